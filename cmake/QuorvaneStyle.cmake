@@ -1,0 +1,21 @@
+# The house style every target links: language level, warnings and the Qt defines we build with.
+add_library(quorvane_style INTERFACE)
+target_compile_features(quorvane_style INTERFACE cxx_std_20)
+target_compile_options(quorvane_style INTERFACE -Wall -Wextra -Wpedantic)
+if(QUORVANE_WERROR)
+  target_compile_options(quorvane_style INTERFACE -Werror)
+endif()
+target_compile_definitions(quorvane_style INTERFACE
+  QT_NO_FOREACH
+  QT_NO_URL_CAST_FROM_STRING
+  QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+  QT_DISABLE_DEPRECATED_BEFORE=0x060000
+)
+
+# quorvane_library(name SOURCES ... LIBS ...): one static library per src/ folder.
+function(quorvane_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC quorvane_style ${ARG_LIBS})
+endfunction()

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// Where the program keeps its files.
+//
+// The program folder holds Opt.ini and "Game Record/"; it is $QUORVANE_HOME when that is set,
+// else the executable's folder when it is writable (a portable install), else
+// $XDG_DATA_HOME/quorvane. Read-only resources (images/, menus/, wav/) are looked up in the
+// program folder first, then beside the executable, then in the install prefix.
+class AppPaths
+{
+public:
+    // The program folder, without a trailing separator (except for "/").
+    static QString programFolder();
+    // programFolder() + "/Opt.ini".
+    static QString optIni();
+    // The first existing file or folder named `relative` (such as "images/background-main.bmp")
+    // among the resource roots; when none exists, the path it would have in the program folder.
+    static QString resource(const QString &relative);
+    // True when `resource(relative)` names an existing file.
+    static bool hasResource(const QString &relative);
+    // The folder of the running executable.
+    static QString executableFolder();
+};
