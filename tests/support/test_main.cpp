@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QLocale>
 
+#include "Prompts.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
@@ -11,6 +13,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
+    // No modal box ever blocks a test; tests queue the answers they need.
+    Prompts::setTestMode(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
