@@ -1,0 +1,94 @@
+#include "Forms.h"
+
+#include <QHash>
+#include <QMetaMethod>
+#include <QMetaObject>
+
+namespace Forms {
+
+namespace {
+
+struct Registry
+{
+    QHash<QString, Factory> factories;
+    QHash<QString, QPointer<QObject>> loaded;
+};
+
+Registry &registry()
+{
+    static Registry r;
+    return r;
+}
+
+QString key(const QString &name)
+{
+    return name.toLower();
+}
+
+} // namespace
+
+void registerForm(const QString &name, Factory factory)
+{
+    registry().factories.insert(key(name), std::move(factory));
+}
+
+bool isRegistered(const QString &name)
+{
+    return registry().factories.contains(key(name));
+}
+
+QObject *existing(const QString &name)
+{
+    const auto it = registry().loaded.constFind(key(name));
+    return it == registry().loaded.constEnd() ? nullptr : it->data();
+}
+
+bool isLoaded(const QString &name)
+{
+    return existing(name) != nullptr;
+}
+
+QObject *get(const QString &name)
+{
+    if (QObject *w = existing(name))
+        return w;
+    const auto it = registry().factories.constFind(key(name));
+    if (it == registry().factories.constEnd())
+        return nullptr;
+    QObject *w = (*it)();
+    if (!w)
+        return nullptr;
+    if (w->objectName().isEmpty())
+        w->setObjectName(name);
+    // Registered before Load runs, so a Load that touches its own window finds it.
+    registry().loaded.insert(key(name), w);
+    const int index = w->metaObject()->indexOfMethod("Form_Load()");
+    if (index >= 0)
+        w->metaObject()->method(index).invoke(w, Qt::DirectConnection);
+    return existing(name);
+}
+
+void unload(const QString &name)
+{
+    const auto it = registry().loaded.find(key(name));
+    if (it == registry().loaded.end())
+        return;
+    QPointer<QObject> w = *it;
+    registry().loaded.erase(it);
+    delete w.data();
+}
+
+void unloadAll()
+{
+    const auto names = registry().loaded.keys();
+    for (const QString &n : names)
+        unload(n);
+}
+
+void reset()
+{
+    unloadAll();
+    registry().factories.clear();
+}
+
+} // namespace Forms

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+// The program's windows by their design names ("frmMain", "frmOptions", "frmCisoMnu" ...).
+//
+// A window is created on first use and kept: the first get() builds it hidden and then runs its
+// Load (an invokable or slot named "Form_Load", when it has one); later calls return the same
+// object. unload() deletes it and the next get() builds it again. A window deleted by other means
+// (WA_DeleteOnClose) counts as unloaded.
+//
+// Each library registers the windows it owns (registerForm) when the program starts, so code of
+// a lower layer (the settings loader, say) can reach a window of a higher one by name. A window
+// whose library is not registered yet is simply absent: get() returns nullptr and callers skip
+// the touch.
+namespace Forms {
+
+using Factory = std::function<QObject *()>;
+
+void registerForm(const QString &name, Factory factory);
+bool isRegistered(const QString &name);
+
+// The window, created and loaded on first use; nullptr when no factory is registered.
+QObject *get(const QString &name);
+// The window when it is loaded, else nullptr (never creates).
+QObject *existing(const QString &name);
+bool isLoaded(const QString &name);
+void unload(const QString &name);
+// Unloads every window (end of the program, end of a test).
+void unloadAll();
+// Forgets every factory and window (tests).
+void reset();
+
+template <class T>
+T *get(const QString &name)
+{
+    return qobject_cast<T *>(get(name));
+}
+
+template <class T>
+T *existing(const QString &name)
+{
+    return qobject_cast<T *>(existing(name));
+}
+
+// A control of a window by its objectName, creating the window when needed; nullptr when the
+// window or the control is absent.
+template <class T>
+T *control(const QString &form, const QString &controlName)
+{
+    QObject *w = get(form);
+    return w ? w->findChild<T *>(controlName) : nullptr;
+}
+
+} // namespace Forms
