@@ -37,7 +37,6 @@ QLabel *value(const QString &text, const QString &name)
     auto *l = new QLabel(text);
     l->setObjectName(name);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    l->setWordWrap(true);
     return l;
 }
 
@@ -77,7 +76,10 @@ PropertiesDialog::PropertiesDialog(const QString &path, QWidget *parent)
     else
         type = QMimeDatabase().mimeTypeForFile(info).comment();
     form->addRow(tr("Type:"), value(type, QStringLiteral("lblType")));
-    form->addRow(tr("Location:"), value(info.absolutePath(), QStringLiteral("lblLocation")));
+    QLabel *location = value(info.absolutePath(), QStringLiteral("lblLocation"));
+    location->setWordWrap(true);
+    location->setMinimumWidth(260);
+    form->addRow(tr("Location:"), location);
     if (!info.isDir()) {
         const QString size = FormatSize(double(info.size())) + QStringLiteral(" (")
             + locale.toString(info.size()) + QStringLiteral(" bytes)");
@@ -94,5 +96,5 @@ PropertiesDialog::PropertiesDialog(const QString &path, QWidget *parent)
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    setMinimumWidth(340);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
