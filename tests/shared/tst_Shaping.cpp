@@ -86,6 +86,16 @@ TEST(Shaping, ShapeMeNeedsExactlyOneTarget)
     l.resize(3, 2);
     t.ShapeMe(WinColor::Magenta, true, nullptr, &l);
     expectRegion(l.mask(), QSize(3, 2), [](int x, int y) { return !((x == 0 && y == 0) || (x == 2 && y == 1)); });
+
+    // Any other window is shaped from its own drawing (its child controls left out).
+    QLabel form;
+    form.setPixmap(pm);
+    form.resize(3, 2);
+    auto *child = new QWidget(&form);
+    child->setGeometry(0, 0, 1, 1);
+    child->setAutoFillBackground(true);
+    t.ShapeMe(WinColor::Magenta, true, &form);
+    expectRegion(form.mask(), QSize(3, 2), [](int x, int y) { return !((x == 0 && y == 0) || (x == 2 && y == 1)); });
 }
 
 class SkinnedFormTest : public HomeTest
