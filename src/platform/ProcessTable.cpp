@@ -34,7 +34,7 @@ ssize_t readSmall(const char *path, char *buf, size_t cap)
 
 bool isZombie(const char *pidDir)
 {
-    char path[64];
+    char path[300];
     std::snprintf(path, sizeof path, "/proc/%s/stat", pidDir);
     char buf[512];
     const ssize_t n = readSmall(path, buf, sizeof buf - 1);
@@ -71,7 +71,7 @@ bool ProcessTable::scan(std::vector<Entry> &out, QString *error)
             *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    char path[64];
+    char path[300];
     char buf[4096];
     while (const dirent *d = ::readdir(proc)) {
         if (!isDigits(d->d_name))

@@ -97,6 +97,10 @@ bool save(const QString &path, const Document &doc, QFileDevice::Permissions new
         out.cancelWriting();
         return false;
     }
+    // The mode is set on the temporary file, so a file holding a secret is never readable by
+    // others, not even between the rename and a chmod.
+    if (!doc.exists || forceMode)
+        out.setPermissions(newMode);
     if (!out.commit())
         return false;
     if (!doc.exists || forceMode)

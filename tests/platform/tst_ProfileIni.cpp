@@ -40,8 +40,9 @@ TEST_F(ProfileIniTest, ReadsWithProfileRules)
         SCOPED_TRACE(std::string(c.section) + "/" + c.key);
         const auto got = ProfileIni::read(f, QString::fromLatin1(c.section), QString::fromLatin1(c.key));
         ASSERT_EQ(got.has_value(), c.want.has_value());
-        if (got)
+        if (got) {
             EXPECT_EQ(*got, *c.want);
+        }
     }
     EXPECT_EQ(ProfileIni::read(f, QStringLiteral("Settings"), QStringLiteral("nope"), QStringLiteral("dflt")),
               QStringLiteral("dflt"));

@@ -1,0 +1,309 @@
+#include "CommonDialog.h"
+
+#include "AppError.h"
+#include "Prompts.h"
+#include "WinColor.h"
+
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+
+#include <deque>
+
+namespace {
+
+struct SeamState
+{
+    std::deque<CommonDialog::Answer> answers;
+    QList<CommonDialog::Shown> shown;
+};
+
+SeamState &seam()
+{
+    static SeamState s;
+    return s;
+}
+
+CommonDialog::Answer nextAnswer()
+{
+    if (seam().answers.empty())
+        return CommonDialog::Answer{};
+    CommonDialog::Answer a = seam().answers.front();
+    seam().answers.pop_front();
+    return a;
+}
+
+// "*.png" -> "*.[pP][nN][gG]": patterns match without regard to case.
+QString caseless(const QString &pattern)
+{
+    QString out;
+    for (const QChar c : pattern) {
+        const QChar lo = c.toLower();
+        const QChar up = c.toUpper();
+        if (lo != up) {
+            out += QLatin1Char('[');
+            out += lo;
+            out += up;
+            out += QLatin1Char(']');
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Appended " (patterns)" must not be confused with the description: the file dialog shows the
+// description as the design wrote it (details hidden) and filters by the patterns.
+QString entry(const QString &description, const QStringList &patterns)
+{
+    return description.trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' '))
+        + QLatin1Char(')');
+}
+
+} // namespace
+
+QStringList CommonDialog::qtFilters(const QString &filter)
+{
+    QStringList out;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    bool namesProgram = false;
+    bool hasAll = false;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString &raw : parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString p = raw.trimmed();
+            if (p.isEmpty())
+                continue;
+            if (p == QLatin1String("*") || p == QLatin1String("*.*"))
+                hasAll = true;
+            patterns << caseless(p);
+            if (p.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) {
+                namesProgram = true;
+                const QString bare = p.left(p.size() - 4);
+                patterns << (bare.isEmpty() ? QStringLiteral("*") : caseless(bare));
+            }
+        }
+        if (patterns.isEmpty())
+            patterns << QStringLiteral("*");
+        patterns.removeDuplicates();
+        out << entry(parts.at(i), patterns);
+    }
+    if (namesProgram && !hasAll)
+        out << QStringLiteral("All files (*)");
+    return out;
+}
+
+void CommonDialog::raiseCancel()
+{
+    raiseError(CancelErrorNumber, QStringLiteral("CommonDialog"), QStringLiteral("Cancel was selected."));
+}
+
+void CommonDialog::ShowOpen()
+{
+    showFile(Kind::Open);
+}
+
+void CommonDialog::ShowSave()
+{
+    showFile(Kind::Save);
+}
+
+void CommonDialog::showFile(Kind kind)
+{
+    const QStringList filters = qtFilters(Filter);
+    std::optional<QString> chosen;
+    std::optional<int> chosenIndex;
+
+    if (Prompts::testMode()) {
+        seam().shown.append(Shown{kind, DialogTitle, Filter, filters, FilterIndex, FileName,
+                                  InitDir, Flags, CancelError, Color, currentFont()});
+        const Answer a = nextAnswer();
+        if (!a.cancel) {
+            chosen = a.fileName;
+            chosenIndex = a.filterIndex;
+        }
+    } else {
+        QFileDialog dlg(m_owner, DialogTitle);
+        dlg.setOption(QFileDialog::HideNameFilterDetails);
+        dlg.setAcceptMode(kind == Kind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        if (kind == Kind::Open)
+            dlg.setFileMode((Flags & OFNAllowMultiselect) ? QFileDialog::ExistingFiles
+                                                          : QFileDialog::ExistingFile);
+        else
+            dlg.setFileMode(QFileDialog::AnyFile);
+        if (kind == Kind::Save && !(Flags & OFNOverwritePrompt))
+            dlg.setOption(QFileDialog::DontConfirmOverwrite);
+        if (!filters.isEmpty()) {
+            dlg.setNameFilters(filters);
+            dlg.selectNameFilter(filters.value(FilterIndex - 1, filters.front()));
+        }
+        if (!DefaultExt.isEmpty())
+            dlg.setDefaultSuffix(DefaultExt);
+        QString dir = InitDir;
+        if (dir.isEmpty() && !FileName.isEmpty() && QFileInfo(FileName).isAbsolute())
+            dir = QFileInfo(FileName).absolutePath();
+        if (!dir.isEmpty() && QFileInfo(dir).isDir())
+            dlg.setDirectory(dir);
+        if (!FileName.isEmpty())
+            dlg.selectFile(FileName);
+        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
+            chosen = dlg.selectedFiles().front();
+            const qsizetype at = filters.indexOf(dlg.selectedNameFilter());
+            if (at >= 0)
+                chosenIndex = int(at) + 1;
+        }
+    }
+
+    if (!chosen) {
+        FileName.clear();
+        FileTitle.clear();
+        if (CancelError)
+            raiseCancel();
+        return;
+    }
+    FileName = *chosen;
+    FileTitle = QFileInfo(FileName).fileName();
+    if (chosenIndex)
+        FilterIndex = *chosenIndex;
+}
+
+void CommonDialog::ShowColor()
+{
+    std::optional<std::uint32_t> chosen;
+    if (Prompts::testMode()) {
+        seam().shown.append(Shown{Kind::Color, DialogTitle, Filter, {}, FilterIndex, FileName,
+                                  InitDir, Flags, CancelError, Color, currentFont()});
+        const Answer a = nextAnswer();
+        if (!a.cancel)
+            chosen = a.color.value_or(Color);
+    } else {
+        QColorDialog dlg(WinColor::toQColor(Color), m_owner);
+        if (!DialogTitle.isEmpty())
+            dlg.setWindowTitle(DialogTitle);
+        if (dlg.exec() == QDialog::Accepted)
+            chosen = WinColor::fromQColor(dlg.selectedColor());
+    }
+    if (!chosen) {
+        if (CancelError)
+            raiseCancel();
+        return;
+    }
+    Color = *chosen;
+}
+
+QFont CommonDialog::currentFont() const
+{
+    QFont f(FontName);
+    if (FontSize > 0)
+        f.setPointSizeF(FontSize);
+    f.setBold(FontBold);
+    f.setItalic(FontItalic);
+    f.setUnderline(FontUnderline);
+    f.setStrikeOut(FontStrikethru);
+    return f;
+}
+
+void CommonDialog::setFont(const QFont &font)
+{
+    FontName = font.family();
+    if (font.pointSizeF() > 0)
+        FontSize = font.pointSizeF();
+    FontBold = font.bold();
+    FontItalic = font.italic();
+    FontUnderline = font.underline();
+    FontStrikethru = font.strikeOut();
+}
+
+void CommonDialog::ShowFont()
+{
+    std::optional<QFont> chosen;
+    std::optional<std::uint32_t> color;
+    if (Prompts::testMode()) {
+        seam().shown.append(Shown{Kind::Font, DialogTitle, Filter, {}, FilterIndex, FileName,
+                                  InitDir, Flags, CancelError, Color, currentFont()});
+        const Answer a = nextAnswer();
+        if (!a.cancel) {
+            chosen = a.font.value_or(currentFont());
+            color = a.color;
+        }
+    } else {
+        QFontDialog dlg(currentFont(), m_owner);
+        if (!DialogTitle.isEmpty())
+            dlg.setWindowTitle(DialogTitle);
+        if (dlg.exec() == QDialog::Accepted)
+            chosen = dlg.selectedFont();
+    }
+    if (!chosen) {
+        if (CancelError)
+            raiseCancel();
+        return;
+    }
+    setFont(*chosen);
+    if (color)
+        Color = *color;
+}
+
+QString CommonDialog::browseForFolder(QWidget *owner, const QString &prompt, const QString &startFolder)
+{
+    if (Prompts::testMode()) {
+        Shown s;
+        s.kind = Kind::Folder;
+        s.title = prompt;
+        s.initDir = startFolder;
+        seam().shown.append(s);
+        const Answer a = nextAnswer();
+        return a.cancel ? QString() : a.fileName;
+    }
+    const QString start = startFolder.isEmpty() ? QDir::homePath() : startFolder;
+    return QFileDialog::getExistingDirectory(
+        owner, prompt.isEmpty() ? Prompts::appTitle() : prompt, start, QFileDialog::ShowDirsOnly);
+}
+
+void CommonDialog::queueFileName(const QString &path, std::optional<int> filterIndex)
+{
+    Answer a;
+    a.cancel = false;
+    a.fileName = path;
+    a.filterIndex = filterIndex;
+    seam().answers.push_back(a);
+}
+
+void CommonDialog::queueColor(std::uint32_t color)
+{
+    Answer a;
+    a.cancel = false;
+    a.color = color;
+    seam().answers.push_back(a);
+}
+
+void CommonDialog::queueFont(const QFont &font, std::optional<std::uint32_t> color)
+{
+    Answer a;
+    a.cancel = false;
+    a.font = font;
+    a.color = color;
+    seam().answers.push_back(a);
+}
+
+void CommonDialog::queueCancel()
+{
+    seam().answers.push_back(Answer{});
+}
+
+void CommonDialog::queueAnswer(const Answer &answer)
+{
+    seam().answers.push_back(answer);
+}
+
+const QList<CommonDialog::Shown> &CommonDialog::shown()
+{
+    return seam().shown;
+}
+
+void CommonDialog::reset()
+{
+    seam().answers.clear();
+    seam().shown.clear();
+}

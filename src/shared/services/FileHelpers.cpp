@@ -1,0 +1,301 @@
+#include "FileHelpers.h"
+
+#include "AppError.h"
+#include "CommonDialog.h"
+#include "ImageList.h"
+#include "ProfileIni.h"
+#include "PropertiesDialog.h"
+#include "Prompts.h"
+#include "ReportError.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QFile>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPainter>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kProperties = QStringLiteral("Properties");
+
+struct ExplorerRefresh
+{
+    std::function<void()> comp;
+    std::function<void()> psp;
+};
+
+ExplorerRefresh &explorerRefresh()
+{
+    static ExplorerRefresh hooks;
+    return hooks;
+}
+
+void missingFileMessage()
+{
+    Prompts::MsgBox(QStringLiteral("Invalid file!\r\rThis file is Invalid or No longer Exist"),
+                    Prompts::OKOnly + Prompts::Critical, Prompts::appTitle());
+}
+
+// The numbers a file helper passes over without a word.
+bool isSilent(long number)
+{
+    return number == 0 || number == AppError::InvalidCall || number == AppError::PermissionDenied
+        || number == AppError::ObjectNotSet;
+}
+
+long numberForErrno(int err)
+{
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP:
+        return AppError::FileNotFound;
+    case EACCES:
+    case EPERM:
+        return AppError::PermissionDenied;
+    case ENAMETOOLONG:
+        return AppError::BadFileNameOrNumber;
+    case EIO:
+        return AppError::DeviceIO;
+    default:
+        return AppError::PathFileAccess;
+    }
+}
+
+bool isHiddenName(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name.startsWith(QLatin1Char('.')) && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+// Runs a procedure that sorts its errors: the silent numbers return quietly, 53 goes to
+// `onMissing`, every other number to the error box.
+template <class Body>
+void sorted(const QString &procedure, Body &&body, const std::function<void()> &onMissing)
+{
+    try {
+        body();
+    } catch (...) {
+        const AppError e = errorFromCurrentException();
+        if (isSilent(e.number))
+            return;
+        if (e.number == AppError::FileNotFound) {
+            onMissing();
+            return;
+        }
+        ReportError(kProperties, procedure, e);
+    }
+}
+
+void showOwnProperties(const QString &path, QWidget *owner)
+{
+    auto *dlg = new PropertiesDialog(path, owner);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->show();
+}
+
+} // namespace
+
+bool isNormalFile(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    return S_ISREG(st.st_mode) && !isHiddenName(path);
+}
+
+QString SelectFolder(QWidget *owner, const QString &prompt)
+{
+    QString folder;
+    Guarded(QStringLiteral("BrowseFolder"), QStringLiteral("SelectFolder"),
+            [&] { folder = CommonDialog::browseForFolder(owner, prompt); });
+    return folder;
+}
+
+void ShowProperties(const QString &path, QWidget *owner)
+{
+    Guarded(kProperties, QStringLiteral("ShowProperties"), [&] {
+        const QString service = QStringLiteral("org.freedesktop.FileManager1");
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        const bool available = bus.isConnected() && bus.interface()
+            && (bus.interface()->isServiceRegistered(service).value()
+                || bus.interface()->activatableServiceNames().value().contains(service));
+        if (!available) {
+            showOwnProperties(path, owner);
+            return;
+        }
+        QDBusMessage msg = QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/FileManager1"),
+                                                          service, QStringLiteral("ShowItemProperties"));
+        msg << QStringList{QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)}
+            << QString();
+        // Not waited for; a file manager that refuses gets our own window in its place.
+        auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(msg));
+        QPointer<QWidget> guard(owner);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                         [watcher, path, guard, hadOwner = owner != nullptr] {
+                             if (watcher->isError() && (!hadOwner || guard))
+                                 showOwnProperties(path, guard);
+                             watcher->deleteLater();
+                         });
+    });
+}
+
+long FileAttributes(const QString &path)
+{
+    if (path.isEmpty() || path.contains(QChar(0)))
+        raiseError(AppError::InvalidCall, QStringLiteral("Quorvane"));
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        raiseError(numberForErrno(errno), QStringLiteral("Quorvane"));
+    long attributes = 0;
+    if (S_ISDIR(st.st_mode))
+        attributes |= 16;
+    else if (S_ISREG(st.st_mode))
+        attributes |= 32;
+    if (isHiddenName(path))
+        attributes |= 2;
+    // access() says yes to root for anything; the owner's write bit shows what the user meant.
+    if (::access(name.constData(), W_OK) != 0 || !(st.st_mode & S_IWUSR))
+        attributes |= 1;
+    return attributes;
+}
+
+void SetExplorerRefresh(std::function<void()> compRefresh, std::function<void()> pspRefresh)
+{
+    explorerRefresh().comp = std::move(compRefresh);
+    explorerRefresh().psp = std::move(pspRefresh);
+}
+
+QString GetAttrib(const QString &path)
+{
+    QString text;
+    sorted(QStringLiteral("GetAttrib"), [&] {
+        const long a = FileAttributes(path);
+        switch (a) {
+        case 0: text = QStringLiteral("Normal"); break;
+        case 1: text = QStringLiteral("ReadOnly"); break;
+        case 2: text = QStringLiteral("Hidden"); break;
+        case 4: text = QStringLiteral("System"); break;
+        case 8: text = QStringLiteral("Volume"); break;
+        case 16: text = QStringLiteral("Directory"); break;
+        case 32: text = QStringLiteral("Normal"); break;
+        case 33: text = QStringLiteral("Read-only"); break;
+        case 34: text = QStringLiteral("Hidden"); break;
+        case 35: text = QStringLiteral("Read-only, Hidden"); break;
+        case 64: text = QStringLiteral("Alias"); break;
+        default: text = QString::number(a); break;
+        }
+    }, [&] {
+        const int answer = Prompts::MsgBox(
+            QStringLiteral("Invalid file!\r") + path
+                + QStringLiteral("\rThis file is Invalid or No longer Exist\r\r"
+                                 "Would you like to run Refresh?\r\nYes or No!"),
+            Prompts::YesNo + Prompts::Exclamation, Prompts::appTitle());
+        if (answer == Prompts::Yes) {
+            // Copies: a pane's reload may register the hooks anew.
+            const ExplorerRefresh hooks = explorerRefresh();
+            if (hooks.comp)
+                hooks.comp();
+            if (hooks.psp)
+                hooks.psp();
+        }
+    });
+    return text;
+}
+
+QString FileExtension(const QString &path)
+{
+    // The shortest ending wins: a dot second to last gives one character, and so on to four.
+    const qsizetype n = path.size();
+    for (qsizetype len = 1; len <= 4; ++len) {
+        const qsizetype dot = n - len - 1;
+        if (dot < 0)
+            break;
+        if (path.at(dot) == QLatin1Char('.'))
+            return path.right(len);
+    }
+    return QStringLiteral("Unknown");
+}
+
+QString FileDate(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return QString();
+    const QDateTime modified = info.lastModified();
+    if (!modified.isValid())
+        return QString();
+    const QLocale locale;
+    // The locale's long time without its time zone: the seconds stay, the zone name goes.
+    QString time = locale.timeFormat(QLocale::LongFormat);
+    time.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*$")));
+    time.remove(QRegularExpression(QStringLiteral("^\\s*t+\\s*")));
+    return locale.toString(modified, locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + time);
+}
+
+bool FileExists(const QString &path)
+{
+    bool exists = false;
+    sorted(QStringLiteral("FileExists"), [&] { exists = !(FileAttributes(path) & 16); },
+           missingFileMessage);
+    return exists;
+}
+
+QString FileText(const QString &path)
+{
+    QString text;
+    sorted(QStringLiteral("FileText"), [&] {
+        if (!isNormalFile(path))
+            raiseError(AppError::FileNotFound, QStringLiteral("Quorvane"));
+        QFile f(path);
+        if (f.size() > FileTextLimit) {
+            Prompts::MsgBox(QStringLiteral("Invalid file!\r\rThis file is too large to open (over %1 MB).")
+                                .arg(FileTextLimit / (1024 * 1024)),
+                            Prompts::OKOnly + Prompts::Critical, Prompts::appTitle());
+            return;
+        }
+        if (!f.open(QIODevice::ReadOnly))
+            raiseError(AppError::PermissionDenied, QStringLiteral("Quorvane"));
+        // Read at most the limit, should the file have grown since it was measured.
+        text = ProfileIni::decode(f.read(FileTextLimit));
+    }, missingFileMessage);
+    return text;
+}
+
+int ExtractIcon(const QString &path, ImageList &images, int size)
+{
+    int index = 0;
+    Guarded(QStringLiteral("Module 1"), QStringLiteral("ExtractIcon"), [&] {
+        const QFileInfo info(path);
+        if (path.isEmpty() || !info.exists())
+            return;
+        QFileIconProvider provider;
+        const QIcon icon = provider.icon(info);
+        if (icon.isNull())
+            return;
+        const int side = size > 0 ? size : 32;
+        QPixmap canvas(side, side);
+        canvas.fill(Qt::transparent);
+        {
+            QPainter p(&canvas);
+            icon.paint(&p, QRect(0, 0, side, side));
+        }
+        index = images.add(canvas);
+    });
+    return index;
+}

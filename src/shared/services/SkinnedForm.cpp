@@ -1,0 +1,88 @@
+#include "SkinnedForm.h"
+
+#include "AppPaths.h"
+#include "ArtPalette.h"
+#include "FormDrag.h"
+#include "WinColor.h"
+
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPainter>
+
+SkinnedForm::SkinnedForm(const QString &skinResource, QSize designSize, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , m_designSize(designSize)
+{
+    setSkin(skinResource);
+}
+
+void SkinnedForm::setSkin(const QString &skinResource)
+{
+    m_resource = skinResource;
+    QImage picture;
+    if (!skinResource.isEmpty() && AppPaths::hasResource(skinResource)) {
+        QImageReader reader(AppPaths::resource(skinResource));
+        picture = reader.read();
+    }
+    setSkinImage(picture);
+}
+
+void SkinnedForm::setSkinImage(const QImage &picture)
+{
+    // RGB32 keeps the key colour exact and paints fast.
+    m_skin = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB32);
+    applySize();
+    reshape();
+    update();
+}
+
+void SkinnedForm::setDesignSize(QSize size)
+{
+    m_designSize = size;
+    applySize();
+    reshape();
+    update();
+}
+
+void SkinnedForm::applySize()
+{
+    QSize size = m_designSize;
+    if (!size.isValid() || size.isEmpty())
+        size = hasSkin() ? m_skin.size() : FallbackSize;
+    setFixedSize(size);
+}
+
+void SkinnedForm::reshape()
+{
+    TransForm.ShapeMe(WinColor::Magenta, true, this);
+}
+
+void SkinnedForm::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event);
+    QPainter p(this);
+    if (hasSkin()) {
+        // One picture pixel per window pixel: scaling would blur the key colour into the rim.
+        p.drawImage(QPoint(0, 0), m_skin);
+        const QRect pictureRect(QPoint(0, 0), m_skin.size());
+        if (!pictureRect.contains(rect())) {
+            const QRegion rest = QRegion(rect()).subtracted(pictureRect);
+            for (const QRect &r : rest)
+                p.fillRect(r, ArtPalette::body());
+        }
+        return;
+    }
+    p.fillRect(rect(), ArtPalette::body());
+    p.setPen(ArtPalette::border());
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void SkinnedForm::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        FormDrag(this, event->globalPosition().toPoint());
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}

@@ -1,0 +1,147 @@
+#include "AppError.h"
+#include "CommonDialog.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The patterns Qt's file dialog takes from a filter entry: the last "(...)" group.
+QStringList patternsOf(const QString &entry)
+{
+    const qsizetype open = entry.lastIndexOf(QLatin1Char('('));
+    return entry.mid(open + 1, entry.size() - open - 2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+bool matches(const QString &entry, const QString &name)
+{
+    for (const QString &p : patternsOf(entry)) {
+        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(p));
+        if (re.match(name).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+class CommonDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { CommonDialog::reset(); }
+    void TearDown() override { CommonDialog::reset(); }
+};
+
+TEST_F(CommonDialogTest, FiltersMatchWithoutCaseAndProgramsWithoutExe)
+{
+    const QStringList pictures = CommonDialog::qtFilters(
+        QStringLiteral("Picture Files (*.bmp;*.gif;*.jpg)|*.bmp;*.gif;*.jpg"));
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_TRUE(pictures[0].startsWith(QStringLiteral("Picture Files (*.bmp;*.gif;*.jpg) (")));
+    EXPECT_TRUE(matches(pictures[0], QStringLiteral("PIC1.JPG")));
+    EXPECT_TRUE(matches(pictures[0], QStringLiteral("a.Gif")));
+    EXPECT_FALSE(matches(pictures[0], QStringLiteral("a.png")));
+
+    // The blank before the second description belongs to the design's text.
+    const QStringList hosts = CommonDialog::qtFilters(
+        QStringLiteral("USBhostfs (usbhostfs.exe)|usbhostfs.exe| USBHostfs_pc (usbhostfs_pc.exe)|usbhostfs_pc.exe"));
+    ASSERT_EQ(hosts.size(), 3);
+    EXPECT_TRUE(matches(hosts[0], QStringLiteral("usbhostfs")));
+    EXPECT_TRUE(matches(hosts[0], QStringLiteral("usbhostfs.exe")));
+    EXPECT_FALSE(matches(hosts[0], QStringLiteral("usbhostfs_pc")));
+    EXPECT_TRUE(matches(hosts[1], QStringLiteral("usbhostfs_pc")));
+    EXPECT_TRUE(hosts[1].startsWith(QStringLiteral("USBHostfs_pc (usbhostfs_pc.exe) (")));
+    EXPECT_EQ(hosts[2], QStringLiteral("All files (*)"));
+
+    // No extra entry where nothing names a program.
+    EXPECT_EQ(CommonDialog::qtFilters(QStringLiteral("Icon (*.ico)| *.ico")).size(), 1);
+    EXPECT_TRUE(CommonDialog::qtFilters(QString()).isEmpty());
+}
+
+TEST_F(CommonDialogTest, FileDialogsAnswerRecordAndCancel)
+{
+    CommonDialog dlg;
+    dlg.DialogTitle = QStringLiteral("Save Project As");
+    dlg.Filter = QStringLiteral(" Text Document (*.txt)|*.txt| Rich Text Format (*.rtf)|*.rtf");
+    dlg.Flags = CommonDialog::OFNOverwritePrompt;
+    dlg.FileName = QStringLiteral("0001");
+    CommonDialog::queueFileName(QStringLiteral("/tmp/guide/page.rtf"), 2);
+    dlg.ShowSave();
+    EXPECT_EQ(dlg.FileName, QStringLiteral("/tmp/guide/page.rtf"));
+    EXPECT_EQ(dlg.FileTitle, QStringLiteral("page.rtf"));
+    EXPECT_EQ(dlg.FilterIndex, 2);
+    ASSERT_EQ(CommonDialog::shown().size(), 1);
+    const CommonDialog::Shown &s = CommonDialog::shown().front();
+    EXPECT_EQ(s.kind, CommonDialog::Kind::Save);
+    EXPECT_EQ(s.title, QStringLiteral("Save Project As"));
+    EXPECT_EQ(s.fileName, QStringLiteral("0001"));
+    EXPECT_EQ(s.flags, 2);
+    EXPECT_EQ(s.qtFilters.size(), 2);
+
+    // Cancel without CancelError: an empty file name, properties otherwise kept.
+    dlg.ShowOpen(); // nothing queued: cancelled
+    EXPECT_TRUE(dlg.FileName.isEmpty());
+    EXPECT_TRUE(dlg.FileTitle.isEmpty());
+    EXPECT_EQ(dlg.FilterIndex, 2);
+    EXPECT_EQ(CommonDialog::shown().back().title, QStringLiteral("Save Project As"));
+
+    // Cancel with CancelError raises 32755 for every kind of dialog.
+    dlg.CancelError = true;
+    dlg.Color = 255;
+    const auto cancels = [&](auto show) {
+        CommonDialog::queueCancel();
+        try {
+            show();
+        } catch (const AppException &e) {
+            EXPECT_EQ(e.error().number, 32755);
+            EXPECT_EQ(e.error().description, QStringLiteral("Cancel was selected."));
+            return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(cancels([&] { dlg.ShowOpen(); }));
+    EXPECT_TRUE(cancels([&] { dlg.ShowSave(); }));
+    EXPECT_TRUE(cancels([&] { dlg.ShowColor(); }));
+    EXPECT_TRUE(cancels([&] { dlg.ShowFont(); }));
+    EXPECT_EQ(dlg.Color, 255u);
+}
+
+TEST_F(CommonDialogTest, ColourFontAndFolder)
+{
+    CommonDialog dlg;
+    dlg.Flags = CommonDialog::CCFullOpen;
+    dlg.Color = 0x00FF00;
+    CommonDialog::queueColor(0x0000FF);
+    dlg.ShowColor();
+    EXPECT_EQ(dlg.Color, 0x0000FFu);
+    EXPECT_EQ(CommonDialog::shown().back().color, 0x00FF00u);
+
+    dlg.ShowColor(); // cancelled without CancelError: nothing changes
+    EXPECT_EQ(dlg.Color, 0x0000FFu);
+
+    dlg.FontBold = true;
+    dlg.FontSize = 12;
+    QFont chosen(QStringLiteral("DejaVu Serif"));
+    chosen.setPointSizeF(10.5);
+    chosen.setItalic(true);
+    chosen.setStrikeOut(true);
+    CommonDialog::queueFont(chosen, 0x123456);
+    dlg.ShowFont();
+    EXPECT_TRUE(CommonDialog::shown().back().font.bold());
+    EXPECT_EQ(CommonDialog::shown().back().font.pointSizeF(), 12);
+    EXPECT_EQ(dlg.FontName, QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(dlg.FontSize, 10.5);
+    EXPECT_FALSE(dlg.FontBold);
+    EXPECT_TRUE(dlg.FontItalic);
+    EXPECT_TRUE(dlg.FontStrikethru);
+    EXPECT_FALSE(dlg.FontUnderline);
+    EXPECT_EQ(dlg.Color, 0x123456u);
+
+    CommonDialog::queueFolder(QStringLiteral("/media/psp/ISO"));
+    EXPECT_EQ(CommonDialog::browseForFolder(nullptr, QStringLiteral("Select ISO Folder")),
+              QStringLiteral("/media/psp/ISO"));
+    EXPECT_EQ(CommonDialog::browseForFolder(nullptr, QStringLiteral("again")), QString());
+    EXPECT_EQ(CommonDialog::shown().back().kind, CommonDialog::Kind::Folder);
+    EXPECT_EQ(CommonDialog::shown().back().title, QStringLiteral("again"));
+}
+
+} // namespace

@@ -1,0 +1,246 @@
+#include "CommonDialog.h"
+#include "FileHelpers.h"
+#include "ImageList.h"
+#include "PropertiesDialog.h"
+#include "Prompts.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTimeZone>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kMissingText = QStringLiteral("Invalid file!\r\rThis file is Invalid or No longer Exist");
+
+class FileHelpersTest : public HomeTest
+{
+protected:
+    void SetUp() override
+    {
+        Prompts::reset();
+        CommonDialog::reset();
+    }
+    void TearDown() override
+    {
+        Prompts::reset();
+        CommonDialog::reset();
+        SetExplorerRefresh({}, {});
+    }
+    QString mkdir(const QString &relative)
+    {
+        QDir().mkpath(home.file(relative));
+        return home.file(relative);
+    }
+    static void chmod(const QString &path, mode_t mode) { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0); }
+};
+
+TEST(FileExtension, ByPositionAmongTheLastFiveCharacters)
+{
+    struct Case
+    {
+        const char *path;
+        const char *ext;
+    };
+    const Case cases[] = {
+        {"/iso/Game.ISO", "ISO"},
+        {"/iso/game.cso", "cso"},
+        {"/a/b.c", "c"},
+        {"/a/b.jp", "jp"},
+        {"/a/page.jpeg", "jpeg"},
+        {"/a/archive.tar.gz", "gz"},
+        {"/a/noext", "Unknown"},
+        {"/a/file.abcde", "Unknown"},
+        {"/a/x.y/ab", "y/ab"}, // a dot in a folder name close to the end counts too
+        {"a.", "Unknown"},
+        {".b", "b"},
+        {"", "Unknown"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FileExtension(QString::fromUtf8(c.path)), QString::fromUtf8(c.ext)) << c.path;
+}
+
+TEST_F(FileHelpersTest, GetAttribMapsUnixFactsOntoTheTable)
+{
+    const QString plain = home.write(QStringLiteral("plain.iso"), "x");
+    const QString ro = home.write(QStringLiteral("ro.iso"), "x");
+    chmod(ro, 0444);
+    const QString hidden = home.write(QStringLiteral(".hidden"), "x");
+    const QString hiddenRo = home.write(QStringLiteral(".hidden-ro"), "x");
+    chmod(hiddenRo, 0444);
+    const QString dir = mkdir(QStringLiteral("folder"));
+    const QString roDir = mkdir(QStringLiteral("ro-folder"));
+    chmod(roDir, 0555);
+    const QString hiddenDir = mkdir(QStringLiteral(".hidden-folder"));
+
+    struct Case
+    {
+        QString path;
+        long number;
+        const char *text;
+    };
+    const Case cases[] = {
+        {plain, 32, "Normal"},
+        {ro, 33, "Read-only"},
+        {hidden, 34, "Hidden"},
+        {hiddenRo, 35, "Read-only, Hidden"},
+        {dir, 16, "Directory"},
+        {roDir, 17, "17"},
+        {hiddenDir, 18, "18"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(FileAttributes(c.path), c.number);
+        EXPECT_EQ(GetAttrib(c.path), QString::fromUtf8(c.text));
+    }
+    EXPECT_TRUE(Prompts::shown().isEmpty());
+    chmod(roDir, 0755);
+}
+
+TEST_F(FileHelpersTest, GetAttribOfAVanishedFileOffersRefresh)
+{
+    QStringList calls;
+    SetExplorerRefresh([&] { calls << QStringLiteral("comp"); }, [&] { calls << QStringLiteral("psp"); });
+    const QString gone = home.file(QStringLiteral("gone.iso"));
+
+    Prompts::queueAnswer(Prompts::Yes);
+    EXPECT_EQ(GetAttrib(gone), QString());
+    ASSERT_EQ(Prompts::shown().size(), 1);
+    EXPECT_EQ(Prompts::shown()[0].prompt,
+              QStringLiteral("Invalid file!\r") + gone
+                  + QStringLiteral("\rThis file is Invalid or No longer Exist\r\rWould you like to run Refresh?\r\nYes or No!"));
+    EXPECT_EQ(Prompts::shown()[0].style, Prompts::YesNo + Prompts::Exclamation);
+    EXPECT_EQ(Prompts::shown()[0].title, QStringLiteral("Quorvane"));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("comp"), QStringLiteral("psp")}));
+
+    Prompts::queueAnswer(Prompts::No);
+    EXPECT_EQ(GetAttrib(gone), QString());
+    EXPECT_EQ(calls.size(), 2);
+
+    // An empty path is an invalid call: passed over silently.
+    Prompts::reset();
+    EXPECT_EQ(GetAttrib(QString()), QString());
+    EXPECT_TRUE(Prompts::shown().isEmpty());
+}
+
+TEST_F(FileHelpersTest, FileExistsAndFileText)
+{
+    const QString file = home.write(QStringLiteral("readme.txt"), "caf\xe9 \x80 ok");
+    const QString empty = home.write(QStringLiteral("empty.txt"), "");
+    const QString hidden = home.write(QStringLiteral(".notes"), "secret");
+    const QString folder = mkdir(QStringLiteral("dir"));
+    const QString gone = home.file(QStringLiteral("gone.txt"));
+
+    EXPECT_TRUE(FileExists(file));
+    EXPECT_TRUE(FileExists(hidden));
+    EXPECT_FALSE(FileExists(folder));
+    EXPECT_TRUE(Prompts::shown().isEmpty());
+    EXPECT_FALSE(FileExists(gone));
+    ASSERT_EQ(Prompts::shown().size(), 1);
+    EXPECT_EQ(Prompts::shown()[0].prompt, kMissingText);
+    EXPECT_EQ(Prompts::shown()[0].style, Prompts::Critical);
+
+    Prompts::reset();
+    EXPECT_EQ(FileText(file), QString::fromUtf8("café € ok")); // not UTF-8: read as Windows-1252
+    EXPECT_EQ(FileText(empty), QString());
+    EXPECT_TRUE(Prompts::shown().isEmpty());
+
+    // Hidden files, folders and things that are no regular file count as missing; a pipe would
+    // otherwise block the reader for ever.
+    const QString fifo = home.file(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &path : {hidden, folder, fifo, gone}) {
+        SCOPED_TRACE(path.toStdString());
+        Prompts::reset();
+        EXPECT_EQ(FileText(path), QString());
+        ASSERT_EQ(Prompts::shown().size(), 1);
+        EXPECT_EQ(Prompts::shown()[0].prompt, kMissingText);
+    }
+}
+
+TEST_F(FileHelpersTest, FileTextRefusesAHugeImageWithoutReadingIt)
+{
+    const QString big = home.file(QStringLiteral("big.iso"));
+    QFile f(big);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(4LL * 1024 * 1024 * 1024)); // sparse: takes no room
+    f.close();
+    EXPECT_EQ(FileText(big), QString());
+    ASSERT_EQ(Prompts::shown().size(), 1);
+    EXPECT_TRUE(Prompts::shown()[0].prompt.startsWith(QStringLiteral("Invalid file!\r\r")));
+    EXPECT_TRUE(Prompts::shown()[0].prompt.contains(QStringLiteral("too large")));
+    EXPECT_EQ(Prompts::shown()[0].style, Prompts::Critical);
+
+    // Exactly at the limit is still read.
+    Prompts::reset();
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(FileTextLimit));
+    f.close();
+    EXPECT_EQ(FileText(big).size(), FileTextLimit);
+    EXPECT_TRUE(Prompts::shown().isEmpty());
+}
+
+TEST_F(FileHelpersTest, FileDateInTheLocaleFormat)
+{
+    const QString file = home.write(QStringLiteral("a.iso"), "x");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QDateTime when(QDate(2024, 1, 2), QTime(15, 4, 5));
+    ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+    f.close();
+    EXPECT_EQ(FileDate(file), QStringLiteral("1/2/24 3:04:05 PM")); // en_US, seconds, no zone
+    EXPECT_EQ(FileDate(home.file(QStringLiteral("gone"))), QString());
+}
+
+TEST_F(FileHelpersTest, ExtractIconAppendsOnEveryCall)
+{
+    const QString file = home.write(QStringLiteral("game.iso"), "x");
+    ImageList images;
+    EXPECT_EQ(ExtractIcon(file, images, 16), 1);
+    EXPECT_EQ(ExtractIcon(file, images, 16), 2);
+    EXPECT_EQ(ExtractIcon(home.path(), images, 16), 3);
+    EXPECT_EQ(images.count(), 3);
+    EXPECT_EQ(images.pixmap(1).size(), QSize(16, 16));
+    EXPECT_FALSE(images.icon(3).isNull());
+    EXPECT_EQ(ExtractIcon(home.file(QStringLiteral("gone.iso")), images, 16), 0);
+    EXPECT_EQ(images.count(), 3);
+    EXPECT_TRUE(images.pixmap(4).isNull());
+    EXPECT_TRUE(Prompts::shown().isEmpty());
+}
+
+TEST_F(FileHelpersTest, SelectFolderThroughTheFolderPicker)
+{
+    CommonDialog::queueFolder(home.path());
+    EXPECT_EQ(SelectFolder(nullptr, QStringLiteral("Select PSP Drive")), home.path());
+    EXPECT_EQ(SelectFolder(nullptr, QStringLiteral("Select PSP Drive")), QString()); // cancelled
+    ASSERT_EQ(CommonDialog::shown().size(), 2);
+    EXPECT_EQ(CommonDialog::shown()[0].kind, CommonDialog::Kind::Folder);
+    EXPECT_EQ(CommonDialog::shown()[0].title, QStringLiteral("Select PSP Drive"));
+}
+
+TEST_F(FileHelpersTest, ShowPropertiesWithoutFileManagerOpensOurOwnWindow)
+{
+    // No session bus: no file manager to ask.
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QString file = home.write(QStringLiteral("Game Record/list.lst"), QByteArray(1536, 'x'));
+    QWidget owner;
+    ShowProperties(file, &owner);
+    PropertiesDialog *dlg = owner.findChild<PropertiesDialog *>();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("list.lst Properties"));
+    EXPECT_EQ(dlg->findChild<QLabel *>(QStringLiteral("lblName"))->text(), QStringLiteral("list.lst"));
+    EXPECT_EQ(dlg->findChild<QLabel *>(QStringLiteral("lblLocation"))->text(), home.file(QStringLiteral("Game Record")));
+    EXPECT_EQ(dlg->findChild<QLabel *>(QStringLiteral("lblSize"))->text(), QStringLiteral("1.50 KB (1,536 bytes)"));
+    EXPECT_EQ(dlg->findChild<QLabel *>(QStringLiteral("lblPermissions"))->text().size(), 9);
+    dlg->close();
+    QApplication::processEvents();
+}
+
+} // namespace
