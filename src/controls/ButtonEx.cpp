@@ -23,7 +23,6 @@ const QString kModule = QStringLiteral("ButtonEx");
 
 ButtonEx::ButtonEx(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("ButtonEx1"));
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover, false);
@@ -37,16 +36,22 @@ ButtonEx::~ButtonEx() = default;
 
 // --- properties ---------------------------------------------------------------------------
 
+// Most setters store the value and redraw in the state last drawn.
+template <class T>
+void ButtonEx::redrawWith(T &field, const T &value)
+{
+    field = value;
+    DrawButton(m_state);
+}
+
 void ButtonEx::setAppearance(int v)
 {
-    m_appearance = v;
-    DrawButton(m_state);
+    redrawWith(m_appearance, v);
 }
 
 void ButtonEx::setBackColor(quint32 v)
 {
-    m_backColor = v;
-    DrawButton(m_state);
+    redrawWith(m_backColor, v);
 }
 
 void ButtonEx::setCaption(const QString &v)
@@ -58,14 +63,12 @@ void ButtonEx::setCaption(const QString &v)
 
 void ButtonEx::setCaptionOffsetX(int v)
 {
-    m_captionOffsetX = v;
-    DrawButton(m_state);
+    redrawWith(m_captionOffsetX, v);
 }
 
 void ButtonEx::setCaptionOffsetY(int v)
 {
-    m_captionOffsetY = v;
-    DrawButton(m_state);
+    redrawWith(m_captionOffsetY, v);
 }
 
 void ButtonEx::setEnabled(bool v)
@@ -79,20 +82,17 @@ void ButtonEx::setEnabled(bool v)
 
 void ButtonEx::setForeColor(quint32 v)
 {
-    m_foreColor = v;
-    DrawButton(m_state);
+    redrawWith(m_foreColor, v);
 }
 
 void ButtonEx::setHighlightColor(quint32 v)
 {
-    m_highlightColor = v;
-    DrawButton(m_state);
+    redrawWith(m_highlightColor, v);
 }
 
 void ButtonEx::setHighlightPicture(bool v)
 {
-    m_highlightPicture = v;
-    DrawButton(m_state);
+    redrawWith(m_highlightPicture, v);
 }
 
 void ButtonEx::setMouseIcon(const QPixmap &v)
@@ -114,20 +114,17 @@ void ButtonEx::setMousePointer(int v)
 
 void ButtonEx::setPicture(const QPixmap &v)
 {
-    m_picture = v;
-    DrawButton(m_state);
+    redrawWith(m_picture, v);
 }
 
 void ButtonEx::setPictureOffsetX(int v)
 {
-    m_pictureOffsetX = v;
-    DrawButton(m_state);
+    redrawWith(m_pictureOffsetX, v);
 }
 
 void ButtonEx::setPictureOffsetY(int v)
 {
-    m_pictureOffsetY = v;
-    DrawButton(m_state);
+    redrawWith(m_pictureOffsetY, v);
 }
 
 void ButtonEx::setRightToLeft(bool v)
@@ -139,26 +136,22 @@ void ButtonEx::setRightToLeft(bool v)
 
 void ButtonEx::setSkinDisabled(const QPixmap &v)
 {
-    m_skinDisabled = v;
-    DrawButton(m_state);
+    redrawWith(m_skinDisabled, v);
 }
 
 void ButtonEx::setSkinDown(const QPixmap &v)
 {
-    m_skinDown = v;
-    DrawButton(m_state);
+    redrawWith(m_skinDown, v);
 }
 
 void ButtonEx::setSkinFocus(const QPixmap &v)
 {
-    m_skinFocus = v;
-    DrawButton(m_state);
+    redrawWith(m_skinFocus, v);
 }
 
 void ButtonEx::setSkinOver(const QPixmap &v)
 {
-    m_skinOver = v;
-    DrawButton(m_state);
+    redrawWith(m_skinOver, v);
 }
 
 void ButtonEx::setSkinUp(const QPixmap &v)
@@ -177,8 +170,7 @@ void ButtonEx::resetSkinUp()
 
 void ButtonEx::setStyle(int v)
 {
-    m_style = v;
-    DrawButton(m_state);
+    redrawWith(m_style, v);
 }
 
 void ButtonEx::setToolTipText(const QString &v)
@@ -189,8 +181,7 @@ void ButtonEx::setToolTipText(const QString &v)
 
 void ButtonEx::setTransparentColor(quint32 v)
 {
-    m_transparentColor = v;
-    DrawButton(m_state);
+    redrawWith(m_transparentColor, v);
 }
 
 void ButtonEx::setValue(int v)

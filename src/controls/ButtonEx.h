@@ -23,13 +23,21 @@ struct AppError;
 // the skin's size and shape, pixels of `TransparentColor` being see-through). An optional icon
 // (`Picture` and its per-state companions) and the `Caption`, in which "&" marks the access key.
 //
-// Events are signals with the design's arguments: mouse buttons 1 left, 2 right, 4 middle; shift
+// Events are signals with the classic event arguments: mouse buttons 1 left, 2 right, 4 middle; shift
 // 1 Shift, 2 Ctrl, 4 Alt; x and y in twips relative to the control. A left click and the access
 // key (Alt + the marked letter) raise `Click`; no key presses the button. `MouseEnter` and
 // `MouseExit` alternate, once per crossing of the control's edge.
 //
-// Colours are the design's colour numbers (WinColor). Pictures are pixmaps; a null pixmap is
+// Colours are colour numbers (WinColor). Pictures are pixmaps; a null pixmap is
 // "no picture". The persisted set: readProperties()/writeProperties().
+//
+// A skinned window's button:
+//     auto *b = new ButtonEx(this);
+//     b->setObjectName(QStringLiteral("ButtonEx3"));
+//     b->applySkin(ButtonEx::skinSetName(Twips::toPx(QSize(900, 240))));  // "button-60x16"
+//     b->move(Twips::toPx(QPoint(2520, 1260)));
+//     b->setCaption(QStringLiteral("&Open"));
+//     connect(b, &ButtonEx::Click, this, &frmCiso::ButtonEx3_Click);
 class ButtonEx : public QWidget
 {
     Q_OBJECT
@@ -205,6 +213,8 @@ private:
     QColor color(quint32 value) const;
     const QImage &keyed(const QPixmap &pic, QRgb key);
 
+    template <class T>
+    void redrawWith(T &field, const T &value);
     void RaiseEventEx(const QString &name, const QVariantList &args = {});
     void ShowError(const QString &procedure, const AppError &error);
     void leaveTracking();
@@ -236,7 +246,7 @@ private:
     int m_value = 1;
     int m_whatsThisHelpID = 0;
 
-    // Private fields of the design.
+    // Hover and drawing state.
     QString m_lastEnterExit;
     int m_state = 0;
     bool m_hasFocus = false;

@@ -214,7 +214,7 @@ QPixmap ButtonEx::DrawSkin(int state, bool focus)
         m_masked = true;
     }
 
-    // And the skin's size, in twips as the design computes it.
+    // And the skin's size: its HIMETRIC size over 1.76 twips, a hair larger than the picture.
     const QSizeF tw = skinSizeTwips(pic.size() / pic.devicePixelRatio());
     const QSize px(Twips::toPx(tw.width()), Twips::toPx(tw.height()));
     if (px != size()) {

@@ -46,39 +46,35 @@ QRect inset(const QRect &r, int flags)
 
 void drawEdge(QPainter &p, QRect &r, int edge, int flags, const QPalette &pal)
 {
+    // Top-left and bottom-right colours of one border: the outer one (raised: light/dark shadow,
+    // sunken: shadow/highlight) or the inner one (raised: highlight/shadow, sunken: dark
+    // shadow/light); flat and mono borders are one colour all round.
+    struct Border
+    {
+        int bits, raised;
+        std::uint32_t flat, mono, raisedTl, raisedBr, sunkenTl, sunkenBr;
+    };
+    const Border borders[] = {
+        {BDR_RAISEDOUTER | BDR_SUNKENOUTER, BDR_RAISEDOUTER, WinColor::ButtonShadow, WinColor::WindowFrame,
+         WinColor::ButtonLight, WinColor::ButtonDarkShadow, WinColor::ButtonShadow, WinColor::ButtonHighlight},
+        {BDR_RAISEDINNER | BDR_SUNKENINNER, BDR_RAISEDINNER, WinColor::ButtonFace, WinColor::WindowBackground,
+         WinColor::ButtonHighlight, WinColor::ButtonShadow, WinColor::ButtonDarkShadow, WinColor::ButtonLight},
+    };
     QRect cur = r;
-    const int outer = edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER);
-    const int inner = edge & (BDR_RAISEDINNER | BDR_SUNKENINNER);
-    if (outer) {
-        QColor tl, br;
-        if (flags & BF_MONO) {
-            tl = br = sys(WinColor::WindowFrame, pal);
-        } else if (flags & BF_FLAT) {
-            tl = br = sys(WinColor::ButtonShadow, pal);
-        } else if (outer & BDR_RAISEDOUTER) {
-            tl = sys(WinColor::ButtonLight, pal);
-            br = sys(WinColor::ButtonDarkShadow, pal);
-        } else {
-            tl = sys(WinColor::ButtonShadow, pal);
-            br = sys(WinColor::ButtonHighlight, pal);
-        }
-        border(p, cur, flags, tl, br);
-        cur = inset(cur, flags);
-    }
-    if (inner) {
-        QColor tl, br;
-        if (flags & BF_MONO) {
-            tl = br = sys(WinColor::WindowBackground, pal);
-        } else if (flags & BF_FLAT) {
-            tl = br = sys(WinColor::ButtonFace, pal);
-        } else if (inner & BDR_RAISEDINNER) {
-            tl = sys(WinColor::ButtonHighlight, pal);
-            br = sys(WinColor::ButtonShadow, pal);
-        } else {
-            tl = sys(WinColor::ButtonDarkShadow, pal);
-            br = sys(WinColor::ButtonLight, pal);
-        }
-        border(p, cur, flags, tl, br);
+    for (const Border &b : borders) {
+        const int kind = edge & b.bits;
+        if (!kind)
+            continue;
+        std::uint32_t tl, br;
+        if (flags & BF_MONO)
+            tl = br = b.mono;
+        else if (flags & BF_FLAT)
+            tl = br = b.flat;
+        else if (kind & b.raised)
+            tl = b.raisedTl, br = b.raisedBr;
+        else
+            tl = b.sunkenTl, br = b.sunkenBr;
+        border(p, cur, flags, sys(tl, pal), sys(br, pal));
         cur = inset(cur, flags);
     }
     if (flags & BF_ADJUST)

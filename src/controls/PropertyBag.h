@@ -16,7 +16,7 @@
 // stored set holds only what differs from the defaults. Values keep the order of their first write.
 //
 // Pictures are QPixmap or QImage values; a null picture stands for "no picture" and equals a null
-// default. Colours are the design's colour numbers (quint32).
+// default. Colours are colour numbers (quint32, WinColor).
 class PropertyBag
 {
 public:

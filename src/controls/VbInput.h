@@ -9,7 +9,7 @@
 class QKeyEvent;
 class QWidget;
 
-// The numbers in which the controls hand input to their hosts, and the design's arithmetic.
+// The numbers in which the controls hand input to their hosts, and the rounding they use.
 namespace VbInput {
 
 // Mouse buttons: 1 left, 2 right, 4 middle (a set of them for the buttons held).

@@ -10,7 +10,6 @@
 
 ucFirefoxWait::ucFirefoxWait(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("ucFirefoxWait1"));
     // Whatever size the host asks for, the control is 16 x 16 pixels (240 x 240 twips).
     setFixedSize(16, 16);
     m_tmrPlay = new QTimer(this);

@@ -12,7 +12,6 @@ using VbInput::half;
 
 ucSlider::ucSlider(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("ucSlider1"));
     setFocusPolicy(Qt::ClickFocus);
     m_sliderIcon = builtInThumb();
     m_thumbSize = m_sliderIcon.size();

@@ -194,7 +194,6 @@ using ucUpDownBoxParts::ValueText;
 
 ucUpDownBox::ucUpDownBox(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("ucUpDownBox1"));
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_text = new ValueText(this);

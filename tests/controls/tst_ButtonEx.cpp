@@ -384,7 +384,7 @@ TEST(ButtonEx, SkinSizeArithmetic)
     wide.fill(Qt::gray);
     b.setSkinUp(QPixmap::fromImage(wide));
     b.setAppearance(2);
-    EXPECT_EQ(b.size(), QSize(455, 20)); // a little larger than the picture, as designed
+    EXPECT_EQ(b.size(), QSize(455, 20)); // a little larger than the picture (HIMETRIC / 1.76)
 }
 
 TEST(ButtonEx, SkinChosenPerState)
