@@ -58,7 +58,6 @@ public:
         setObjectName(QStringLiteral("txtValue"));
         setFrame(false);
         setText(QStringLiteral("0"));
-        setContextMenuPolicy(Qt::DefaultContextMenu);
     }
 
 protected:

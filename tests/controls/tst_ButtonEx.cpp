@@ -507,3 +507,35 @@ TEST(ButtonEx, ApplySkinTakesTheArtsSkinSet)
     EXPECT_EQ(b.size(), QSize(60, 16));
     EXPECT_EQ(b.TransparentColor(), WinColor::Magenta);
 }
+
+TEST(ButtonEx, IconPlacementSilhouetteAndLateIcons)
+{
+    Host h;
+    ButtonEx *b = h.button;
+    b->clearFocus();
+    b->setCaption(QString());
+    b->setTransparentColor(WinColor::Magenta);
+    QImage icon(10, 10, QImage::Format_RGB32);
+    icon.fill(QColor(255, 0, 255)); // background in the key colour
+    icon.setPixel(5, 5, qRgb(0, 0, 255));
+    b->setPicture(QPixmap::fromImage(icon));
+    // 6 pixels from the left, centred from top but at least 6 down: (6, 7) on a 24 px high button.
+    const QPoint dot(6 + 5, 7 + 5);
+    EXPECT_EQ(b->grab().toImage().pixelColor(dot), QColor(0, 0, 255));
+    EXPECT_EQ(b->grab().toImage().pixelColor(dot + QPoint(1, 0)),
+              WinColor::toQColor(WinColor::ButtonFace, b->palette())); // the key is see-through
+
+    // A per-state icon shows from the next redraw on, not before.
+    QImage over = icon;
+    over.setPixel(5, 5, qRgb(0, 160, 0));
+    b->setPictureOver(QPixmap::fromImage(over));
+    EXPECT_EQ(b->grab().toImage().pixelColor(dot), QColor(0, 0, 255));
+    QTest::mouseMove(b, QPoint(40, 12));
+    QTest::mouseMove(b, QPoint(41, 12));
+    EXPECT_EQ(b->grab().toImage().pixelColor(dot), QColor(0, 160, 0));
+
+    // With HighlightPicture, over draws the icon as a silhouette in the highlight colour.
+    b->setHighlightColor(WinColor::rgb(255, 128, 0));
+    b->setHighlightPicture(true);
+    EXPECT_EQ(b->grab().toImage().pixelColor(dot), QColor(255, 128, 0));
+}
