@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 
@@ -54,6 +55,9 @@ protected:
         for (int i = 0; i < kWatchedToolCount; ++i)
             status.bindFlag(WatchedTool(i), &labels[i]);
         status.bindFlag(WatchedTool::Ciso, &compressorCiso);
+        // Only this test's tools count, not those of test runs beside it.
+        QDir().mkpath(tools());
+        status.watch().setScope(QFileInfo(tools()).canonicalFilePath());
     }
     QString tools() const { return home.file(QStringLiteral("tools")); }
     QString text(WatchedTool t) const { return labels[int(t)].text(); }
@@ -162,11 +166,24 @@ TEST_F(ProcessStatusTest, SwitchingChecksOffAndNothingOn)
     EXPECT_EQ(text(WatchedTool::Ciso), QStringLiteral("Idle"));
 }
 
+namespace {
+ProcessStatus *g_nested = nullptr;
+int g_nestedTicks = 0;
+} // namespace
+
 TEST_F(ProcessStatusTest, AFailingProcessListIsReportedOnce)
 {
     status.watch().setProcRoot(home.file(QStringLiteral("no-proc")));
+    // tmrAuto keeps firing while the error box is up: those ticks neither re-enter nor report.
+    g_nested = &status;
+    Prompts::setObserver([](const Prompts::Shown &) {
+        ++g_nestedTicks;
+        g_nested->tick(allOn());
+    });
     for (int i = 0; i < 3; ++i)
         status.tick(allOn());
+    Prompts::setObserver(nullptr);
+    EXPECT_EQ(g_nestedTicks, 1);
     ASSERT_EQ(Prompts::shown().size(), 1);
     EXPECT_TRUE(Prompts::shown().first().prompt.contains(QStringLiteral("Function: IsProcessRunning")));
     EXPECT_TRUE(Prompts::shown().first().prompt.contains(QStringLiteral("Module: Module 1")));
@@ -185,11 +202,11 @@ TEST(ProcessStatus, IsProcessRunningAndExclusiveTicks)
 {
     TempHome home;
     {
-        Running tool(home.file(QStringLiteral("t")), QStringLiteral("NetHostFS.exe"));
-        EXPECT_TRUE(IsProcessRunning(QStringLiteral("nethostfs.exe")));
-        EXPECT_FALSE(IsProcessRunning(QStringLiteral("hostfs.exe")));
+        Running tool(home.file(QStringLiteral("t")), QStringLiteral("Quorvane_Test_Tool.exe"));
+        EXPECT_TRUE(IsProcessRunning(QStringLiteral("quorvane_test_tool.exe")));
+        EXPECT_FALSE(IsProcessRunning(QStringLiteral("test_tool.exe")));
     }
-    EXPECT_FALSE(IsProcessRunning(QStringLiteral("nethostfs.exe")));
+    EXPECT_FALSE(IsProcessRunning(QStringLiteral("quorvane_test_tool.exe")));
 
     QCheckBox chkExecute, chkCSOPlusExecute;
     LinkExclusiveTicks(&chkExecute, &chkCSOPlusExecute);

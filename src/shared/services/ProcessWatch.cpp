@@ -52,6 +52,11 @@ bool isZombie(const QByteArray &dir)
 
 } // namespace
 
+void ProcessWatch::setScope(const QString &folder)
+{
+    m_scope = folder.isEmpty() ? QByteArray() : folder.toLocal8Bit() + '/';
+}
+
 void ProcessWatch::setProcRoot(const QString &root)
 {
     m_root = root.toLocal8Bit();
@@ -111,7 +116,7 @@ bool ProcessWatch::running(const QStringList &names, QSet<QString> &found, QStri
         const auto byArgv0 = wanted.constFind(k.argv0Name);
         const bool hit = (byExe != wanted.constEnd() && !k.exeName.isEmpty())
             || (byArgv0 != wanted.constEnd() && !k.argv0Name.isEmpty());
-        if (!hit || isZombie(dir))
+        if (!hit || (!m_scope.isEmpty() && !k.exe.startsWith(m_scope)) || isZombie(dir))
             continue;
         for (auto it : {byExe, byArgv0}) {
             if (it == wanted.constEnd())

@@ -23,8 +23,10 @@ public:
     // *error) when the process list cannot be read; `found` is then empty.
     bool running(const QStringList &names, QSet<QString> &found, QString *error = nullptr);
 
-    // The folder read in place of /proc (tests).
+    // Test seams: the folder read in place of /proc, and a folder outside which no executable
+    // counts (so a test sees only the tools it started, not those of other test runs).
     void setProcRoot(const QString &root);
+    void setScope(const QString &folder);
 
 private:
     struct Known
@@ -37,6 +39,7 @@ private:
     };
     static constexpr long kRecheckWalks = 16;
     QByteArray m_root = "/proc";
+    QByteArray m_scope;
     std::unordered_map<long, Known> m_known;
     quint64 m_walk = 0;
 };
