@@ -241,7 +241,8 @@ ToolProcess::Entry *ToolProcess::entry(quint64 id) const
 
 bool ToolProcess::ensureLogDir(AppError *error)
 {
-    if (m_logDir && m_logDir->isValid())
+    // A long session may see its folder swept away by a temp cleaner: make a new one then.
+    if (m_logDir && m_logDir->isValid() && QFileInfo::exists(m_logDir->path()))
         return true;
     m_logDir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorvane-tools-XXXXXX"));
     if (m_logDir->isValid())
