@@ -83,7 +83,7 @@ TEST_F(ToolWindowsTest, CloseApplicationClosesOnlyWhatRunsFromThatPath)
 
     EXPECT_EQ(CloseApplication(ciso), 0);
     EXPECT_TRUE(ended(ours));
-    EXPECT_TRUE(earlier.waitForFinished(5000));
+    EXPECT_TRUE(TestTool::waitFor([&] { return earlier.state() == QProcess::NotRunning; }));
     EXPECT_TRUE(terminated(ToolProcess::instance().run(ours)->pid));
     EXPECT_TRUE(terminated(earlierPid));
     EXPECT_EQ(unrelated.state(), QProcess::Running);
