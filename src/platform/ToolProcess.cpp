@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,6 +87,36 @@ QString exeOf(qint64 pid)
     if (exe.endsWith(QLatin1String(" (deleted)")))
         exe.chop(10);
     return exe;
+}
+
+// The parent of a process (0 when it cannot be read).
+qint64 parentOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    // "pid (name) state ppid ...": the name may hold blanks and brackets.
+    const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return rest.value(1).toLongLong();
+}
+
+// Whether `pid` is this program or one of the processes that started it (a shell, a desktop
+// session): never closed, even when a tool path names their executable.
+bool isUsOrAncestor(qint64 pid)
+{
+    for (qint64 p = ::getpid(); p > 1; p = parentOf(p))
+        if (p == pid)
+            return true;
+    return pid <= 1;
+}
+
+// Whether the process belongs to the user running the program.
+bool isOurUsers(qint64 pid)
+{
+    struct stat st{};
+    const QByteArray dir = "/proc/" + QByteArray::number(pid);
+    return ::stat(dir.constData(), &st) == 0 && st.st_uid == ::getuid();
 }
 
 // Starts `argv[0]` in a new session (and so a new process group) with stdin on /dev/null and
@@ -433,7 +464,7 @@ int ToolProcess::closeProgram(const QString &program)
     if (exe.isEmpty())
         return asked;
     for (const qint64 pid : ProcessTable::pidsOfExecutable(program)) {
-        if (pid == ::getpid())
+        if (isUsOrAncestor(pid))
             continue;
         if (const auto r = runOfPid(pid)) {
             if (!r->closing && closeRun(r->id))
@@ -451,10 +482,11 @@ bool ToolProcess::closeForeign(qint64 pid, const QString &exe)
     const int fd = pidfdOpen(static_cast<pid_t>(pid));
     if (fd < 0)
         return false; // gone
-    // The pidfd pins the process: check once more that it is the program asked for.
+    // The pidfd pins the process: check once more that it is the program asked for, and one of
+    // the user's own.
     auto f = std::make_unique<Foreign>();
     f->pidfd = fd;
-    if (exeOf(pid) != exe || pidfdSignal(fd, SIGTERM) != 0)
+    if (exeOf(pid) != exe || !isOurUsers(pid) || pidfdSignal(fd, SIGTERM) != 0)
         return false;
     Foreign *raw = f.get();
     raw->timer.setSingleShot(true);

@@ -83,10 +83,10 @@ public:
     // Closes one run (SIGTERM to its group, SIGKILL after the grace period). False when it is not
     // running. Its console closes at once.
     bool closeRun(quint64 id);
-    // Closes every running run of exactly that program path, and every other process whose
-    // executable is exactly that file (resolving links; not this program itself): those get
-    // SIGTERM and SIGKILL to the process alone. Returns how many processes were asked to end.
-    // An empty path closes nothing.
+    // Closes every running run of exactly that program path, and every other process of the
+    // user whose executable is exactly that file (resolving links; never this program nor the
+    // processes that started it): those get SIGTERM and SIGKILL to the process alone. Returns
+    // how many processes were asked to end. An empty path closes nothing.
     int closeProgram(const QString &program);
 
     // The console of a run, created (hidden) on first ask; nullptr for an unknown id or a run

@@ -13,22 +13,14 @@
 
 namespace {
 
-class ToolProcessTest : public HomeTest
+class ToolProcessTest : public ToolTestBase
 {
 protected:
     void SetUp() override
     {
-        log = home.file(QStringLiteral("tool.log"));
-        env.set("QUORVANE_TOOL_LOG", log.toLocal8Bit());
-        env.set("TMPDIR", home.path().toLocal8Bit()); // the tools' logs
+        ToolTestBase::SetUp();
         registry = std::make_unique<ToolProcess>();
         registry->setGracePeriod(300);
-    }
-    void TearDown() override
-    {
-        for (qint64 pid : pids)
-            if (processAlive(pid))
-                killGroup(pid);
     }
 
     QString tool(const QString &name, const QString &folder = QStringLiteral("tools"))
@@ -58,10 +50,7 @@ protected:
         return out;
     }
 
-    ScopedToolEnv env;
-    QString log;
     std::unique_ptr<ToolProcess> registry;
-    QList<qint64> pids;
 };
 
 } // namespace

@@ -9,23 +9,19 @@
 
 namespace {
 
-class ToolWindowsTest : public HomeTest
+class ToolWindowsTest : public ToolTestBase
 {
 protected:
     void SetUp() override
     {
-        log = home.file(QStringLiteral("tool.log"));
-        env.set("QUORVANE_TOOL_LOG", log.toLocal8Bit());
+        ToolTestBase::SetUp();
         env.set("QUORVANE_TOOL_STAY_MS", "-1");
-        env.set("TMPDIR", home.path().toLocal8Bit());
         ToolProcess::instance().setGracePeriod(300);
         Prompts::reset();
     }
     void TearDown() override
     {
-        for (qint64 pid : pids)
-            if (processAlive(pid))
-                killGroup(pid);
+        ToolTestBase::TearDown();
         EXPECT_TRUE(Prompts::shown().isEmpty()); // no error box
     }
 
@@ -52,10 +48,6 @@ protected:
                 return r.terminated;
         return false;
     }
-
-    ScopedToolEnv env;
-    QString log;
-    QList<qint64> pids;
 };
 
 } // namespace
@@ -103,23 +95,25 @@ TEST_F(ToolWindowsTest, WindowHandleActsOnAToolsConsole)
     EXPECT_EQ(console->windowTitle(), program);
     EXPECT_FALSE(console->isVisible());
 
-    WindowHandle(console, WindowAction::Show);
-    EXPECT_TRUE(console->isVisible());
-    WindowHandle(console, WindowAction::Hide);
-    EXPECT_FALSE(console->isVisible());
-    WindowHandle(console, WindowAction::Show);
-    EXPECT_TRUE(console->isVisible());
-    WindowHandle(console, WindowAction::Maximize);
-    EXPECT_TRUE(console->isMaximized());
-    WindowHandle(console, WindowAction::Minimize);
-    EXPECT_TRUE(console->isMinimized());
-    WindowHandle(console, WindowAction::Normal);
-    EXPECT_FALSE(console->isMinimized() || console->isMaximized());
-    EXPECT_TRUE(console->isVisible());
-    WindowHandle(console, 6);
-    WindowHandle(console, -1);
-    EXPECT_TRUE(console->isVisible());
-    EXPECT_EQ(console->windowState(), Qt::WindowNoState);
+    // Each action in turn; 6 and any other number do nothing.
+    const struct
+    {
+        long action;
+        bool visible;
+        Qt::WindowStates state;
+    } steps[] = {
+        {WindowAction::Show, true, Qt::WindowNoState},       {WindowAction::Hide, false, Qt::WindowNoState},
+        {WindowAction::Show, true, Qt::WindowNoState},       {WindowAction::Minimize, true, Qt::WindowMinimized},
+        {WindowAction::Normal, true, Qt::WindowNoState},     {WindowAction::Maximize, true, Qt::WindowMaximized},
+        {6, true, Qt::WindowMaximized},                      {-1, true, Qt::WindowMaximized},
+        {WindowAction::Normal, true, Qt::WindowNoState},     {WindowAction::Hide, false, Qt::WindowNoState},
+        {6, false, Qt::WindowNoState},
+    };
+    for (const auto &step : steps) {
+        WindowHandle(console, step.action);
+        EXPECT_EQ(console->isVisible(), step.visible) << step.action;
+        EXPECT_EQ(console->windowState() & ~Qt::WindowActive, step.state) << step.action;
+    }
 
     // No window, or one that is gone: nothing happens.
     WindowHandle(nullptr, WindowAction::Close);

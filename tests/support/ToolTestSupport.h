@@ -81,3 +81,27 @@ inline std::vector<TestTool::Run> runsNamed(const QString &log, const QString &n
             out.push_back(r);
     return out;
 }
+
+// A temporary program folder for tests that start tools: the recorder logs to `log`, the
+// tools' own logs go below the folder, and every process in `pids` still alive at the end is
+// killed.
+class ToolTestBase : public HomeTest
+{
+protected:
+    void SetUp() override
+    {
+        log = home.file(QStringLiteral("tool.log"));
+        env.set("QUORVANE_TOOL_LOG", log.toLocal8Bit());
+        env.set("TMPDIR", home.path().toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        for (qint64 pid : pids)
+            if (processAlive(pid))
+                killGroup(pid);
+    }
+
+    ScopedToolEnv env;
+    QString log;
+    QList<qint64> pids;
+};
