@@ -200,7 +200,6 @@ struct ToolProcess::Entry
 struct ToolProcess::Foreign
 {
     int pidfd = -1;
-    QTimer timer;
     ~Foreign()
     {
         if (pidfd >= 0)
@@ -489,12 +488,10 @@ bool ToolProcess::closeForeign(qint64 pid, const QString &exe)
     if (exeOf(pid) != exe || !isOurUsers(pid) || pidfdSignal(fd, SIGTERM) != 0)
         return false;
     Foreign *raw = f.get();
-    raw->timer.setSingleShot(true);
-    connect(&raw->timer, &QTimer::timeout, this, [this, raw] {
+    QTimer::singleShot(m_graceMs, this, [this, raw] {
         pidfdSignal(raw->pidfd, SIGKILL); // fails harmlessly when it has ended
         m_foreign.remove_if([raw](const std::unique_ptr<Foreign> &p) { return p.get() == raw; });
     });
-    raw->timer.start(m_graceMs);
     m_foreign.push_back(std::move(f));
     return true;
 }

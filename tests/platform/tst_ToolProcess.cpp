@@ -237,11 +237,15 @@ TEST_F(ToolProcessTest, AToolThatIgnoresTermIsKilledAfterTheGracePeriod)
     env.set("QUORVANE_TOOL_IGNORE_TERM", "1");
     const QString program = tool(QStringLiteral("ciso"));
     const quint64 id = start(program);
-    ASSERT_TRUE(TestTool::waitFor([&] { return TestTool::readLog(log).size() == 1; }));
+    // One more from the same file, not started by us (a session before this one).
+    QProcess earlier;
+    earlier.start(program, {});
+    ASSERT_TRUE(earlier.waitForStarted());
+    ASSERT_TRUE(TestTool::waitFor([&] { return TestTool::readLog(log).size() == 2; }));
 
     QElapsedTimer clock;
     clock.start();
-    EXPECT_TRUE(registry->closeRun(id));
+    EXPECT_EQ(registry->closeProgram(program), 2);
     EXPECT_TRUE(registry->closeRun(id)); // a second close does not start the wait again
     EXPECT_LT(clock.elapsed(), 100);     // nothing waits
     EXPECT_TRUE(registry->isRunning(id));
@@ -249,6 +253,8 @@ TEST_F(ToolProcessTest, AToolThatIgnoresTermIsKilledAfterTheGracePeriod)
     EXPECT_GE(clock.elapsed(), registry->gracePeriod() - 20);
     EXPECT_EQ(registry->run(id)->exitSignal, SIGKILL);
     EXPECT_FALSE(processAlive(registry->run(id)->pid));
+    ASSERT_TRUE(TestTool::waitFor([&] { return earlier.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(earlier.exitStatus(), QProcess::CrashExit);
 }
 
 TEST_F(ToolProcessTest, ClosingTheConsoleClosesTheTool)
