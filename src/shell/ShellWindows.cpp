@@ -1,0 +1,152 @@
+#include "ShellWindows.h"
+
+#include "Forms.h"
+#include "ShellOptions.h"
+#include "Twips.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace ShellWindows {
+
+QWidget *window(const QString &name)
+{
+    return qobject_cast<QWidget *>(Forms::get(name));
+}
+
+QRect workArea()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void placeBeside(QWidget *w, const QWidget *main)
+{
+    if (!w || !main)
+        return;
+    const QRect m = main->frameGeometry();
+    // Single-precision twips as designed: 20 twips are 1 1/3 pixels.
+    const float leftTwips = float(Twips::fromPx(m.x())) + float(Twips::fromPx(m.width())) + 20.0f;
+    w->move(Twips::toPx(leftTwips), m.y());
+}
+
+namespace {
+
+void placeAtBottom(QWidget *w, bool right)
+{
+    if (!w)
+        return;
+    const QRect area = workArea();
+    const QSize size = w->frameGeometry().size();
+    const int top = area.y() + area.height() - size.height();
+    const int left = right ? area.x() + area.width() - size.width() : area.x();
+    w->move(left, top);
+}
+
+} // namespace
+
+void placeBottomRight(QWidget *w)
+{
+    placeAtBottom(w, true);
+}
+
+void placeBottomLeft(QWidget *w)
+{
+    placeAtBottom(w, false);
+}
+
+bool isTopmost(const QWidget *w)
+{
+    return w && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+void putOn(QWidget *w)
+{
+    if (!w || isTopmost(w))
+        return;
+    const bool shown = w->isVisible();
+    const QPoint pos = w->pos();
+    // Changing the flags of a shown window re-creates it hidden: show it again where it was.
+    w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    w->move(pos);
+    if (shown)
+        w->show();
+}
+
+void applyTopmost(QWidget *w)
+{
+    if (ShellOptions::ticked("Check4"))
+        putOn(w);
+}
+
+void bringToFront(QWidget *w)
+{
+    if (!w)
+        return;
+    if (w->isMinimized())
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void keepOnScreen(QWidget *w)
+{
+    if (!w)
+        return;
+    const QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect s = screen->geometry();
+    const QRect f = w->frameGeometry();
+    QPoint p = f.topLeft();
+    if (p.y() < s.y())
+        p.setY(s.y());
+    if (p.x() < s.x())
+        p.setX(s.x());
+    if (p.x() + f.width() > s.x() + s.width())
+        p.setX(s.x() + s.width() - f.width());
+    if (p.y() + f.height() > s.y() + s.height())
+        p.setY(s.y() + s.height() - f.height());
+    if (p != f.topLeft())
+        w->move(p);
+}
+
+namespace {
+
+std::function<void()> &programEnd()
+{
+    static std::function<void()> end;
+    return end;
+}
+
+} // namespace
+
+int cisoToolIndex()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app ? app->property("CisoToolIndex").toInt() : 0;
+}
+
+void setCisoToolIndex(int index)
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->setProperty("CisoToolIndex", index);
+}
+
+void endProgram()
+{
+    if (programEnd())
+        programEnd()();
+    else
+        QCoreApplication::exit(0);
+}
+
+void setProgramEnd(std::function<void()> end)
+{
+    programEnd() = std::move(end);
+}
+
+} // namespace ShellWindows

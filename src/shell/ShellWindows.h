@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// Placing, showing and raising the program's windows, as the menu commands and the tray do it.
+//
+// Positions follow the design's arithmetic in twips (15 to the pixel) and land on whole pixels;
+// a window's Left/Top is its frame position and its Width/Height its frame size. The work area
+// is the primary screen's available area, its right and bottom edges exclusive (as the platform
+// the program came from reports them).
+namespace ShellWindows {
+
+// The window registered under `name` as a widget, created hidden and loaded on first use;
+// nullptr when that window is not part of the program (yet).
+QWidget *window(const QString &name);
+
+// The work area in pixels.
+QRect workArea();
+
+// Left = main Left + main Width + 20 twips, Top = main Top. `main` may be hidden.
+void placeBeside(QWidget *w, const QWidget *main);
+// The bottom-right / bottom-left corner of the work area; the size never changes.
+void placeBottomRight(QWidget *w);
+void placeBottomLeft(QWidget *w);
+
+// Into the topmost band, keeping place and size (a shown window stays shown).
+void putOn(QWidget *w);
+bool isTopmost(const QWidget *w);
+// The topmost rule of every window that is shown: topmost when "Stay Ontop" is ticked; a
+// window already topmost is never taken out.
+void applyTopmost(QWidget *w);
+
+// Shows the window (restored when minimised), raises and activates it.
+void bringToFront(QWidget *w);
+
+// Moves the window back inside the screen where it crosses an edge (left and top first).
+void keepOnScreen(QWidget *w);
+
+// The index of the compressor tool entry (frmCisoMnu.mnuCiso) that carries the check mark:
+// 0 Ciso, 2 Ciso Plus; 0 when the program starts. Kept program-wide as the application
+// object's property "CisoToolIndex", so the compressor's own menu shares it by name.
+int cisoToolIndex();
+void setCisoToolIndex(int index);
+
+// Ends the program at once (Exit): leaves the event loop with code 0.
+void endProgram();
+// Test seam: what endProgram() does (nullptr restores leaving the event loop).
+void setProgramEnd(std::function<void()> end);
+
+} // namespace ShellWindows
