@@ -57,6 +57,24 @@ void placeBottomLeft(QWidget *w)
     placeAtBottom(w, false);
 }
 
+void showPlaced(QWidget *w, Placement placement, const QWidget *main)
+{
+    if (!w)
+        return;
+    auto place = [&] {
+        switch (placement) {
+        case Placement::BesideMain: placeBeside(w, main); break;
+        case Placement::BottomRight: placeBottomRight(w); break;
+        case Placement::BottomLeft: placeBottomLeft(w); break;
+        }
+    };
+    place();
+    const QSize before = w->frameGeometry().size();
+    w->show();
+    if (w->frameGeometry().size() != before)
+        place();
+}
+
 bool isTopmost(const QWidget *w)
 {
     return w && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);

@@ -28,6 +28,11 @@ void placeBeside(QWidget *w, const QWidget *main);
 void placeBottomRight(QWidget *w);
 void placeBottomLeft(QWidget *w);
 
+// Places a hidden window (beside `main`, or in a corner) and shows it. A window whose frame
+// only gets its size once shown (a decorated window) is placed again with that frame.
+enum class Placement { BesideMain, BottomRight, BottomLeft };
+void showPlaced(QWidget *w, Placement placement, const QWidget *main = nullptr);
+
 // Into the topmost band, keeping place and size (a shown window stays shown).
 void putOn(QWidget *w);
 bool isTopmost(const QWidget *w);

@@ -332,8 +332,7 @@ void frmMenu::mnuTFavEdit_Click()
         QWidget *editor = ShellWindows::window(QStringLiteral("frmFavDel"));
         if (!editor)
             return;
-        ShellWindows::placeBottomRight(editor);
-        editor->show();
+        ShellWindows::showPlaced(editor, ShellWindows::Placement::BottomRight);
         QMetaObject::invokeMethod(editor, "editFavorites", Q_ARG(QString, Favorites::usbNet().captions));
     });
 }

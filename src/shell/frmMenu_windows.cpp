@@ -19,15 +19,15 @@ QWidget *mainWindow()
     return ShellWindows::window(QStringLiteral("frmMain"));
 }
 
-// Where a hidden window goes before it is shown: beside the main window from the main menus;
-// from the tray, beside it while it shows, else in the bottom-right corner of the work area.
-void place(QWidget *w, bool tray)
+// Shows a hidden window where it goes: beside the main window from the main menus; from the
+// tray, beside it while it shows, else in the bottom-right corner of the work area.
+void showPlaced(QWidget *w, bool tray)
 {
     QWidget *main = mainWindow();
     if (!tray || (main && main->isVisible()))
-        ShellWindows::placeBeside(w, main);
+        ShellWindows::showPlaced(w, ShellWindows::Placement::BesideMain, main);
     else
-        ShellWindows::placeBottomRight(w);
+        ShellWindows::showPlaced(w, ShellWindows::Placement::BottomRight);
 }
 
 void setVisibleChild(QWidget *w, const char *name, bool visible)
@@ -71,8 +71,7 @@ void frmMenu::windowToggle(const QString &name, bool tray, const QString &proced
             w->hide();
             return;
         }
-        place(w, tray);
-        w->show();
+        showPlaced(w, tray);
         ShellWindows::applyTopmost(w);
     });
 }
@@ -109,8 +108,7 @@ void frmMenu::recordsToggle(const QString &procedure)
             w->hide();
             return;
         }
-        ShellWindows::placeBottomLeft(w);
-        w->show();
+        ShellWindows::showPlaced(w, ShellWindows::Placement::BottomLeft);
         ShellWindows::applyTopmost(w);
     });
 }
@@ -132,8 +130,7 @@ void frmMenu::mnuWeb_Click()
         if (!w)
             return;
         if (!w->isVisible()) {
-            ShellWindows::placeBottomLeft(w);
-            w->show();
+            ShellWindows::showPlaced(w, ShellWindows::Placement::BottomLeft);
             ShellWindows::applyTopmost(w);
         } else if (w->isMinimized()) {
             ShellWindows::bringToFront(w);
@@ -155,8 +152,7 @@ void frmMenu::compressorOpener(bool tray, bool plus, const QString &title, const
         if (wasVisible) {
             ShellWindows::bringToFront(w);
         } else {
-            place(w, tray);
-            w->show();
+            showPlaced(w, tray);
         }
         setCaption(w, title);
         setVisibleChild(w, plus ? "Frame1" : "Frame3", false);
@@ -200,8 +196,7 @@ void frmMenu::guideToggle(bool tray, const QString &procedure)
             Forms::unload(QStringLiteral("frmGDIPlus"));
             return;
         }
-        place(w, tray);
-        w->show();
+        showPlaced(w, tray);
         // The tray's command leaves topmost to the editor's own start-up.
         if (!tray)
             ShellWindows::applyTopmost(w);
@@ -230,8 +225,7 @@ void frmMenu::converterToggle(bool tray, bool docMaker, const QString &procedure
             w->hide();
             return;
         }
-        place(w, tray);
-        w->show();
+        showPlaced(w, tray);
         setVisibleChild(w, docMaker ? "Frame1" : "Frame2", false);
         // The main menu's commands also hide the folder-building page; the tray's leave it.
         if (!tray)

@@ -1,0 +1,367 @@
+// The window commands (toggle, place, topmost), the tray icons' callbacks and Exit, on real
+// windows offscreen.
+#include "ShellFixture.h"
+
+#include "Forms.h"
+#include "Prompts.h"
+#include "ShellTray.h"
+#include "ShellWindows.h"
+#include "TrayIcons.h"
+#include "frmMenu.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+
+class WindowCommandsTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        for (const char *name : {"frmGameApp", "frmRecords", "frmCiso", "frmGDIPlus", "frmPOPstation"})
+            addWindow(name);
+        addWindow("frmWeb", QSize(500, 400), /*framed=*/true);
+        options()->label("lblCiso")->setText(home.write(QStringLiteral("tools/ciso"), "x"));
+        options()->label("lblCisoPlus")->setText(home.write(QStringLiteral("tools/cisoplus"), "x"));
+        menus()->Ciso_Load();
+        Forms::registerForm(QStringLiteral("frmCisoMnu"), [] { return new StandInCisoMenus; });
+        mainWindow()->show();
+    }
+    QRect area() const { return ShellWindows::workArea(); }
+    bool shows(const char *name) { return window(name)->isVisible(); }
+    QString caption(const char *name)
+    {
+        return window(name)->findChild<QLabel *>(QStringLiteral("lblCaption"))->text();
+    }
+    bool page(const char *window, const char *frame)
+    {
+        return this->window(window)->findChild<QGroupBox *>(QLatin1String(frame))->isVisibleTo(this->window(window));
+    }
+    bool marked(int index)
+    {
+        return Forms::get(QStringLiteral("frmCisoMnu"))->findChild<QAction *>(QStringLiteral("mnuCiso(%1)").arg(index))->isChecked();
+    }
+    void expectBesideMain(const QWidget *w)
+    {
+        const QRect m = mainWindow()->frameGeometry();
+        EXPECT_EQ(w->frameGeometry().topLeft(), QPoint(m.x() + m.width() + 1, m.y())) << "20 twips to the right";
+    }
+    void expectBottomRight(const QWidget *w)
+    {
+        EXPECT_EQ(w->frameGeometry().bottomRight(), area().bottomRight()) << w->objectName().toStdString();
+    }
+};
+
+TEST_F(WindowCommandsTest, MainMenuTogglesBesideTheMainWindow)
+{
+    QWidget *options = window("frmOptions");
+    action("mnuMOptions")->trigger();
+    EXPECT_TRUE(options->isVisible());
+    expectBesideMain(options);
+    EXPECT_TRUE(ShellWindows::isTopmost(options));
+    action("mnuMOptions")->trigger();
+    EXPECT_FALSE(options->isVisible());
+
+    // Next time beside the main window where it is now, even when that is hidden.
+    mainWindow()->move(40, 120);
+    mainWindow()->hide();
+    QMetaObject::invokeMethod(menus(), "mnuMOptions_Click");
+    EXPECT_TRUE(options->isVisible());
+    expectBesideMain(options);
+
+    action("mnuPSPExplore")->trigger();
+    expectBesideMain(window("frmGameApp"));
+    EXPECT_TRUE(shows("frmGameApp"));
+}
+
+TEST_F(WindowCommandsTest, TrayCommandsUseTheCornerWhileTheMainWindowIsHidden)
+{
+    const struct
+    {
+        const char *item, *window;
+    } commands[] = {
+        {"mnuTOptions", "frmOptions"},   {"mnuTExplore", "frmGameApp"},     {"mnuTPOPstation", "frmPOPstation"},
+        {"mnuTPNGImager", "frmGDIPlus"}, {"mnuTCiso", "frmCiso"},
+    };
+    mainWindow()->hide();
+    for (const auto &c : commands) {
+        action(c.item)->trigger();
+        EXPECT_TRUE(shows(c.window)) << c.item;
+        expectBottomRight(window(c.window));
+    }
+    // With the main window showing, or only minimised, they go beside it.
+    for (const auto &c : commands)
+        window(c.window)->hide();
+    mainWindow()->show();
+    mainWindow()->setWindowState(Qt::WindowMinimized);
+    for (const auto &c : commands) {
+        action(c.item)->trigger();
+        expectBesideMain(window(c.window));
+    }
+    // A second tray command hides the toggled windows (the compressor stays).
+    action("mnuTOptions")->trigger();
+    action("mnuTExplore")->trigger();
+    action("mnuTCiso")->trigger();
+    EXPECT_FALSE(shows("frmOptions"));
+    EXPECT_FALSE(shows("frmGameApp"));
+    EXPECT_TRUE(shows("frmCiso"));
+}
+
+TEST_F(WindowCommandsTest, RecordsOpenInTheBottomLeftCornerAndTheWebViewerOnlyWhenNeeded)
+{
+    action("mnuTGRecords")->trigger();
+    QWidget *records = window("frmRecords");
+    EXPECT_TRUE(records->isVisible());
+    EXPECT_EQ(records->frameGeometry().bottomLeft(), area().bottomLeft());
+    EXPECT_TRUE(ShellWindows::isTopmost(records));
+    EXPECT_FALSE(ShellWindows::isTopmost(mainWindow()));
+    action("mnuMVGRecords")->trigger();
+    EXPECT_FALSE(records->isVisible());
+
+    action("mnuWeb")->trigger();
+    QWidget *web = window("frmWeb");
+    EXPECT_EQ(web->frameGeometry().bottomLeft(), area().bottomLeft());
+    // Shown and normal: nothing at all, it is not even moved back.
+    web->move(200, 50);
+    action("mnuWeb")->trigger();
+    EXPECT_EQ(web->pos(), QPoint(200, 50));
+    EXPECT_TRUE(web->isVisible());
+    web->setWindowState(Qt::WindowMinimized);
+    action("mnuWeb")->trigger();
+    EXPECT_FALSE(web->isMinimized());
+    EXPECT_TRUE(web->isVisible());
+}
+
+TEST_F(WindowCommandsTest, CompressorCommandsSwitchPanelTitleAndToolMark)
+{
+    action("mnuMCiso(2)")->trigger();
+    QWidget *ciso = window("frmCiso");
+    EXPECT_TRUE(ciso->isVisible());
+    expectBesideMain(ciso);
+    EXPECT_EQ(caption("frmCiso"), QStringLiteral("Quorvane: CisoPlus"));
+    EXPECT_FALSE(page("frmCiso", "Frame1"));
+    EXPECT_TRUE(page("frmCiso", "Frame3"));
+    EXPECT_FALSE(marked(0));
+    EXPECT_TRUE(marked(2));
+    EXPECT_EQ(ShellWindows::cisoToolIndex(), 2);
+
+    // On the visible window: front, switched, never moved.
+    ciso->move(10, 10);
+    ShellWindows::setCisoToolIndex(2);
+    action("mnuTCiso")->trigger();
+    EXPECT_EQ(ciso->pos(), QPoint(10, 10));
+    EXPECT_EQ(caption("frmCiso"), QStringLiteral("Quorvane: Ciso"));
+    EXPECT_TRUE(page("frmCiso", "Frame1"));
+    EXPECT_FALSE(page("frmCiso", "Frame3"));
+    EXPECT_TRUE(marked(0));
+    EXPECT_FALSE(marked(2));
+
+    // The tool already current keeps its mark; the tray spells "Ciso Plus".
+    action("mnuTCiso")->trigger();
+    EXPECT_TRUE(marked(0));
+    action("mnuTCisoPlus")->trigger();
+    EXPECT_EQ(caption("frmCiso"), QStringLiteral("Quorvane: Ciso Plus"));
+}
+
+TEST_F(WindowCommandsTest, GuideEditorIsUnloadedWhenVisibleAndTheTrayAppliesNoTopmost)
+{
+    action("mnuTPNGImager")->trigger();
+    QPointer<QWidget> first = window("frmGDIPlus");
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(ShellWindows::isTopmost(first));
+    action("mnuPNGImager")->trigger();
+    EXPECT_TRUE(first.isNull());
+    action("mnuPNGImager")->trigger();
+    QWidget *second = window("frmGDIPlus");
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_TRUE(ShellWindows::isTopmost(second));
+}
+
+TEST_F(WindowCommandsTest, ConverterPages)
+{
+    QWidget *pop = window("frmPOPstation");
+    pop->findChild<QGroupBox *>(QStringLiteral("Frame3"))->show();
+    action("mnuTPOPstation")->trigger();
+    EXPECT_TRUE(page("frmPOPstation", "Frame1"));
+    EXPECT_FALSE(page("frmPOPstation", "Frame2"));
+    EXPECT_TRUE(page("frmPOPstation", "Frame3")) << "the tray leaves the folder-building page";
+    EXPECT_EQ(caption("frmPOPstation"), QStringLiteral("POPstation v2"));
+    // DocMaker on the visible converter hides it, whatever page it shows.
+    action("mnuTDocMaker")->trigger();
+    EXPECT_FALSE(pop->isVisible());
+
+    action("mnuMPOPstationGUI")->trigger();
+    EXPECT_FALSE(page("frmPOPstation", "Frame1"));
+    EXPECT_TRUE(page("frmPOPstation", "Frame2"));
+    EXPECT_FALSE(page("frmPOPstation", "Frame3"));
+    EXPECT_EQ(caption("frmPOPstation"), QStringLiteral("DocMaker v1"));
+    action("mnuMPOPstation")->trigger();
+    action("mnuMPOPstation")->trigger();
+    EXPECT_TRUE(page("frmPOPstation", "Frame1"));
+    EXPECT_FALSE(page("frmPOPstation", "Frame2"));
+    EXPECT_EQ(caption("frmPOPstation"), QStringLiteral("POPstation v2"));
+}
+
+TEST_F(WindowCommandsTest, StayOntopOffAddsNoTopmostAndRemovesNone)
+{
+    ShellWindows::putOn(window("frmGameApp"));
+    options()->box("Check4")->setChecked(false);
+    action("mnuMOptions")->trigger();
+    action("mnuPSPExplore")->trigger();
+    EXPECT_FALSE(ShellWindows::isTopmost(window("frmOptions")));
+    EXPECT_TRUE(ShellWindows::isTopmost(window("frmGameApp")));
+    EXPECT_TRUE(window("frmGameApp")->isVisible());
+}
+
+TEST_F(ShellTest, WindowsOfLaterIssuesAreSkippedQuietly)
+{
+    for (const char *command : {"mnuPSPExplore_Click", "mnuTExplore_Click", "mnuMVGRecords_Click", "mnuTGRecords_Click",
+                                "mnuWeb_Click", "mnuTCiso_Click", "mnuTCisoPlus_Click", "mnuPNGImager_Click",
+                                "mnuTPNGImager_Click", "mnuMPOPstation_Click", "mnuMPOPstationGUI_Click",
+                                "mnuTPOPstation_Click", "mnuTDocMaker_Click"})
+        EXPECT_TRUE(QMetaObject::invokeMethod(menus(), command)) << command;
+    menus()->mnuMCiso_Click(0);
+    menus()->mnuMCiso_Click(2);
+    EXPECT_TRUE(Prompts::shown().isEmpty());
+}
+
+// --- the tray icons ---
+
+class TrayTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        for (TrayInstance i : {TrayInstance::Main, TrayInstance::UsbHost, TrayInstance::NetHost, TrayInstance::Ciso,
+                               TrayInstance::CisoPlus})
+            TrayIcons::global().add(i, QIcon(), QStringLiteral("tip"));
+    }
+    void TearDown() override
+    {
+        for (QMenu *m : menus()->findChildren<QMenu *>())
+            m->hide();
+        ShellTest::TearDown();
+    }
+    void send(TrayInstance i, int message) { TrayIcons::global().deliver(i, message); }
+    QStringList openMenus()
+    {
+        QStringList out;
+        for (const QMenu *m : menus()->findChildren<QMenu *>()) {
+            if (m->isVisible())
+                out << m->objectName();
+        }
+        return out;
+    }
+};
+
+TEST_F(TrayTest, MainIconShowsAndHidesTheMainWindowAndPopsUpTheTrayMenu)
+{
+    StandInMain *main = mainWindow();
+    main->show();
+    send(TrayInstance::Main, TrayMessage::LeftButtonUp);
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_TRUE(main->windowState() & Qt::WindowMinimized);
+    send(TrayInstance::Main, TrayMessage::LeftDoubleClick);
+    EXPECT_FALSE(main->isVisible());
+    send(TrayInstance::Main, TrayMessage::LeftButtonUp);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_FALSE(main->windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(ShellWindows::isTopmost(main));
+
+    // The right button refreshes the compressor entries, then pops up the tray menu.
+    menus();
+    options()->label("lblCiso")->setText(home.write(QStringLiteral("ciso"), "x"));
+    EXPECT_FALSE(action("mnuTCiso")->isEnabled());
+    send(TrayInstance::Main, TrayMessage::RightButtonUp);
+    EXPECT_TRUE(action("mnuTCiso")->isEnabled());
+    EXPECT_EQ(openMenus(), QStringList({"mnuTray"}));
+}
+
+TEST_F(TrayTest, HostIconsPopUpFavouritesAndTheirCloseMenus)
+{
+    const struct
+    {
+        TrayInstance icon;
+        int message;
+        QStringList menus;
+    } cases[] = {
+        {TrayInstance::UsbHost, TrayMessage::LeftButtonUp, {"mnuTFavs"}},
+        {TrayInstance::UsbHost, TrayMessage::RightButtonUp, {"mnuSystrayUSB"}},
+        {TrayInstance::NetHost, TrayMessage::LeftButtonUp, {"mnuTFavs"}},
+        {TrayInstance::NetHost, TrayMessage::RightButtonUp, {"mnuSystrayNET"}},
+        {TrayInstance::UsbHost, TrayMessage::LeftDoubleClick, {}},
+        {TrayInstance::Ciso, TrayMessage::LeftButtonUp, {}},
+        {TrayInstance::Ciso, TrayMessage::RightButtonUp, {}},
+        {TrayInstance::CisoPlus, TrayMessage::RightButtonUp, {}},
+    };
+    for (const auto &c : cases) {
+        send(c.icon, c.message);
+        EXPECT_EQ(openMenus(), c.menus) << int(c.icon) << " " << c.message;
+        for (QMenu *m : menus()->findChildren<QMenu *>())
+            m->hide();
+    }
+    EXPECT_TRUE(Prompts::shown().isEmpty());
+}
+
+TEST_F(TrayTest, AHolderWindowClosedBySessionRemovesItsIcon)
+{
+    const struct
+    {
+        const char *holder;
+        TrayInstance icon;
+    } holders[] = {{"frmZUsbtray", TrayInstance::UsbHost},
+                   {"frmZNettray", TrayInstance::NetHost},
+                   {"frmZCiso", TrayInstance::Ciso},
+                   {"frmZCisoPlus", TrayInstance::CisoPlus}};
+    for (const auto &h : holders) {
+        QWidget *holder = window(h.holder);
+        ASSERT_NE(holder, nullptr) << h.holder;
+        EXPECT_FALSE(holder->isVisible());
+        EXPECT_EQ(TrayIcons::global().record(h.icon).owner, holder) << "the icon belongs to its holder";
+        EXPECT_TRUE(holder->close()) << "never refused";
+        EXPECT_FALSE(TrayIcons::global().isShown(h.icon)) << h.holder;
+    }
+    EXPECT_TRUE(TrayIcons::global().isShown(TrayInstance::Main));
+}
+
+namespace {
+
+int g_mainCloses = 0;
+
+class ClosingMain : public StandInMain
+{
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        ++g_mainCloses;
+        event->accept();
+    }
+};
+
+} // namespace
+
+TEST_F(TrayTest, BothExitsCloseTheMainWindowRemoveAllFiveIconsAndEnd)
+{
+    for (const char *exit : {"mnuTExit", "mnuMExit"}) {
+        for (TrayInstance i : {TrayInstance::Main, TrayInstance::UsbHost, TrayInstance::NetHost, TrayInstance::Ciso,
+                               TrayInstance::CisoPlus})
+            TrayIcons::global().add(i, QIcon(), QStringLiteral("tip"));
+        Forms::unload(QStringLiteral("frmMain"));
+        Forms::registerForm(QStringLiteral("frmMain"), [] { return new ClosingMain; });
+        g_mainCloses = 0;
+        programEnds = 0;
+        mainWindow()->show();
+        action(exit)->trigger();
+        EXPECT_EQ(g_mainCloses, 1) << exit;
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmMain"))) << exit;
+        for (TrayInstance i : {TrayInstance::Main, TrayInstance::UsbHost, TrayInstance::NetHost, TrayInstance::Ciso,
+                               TrayInstance::CisoPlus})
+            EXPECT_FALSE(TrayIcons::global().isShown(i)) << exit << " " << int(i);
+        EXPECT_EQ(programEnds, 1) << exit;
+    }
+}
