@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 const QString kFavs = QStringLiteral("Favs");
@@ -101,6 +103,11 @@ frmFavDel::frmFavDel(QWidget *parent)
     setListBrush(ListView1, QPalette::Text, ArtPalette::text());
     setListBrush(ListView1, QPalette::Highlight, ArtPalette::accent());
     setListBrush(ListView1, QPalette::HighlightedText, ArtPalette::text());
+    // The headers in the window's colours; the rows keep the list look the settings give them.
+    ListView1->header()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background: %1; color: %2; border: none;"
+                       " border-right: 1px solid %3; padding: 1px 4px; }")
+            .arg(ArtPalette::border().name(), ArtPalette::text().name(), ArtPalette::panel().name()));
     connect(ListView1->header(), &QHeaderView::sectionClicked, this, &frmFavDel::sortByColumn);
 
     for (int i = 0; i < int(std::size(kButtons)); ++i) {
@@ -185,6 +192,8 @@ void frmFavDel::editFavorites(const QString &captionsSection)
         return;
     ListView1->clear();
     ListView1->setHeaderLabels({list->captions, list->links});
+    // The first column shows its whole header.
+    ListView1->setColumnWidth(0, std::max(110, ListView1->header()->sectionSizeHint(0)));
     if (list == &Favorites::usbNet())
         TrayFavorites_Load();
     else if (list == &Favorites::explorer())

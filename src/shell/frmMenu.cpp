@@ -24,7 +24,7 @@ QString menuStyle()
 {
     return QStringLiteral(
                "QMenu { background: %1; color: %2; border: 1px solid %3; padding: 3px 0px; }"
-               "QMenu::item { padding: 3px 22px 3px 26px; border: 1px solid transparent; }"
+               "QMenu::item { padding: 3px 22px 3px 8px; border: 1px solid transparent; }"
                "QMenu::item:selected { background: %4; color: %2; }"
                "QMenu::item:disabled { color: %5; }"
                "QMenu::icon { padding-left: 6px; }"

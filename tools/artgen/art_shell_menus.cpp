@@ -1,6 +1,6 @@
 // The tray menu's 13 x 13 bitmaps (menus/), the favourites editor's skin and its two row icons.
 // Menu bitmaps stand on the magenta key, which the menu form turns transparent, so they are
-// drawn with hard edges: dark outlines and the accent blue read on a light or a dark menu.
+// drawn with hard edges: light outlines and the accent colours on the program's dark menus.
 #include "ArtKit.h"
 
 #include <QPainter>
@@ -13,7 +13,8 @@ namespace {
 
 const QRgb kKey = qRgb(255, 0, 255);
 
-QColor ink() { return QColor(0x1F, 0x2A, 0x36); }       // outlines (the window body colour)
+QColor ink() { return ArtPalette::textSecondary(); }     // outlines
+QColor shade() { return ArtPalette::bodyBottom(); }      // dark details on light parts
 QColor light() { return ArtPalette::text(); }            // paper, highlights
 QColor blue() { return ArtPalette::accent(); }
 QColor blueDark() { return ArtPalette::accentPressed(); }
@@ -187,7 +188,7 @@ void select()
     Glyph g;
     g.fill(0, 3, 4, 2, ink());
     g.box(0, 4, 10, 7, blue(), ink());
-    g.polygon(QPolygon({{6, 5}, {12, 9}, {9, 9}, {11, 12}, {10, 12}, {8, 10}, {6, 11}}), light(), ink());
+    g.polygon(QPolygon({{6, 5}, {12, 9}, {9, 9}, {11, 12}, {10, 12}, {8, 10}, {6, 11}}), light(), shade());
     g.save("select.bmp");
 }
 
