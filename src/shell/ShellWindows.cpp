@@ -3,6 +3,7 @@
 #include "Forms.h"
 #include "ShellOptions.h"
 #include "Twips.h"
+#include "modOntop.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -75,28 +76,10 @@ void showPlaced(QWidget *w, Placement placement, const QWidget *main)
         place();
 }
 
-bool isTopmost(const QWidget *w)
-{
-    return w && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-}
-
-void putOn(QWidget *w)
-{
-    if (!w || isTopmost(w))
-        return;
-    const bool shown = w->isVisible();
-    const QPoint pos = w->pos();
-    // Changing the flags of a shown window re-creates it hidden: show it again where it was.
-    w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    w->move(pos);
-    if (shown)
-        w->show();
-}
-
 void applyTopmost(QWidget *w)
 {
     if (ShellOptions::ticked("Check4"))
-        putOn(w);
+        PutON(w);
 }
 
 void bringToFront(QWidget *w)

@@ -33,9 +33,6 @@ void placeBottomLeft(QWidget *w);
 enum class Placement { BesideMain, BottomRight, BottomLeft };
 void showPlaced(QWidget *w, Placement placement, const QWidget *main = nullptr);
 
-// Into the topmost band, keeping place and size (a shown window stays shown).
-void putOn(QWidget *w);
-bool isTopmost(const QWidget *w);
 // The topmost rule of every window that is shown: topmost when "Stay Ontop" is ticked; a
 // window already topmost is never taken out.
 void applyTopmost(QWidget *w);

@@ -2,17 +2,18 @@
 
 #include "AppError.h"
 #include "AppPaths.h"
+#include "AppSettings.h"
 #include "ArtPalette.h"
 #include "ButtonEx.h"
 #include "Favorites.h"
 #include "FileHelpers.h"
 #include "Forms.h"
+#include "ListLook.h"
 #include "Prompts.h"
 #include "ReportError.h"
 #include "ShellOptions.h"
 #include "ShellWindows.h"
 #include "Twips.h"
-#include "WinColor.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -35,29 +36,27 @@ QIcon rowIcon(const char *file)
 
 // The list look held by the settings window: colours as colour numbers in two labels, and a
 // tiled picture while "Lv Img" is ticked. The editor is re-created after every close, so it takes
-// the look itself when it loads.
+// the look itself when it loads, as the settings loader gave it at start-up.
+void applyListLook(QTreeWidget *list)
+{
+    if (const auto back = AppSettings::wholeNumber(ShellOptions::caption("lblLv_BackColor")))
+        ListLook::setBackColor(list, std::uint32_t(*back));
+    if (const auto fore = AppSettings::wholeNumber(ShellOptions::caption("lblLv_Color")))
+        ListLook::setForeColor(list, std::uint32_t(*fore));
+    if (ShellOptions::ticked("chkLvImage")) {
+        const QPixmap picture(ShellOptions::caption("lblListImage"));
+        if (!picture.isNull())
+            ListLook::setPicture(list, picture);
+    }
+}
+
+// The list's own colours until the settings give it theirs.
 void setListBrush(QTreeWidget *list, QPalette::ColorRole role, const QBrush &brush)
 {
     QPalette pal = list->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         pal.setBrush(group, role, brush);
     list->setPalette(pal);
-}
-
-void applyListLook(QTreeWidget *list)
-{
-    bool ok = false;
-    const qint64 back = ShellOptions::caption("lblLv_BackColor").trimmed().toLongLong(&ok);
-    if (ok)
-        setListBrush(list, QPalette::Base, WinColor::toQColor(std::uint32_t(back)));
-    const qint64 fore = ShellOptions::caption("lblLv_Color").trimmed().toLongLong(&ok);
-    if (ok)
-        setListBrush(list, QPalette::Text, WinColor::toQColor(std::uint32_t(fore)));
-    if (ShellOptions::ticked("chkLvImage")) {
-        const QPixmap picture(ShellOptions::caption("lblListImage"));
-        if (!picture.isNull())
-            setListBrush(list, QPalette::Base, QBrush(picture));
-    }
 }
 
 struct ButtonDesign

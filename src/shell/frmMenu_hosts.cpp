@@ -12,6 +12,7 @@
 #include "ShellOptions.h"
 #include "ToolProcess.h"
 #include "ToolWindows.h"
+#include "frmOptions.h"
 #include "TrayIcons.h"
 
 #include <QDir>
@@ -82,8 +83,11 @@ void frmMenu::mnuTSystrayNET_Click() { closeHost(false, QStringLiteral("mnuTSyst
 void frmMenu::mnuTUSBHostfs_Click()
 {
     Guarded(kModule, QStringLiteral("mnuTUSBHostfs_Click"), [&] {
-        static CommonDialog dialog;
-        dialog.setOwner(this);
+        // The settings window's dialog, shared with its own pickers.
+        frmOptions *options = frmOptions::instance();
+        if (!options)
+            return;
+        CommonDialog &dialog = options->CDialog1;
         dialog.Filter = QStringLiteral("USBhostfs (usbhostfs.exe)|usbhostfs.exe| USBHostfs_pc (usbhostfs_pc.exe)|usbhostfs_pc.exe");
         dialog.CancelError = false;
         dialog.ShowOpen();

@@ -4,50 +4,18 @@
 #include "Forms.h"
 #include "Prompts.h"
 #include "ShellForms.h"
+#include "SharedForms.h"
 #include "ShellWindows.h"
 #include "TrayIcons.h"
 #include "WebSearch.h"
 #include "frmMenu.h"
+#include "frmOptions.h"
 
 #include <QAction>
 #include <QDir>
 #include <QGroupBox>
 #include <QMenu>
 #include <QPixmap>
-
-StandInOptions::StandInOptions()
-{
-    setWindowFlag(Qt::FramelessWindowHint);
-    setFixedSize(480, 360);
-    // Check boxes with their design values; "Stay Ontop" and "Lv Img" start ticked.
-    for (const char *name : {"Check4", "chkISO_Folder", "Check1", "Check9", "chkUSBSystray", "chkNETSystray",
-                             "chkLvImage"}) {
-        auto *box = new QCheckBox(this);
-        box->setObjectName(QLatin1String(name));
-    }
-    box("Check4")->setChecked(true);
-    box("chkLvImage")->setChecked(true);
-    for (const char *name : {"lblCiso", "lblCisoPlus", "lblPSP", "lblUSBHost", "lblNetHost", "lblListImage",
-                             "lblLv_BackColor", "lblLv_Color", "imgIcon(2)", "imgIcon(3)"}) {
-        auto *label = new QLabel(this);
-        label->setObjectName(QLatin1String(name));
-    }
-    label("lblPSP")->setText(QStringLiteral("X:\\"));
-    QPixmap picture(16, 16);
-    picture.fill(Qt::green);
-    label("imgIcon(2)")->setPixmap(picture);
-    label("imgIcon(3)")->setPixmap(picture);
-}
-
-QCheckBox *StandInOptions::box(const char *name) const
-{
-    return findChild<QCheckBox *>(QLatin1String(name));
-}
-
-QLabel *StandInOptions::label(const char *name) const
-{
-    return findChild<QLabel *>(QLatin1String(name));
-}
 
 StandInMain::StandInMain()
 {
@@ -117,7 +85,7 @@ void ShellTest::SetUp()
     Prompts::reset();
     CommonDialog::reset();
     registerShellForms();
-    Forms::registerForm(QStringLiteral("frmOptions"), [] { return new StandInOptions; });
+    registerSharedForms();
     Forms::registerForm(QStringLiteral("frmMain"), [] { return new StandInMain; });
     WebSearch::setUrlOpener([this](const QUrl &url) {
         opened.append(url);
@@ -158,9 +126,23 @@ QAction *ShellTest::action(const char *name)
     return a;
 }
 
-StandInOptions *ShellTest::options()
+frmOptions *ShellTest::options()
 {
-    return Forms::get<StandInOptions>(QStringLiteral("frmOptions"));
+    return frmOptions::instance();
+}
+
+QCheckBox *ShellTest::box(const char *name)
+{
+    QCheckBox *b = Forms::control<QCheckBox>(QStringLiteral("frmOptions"), QLatin1String(name));
+    EXPECT_NE(b, nullptr) << name;
+    return b;
+}
+
+QLabel *ShellTest::label(const char *name)
+{
+    QLabel *l = Forms::control<QLabel>(QStringLiteral("frmOptions"), QLatin1String(name));
+    EXPECT_NE(l, nullptr) << name;
+    return l;
 }
 
 StandInMain *ShellTest::mainWindow()

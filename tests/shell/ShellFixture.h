@@ -1,8 +1,8 @@
 #pragma once
 
-// The menu form's tests run with the shell's windows registered and small stand-ins, under
-// their design names, for the windows other parts of the program build (the main window, the
-// settings window, the feature windows): each stand-in has exactly the controls the menus touch.
+// The menu form's tests run with the shell's windows and the real settings window registered,
+// and small stand-ins, under their design names, for the windows other parts of the program
+// build (the main window, the feature windows): each has exactly the controls the menus touch.
 #include "TestSupport.h"
 
 #include <QCheckBox>
@@ -15,16 +15,7 @@
 class QAction;
 class QMenu;
 class frmMenu;
-
-// frmOptions: the settings the menus read, with their design defaults.
-class StandInOptions : public QWidget
-{
-    Q_OBJECT
-public:
-    StandInOptions();
-    QCheckBox *box(const char *name) const;
-    QLabel *label(const char *name) const;
-};
+class frmOptions;
 
 // Dir1 and Drive1 of the main window: the folder and drive lists.
 class StandInFolderList : public QObject
@@ -95,7 +86,10 @@ protected:
     frmMenu *menus();
     QMenu *menu(const char *name);
     QAction *action(const char *name);
-    StandInOptions *options();
+    frmOptions *options();
+    // A check box or label of the settings window.
+    QCheckBox *box(const char *name);
+    QLabel *label(const char *name);
     StandInMain *mainWindow();
     QWidget *window(const char *name);
     // Registers a stand-in feature window under `name`.

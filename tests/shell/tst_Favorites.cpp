@@ -9,6 +9,7 @@
 #include "Prompts.h"
 #include "SettingsStore.h"
 #include "ShellWindows.h"
+#include "modOntop.h"
 #include "frmFavDel.h"
 #include "frmMenu.h"
 
@@ -283,11 +284,11 @@ TEST_F(FavoritesTest, TheOtherListsSaveIntoTheirSectionsAndReloadTheirMenuForm)
 
 TEST_F(FavoritesTest, TheEditorTakesTheListLookAndStaysOnTop)
 {
-    options()->label("lblLv_BackColor")->setText(QStringLiteral("16777215"));
-    options()->label("lblLv_Color")->setText(QStringLiteral("255"));
+    label("lblLv_BackColor")->setText(QStringLiteral("16777215"));
+    label("lblLv_Color")->setText(QStringLiteral("255"));
     auto *editor = Forms::get<frmFavDel>(QStringLiteral("frmFavDel"));
     EXPECT_EQ(editor->ListView1->palette().color(QPalette::Base), QColor(Qt::white));
     EXPECT_EQ(editor->ListView1->palette().color(QPalette::Text), QColor(Qt::red));
-    EXPECT_TRUE(ShellWindows::isTopmost(editor));
+    EXPECT_TRUE(IsOnTop(editor));
     EXPECT_EQ(editor->size(), QSize(392, 152));
 }

@@ -86,13 +86,13 @@ TEST_F(ShellTest, CompressorEntriesFollowTheirPrograms)
     menus(); // its load runs Ciso_Load with nothing configured
     EXPECT_EQ(enabled(), QList<bool>({false, false, false, false}));
 
-    options()->label("lblCiso")->setText(home.write(QStringLiteral("tools/ciso"), "x"));
-    options()->label("lblCisoPlus")->setText(home.file(QStringLiteral("tools/cisoplus"))); // missing
+    label("lblCiso")->setText(home.write(QStringLiteral("tools/ciso"), "x"));
+    label("lblCisoPlus")->setText(home.file(QStringLiteral("tools/cisoplus"))); // missing
     menus()->Ciso_Load();
     EXPECT_EQ(enabled(), QList<bool>({true, true, false, false}));
 
     // A folder is no program.
-    options()->label("lblCiso")->setText(home.path());
+    label("lblCiso")->setText(home.path());
     menus()->Ciso_Load();
     EXPECT_FALSE(action("mnuTCiso")->isEnabled());
 }
@@ -116,7 +116,7 @@ TEST_F(ShellTest, TrayBitmapsFollowTheRecordsWindowAndTheIsoFolderOption)
     EXPECT_EQ(menus()->bitmapOf(QStringLiteral("mnuTGRecords")), QStringLiteral("records.bmp"));
     EXPECT_EQ(menus()->bitmapOf(QStringLiteral("mnuTToggleISO")), QStringLiteral("un-check.bmp"));
     window("frmRecords")->show();
-    options()->box("chkISO_Folder")->setChecked(true);
+    box("chkISO_Folder")->setChecked(true);
     menus()->Ciso_Load();
     EXPECT_EQ(menus()->bitmapOf(QStringLiteral("mnuTGRecords")), QStringLiteral("open_records.bmp"));
     EXPECT_EQ(menus()->bitmapOf(QStringLiteral("mnuTToggleISO")), QStringLiteral("check.bmp"));
@@ -234,9 +234,9 @@ TEST_F(FileListTest, CommandsOnAnEmptyListAndTheRefreshes)
 TEST_F(ShellTest, ToggleIsoFlipsTheOption)
 {
     action("mnuTToggleISO")->trigger();
-    EXPECT_TRUE(options()->box("chkISO_Folder")->isChecked());
+    EXPECT_TRUE(box("chkISO_Folder")->isChecked());
     action("mnuTToggleISO")->trigger();
-    EXPECT_FALSE(options()->box("chkISO_Folder")->isChecked());
+    EXPECT_FALSE(box("chkISO_Folder")->isChecked());
 }
 
 TEST_F(ShellTest, OpenAndCloseAHostServerWithoutAFolder)
@@ -244,9 +244,9 @@ TEST_F(ShellTest, OpenAndCloseAHostServerWithoutAFolder)
     const QString program = TestTool::install(home.file(QStringLiteral("bin")), QStringLiteral("hostfs_menu"));
     const QString log = home.file(QStringLiteral("host.log"));
     qputenv("QUORVANE_TOOL_LOG", log.toLocal8Bit());
-    options()->label("lblUSBHost")->setText(program);
-    options()->box("Check1")->setChecked(true);
-    options()->box("chkUSBSystray")->setChecked(true);
+    label("lblUSBHost")->setText(program);
+    box("Check1")->setChecked(true);
+    box("chkUSBSystray")->setChecked(true);
     mainWindow()->Dir1->setPath(home.path());
 
     action("mnuUsbHostfs")->trigger();
@@ -316,16 +316,16 @@ TEST_F(ShellTest, AFavouriteServesItsFolderAndAMissingOneIsReported)
 
 TEST_F(ShellTest, SelectUsbHostfsSetsTheProgramUnlessCancelled)
 {
-    options()->label("lblUSBHost")->setText(QStringLiteral("/opt/old/usbhostfs_pc"));
+    label("lblUSBHost")->setText(QStringLiteral("/opt/old/usbhostfs_pc"));
     CommonDialog::queueCancel();
     action("mnuTUSBHostfs")->trigger();
-    EXPECT_EQ(options()->label("lblUSBHost")->text(), QStringLiteral("/opt/old/usbhostfs_pc"));
+    EXPECT_EQ(label("lblUSBHost")->text(), QStringLiteral("/opt/old/usbhostfs_pc"));
     ASSERT_EQ(CommonDialog::shown().size(), 1);
     EXPECT_EQ(CommonDialog::shown().front().filter,
               QStringLiteral("USBhostfs (usbhostfs.exe)|usbhostfs.exe| USBHostfs_pc (usbhostfs_pc.exe)|usbhostfs_pc.exe"));
 
     CommonDialog::queueFileName(QStringLiteral("/opt/new/usbhostfs_pc"));
     action("mnuTUSBHostfs")->trigger();
-    EXPECT_EQ(options()->label("lblUSBHost")->text(), QStringLiteral("/opt/new/usbhostfs_pc"));
+    EXPECT_EQ(label("lblUSBHost")->text(), QStringLiteral("/opt/new/usbhostfs_pc"));
     EXPECT_TRUE(ReadOpt(QStringLiteral("Settings"), QStringLiteral("USBhostfs")).isEmpty()) << "nothing saved";
 }

@@ -30,7 +30,7 @@ TEST_F(ShellTest, PopupMenusShowEveryCaptionWhole)
 {
     WriteOpt(QStringLiteral("USB_NET Favorites"), QStringLiteral("1"), QStringLiteral("PSP Game Library"));
     WriteOpt(QStringLiteral("USB_NET Links"), QStringLiteral("1"), QStringLiteral("/srv/games"));
-    options()->label("lblCiso")->setText(home.write(QStringLiteral("ciso"), "x"));
+    label("lblCiso")->setText(home.write(QStringLiteral("ciso"), "x"));
     menus()->Ciso_Load();
     for (const char *name : {"mnuTray", "mnuTHelp", "mnuTTools", "traySearch", "mnuUsbNet", "mnuTFavs",
                              "mnuSystrayUSB", "mnuSystrayNET", "mnuMain", "mnuMView", "mnuMTools", "flstMenu"}) {
@@ -57,6 +57,9 @@ TEST_F(ShellTest, FavouritesEditorFitsItsButtonsAndRows)
     WriteOpt(QStringLiteral("USB_NET Favorites"), QStringLiteral("2"), QStringLiteral("EMPTY"));
     WriteOpt(QStringLiteral("USB_NET Favorites"), QStringLiteral("3"), QStringLiteral("ISO"));
     WriteOpt(QStringLiteral("USB_NET Links"), QStringLiteral("3"), QStringLiteral("/media/me/disk/ISO"));
+    // No list colours set: the editor's own.
+    label("lblLv_BackColor")->clear();
+    label("lblLv_Color")->clear();
     action("mnuTFavEdit")->trigger();
     auto *editor = Forms::existing<frmFavDel>(QStringLiteral("frmFavDel"));
     ASSERT_NE(editor, nullptr);

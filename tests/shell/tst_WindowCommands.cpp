@@ -6,6 +6,7 @@
 #include "Prompts.h"
 #include "ShellTray.h"
 #include "ShellWindows.h"
+#include "modOntop.h"
 #include "TrayIcons.h"
 #include "frmMenu.h"
 
@@ -25,8 +26,8 @@ protected:
         for (const char *name : {"frmGameApp", "frmRecords", "frmCiso", "frmGDIPlus", "frmPOPstation"})
             addWindow(name);
         addWindow("frmWeb", QSize(500, 400), /*framed=*/true);
-        options()->label("lblCiso")->setText(home.write(QStringLiteral("tools/ciso"), "x"));
-        options()->label("lblCisoPlus")->setText(home.write(QStringLiteral("tools/cisoplus"), "x"));
+        label("lblCiso")->setText(home.write(QStringLiteral("tools/ciso"), "x"));
+        label("lblCisoPlus")->setText(home.write(QStringLiteral("tools/cisoplus"), "x"));
         menus()->Ciso_Load();
         Forms::registerForm(QStringLiteral("frmCisoMnu"), [] { return new StandInCisoMenus; });
         mainWindow()->show();
@@ -62,7 +63,7 @@ TEST_F(WindowCommandsTest, MainMenuTogglesBesideTheMainWindow)
     action("mnuMOptions")->trigger();
     EXPECT_TRUE(options->isVisible());
     expectBesideMain(options);
-    EXPECT_TRUE(ShellWindows::isTopmost(options));
+    EXPECT_TRUE(IsOnTop(options));
     action("mnuMOptions")->trigger();
     EXPECT_FALSE(options->isVisible());
 
@@ -117,8 +118,8 @@ TEST_F(WindowCommandsTest, RecordsOpenInTheBottomLeftCornerAndTheWebViewerOnlyWh
     QWidget *records = window("frmRecords");
     EXPECT_TRUE(records->isVisible());
     EXPECT_EQ(records->frameGeometry().bottomLeft(), area().bottomLeft());
-    EXPECT_TRUE(ShellWindows::isTopmost(records));
-    EXPECT_FALSE(ShellWindows::isTopmost(mainWindow()));
+    EXPECT_TRUE(IsOnTop(records));
+    EXPECT_FALSE(IsOnTop(mainWindow()));
     action("mnuMVGRecords")->trigger();
     EXPECT_FALSE(records->isVisible());
 
@@ -172,13 +173,13 @@ TEST_F(WindowCommandsTest, GuideEditorIsUnloadedWhenVisibleAndTheTrayAppliesNoTo
     action("mnuTPNGImager")->trigger();
     QPointer<QWidget> first = window("frmGDIPlus");
     EXPECT_TRUE(first->isVisible());
-    EXPECT_FALSE(ShellWindows::isTopmost(first));
+    EXPECT_FALSE(IsOnTop(first));
     action("mnuPNGImager")->trigger();
     EXPECT_TRUE(first.isNull());
     action("mnuPNGImager")->trigger();
     QWidget *second = window("frmGDIPlus");
     EXPECT_TRUE(second->isVisible());
-    EXPECT_TRUE(ShellWindows::isTopmost(second));
+    EXPECT_TRUE(IsOnTop(second));
 }
 
 TEST_F(WindowCommandsTest, ConverterPages)
@@ -208,12 +209,12 @@ TEST_F(WindowCommandsTest, ConverterPages)
 
 TEST_F(WindowCommandsTest, StayOntopOffAddsNoTopmostAndRemovesNone)
 {
-    ShellWindows::putOn(window("frmGameApp"));
-    options()->box("Check4")->setChecked(false);
+    PutON(window("frmGameApp"));
+    box("Check4")->setChecked(false);
     action("mnuMOptions")->trigger();
     action("mnuPSPExplore")->trigger();
-    EXPECT_FALSE(ShellWindows::isTopmost(window("frmOptions")));
-    EXPECT_TRUE(ShellWindows::isTopmost(window("frmGameApp")));
+    EXPECT_FALSE(IsOnTop(window("frmOptions")));
+    EXPECT_TRUE(IsOnTop(window("frmGameApp")));
     EXPECT_TRUE(window("frmGameApp")->isVisible());
 }
 
@@ -271,11 +272,11 @@ TEST_F(TrayTest, MainIconShowsAndHidesTheMainWindowAndPopsUpTheTrayMenu)
     send(TrayInstance::Main, TrayMessage::LeftButtonUp);
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(main->windowState() & Qt::WindowMinimized);
-    EXPECT_TRUE(ShellWindows::isTopmost(main));
+    EXPECT_TRUE(IsOnTop(main));
 
     // The right button refreshes the compressor entries, then pops up the tray menu.
     menus();
-    options()->label("lblCiso")->setText(home.write(QStringLiteral("ciso"), "x"));
+    label("lblCiso")->setText(home.write(QStringLiteral("ciso"), "x"));
     EXPECT_FALSE(action("mnuTCiso")->isEnabled());
     send(TrayInstance::Main, TrayMessage::RightButtonUp);
     EXPECT_TRUE(action("mnuTCiso")->isEnabled());
