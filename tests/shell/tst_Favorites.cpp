@@ -4,6 +4,8 @@
 #include "ButtonEx.h"
 #include "CommonDialog.h"
 #include "Favorites.h"
+#include "ListLook.h"
+#include "LoadSettings.h"
 #include "Forms.h"
 #include "ProfileIni.h"
 #include "Prompts.h"
@@ -291,4 +293,30 @@ TEST_F(FavoritesTest, TheEditorTakesTheListLookAndStaysOnTop)
     EXPECT_EQ(editor->ListView1->palette().color(QPalette::Text), QColor(Qt::red));
     EXPECT_TRUE(IsOnTop(editor));
     EXPECT_EQ(editor->size(), QSize(392, 152));
+}
+
+TEST_F(FavoritesTest, TheSettingsLoaderGivesTheEditorTheListLookAndItKeepsItWhenReopened)
+{
+    QImage tile(8, 8, QImage::Format_RGB32);
+    tile.fill(Qt::darkCyan);
+    const QString picture = home.file(QStringLiteral("tile.png"));
+    ASSERT_TRUE(tile.save(picture));
+    WriteOpt(QStringLiteral("Settings"), QStringLiteral("Lv_BackColor"), QStringLiteral("65280"));
+    WriteOpt(QStringLiteral("Settings"), QStringLiteral("Lv_ForeColor"), QStringLiteral("16711680"));
+    WriteOpt(QStringLiteral("Settings"), QStringLiteral("Enable Lv_Image"), QStringLiteral("1"));
+    WriteOpt(QStringLiteral("Settings"), QStringLiteral("ListView Image"), picture);
+    LoadSettings();
+    for (int round = 0; round < 2; ++round) {
+        auto *editor = Forms::existing<frmFavDel>(QStringLiteral("frmFavDel"));
+        ASSERT_NE(editor, nullptr) << "created hidden by the settings loader";
+        EXPECT_EQ(editor->isVisible(), round == 1);
+        EXPECT_EQ(ListLook::backColor(editor->ListView1), QColor(Qt::green)) << round;
+        EXPECT_EQ(ListLook::foreColor(editor->ListView1), QColor(Qt::blue)) << round;
+        EXPECT_FALSE(ListLook::picture(editor->ListView1).isNull()) << round;
+        // Closed and opened again from the menu: a new editor with the same look.
+        editor->btnCommand_Click(4);
+        QPointer<frmFavDel> closed = editor;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }, 2000));
+        action("mnuTFavEdit")->trigger();
+    }
 }
