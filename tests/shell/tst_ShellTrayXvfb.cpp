@@ -1,0 +1,86 @@
+// Run by tests/shared/run_tray_xvfb.sh on a private X server with a real notification area: a
+// real click on the host server's icon reaches its holder window and pops up the menu form's
+// menus at the pointer.
+#include "Forms.h"
+#include "SharedForms.h"
+#include "ShellForms.h"
+#include "TestSupport.h"
+#include "TrayIcons.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+namespace {
+
+QWidget *embeddedIconWindow()
+{
+    for (QWidget *w : QApplication::allWidgets()) {
+        if (qstrcmp(w->metaObject()->className(), "QSystemTrayIconSys") == 0 && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+bool click(QWidget *target, int button)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("xdotool")),
+            {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(target->winId()),
+             QStringLiteral("6"), QStringLiteral("6"), QStringLiteral("click"), QString::number(button)});
+    return p.waitForFinished(10000) && p.exitCode() == 0;
+}
+
+QMenu *menu(const char *name)
+{
+    return Forms::get(QStringLiteral("frmMenu"))->findChild<QMenu *>(QLatin1String(name));
+}
+
+// Clicks until the menu shows: the tray host may still be settling the embedded window.
+bool clickUntilShown(QWidget *icon, int button, QMenu *m)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (!click(icon, button))
+            return false;
+        if (QTest::qWaitFor([&] { return m->isVisible(); }, 2000))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(ShellTrayOnX11, HostIconClicksPopUpTheMenuFormsMenus)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run_tray_xvfb.sh)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+    ASSERT_TRUE(QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000));
+    TempHome home;
+    Forms::reset();
+    registerSharedForms();
+    registerShellForms();
+
+    USBHostfs_Icon(QIcon(), QStringLiteral("USBHostfs /srv/games"));
+    QWidget *icon = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (icon = embeddedIconWindow()) != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return !TrayIcons::global().systemTrayIcon(TrayInstance::UsbHost)->geometry().isEmpty(); }, 10000));
+
+    QMenu *close = menu("mnuSystrayUSB");
+    ASSERT_TRUE(clickUntilShown(icon, 3, close));
+    const QPoint pointer = QCursor::pos();
+    EXPECT_TRUE(close->geometry().adjusted(-2, -2, 2, 2).contains(pointer)) << "at the pointer";
+    close->hide();
+    QMenu *favourites = menu("mnuTFavs");
+    ASSERT_TRUE(clickUntilShown(icon, 1, favourites));
+    favourites->hide();
+
+    DelTray1();
+    EXPECT_TRUE(QTest::qWaitFor([] { return embeddedIconWindow() == nullptr; }, 10000));
+    Forms::reset();
+}
