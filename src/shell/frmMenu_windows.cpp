@@ -30,6 +30,20 @@ void showPlaced(QWidget *w, bool tray)
         ShellWindows::showPlaced(w, ShellWindows::Placement::BottomRight);
 }
 
+// The toggles' first half: the window `name` when it is to be shown; a visible one is hidden
+// (or unloaded) instead, and an absent one skipped: both give nullptr.
+QWidget *hiddenOrToggledOff(const QString &name, bool unloadWhenVisible = false)
+{
+    QWidget *w = ShellWindows::window(name);
+    if (!w || !w->isVisible())
+        return w;
+    if (unloadWhenVisible)
+        Forms::unload(name);
+    else
+        w->hide();
+    return nullptr;
+}
+
 void setVisibleChild(QWidget *w, const char *name, bool visible)
 {
     if (QWidget *child = w->findChild<QWidget *>(QLatin1String(name)))
@@ -64,15 +78,10 @@ void setToolMark(int index, bool on)
 void frmMenu::windowToggle(const QString &name, bool tray, const QString &procedure)
 {
     Guarded(kModule, procedure, [&] {
-        QWidget *w = ShellWindows::window(name);
-        if (!w)
-            return;
-        if (w->isVisible()) {
-            w->hide();
-            return;
+        if (QWidget *w = hiddenOrToggledOff(name)) {
+            showPlaced(w, tray);
+            ShellWindows::applyTopmost(w);
         }
-        showPlaced(w, tray);
-        ShellWindows::applyTopmost(w);
     });
 }
 
@@ -101,15 +110,10 @@ void frmMenu::mnuTExplore_Click()
 void frmMenu::recordsToggle(const QString &procedure)
 {
     Guarded(kModule, procedure, [&] {
-        QWidget *w = ShellWindows::window(QStringLiteral("frmRecords"));
-        if (!w)
-            return;
-        if (w->isVisible()) {
-            w->hide();
-            return;
+        if (QWidget *w = hiddenOrToggledOff(QStringLiteral("frmRecords"))) {
+            ShellWindows::showPlaced(w, ShellWindows::Placement::BottomLeft);
+            ShellWindows::applyTopmost(w);
         }
-        ShellWindows::showPlaced(w, ShellWindows::Placement::BottomLeft);
-        ShellWindows::applyTopmost(w);
     });
 }
 
@@ -189,13 +193,9 @@ void frmMenu::mnuTCisoPlus_Click()
 void frmMenu::guideToggle(bool tray, const QString &procedure)
 {
     Guarded(kModule, procedure, [&] {
-        QWidget *w = ShellWindows::window(QStringLiteral("frmGDIPlus"));
+        QWidget *w = hiddenOrToggledOff(QStringLiteral("frmGDIPlus"), /*unloadWhenVisible=*/true);
         if (!w)
             return;
-        if (w->isVisible()) {
-            Forms::unload(QStringLiteral("frmGDIPlus"));
-            return;
-        }
         showPlaced(w, tray);
         // The tray's command leaves topmost to the editor's own start-up.
         if (!tray)
@@ -218,13 +218,9 @@ void frmMenu::mnuTPNGImager_Click()
 void frmMenu::converterToggle(bool tray, bool docMaker, const QString &procedure)
 {
     Guarded(kModule, procedure, [&] {
-        QWidget *w = ShellWindows::window(QStringLiteral("frmPOPstation"));
+        QWidget *w = hiddenOrToggledOff(QStringLiteral("frmPOPstation"));
         if (!w)
             return;
-        if (w->isVisible()) {
-            w->hide();
-            return;
-        }
         showPlaced(w, tray);
         setVisibleChild(w, docMaker ? "Frame1" : "Frame2", false);
         // The main menu's commands also hide the folder-building page; the tray's leave it.

@@ -3,9 +3,9 @@
 // left and right button-up messages.
 #include "TrayIcons.h"
 #include "TestSupport.h"
+#include "TrayTestSupport.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -13,31 +13,11 @@
 
 namespace {
 
-// The platform's embedded icon window (the X11 fallback tray), once it is mapped.
-QWidget *embeddedIconWindow()
-{
-    for (QWidget *w : QApplication::allWidgets()) {
-        if (qstrcmp(w->metaObject()->className(), "QSystemTrayIconSys") == 0 && w->isVisible())
-            return w;
-    }
-    return nullptr;
-}
-
-bool click(QWidget *target, int button)
-{
-    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    QProcess p;
-    p.start(xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"),
-                      QString::number(target->winId()), QStringLiteral("6"), QStringLiteral("6"),
-                      QStringLiteral("click"), QString::number(button)});
-    return p.waitForFinished(10000) && p.exitCode() == 0;
-}
-
 // Clicks until `message` arrives: the tray host may still be settling the embedded window.
 bool clickUntil(QWidget *target, int button, const QList<int> &messages, int message)
 {
     for (int attempt = 0; attempt < 5; ++attempt) {
-        if (!click(target, button))
+        if (!TrayTest::click(target, button))
             return false;
         if (QTest::qWaitFor([&] { return messages.contains(message); }, 2000))
             return true;
@@ -61,7 +41,7 @@ TEST(TrayOnX11, IconIsEmbeddedAndClicksReachTheOwner)
     tray.add(TrayInstance::Main, QIcon(), QStringLiteral("Quorvane"));
 
     QWidget *icon = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (icon = embeddedIconWindow()) != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (icon = TrayTest::embeddedIconWindow()) != nullptr; }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !tray.systemTrayIcon(TrayInstance::Main)->geometry().isEmpty(); }, 10000));
 
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
@@ -75,5 +55,5 @@ TEST(TrayOnX11, IconIsEmbeddedAndClicksReachTheOwner)
 
     // Removed, the icon leaves the tray.
     tray.remove(TrayInstance::Main);
-    EXPECT_TRUE(QTest::qWaitFor([] { return embeddedIconWindow() == nullptr; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return TrayTest::embeddedIconWindow() == nullptr; }, 10000));
 }

@@ -5,34 +5,16 @@
 #include "SharedForms.h"
 #include "ShellForms.h"
 #include "TestSupport.h"
+#include "TrayTestSupport.h"
 #include "TrayIcons.h"
 
 #include <QApplication>
 #include <QMenu>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTest>
 
 namespace {
-
-QWidget *embeddedIconWindow()
-{
-    for (QWidget *w : QApplication::allWidgets()) {
-        if (qstrcmp(w->metaObject()->className(), "QSystemTrayIconSys") == 0 && w->isVisible())
-            return w;
-    }
-    return nullptr;
-}
-
-bool click(QWidget *target, int button)
-{
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(QStringLiteral("xdotool")),
-            {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(target->winId()),
-             QStringLiteral("6"), QStringLiteral("6"), QStringLiteral("click"), QString::number(button)});
-    return p.waitForFinished(10000) && p.exitCode() == 0;
-}
 
 QMenu *menu(const char *name)
 {
@@ -43,7 +25,7 @@ QMenu *menu(const char *name)
 bool clickUntilShown(QWidget *icon, int button, QMenu *m)
 {
     for (int attempt = 0; attempt < 5; ++attempt) {
-        if (!click(icon, button))
+        if (!TrayTest::click(icon, button))
             return false;
         if (QTest::qWaitFor([&] { return m->isVisible(); }, 2000))
             return true;
@@ -67,7 +49,7 @@ TEST(ShellTrayOnX11, HostIconClicksPopUpTheMenuFormsMenus)
 
     USBHostfs_Icon(QIcon(), QStringLiteral("USBHostfs /srv/games"));
     QWidget *icon = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (icon = embeddedIconWindow()) != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (icon = TrayTest::embeddedIconWindow()) != nullptr; }, 10000));
     ASSERT_TRUE(QTest::qWaitFor(
         [] { return !TrayIcons::global().systemTrayIcon(TrayInstance::UsbHost)->geometry().isEmpty(); }, 10000));
 
@@ -81,6 +63,6 @@ TEST(ShellTrayOnX11, HostIconClicksPopUpTheMenuFormsMenus)
     favourites->hide();
 
     DelTray1();
-    EXPECT_TRUE(QTest::qWaitFor([] { return embeddedIconWindow() == nullptr; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return TrayTest::embeddedIconWindow() == nullptr; }, 10000));
     Forms::reset();
 }
