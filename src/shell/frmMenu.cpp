@@ -301,7 +301,11 @@ void frmMenu::attachBitmaps()
         // The item of the tray menu itself (a submenu's item shares its name with the submenu).
         for (QAction *a : tray->actions()) {
             if (a->objectName() == QLatin1String(row.item)) {
-                a->setIcon(bitmap(row.file));
+                // Runs on every pointer move over the main window's Tools button: an item whose
+                // picture stays is left alone (no relayout of the menu).
+                const QIcon icon = bitmap(row.file);
+                if (a->icon().cacheKey() != icon.cacheKey())
+                    a->setIcon(icon);
                 m_bitmapOf.insert(a->objectName(), row.file);
                 break;
             }
