@@ -1,12 +1,19 @@
 #include "ProcessTable.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <climits>
 #include <fcntl.h>
 #include <unistd.h>
+
+// The process check runs every second, so a scan reads as little as it can: per process one
+// readlink of "exe" and one read of "cmdline", relative to an open /proc, and names are compared
+// as bytes. Zombies and kernel threads have neither an executable nor a command line, which is
+// how they drop out without reading "stat".
 
 namespace {
 
@@ -21,36 +28,109 @@ bool isDigits(const char *s)
     return true;
 }
 
-// Reads up to `cap` bytes of a small /proc file.
-ssize_t readSmall(const char *path, char *buf, size_t cap)
+// The folder part ends at the last "/" (or "\": a Windows tool under Wine shows its Windows path).
+QByteArrayView baseOf(QByteArrayView path)
 {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    const ssize_t n = ::read(fd, buf, cap);
-    ::close(fd);
-    return n;
-}
-
-bool isZombie(const char *pidDir)
-{
-    char path[300];
-    std::snprintf(path, sizeof path, "/proc/%s/stat", pidDir);
-    char buf[512];
-    const ssize_t n = readSmall(path, buf, sizeof buf - 1);
-    if (n <= 0)
-        return true; // gone
-    buf[n] = '\0';
-    // The state follows the last ')' (the command name may hold blanks and brackets).
-    const char *close = std::strrchr(buf, ')');
-    return close && close[1] == ' ' && (close[2] == 'Z' || close[2] == 'X');
+    qsizetype cut = path.size();
+    while (cut > 0 && path[cut - 1] != '/' && path[cut - 1] != '\\')
+        --cut;
+    return path.sliced(cut);
 }
 
 QString baseName(const QString &path)
 {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype slash = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return slash < 0 ? path : path.mid(slash + 1);
 }
+
+bool isAscii(QByteArrayView s)
+{
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// normalize() of a path's bytes, for comparing with names already normalized. ASCII (every tool
+// name) is compared in place; anything else goes through QString.
+class NormalizedName
+{
+public:
+    explicit NormalizedName(QByteArrayView path) : m_base(baseOf(path))
+    {
+        m_ascii = isAscii(m_base);
+        if (!m_ascii)
+            m_other = ProcessTable::normalize(QString::fromLocal8Bit(m_base)).toUtf8();
+        else if (m_base.size() >= 4 && qstrnicmp(m_base.data() + m_base.size() - 4, ".exe", 4) == 0)
+            m_base.chop(4);
+    }
+    bool operator==(const QByteArray &normalized) const
+    {
+        if (!m_ascii)
+            return m_other == normalized;
+        return m_base.size() == normalized.size()
+            && qstrnicmp(m_base.data(), normalized.constData(), m_base.size()) == 0;
+    }
+
+private:
+    QByteArrayView m_base;
+    QByteArray m_other;
+    bool m_ascii = true;
+};
+
+// Walks /proc: calls `visit(dirfd, "1234")` for every process folder. False when /proc cannot
+// be read.
+template <class Visit>
+bool forEachProcess(Visit &&visit, QString *error)
+{
+    DIR *proc = ::opendir("/proc");
+    if (!proc) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    const int dirfd = ::dirfd(proc);
+    while (const dirent *d = ::readdir(proc)) {
+        if (isDigits(d->d_name))
+            visit(dirfd, d->d_name);
+    }
+    ::closedir(proc);
+    return true;
+}
+
+// Reads "PID/exe" and the first word of "PID/cmdline" into the buffers; lengths are 0 when
+// missing.
+struct Names
+{
+    char exe[4096];
+    char cmd[4096];
+    qsizetype exeLen = 0;
+    qsizetype argv0Len = 0;
+
+    bool read(int dirfd, const char *pid, bool withArgv0)
+    {
+        char path[NAME_MAX + 16];
+        std::snprintf(path, sizeof path, "%s/exe", pid);
+        const ssize_t len = ::readlinkat(dirfd, path, exe, sizeof exe);
+        exeLen = len > 0 ? len : 0;
+        if (exeLen > 10 && std::memcmp(exe + exeLen - 10, " (deleted)", 10) == 0)
+            exeLen -= 10;
+        argv0Len = 0;
+        if (withArgv0) {
+            std::snprintf(path, sizeof path, "%s/cmdline", pid);
+            const int fd = ::openat(dirfd, path, O_RDONLY | O_CLOEXEC);
+            if (fd >= 0) {
+                const ssize_t n = ::read(fd, cmd, sizeof cmd - 1);
+                ::close(fd);
+                if (n > 0) {
+                    cmd[n] = '\0';
+                    argv0Len = static_cast<qsizetype>(std::strlen(cmd)); // up to the first NUL
+                }
+            }
+        }
+        return exeLen > 0 || argv0Len > 0;
+    }
+};
 
 } // namespace
 
@@ -65,62 +145,48 @@ QString ProcessTable::normalize(const QString &name)
 bool ProcessTable::scan(std::vector<Entry> &out, QString *error)
 {
     out.clear();
-    DIR *proc = ::opendir("/proc");
-    if (!proc) {
-        if (error)
-            *error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    char path[300];
-    char buf[4096];
-    while (const dirent *d = ::readdir(proc)) {
-        if (!isDigits(d->d_name))
-            continue;
-        if (isZombie(d->d_name))
-            continue;
-        Entry e;
-        e.pid = std::strtoll(d->d_name, nullptr, 10);
-        std::snprintf(path, sizeof path, "/proc/%s/exe", d->d_name);
-        const ssize_t len = ::readlink(path, buf, sizeof buf - 1);
-        if (len > 0) {
-            e.exe = QString::fromLocal8Bit(buf, len);
-            if (e.exe.endsWith(QLatin1String(" (deleted)")))
-                e.exe.chop(10);
-        }
-        std::snprintf(path, sizeof path, "/proc/%s/cmdline", d->d_name);
-        const ssize_t n = readSmall(path, buf, sizeof buf - 1);
-        if (n > 0) {
-            buf[n] = '\0';
-            e.argv0 = QString::fromLocal8Bit(buf); // up to the first NUL
-        }
-        if (e.exe.isEmpty() && e.argv0.isEmpty())
-            continue; // kernel threads
-        out.push_back(std::move(e));
-    }
-    ::closedir(proc);
-    return true;
+    Names names;
+    return forEachProcess(
+        [&](int dirfd, const char *pid) {
+            if (!names.read(dirfd, pid, true))
+                return; // kernel threads, zombies, processes that just ended
+            Entry e;
+            e.pid = std::strtoll(pid, nullptr, 10);
+            e.exe = QFile::decodeName(QByteArray(names.exe, names.exeLen));
+            e.argv0 = QString::fromLocal8Bit(names.cmd, names.argv0Len);
+            out.push_back(std::move(e));
+        },
+        error);
 }
 
 QSet<QString> ProcessTable::running(const QStringList &names, bool *ok)
 {
     QSet<QString> found;
-    std::vector<Entry> all;
-    const bool scanned = scan(all);
+    std::vector<std::pair<QByteArray, QString>> wanted; // normalized, as given
+    for (const QString &n : names)
+        wanted.emplace_back(normalize(n).toUtf8(), n);
+    const auto match = [&](QByteArrayView path) {
+        if (path.isEmpty())
+            return;
+        const NormalizedName n(path);
+        for (const auto &w : wanted)
+            if (n == w.first)
+                found.insert(w.second);
+    };
+    Names buf;
+    const bool scanned = forEachProcess(
+        [&](int dirfd, const char *pid) {
+            if (found.size() == qsizetype(wanted.size()))
+                return; // every name answered
+            buf.read(dirfd, pid, true);
+            match(QByteArrayView(buf.exe, buf.exeLen));
+            match(QByteArrayView(buf.cmd, buf.argv0Len));
+        },
+        nullptr);
     if (ok)
         *ok = scanned;
     if (!scanned)
-        return found;
-    QList<QPair<QString, QString>> wanted; // normalized, as given
-    for (const QString &n : names)
-        wanted.append({normalize(n), n});
-    for (const Entry &e : all) {
-        const QString a = normalize(e.exe);
-        const QString b = normalize(e.argv0);
-        for (const auto &w : wanted) {
-            if (w.first == a || w.first == b)
-                found.insert(w.second);
-        }
-    }
+        found.clear();
     return found;
 }
 
@@ -132,15 +198,16 @@ bool ProcessTable::isRunning(const QString &name, bool *ok)
 QList<qint64> ProcessTable::pidsOfExecutable(const QString &path)
 {
     QList<qint64> pids;
-    const QString wanted = QFileInfo(path).canonicalFilePath();
-    if (wanted.isEmpty())
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty())
         return pids;
-    std::vector<Entry> all;
-    if (!scan(all))
-        return pids;
-    for (const Entry &e : all) {
-        if (e.exe == wanted)
-            pids.append(e.pid);
-    }
+    const QByteArray wanted = QFile::encodeName(canonical);
+    Names buf;
+    forEachProcess(
+        [&](int dirfd, const char *pid) {
+            if (buf.read(dirfd, pid, false) && QByteArrayView(buf.exe, buf.exeLen) == wanted)
+                pids.append(std::strtoll(pid, nullptr, 10));
+        },
+        nullptr);
     return pids;
 }

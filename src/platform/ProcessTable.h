@@ -10,7 +10,8 @@
 // The running processes, read from /proc.
 //
 // A process matches a name when the base name of its executable or of its argv[0] equals the
-// name without regard to case and with or without ".exe" ("CISO.EXE" matches "ciso"). The
+// name without regard to case and with or without ".exe" ("CISO.EXE" matches "ciso"). A base
+// name follows the last "/" or "\" (a Windows tool run by Wine shows its Windows path). The
 // command name alone is never used: the kernel cuts it at 15 characters. Zombies do not count.
 class ProcessTable
 {

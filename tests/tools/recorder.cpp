@@ -10,6 +10,8 @@
 //   QUORVANE_TOOL_WRITE_BYTES=n size of the written file (default 16)
 //   QUORVANE_TOOL_STAY_MS=n     stay alive n ms (default 0; -1 until SIGTERM)
 //   QUORVANE_TOOL_ECHO=text     print this line on standard output
+//   QUORVANE_TOOL_ECHO_ERR=text print this line on standard error (after the ECHO line)
+//   QUORVANE_TOOL_IGNORE_TERM=1 ignore SIGTERM (only SIGKILL or the time limit ends it)
 //   QUORVANE_TOOL_EXIT=n        exit code (default 0)
 #include <csignal>
 #include <cstdio>
@@ -91,12 +93,26 @@ int main(int argc, char *argv[])
         std::printf("%s\n", e);
         std::fflush(stdout);
     }
+    if (const char *e = env("QUORVANE_TOOL_ECHO_ERR")) {
+        std::fprintf(stderr, "%s\n", e);
+        std::fflush(stderr);
+    }
 
     long stay = 0;
     if (const char *s = env("QUORVANE_TOOL_STAY_MS"))
         stay = std::strtol(s, nullptr, 10);
     bool terminated = false;
-    if (stay < 0) {
+    if (env("QUORVANE_TOOL_IGNORE_TERM")) {
+        std::signal(SIGTERM, SIG_IGN);
+        sigprocmask(SIG_UNBLOCK, &term, nullptr);
+        if (stay < 0) {
+            for (;;)
+                ::pause();
+        }
+        struct timespec left{stay / 1000, (stay % 1000) * 1000000L};
+        while (::nanosleep(&left, &left) != 0) {
+        }
+    } else if (stay < 0) {
         int sig = 0;
         terminated = sigwait(&term, &sig) == 0;
     } else {

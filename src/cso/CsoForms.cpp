@@ -1,0 +1,7 @@
+#include "CsoForms.h"
+
+#include "Forms.h"
+
+void registerCsoForms()
+{
+}

@@ -1,0 +1,239 @@
+#include "ProcessStatus.h"
+
+#include "ProcessTable.h"
+#include "ReportError.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+namespace {
+
+const QString kModule = QStringLiteral("Module 1");
+
+int at(WatchedTool tool)
+{
+    return static_cast<int>(tool);
+}
+
+bool g_queryFailureReported = false;
+
+} // namespace
+
+QString StatusCaption(StatusFlag flag)
+{
+    switch (flag) {
+    case StatusFlag::On:
+        return QStringLiteral("ON");
+    case StatusFlag::Off:
+        return QStringLiteral("OFF");
+    case StatusFlag::Idle:
+        break;
+    }
+    return QStringLiteral("Idle");
+}
+
+QColor StatusColour(StatusFlag flag)
+{
+    switch (flag) {
+    case StatusFlag::On:
+        return QColor(0, 255, 0);
+    case StatusFlag::Off:
+        return QColor(255, 0, 0);
+    case StatusFlag::Idle:
+        break;
+    }
+    return QColor(255, 255, 0);
+}
+
+void SetStatusFlag(QLabel *label, StatusFlag flag)
+{
+    if (!label)
+        return;
+    const QColor colour = StatusColour(flag);
+    if (label->palette().color(label->foregroundRole()) != colour) {
+        QPalette p = label->palette();
+        p.setColor(label->foregroundRole(), colour);
+        label->setPalette(p);
+    }
+    const QString caption = StatusCaption(flag);
+    if (label->text() != caption)
+        label->setText(caption);
+}
+
+QString ProcessNameOf(WatchedTool tool)
+{
+    static const char *const names[kWatchedToolCount] = {
+        "usbhostfs.exe", "usbhostfs_pc.exe", "nethostfs.exe", "ciso.exe", "cisoplus.exe"};
+    return QLatin1String(names[at(tool)]);
+}
+
+void ProcessQueryFailed(const QString &error)
+{
+    if (g_queryFailureReported)
+        return;
+    // Set before the box: ticks keep coming while it is up.
+    g_queryFailureReported = true;
+    ReportError(kModule, QStringLiteral("IsProcessRunning"),
+                QString::number(AppError::PathNotFound), QStringLiteral("ProcessTable"), error);
+}
+
+void ProcessQuerySucceeded()
+{
+    g_queryFailureReported = false;
+}
+
+bool IsProcessRunning(const QString &name)
+{
+    bool ok = false;
+    const bool found = ProcessTable::isRunning(name, &ok);
+    if (!ok) {
+        ProcessQueryFailed(QStringLiteral("The list of running processes cannot be read."));
+        return false;
+    }
+    ProcessQuerySucceeded();
+    return found;
+}
+
+void LinkExclusiveTicks(QAbstractButton *a, QAbstractButton *b)
+{
+    QObject::connect(a, &QAbstractButton::toggled, b, [b](bool on) {
+        if (on)
+            b->setChecked(false);
+    });
+    QObject::connect(b, &QAbstractButton::toggled, a, [a](bool on) {
+        if (on)
+            a->setChecked(false);
+    });
+}
+
+ProcessStatus::ProcessStatus(QObject *parent, TrayIcons *tray)
+    : QObject(parent)
+    , m_tray(tray ? *tray : TrayIcons::global())
+{
+    m_flags.fill(StatusFlag::Idle);
+}
+
+void ProcessStatus::setHooks(Hooks hooks)
+{
+    m_hooks = std::move(hooks);
+}
+
+void ProcessStatus::bindFlag(WatchedTool tool, QLabel *label)
+{
+    m_labels[at(tool)].append(label);
+    SetStatusFlag(label, m_flags[at(tool)]);
+}
+
+StatusFlag ProcessStatus::flag(WatchedTool tool) const
+{
+    return m_flags[at(tool)];
+}
+
+void ProcessStatus::setFlag(WatchedTool tool, StatusFlag flag)
+{
+    // Every check writes its labels: another window may have written one in between (the
+    // compressor queue writes "ON" when it starts a job).
+    auto &labels = m_labels[at(tool)];
+    labels.removeAll(nullptr);
+    for (const QPointer<QLabel> &label : labels)
+        SetStatusFlag(label, flag);
+    if (m_flags[at(tool)] != flag) {
+        m_flags[at(tool)] = flag;
+        emit flagChanged(tool, flag);
+    }
+}
+
+QString ProcessStatus::servedFolder() const
+{
+    return m_hooks.servedFolder ? m_hooks.servedFolder() : QString();
+}
+
+void ProcessStatus::addIcon(TrayInstance instance, const QString &tip)
+{
+    const QIcon icon = m_hooks.icon ? m_hooks.icon(instance) : QIcon();
+    m_tray.add(instance, icon, tip);
+}
+
+void ProcessStatus::checkSwitched(WatchedTool tool, bool on)
+{
+    if (on || (tool != WatchedTool::Ciso && tool != WatchedTool::CisoPlus))
+        return;
+    setFlag(tool, StatusFlag::Idle);
+}
+
+void ProcessStatus::tick(const ProcessCheckSettings &s)
+{
+    if (m_inTick)
+        return;
+    m_inTick = true;
+    Guarded(QStringLiteral("Options"), QStringLiteral("tmrAuto_Timer"), [&] {
+        QStringList names;
+        if (s.checkUsb)
+            names << ProcessNameOf(WatchedTool::UsbHostfs) << ProcessNameOf(WatchedTool::UsbHostfsPc);
+        if (s.checkNet)
+            names << ProcessNameOf(WatchedTool::NetHostfs);
+        if (s.checkCiso)
+            names << ProcessNameOf(WatchedTool::Ciso);
+        if (s.checkCisoPlus)
+            names << ProcessNameOf(WatchedTool::CisoPlus);
+        if (names.isEmpty())
+            return;
+        QString error;
+        if (m_watch.running(names, m_running, &error))
+            ProcessQuerySucceeded();
+        else
+            ProcessQueryFailed(error);
+        if (s.checkUsb)
+            Guarded(kModule, QStringLiteral("check_Usb"), [&] { check_Usb(s); });
+        if (s.checkNet)
+            Guarded(kModule, QStringLiteral("check_Net"), [&] { check_Net(s); });
+        if (s.checkCiso)
+            Guarded(kModule, QStringLiteral("check_ciso"), [&] { checkCompressor(WatchedTool::Ciso, s.cisoTray); });
+        if (s.checkCisoPlus)
+            Guarded(kModule, QStringLiteral("check_cisoplus"),
+                    [&] { checkCompressor(WatchedTool::CisoPlus, s.cisoPlusTray); });
+    });
+    m_inTick = false;
+}
+
+void ProcessStatus::check_Usb(const ProcessCheckSettings &s)
+{
+    bool any = false;
+    for (WatchedTool tool : {WatchedTool::UsbHostfs, WatchedTool::UsbHostfsPc}) {
+        const bool runs = m_running.contains(ProcessNameOf(tool));
+        any = any || runs;
+        setFlag(tool, runs ? StatusFlag::On : StatusFlag::Off);
+        if (runs && s.usbTray)
+            addIcon(TrayInstance::UsbHost, QStringLiteral("USBHostfs ") + servedFolder());
+    }
+    // While either host program runs the icon stays.
+    if (!any)
+        m_tray.remove(TrayInstance::UsbHost);
+}
+
+void ProcessStatus::check_Net(const ProcessCheckSettings &s)
+{
+    if (m_running.contains(ProcessNameOf(WatchedTool::NetHostfs))) {
+        setFlag(WatchedTool::NetHostfs, StatusFlag::On);
+        if (s.netTray)
+            addIcon(TrayInstance::NetHost, QStringLiteral("NETHostfs ") + servedFolder());
+    } else {
+        setFlag(WatchedTool::NetHostfs, StatusFlag::Off);
+        m_tray.remove(TrayInstance::NetHost);
+    }
+}
+
+void ProcessStatus::checkCompressor(WatchedTool tool, bool tray)
+{
+    const bool plus = tool == WatchedTool::CisoPlus;
+    const TrayInstance instance = plus ? TrayInstance::CisoPlus : TrayInstance::Ciso;
+    if (m_running.contains(ProcessNameOf(tool))) {
+        setFlag(tool, StatusFlag::On);
+        if (tray)
+            addIcon(instance, plus ? QStringLiteral("CisoPlus - Running Process")
+                                   : QStringLiteral("Ciso - Running Process"));
+    } else {
+        setFlag(tool, StatusFlag::Off);
+        m_tray.remove(instance);
+    }
+}

@@ -1,0 +1,7 @@
+#include "ShellForms.h"
+
+#include "Forms.h"
+
+void registerShellForms()
+{
+}

@@ -1,0 +1,257 @@
+#include "ProcessStatus.h"
+#include "ProcessTable.h"
+#include "Prompts.h"
+#include "TestSupport.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+
+namespace {
+
+// A recorder copied under a tool's name, running until stopped.
+class Running
+{
+public:
+    Running(const QString &folder, const QString &name, const QStringList &args = {})
+    {
+        m_p.setProgram(TestTool::install(folder, name));
+        m_p.setArguments(args);
+        m_p.setEnvironment(QProcess::systemEnvironment() << QStringLiteral("QUORVANE_TOOL_STAY_MS=-1"));
+        m_p.start();
+        EXPECT_TRUE(m_p.waitForStarted());
+    }
+    ~Running() { stop(); }
+    void stop()
+    {
+        if (m_p.state() == QProcess::NotRunning)
+            return;
+        m_p.terminate();
+        m_p.waitForFinished();
+    }
+
+private:
+    QProcess m_p;
+};
+
+ProcessCheckSettings allOn()
+{
+    ProcessCheckSettings s;
+    s.checkUsb = s.checkNet = s.checkCiso = s.checkCisoPlus = true;
+    s.usbTray = s.netTray = s.cisoTray = s.cisoPlusTray = true;
+    return s;
+}
+
+class ProcessStatusTest : public HomeTest
+{
+protected:
+    ProcessStatusTest()
+    {
+        Prompts::reset();
+        status.setHooks({[](TrayInstance) { return QIcon(); }, [] { return QStringLiteral("/srv/games"); }});
+        for (int i = 0; i < kWatchedToolCount; ++i)
+            status.bindFlag(WatchedTool(i), &labels[i]);
+        status.bindFlag(WatchedTool::Ciso, &compressorCiso);
+        // Only this test's tools count, not those of test runs beside it.
+        QDir().mkpath(tools());
+        status.watch().setScope(QFileInfo(tools()).canonicalFilePath());
+    }
+    QString tools() const { return home.file(QStringLiteral("tools")); }
+    QString text(WatchedTool t) const { return labels[int(t)].text(); }
+
+    TrayIcons tray;
+    ProcessStatus status{nullptr, &tray};
+    QLabel labels[kWatchedToolCount];
+    QLabel compressorCiso; // frmCiso.lblCheckCiso
+};
+
+} // namespace
+
+TEST_F(ProcessStatusTest, FlagsAndIconsFollowTheRunningTools)
+{
+    for (const QLabel &l : labels) {
+        EXPECT_EQ(l.text(), QStringLiteral("Idle"));
+        EXPECT_EQ(l.palette().color(l.foregroundRole()), QColor(255, 255, 0));
+    }
+    Running pc(tools(), QStringLiteral("usbhostfs_pc"));
+    Running ciso(tools(), QStringLiteral("CISO.EXE"));
+    status.tick(allOn());
+
+    EXPECT_EQ(text(WatchedTool::UsbHostfs), QStringLiteral("OFF"));
+    EXPECT_EQ(text(WatchedTool::UsbHostfsPc), QStringLiteral("ON"));
+    EXPECT_EQ(text(WatchedTool::NetHostfs), QStringLiteral("OFF"));
+    EXPECT_EQ(text(WatchedTool::Ciso), QStringLiteral("ON"));
+    EXPECT_EQ(compressorCiso.text(), QStringLiteral("ON"));
+    EXPECT_EQ(compressorCiso.palette().color(compressorCiso.foregroundRole()), QColor(0, 255, 0));
+    EXPECT_EQ(text(WatchedTool::CisoPlus), QStringLiteral("OFF"));
+    EXPECT_EQ(labels[int(WatchedTool::CisoPlus)].palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(tray.shownTip(TrayInstance::UsbHost), QStringLiteral("USBHostfs /srv/games"));
+    EXPECT_EQ(tray.shownTip(TrayInstance::Ciso), QStringLiteral("Ciso - Running Process"));
+    EXPECT_FALSE(tray.isShown(TrayInstance::NetHost));
+    EXPECT_FALSE(tray.isShown(TrayInstance::CisoPlus));
+
+    // Another window writes "ON" into a flag (the compressor queue); the next check rewrites it.
+    pc.stop();
+    ciso.stop();
+    labels[int(WatchedTool::UsbHostfsPc)].setText(QStringLiteral("ON"));
+    status.tick(allOn());
+    for (const QLabel &l : labels)
+        EXPECT_EQ(l.text(), QStringLiteral("OFF"));
+    EXPECT_EQ(compressorCiso.text(), QStringLiteral("OFF"));
+    EXPECT_FALSE(tray.isShown(TrayInstance::UsbHost));
+    EXPECT_FALSE(tray.isShown(TrayInstance::Ciso));
+}
+
+TEST_F(ProcessStatusTest, OnlyTheWholeExecutableNameCounts)
+{
+    // Names that merely end in the tool's name, or carry it as an argument or title, do not count.
+    Running a(tools(), QStringLiteral("myciso.exe"));
+    Running b(tools(), QStringLiteral("console"), {QStringLiteral("ciso.exe"), QStringLiteral("nethostfs")});
+    Running c(tools(), QStringLiteral("cisoplus.exe.bak"));
+    status.tick(allOn());
+    EXPECT_EQ(text(WatchedTool::Ciso), QStringLiteral("OFF"));
+    EXPECT_EQ(text(WatchedTool::NetHostfs), QStringLiteral("OFF"));
+    EXPECT_EQ(text(WatchedTool::CisoPlus), QStringLiteral("OFF"));
+    // The same answers as the process table's own scan.
+    EXPECT_TRUE(ProcessTable::running({QStringLiteral("ciso.exe"), QStringLiteral("nethostfs.exe")}).isEmpty());
+}
+
+TEST_F(ProcessStatusTest, TrayOptionDecidesAddingButAGoneToolAlwaysLosesItsIcon)
+{
+    ProcessCheckSettings s = allOn();
+    s.cisoTray = false;
+    Running ciso(tools(), QStringLiteral("ciso"));
+    // An icon the shell added stays while the tool runs, even with the option off.
+    tray.add(TrayInstance::Ciso, QIcon(), QStringLiteral("added by the shell"));
+    tray.add(TrayInstance::NetHost, QIcon(), QStringLiteral("NETHostfs /srv"));
+    status.tick(s);
+    EXPECT_TRUE(tray.isShown(TrayInstance::Ciso));
+    EXPECT_EQ(tray.shownTip(TrayInstance::Ciso), QStringLiteral("added by the shell"));
+    EXPECT_FALSE(tray.isShown(TrayInstance::NetHost)); // nethostfs is not running
+    ciso.stop();
+    status.tick(s);
+    EXPECT_FALSE(tray.isShown(TrayInstance::Ciso));
+
+    tray.remove(TrayInstance::Ciso);
+    Running again(tools(), QStringLiteral("ciso"));
+    status.tick(s);
+    EXPECT_FALSE(tray.isShown(TrayInstance::Ciso));
+}
+
+TEST_F(ProcessStatusTest, SwitchingChecksOffAndNothingOn)
+{
+    Running ciso(tools(), QStringLiteral("ciso.exe"));
+    status.tick(allOn());
+    ASSERT_EQ(text(WatchedTool::Ciso), QStringLiteral("ON"));
+
+    QList<std::pair<WatchedTool, StatusFlag>> changes;
+    QObject::connect(&status, &ProcessStatus::flagChanged,
+                     [&](WatchedTool t, StatusFlag f) { changes.append({t, f}); });
+    status.checkSwitched(WatchedTool::Ciso, false);
+    EXPECT_EQ(text(WatchedTool::Ciso), QStringLiteral("Idle"));
+    EXPECT_EQ(compressorCiso.text(), QStringLiteral("Idle"));
+    EXPECT_EQ(compressorCiso.palette().color(QPalette::WindowText), QColor(255, 255, 0));
+    EXPECT_EQ(changes, (QList<std::pair<WatchedTool, StatusFlag>>{{WatchedTool::Ciso, StatusFlag::Idle}}));
+    // The host checks keep their last result when switched off.
+    status.checkSwitched(WatchedTool::UsbHostfs, false);
+    EXPECT_EQ(text(WatchedTool::UsbHostfs), QStringLiteral("OFF"));
+
+    // With every check off the tick reads nothing: not even a broken process list is noticed.
+    status.watch().setProcRoot(home.file(QStringLiteral("no-proc")));
+    status.tick(ProcessCheckSettings{});
+    EXPECT_TRUE(Prompts::shown().isEmpty());
+    EXPECT_EQ(text(WatchedTool::Ciso), QStringLiteral("Idle"));
+}
+
+namespace {
+ProcessStatus *g_nested = nullptr;
+int g_nestedTicks = 0;
+} // namespace
+
+TEST_F(ProcessStatusTest, AFailingProcessListIsReportedOnce)
+{
+    status.watch().setProcRoot(home.file(QStringLiteral("no-proc")));
+    // tmrAuto keeps firing while the error box is up: those ticks neither re-enter nor report.
+    g_nested = &status;
+    Prompts::setObserver([](const Prompts::Shown &) {
+        ++g_nestedTicks;
+        g_nested->tick(allOn());
+    });
+    for (int i = 0; i < 3; ++i)
+        status.tick(allOn());
+    Prompts::setObserver(nullptr);
+    EXPECT_EQ(g_nestedTicks, 1);
+    ASSERT_EQ(Prompts::shown().size(), 1);
+    EXPECT_TRUE(Prompts::shown().first().prompt.contains(QStringLiteral("Function: IsProcessRunning")));
+    EXPECT_TRUE(Prompts::shown().first().prompt.contains(QStringLiteral("Module: Module 1")));
+    EXPECT_EQ(text(WatchedTool::Ciso), QStringLiteral("OFF"));
+
+    // Once the list can be read again, a new failure is reported again.
+    status.watch().setProcRoot(QStringLiteral("/proc"));
+    status.tick(allOn());
+    status.watch().setProcRoot(home.file(QStringLiteral("no-proc")));
+    status.tick(allOn());
+    status.tick(allOn());
+    EXPECT_EQ(Prompts::shown().size(), 2);
+}
+
+TEST(ProcessStatus, IsProcessRunningAndExclusiveTicks)
+{
+    TempHome home;
+    {
+        Running tool(home.file(QStringLiteral("t")), QStringLiteral("Quorvane_Test_Tool.exe"));
+        EXPECT_TRUE(IsProcessRunning(QStringLiteral("quorvane_test_tool.exe")));
+        EXPECT_FALSE(IsProcessRunning(QStringLiteral("test_tool.exe")));
+    }
+    EXPECT_FALSE(IsProcessRunning(QStringLiteral("quorvane_test_tool.exe")));
+
+    QCheckBox chkExecute, chkCSOPlusExecute;
+    LinkExclusiveTicks(&chkExecute, &chkCSOPlusExecute);
+    chkCSOPlusExecute.setChecked(true);
+    chkExecute.setChecked(true);
+    EXPECT_FALSE(chkCSOPlusExecute.isChecked());
+    chkCSOPlusExecute.setChecked(true);
+    EXPECT_FALSE(chkExecute.isChecked());
+    chkCSOPlusExecute.setChecked(false); // clearing changes nothing else
+    EXPECT_FALSE(chkExecute.isChecked());
+}
+
+TEST(ProcessWatch, FollowsExecsAndPidsThatWereKernelThreads)
+{
+    // A /proc of its own: pid 40 a kernel thread (no exe), pid 41 a shell, pid 42 a zombie ciso.
+    TempHome home;
+    const QString proc = home.file(QStringLiteral("proc"));
+    auto process = [&](const QString &pid, const QString &exe, const QByteArray &argv0, const QByteArray &state) {
+        QDir().mkpath(proc + QLatin1Char('/') + pid);
+        QFile::remove(proc + QLatin1Char('/') + pid + QStringLiteral("/exe"));
+        if (!exe.isEmpty())
+            QFile::link(exe, proc + QLatin1Char('/') + pid + QStringLiteral("/exe"));
+        home.write(QStringLiteral("proc/") + pid + QStringLiteral("/cmdline"), argv0 + '\0');
+        home.write(QStringLiteral("proc/") + pid + QStringLiteral("/stat"), pid.toLatin1() + " (x) " + state + " 1 1");
+    };
+    process(QStringLiteral("40"), QString(), QByteArray(), "S");
+    process(QStringLiteral("41"), QStringLiteral("/bin/bash"), "bash", "S");
+    process(QStringLiteral("42"), QStringLiteral("/opt/ciso"), "ciso", "Z");
+    ProcessWatch watch;
+    watch.setProcRoot(proc);
+    const QStringList names{QStringLiteral("ciso.exe"), QStringLiteral("usbhostfs_pc.exe"), QStringLiteral("nethostfs")};
+    QSet<QString> found;
+    ASSERT_TRUE(watch.running(names, found));
+    EXPECT_TRUE(found.isEmpty());
+
+    // The shell execs the host server (started through a link named after it).
+    process(QStringLiteral("41"), QStringLiteral("/opt/psplink/usbhostfs_pc-1.2"), "/usr/local/bin/usbhostfs_pc", "S");
+    ASSERT_TRUE(watch.running(names, found));
+    EXPECT_EQ(found, QSet<QString>{QStringLiteral("usbhostfs_pc.exe")});
+
+    // The kernel thread's pid now belongs to nethostfs: seen within the re-check round.
+    process(QStringLiteral("40"), QStringLiteral("/opt/nethostfs"), "nethostfs", "S");
+    int walks = 0;
+    do {
+        ASSERT_TRUE(watch.running(names, found));
+    } while (!found.contains(QStringLiteral("nethostfs")) && ++walks < 20);
+    EXPECT_LE(walks, 16);
+}
