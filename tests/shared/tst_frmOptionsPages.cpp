@@ -7,6 +7,7 @@
 #include "LoadSettings.h"
 #include "OptionsFixture.h"
 #include "Prompts.h"
+#include "TrayIcons.h"
 #include "VbScrollBar.h"
 #include "modOntop.h"
 #include "ucSlider.h"
@@ -22,6 +23,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 using namespace OptionsFixture;
@@ -314,21 +316,22 @@ TEST_F(Pages, SwitchesAndTheMappingFileRule)
 TEST_F(Pages, IconChoiceChangesTheWindowsAndTheTrayIcons)
 {
     registerStandIns();
-    QStringList calls;
-    frmOptions::setTrayHooks({[&](const QIcon &, const QString &tip) { calls << QStringLiteral("main:") + tip; },
-                              [&](const QIcon &, const QString &tip) { calls << QStringLiteral("usb:") + tip; },
-                              [&](const QIcon &, const QString &tip) { calls << QStringLiteral("net:") + tip; }});
+    TrayIcons &tray = TrayIcons::global();
+    auto tip = [&](TrayInstance i) { return tray.record(i).tip; };
     frmOptions *f = options();
     auto *main = Forms::get<QWidget>(QStringLiteral("frmMain"));
+    const QString mainTip = tip(TrayInstance::Main);
 
     // With the default icon chosen, the personal picker opens nothing.
     emit f->ButtonEx1->Click();
     EXPECT_TRUE(CommonDialog::shown().isEmpty());
     // The personal icon without a file: nothing changes.
     f->Option1[1]->setChecked(true);
-    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(tip(TrayInstance::Main), mainTip);
     EXPECT_TRUE(main->windowIcon().isNull());
 
+    // A shown USB host icon takes the new picture and the tip with the served folder.
+    tray.add(TrayInstance::UsbHost, QIcon(), QStringLiteral("USBHostfs /old"));
     const QString usb = picture(QStringLiteral("usb.ico"), Qt::green);
     CommonDialog::queueFileName(usb);
     emit f->ButtonEx18->Click();
@@ -337,34 +340,38 @@ TEST_F(Pages, IconChoiceChangesTheWindowsAndTheTrayIcons)
     EXPECT_FALSE(Forms::get<QWidget>(QStringLiteral("frmZUsbtray"))->windowIcon().isNull());
     EXPECT_EQ(CommonDialog::shown().last().title, QStringLiteral("Set USBSystray Icon "));
     EXPECT_EQ(CommonDialog::shown().last().filter, QStringLiteral("Icon (*.ico)| *.ico"));
-    EXPECT_EQ(calls, QStringList{QStringLiteral("usb:Quorvane: USBHostfs /srv/games")});
+    EXPECT_EQ(tray.shownTip(TrayInstance::UsbHost), QStringLiteral("Quorvane: USBHostfs /srv/games"));
+    EXPECT_EQ(tray.systemTrayIcon(TrayInstance::UsbHost)->icon().pixmap(8, 8).toImage().pixelColor(1, 1),
+              QColor(Qt::green));
+    tray.remove(TrayInstance::UsbHost);
 
     // The compressors' pickers change no tray icon.
+    const QString cisoPlusTip = tip(TrayInstance::CisoPlus);
     CommonDialog::queueFileName(usb);
     emit f->ButtonEx20[1]->Click();
     EXPECT_EQ(f->lblCisoPlusIconPath->text(), usb);
-    EXPECT_EQ(calls.size(), 1);
+    EXPECT_EQ(tip(TrayInstance::CisoPlus), cisoPlusTip);
 
     // A file that is no picture: the path is taken, the picture stays, the error box names the
-    // picker.
+    // picker, the tray is not touched.
+    const QString netTip = tip(TrayInstance::NetHost);
     const QString bad = home.write(QStringLiteral("bad.ico"), "not a picture");
     CommonDialog::queueFileName(bad);
     emit f->ButtonEx19->Click();
     EXPECT_EQ(f->lblNETIconPath->text(), bad);
     ASSERT_EQ(Prompts::shown().size(), 1);
     EXPECT_TRUE(Prompts::shown()[0].prompt.contains(QLatin1String("ButtonEx19_Click")));
-    EXPECT_EQ(calls.size(), 1);
+    EXPECT_EQ(tip(TrayInstance::NetHost), netTip);
 
     // The personal icon once a file is chosen; then back to the default.
     const QString mine = picture(QStringLiteral("mine.ico"), Qt::blue);
     CommonDialog::queueFileName(mine);
     emit f->ButtonEx1->Click();
-    EXPECT_EQ(calls.last(), QStringLiteral("main:Quorvane"));
+    EXPECT_EQ(tip(TrayInstance::Main), QStringLiteral("Quorvane"));
     EXPECT_EQ(main->windowIcon().pixmap(8, 8).toImage().pixelColor(1, 1), QColor(Qt::blue));
     f->Option1[0]->setChecked(true);
-    EXPECT_EQ(calls.last(), QStringLiteral("main:Quorvane"));
     EXPECT_NE(main->windowIcon().pixmap(8, 8).toImage().pixelColor(1, 1), QColor(Qt::blue));
-    frmOptions::setTrayHooks({});
+    EXPECT_EQ(tip(TrayInstance::Main), QStringLiteral("Quorvane"));
 }
 
 TEST_F(Pages, ListLookPictureColoursAndReset)

@@ -123,15 +123,6 @@ public:
     // The picture of imgIcon(index) as an icon (the tray icons and the main window use them).
     QIcon iconOf(int index) const;
 
-    // The tray operations the icon pickers call; the tray icons set them when they start
-    // (IconTip, IconUSBTip, IconNETTip). Unset, the pickers change no tray icon.
-    struct TrayHooks
-    {
-        std::function<void(const QIcon &, const QString &)> iconTip;
-        std::function<void(const QIcon &, const QString &)> iconUSBTip;
-        std::function<void(const QIcon &, const QString &)> iconNETTip;
-    };
-    static void setTrayHooks(TrayHooks hooks);
 
     // --- list-view look ---
     void Image3_Click();      // background colour

@@ -611,13 +611,14 @@ void frmOptions::buildExtensionsPage(QGroupBox *f)
     ImageList1.add(firstPixmap({"images/ISO-16.png", "images/ISO.png"}));   // "iso"
     ImageList1.add(firstPixmap({"images/CSO-16.png", "images/CSO.png"}));   // "cso"
 
-    ListView1 = place<QTreeWidget>(f, QStringLiteral("ListView1"), QRect(6, 16, 226, 58));
+    ListView1 = place<QTreeWidget>(f, QStringLiteral("ListView1"), QRect(4, 16, 230, 58));
     ListView1->setColumnCount(3);
     ListView1->setHeaderLabels({QStringLiteral("Type"), QStringLiteral("Description"), QStringLiteral("Menu")});
     ListView1->setRootIsDecorated(false);
     ListView1->setIconSize(QSize(16, 16));
-    ListView1->setColumnWidth(0, 54);
-    ListView1->setColumnWidth(1, 168);
+    // The type and its description show; the extra menu verb is the row's tooltip.
+    ListView1->setColumnWidth(0, 72);
+    ListView1->setColumnWidth(1, 155);
     ListView1->setColumnWidth(2, 150);
     ListView1->header()->setFixedHeight(18);
     ListView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
