@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <array>
-#include <functional>
 
 class ButtonEx;
 class QCheckBox;
@@ -366,6 +365,9 @@ private:
     void connectReactions();
     void connectPickers();
 
+    // The shared dialog as an Open dialog with `filter`, a cancel being no error (the file name
+    // is then empty); the title is whatever the caller left in it. Returns the name chosen.
+    QString openFile(const QString &filter);
     // A file picker of the tool paths: filter, no cancel error, Open; a chosen name goes to
     // `target`.
     void pickToolPath(const QString &procedure, const QString &filter, QLabel *target);

@@ -121,10 +121,7 @@ void frmOptions::pickIcon(const QString &procedure, const QString &title, QLabel
 {
     Guarded(kModule, procedure, [&] {
         CDialog1.DialogTitle = title;
-        CDialog1.Filter = QStringLiteral("Icon (*.ico)| *.ico");
-        CDialog1.CancelError = false;
-        CDialog1.ShowOpen();
-        const QString chosen = CDialog1.FileName;
+        const QString chosen = openFile(QStringLiteral("Icon (*.ico)| *.ico"));
         if (chosen.isEmpty())
             return;
         pathLabel->setText(chosen);
@@ -251,10 +248,7 @@ void frmOptions::Image1_Click()
 void frmOptions::ButtonEx9_Click()
 {
     Guarded(kModule, QStringLiteral("ButtonEx9_Click"), [&] {
-        CDialog1.Filter = kImageFilter;
-        CDialog1.CancelError = false;
-        CDialog1.ShowOpen();
-        const QString chosen = CDialog1.FileName;
+        const QString chosen = openFile(kImageFilter);
         if (chosen.isEmpty())
             return;
         if (chkLvImage->checkState() != Qt::Checked)
@@ -319,10 +313,7 @@ void frmOptions::ListView1_Click()
 void frmOptions::btnPNGDefault_Click()
 {
     Guarded(kModule, QStringLiteral("btnPNGDefault_Click"), [&] {
-        CDialog1.Filter = kImageFilter;
-        CDialog1.CancelError = false;
-        CDialog1.ShowOpen();
-        const QString chosen = CDialog1.FileName;
+        const QString chosen = openFile(kImageFilter);
         if (chosen.isEmpty())
             return;
         const QPixmap picture = loadPicture(chosen);
@@ -352,10 +343,7 @@ void frmOptions::ButtonEx21_Click()
 {
     Guarded(kModule, QStringLiteral("ButtonEx21_Click"), [&] {
         CDialog1.DialogTitle = QStringLiteral("Sound File");
-        CDialog1.Filter = QStringLiteral("Sound Wave (*.wav)|*.wav");
-        CDialog1.CancelError = false;
-        CDialog1.ShowOpen();
-        const QString chosen = CDialog1.FileName;
+        const QString chosen = openFile(QStringLiteral("Sound Wave (*.wav)|*.wav"));
         if (chosen.isEmpty())
             return;
         txtPop_Up->setText(chosen);
