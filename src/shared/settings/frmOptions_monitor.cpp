@@ -83,9 +83,6 @@ OptionsMonitor::OptionsMonitor(frmOptions *form)
                         },
                         [] { return mainFolder(); }});
 
-    // The icon pickers change the shown tray icons.
-    frmOptions::setTrayHooks({IconTip, IconUSBTip, IconNETTip});
-
     m_update->bindLabels(form->lblstat, form->Label7, form->Label13);
     if (form->Label3->text().isEmpty())
         form->Label3->setText(QLatin1String(kDonationAddress));

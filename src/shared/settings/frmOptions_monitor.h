@@ -30,8 +30,6 @@ struct ProcessCheckSettings;
 // - "Extensions" page: ButtonEx12 registers the ticked rows of ListView1 as file types,
 //   ButtonEx15 adds their extra verbs, ButtonEx13 / ButtonEx14 pick the custom icon and program
 //   through CDialog1, ButtonEx16 registers the custom extensions of txtExt.
-// - The icon pickers of the "SystemTray" page change the shown tray icons (IconTip, IconUSBTip,
-//   IconNETTip).
 class OptionsMonitor : public QObject
 {
     Q_OBJECT
