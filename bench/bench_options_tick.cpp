@@ -1,6 +1,7 @@
 // The settings window's once-a-second tool check as the window runs it (tmrAuto): all four
 // checks and their tray options on, two tools running; and the same tick with every check off,
 // which is what an idle program pays each second by default.
+#include "BenchTools.h"
 #include "Forms.h"
 #include "SharedForms.h"
 #include "frmOptions.h"
@@ -8,48 +9,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QLabel>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <vector>
-
 namespace {
-
-// Copies of `sleep` under the tools' names, running for the benchmark's life.
-class RunningTools
-{
-public:
-    RunningTools()
-    {
-        const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
-        for (const char *name : {"usbhostfs_pc", "ciso"}) {
-            const QString path = m_dir.filePath(QLatin1String(name));
-            QFile::copy(sleep, path);
-            QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
-            auto p = std::make_unique<QProcess>();
-            p->start(path, {QStringLiteral("600")});
-            p->waitForStarted();
-            m_processes.push_back(std::move(p));
-        }
-    }
-    ~RunningTools()
-    {
-        for (auto &p : m_processes) {
-            p->kill();
-            p->waitForFinished();
-        }
-    }
-
-private:
-    QTemporaryDir m_dir;
-    std::vector<std::unique_ptr<QProcess>> m_processes;
-};
 
 frmOptions *settingsWindow(bool checksOn)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
-// A one-page HTTP server on 127.0.0.1 for tests of the update check.
+// A one-page HTTP server on 127.0.0.1 for tests of the update check, and a catcher of the
+// addresses handed to the default browser.
 
 #include "UpdateCheck.h"
 
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -71,4 +73,14 @@ private:
     QTcpServer m_server;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<QPointer<QTcpSocket>> m_waiting;
+};
+
+// Set as QDesktopServices' handler of a scheme, it keeps the addresses instead of opening them.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
 };

@@ -49,15 +49,6 @@ public slots:
     void mnuWeb_Click() { ++shows; }
 };
 
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
-
 class OptionsMonitorTest : public HomeTest
 {
 protected:

@@ -161,17 +161,6 @@ TEST(UpdateCheck, ServerAddressesComeFromTheSettings)
     EXPECT_EQ(bad.port, 80);
 }
 
-namespace {
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
-} // namespace
-
 TEST(UpdateCheck, DonationPageOpensOnlyWebAddresses)
 {
     UrlCatcher catcher;
@@ -185,5 +174,3 @@ TEST(UpdateCheck, DonationPageOpensOnlyWebAddresses)
     for (const char *scheme : {"http", "https", "file", "javascript"})
         QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
 }
-
-#include "tst_UpdateCheck.moc"
