@@ -14,5 +14,7 @@ int main(int argc, char *argv[])
     registerCsoForms();
     if (!startShell(QCoreApplication::arguments().mid(1)))
         return 1;
-    return app.exec();
+    const int code = app.exec();
+    shutDownShell();
+    return code;
 }

@@ -107,9 +107,7 @@ bool DriveListBox::isUserVolume(const Volume &volume)
         return false;
     static const QStringList memoryTypes = {QStringLiteral("tmpfs"), QStringLiteral("ramfs"),
                                             QStringLiteral("squashfs"), QStringLiteral("devtmpfs")};
-    if (memoryTypes.contains(volume.type) && root != QLatin1String("/tmp"))
-        return false;
-    return QFileInfo(root).isDir();
+    return !memoryTypes.contains(volume.type) || root == QLatin1String("/tmp");
 }
 
 QList<DriveListBox::Volume> DriveListBox::volumes()
@@ -128,7 +126,8 @@ QList<DriveListBox::Volume> DriveListBox::volumes()
     QList<Volume> out;
     for (Volume v : raw) {
         v.root = normalRoot(v.root);
-        if (!volumeSource() && !isUserVolume(v))
+        // A file mounted over another (a container's /etc/hosts) is no drive either.
+        if (!volumeSource() && (!isUserVolume(v) || !QFileInfo(v.root).isDir()))
             continue;
         bool seen = false;
         for (const Volume &o : out)

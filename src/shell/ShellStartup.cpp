@@ -3,6 +3,7 @@
 #include "Forms.h"
 #include "OptionsAccess.h"
 #include "ReportError.h"
+#include "ToolProcess.h"
 #include "TrayIcons.h"
 #include "frmMain.h"
 
@@ -145,4 +146,10 @@ frmMain *startShell(const QStringList &arguments)
         main->show();
     startupProbe(main);
     return main;
+}
+
+void shutDownShell()
+{
+    Forms::unloadAll();
+    delete &ToolProcess::instance();
 }

@@ -36,3 +36,7 @@ void Hide_Form();
 // Starts the program: loads the main window (the whole start-up) and shows it unless the
 // start-up hid it. Returns the main window, or nullptr when it is not registered.
 frmMain *startShell(const QStringList &arguments);
+
+// After the event loop: the windows go, then the tool registry (tools keep running), while the
+// application still exists.
+void shutDownShell();

@@ -237,7 +237,7 @@ void frmMain::buildPicker()
     Drive1 = new DriveListBox(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
     Drive1->setGeometry(Twips::rect(45, 675, 1920, 315));
-    Drive1->setDrive(Drive1->driveFor(QDir::homePath()));
+    step([&] { Drive1->setDrive(Drive1->driveFor(QDir::homePath())); });
 
     Dir1 = new DirListBox(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
