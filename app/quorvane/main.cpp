@@ -1,4 +1,5 @@
 #include "CsoForms.h"
+#include "SharedForms.h"
 #include "ShellForms.h"
 #include "ShellStartup.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     // The program lives in the tray: closing a tool's console or hiding the main window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
+    registerSharedForms();
     registerShellForms();
     registerCsoForms();
     if (!startShell(QCoreApplication::arguments().mid(1)))

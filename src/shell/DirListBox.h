@@ -14,6 +14,7 @@
 class DirListBox : public QListWidget
 {
     Q_OBJECT
+    Q_PROPERTY(QString Path READ path WRITE setPath NOTIFY Change)
 public:
     explicit DirListBox(QWidget *parent = nullptr);
 
@@ -22,7 +23,7 @@ public:
     void setPath(const QString &path);
 
     // Reads the current folder's sub-folders again.
-    void refresh();
+    Q_INVOKABLE void refresh();
 
     // The sub-folders of the current folder (full paths), as listed.
     int listCount() const { return int(m_children.size()); }

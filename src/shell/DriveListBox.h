@@ -19,6 +19,7 @@
 class DriveListBox : public QComboBox
 {
     Q_OBJECT
+    Q_PROPERTY(QString Drive READ drive WRITE setDrive NOTIFY Change)
 public:
     struct Volume
     {
@@ -39,7 +40,7 @@ public:
 
     // Reads the mounted volumes again; the selected drive stays when it is still mounted, else
     // the first drive ("/") is selected.
-    void refresh();
+    Q_INVOKABLE void refresh();
 
     // The listed drive that holds `path`: the deepest drive root above it ("" when none).
     QString driveFor(const QString &path) const;

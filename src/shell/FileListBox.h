@@ -10,6 +10,8 @@
 class FileListBox : public QListWidget
 {
     Q_OBJECT
+    Q_PROPERTY(QString Path READ path WRITE setPath NOTIFY PathChange)
+    Q_PROPERTY(QString Pattern READ pattern WRITE setPattern)
 public:
     explicit FileListBox(QWidget *parent = nullptr);
 
@@ -23,7 +25,7 @@ public:
     void setPattern(const QString &pattern);
 
     // Reads the folder again.
-    void refresh();
+    Q_INVOKABLE void refresh();
 
     int listCount() const { return count(); }
     QString list(int index) const;

@@ -14,6 +14,7 @@
 #include "ToolWindows.h"
 #include "TrayIcons.h"
 #include "frmMain.h"
+#include "frmOptions.h"
 
 #include <QIcon>
 
@@ -112,9 +113,11 @@ void closeNetHost(const QString &procedure)
 void selectUsbHostfs()
 {
     Guarded(kMenu, QStringLiteral("mnuTUSBHostfs_Click"), [] {
-        // Its own dialog: it keeps the folder of the last pick.
-        static CommonDialog dialog;
-        CommonDialog *dlg = &dialog;
+        // The settings window's dialog, shared with its own pickers.
+        frmOptions *options = frmOptions::instance();
+        if (!options)
+            raiseError(AppError::ObjectNotSet, QStringLiteral("frmOptions"));
+        CommonDialog *dlg = &options->CDialog1;
         dlg->Filter = QStringLiteral(
             "USBhostfs (usbhostfs.exe)|usbhostfs.exe| USBHostfs_pc (usbhostfs_pc.exe)|usbhostfs_pc.exe");
         dlg->CancelError = false;

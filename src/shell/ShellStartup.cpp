@@ -1,11 +1,13 @@
 #include "ShellStartup.h"
 
 #include "Forms.h"
+#include "LoadSettings.h"
 #include "OptionsAccess.h"
 #include "ReportError.h"
 #include "ToolProcess.h"
 #include "TrayIcons.h"
 #include "frmMain.h"
+#include "frmOptions.h"
 
 #if __has_include("ShellTray.h")
 #include "ShellTray.h"
@@ -111,6 +113,8 @@ void runSettingsLoader()
 {
     if (hooks().settingsLoader)
         hooks().settingsLoader();
+    else
+        LoadSettings();
 }
 
 void Hide_Form()
@@ -137,6 +141,8 @@ void Hide_Form()
 frmMain *startShell(const QStringList &arguments)
 {
     setCommandLine(commandLineOf(arguments));
+    // The settings window's icon pickers change the shown tray icons through these.
+    frmOptions::setTrayHooks({&IconTip, &IconUSBTip, &IconNETTip});
     auto *main = Forms::get<frmMain>(QStringLiteral("frmMain"));
     if (!main)
         return nullptr;

@@ -16,7 +16,8 @@ class frmMain;
 // File_Open). The command line is the program's arguments joined by blanks, as given (an image
 // opened from the file manager arrives as its path, without quotes).
 void setCommandLineHandler(std::function<void(const QString &)> handler);
-// Called once by the main window's Load, after the icon settings (LoadSettings).
+// Replaces LoadSettings in the main window's Load (tests look at the start-up from there).
+// nullptr: LoadSettings.
 void setSettingsLoader(std::function<void()> loader);
 
 // The program's command line as Hide_Form hands it on.
@@ -25,7 +26,7 @@ QString commandLine();
 // The arguments joined by blanks ("" for none).
 QString commandLineOf(const QStringList &arguments);
 
-// Runs the settings loader when one is set (the main window's Load step 8).
+// The main window's Load step 8: LoadSettings, or the loader set above.
 void runSettingsLoader();
 
 // The start-up tail: the main tray icon, the splash closed, then "Auto Start/Execute" (Execute),

@@ -8,12 +8,14 @@
 #include "FileListBox.h"
 #include "FormDrag.h"
 #include "Forms.h"
-#include "OnTop.h"
+#include "ListLook.h"
 #include "OptionButton.h"
 #include "OptionsAccess.h"
 #include "ReportError.h"
 #include "SettingsStore.h"
 #include "ShellStartup.h"
+#include "frmOptions.h"
+#include "modOntop.h"
 #include "ToolWindows.h"
 #include "TrayIcons.h"
 #include "Twips.h"
@@ -39,7 +41,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <optional>
 
 namespace {
 
@@ -53,22 +54,6 @@ void step(Step &&s)
         s();
     } catch (...) {
     }
-}
-
-// A text as an option button's value: "True"/"False" (any case) or a number; nothing for
-// anything else, which leaves the button as it is.
-std::optional<bool> boolOf(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-        return false;
-    bool ok = false;
-    const double n = t.toDouble(&ok);
-    if (ok)
-        return n != 0;
-    return std::nullopt;
 }
 
 QIcon programIcon()
@@ -290,7 +275,7 @@ void frmMain::Form_Load()
     // 9. Stay on top.
     step([&] {
         if (OptionsAccess::ticked("Check4"))
-            Shell::putOnTop(this);
+            PutON(this);
     });
     // 10-13. The served folder.
     restoreServedFolder();
@@ -298,11 +283,8 @@ void frmMain::Form_Load()
     step([&] {
         if (OptionsAccess::ticked("chkLvImage")) {
             const QPixmap picture(OptionsAccess::caption("lblListImage"));
-            if (!picture.isNull()) {
-                QPalette p = ListView1->palette();
-                p.setBrush(QPalette::Base, QBrush(picture));
-                ListView1->setPalette(p);
-            }
+            if (!picture.isNull())
+                ListLook::setPicture(ListView1, picture);
         }
     });
     // 15. The window's shape.
@@ -329,59 +311,20 @@ void frmMain::placeSplash()
 
 void frmMain::loadIconSettings()
 {
-    const struct
-    {
-        const char *key;
-        const char *label;
-    } paths[] = {
-        {"ICO Path", "lblIconPath"},
-        {"NET_IcoPath", "lblNETIconPath"},
-        {"USB_IcoPath", "lblUSBIconPath"},
-        {"Ciso_IcoPath", "lblCisoIconPath"},
-        {"CisoPlus_IcoPath", "lblCisoPlusIconPath"},
-    };
-    const QString settings = QStringLiteral("Settings");
-    for (const auto &p : paths)
-        step([&] { OptionsAccess::setCaption(p.label, ReadOpt(settings, QLatin1String(p.key))); });
-    step([&] {
-        if (const auto v = boolOf(ReadOpt(settings, QStringLiteral("Icon Select0"))))
-            OptionsAccess::setSelected("Option1(0)", *v);
-    });
-    step([&] {
-        if (const auto v = boolOf(ReadOpt(settings, QStringLiteral("Icon Select1"))))
-            OptionsAccess::setSelected("Option1(1)", *v);
-    });
-
-    // 6. The pictures of imgIcon: index 1 always (an empty path empties it), 2 to 5 when set.
-    const struct
-    {
-        int index;
-        const char *label;
-    } pictures[] = {{1, "lblIconPath"}, {2, "lblUSBIconPath"}, {3, "lblNETIconPath"},
-                    {4, "lblCisoIconPath"}, {5, "lblCisoPlusIconPath"}};
-    for (const auto &p : pictures) {
-        step([&] {
-            const QString file = OptionsAccess::caption(p.label);
-            if (file.isEmpty()) {
-                if (p.index == 1)
-                    OptionsAccess::setImgIcon(1, QPixmap());
-                return;
-            }
-            const QPixmap picture(file);
-            if (!picture.isNull()) // a picture that cannot be loaded leaves the one before
-                OptionsAccess::setImgIcon(p.index, picture);
-        });
-    }
-
+    frmOptions *options = frmOptions::instance();
+    if (!options)
+        return;
+    // 5, 6. The five icon paths, the icon choice, the pictures.
+    step([&] { options->LoadIconSettings(); });
     // 7. The program icon: the default or the personal one, as chosen.
     step([&] {
-        QPixmap chosen;
+        QIcon chosen;
         if (OptionsAccess::selected("Option1(0)"))
-            chosen = OptionsAccess::imgIcon(0);
+            chosen = options->iconOf(0);
         else if (OptionsAccess::selected("Option1(1)"))
-            chosen = OptionsAccess::imgIcon(1);
+            chosen = options->iconOf(1);
         if (!chosen.isNull())
-            setWindowIcon(QIcon(chosen));
+            setWindowIcon(chosen);
     });
 }
 
@@ -495,17 +438,9 @@ void frmMain::resizeEvent(QResizeEvent *event)
 
 void frmMain::applyOpacity()
 {
-    Guarded(QStringLiteral("Options"), QStringLiteral("Opacity"), [&] {
-        const int alpha = OptionsAccess::sliderValue("ucSlider1(0)");
-        if (alpha < 0)
-            return; // no settings window: fully opaque
-        QObject *options = Forms::existing(QStringLiteral("frmOptions"));
-        if (options && options->metaObject()->indexOfMethod("Opacity(int,QWidget*)") >= 0) {
-            QMetaObject::invokeMethod(options, "Opacity", Q_ARG(int, alpha), Q_ARG(QWidget *, this));
-            return;
-        }
-        setWindowOpacity(std::clamp(alpha, 0, 255) / 255.0);
-    });
+    const int alpha = OptionsAccess::sliderValue("ucSlider1(0)");
+    if (frmOptions *options = frmOptions::existing(); options && alpha >= 0)
+        options->Opacity(alpha, this);
 }
 
 void frmMain::btn_Resize_Click(int index)

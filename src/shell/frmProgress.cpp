@@ -3,7 +3,7 @@
 #include "ArtPalette.h"
 #include "ButtonEx.h"
 #include "Forms.h"
-#include "OnTop.h"
+#include "modOntop.h"
 #include "TextHelpers.h"
 #include "Twips.h"
 #include "ucFirefoxWait.h"
@@ -140,7 +140,7 @@ void frmProgress::setSizeTo(const QString &count)
 
 void frmProgress::Form_Load()
 {
-    Shell::putOnTop(this);
+    PutON(this);
     reshape();
 }
 

@@ -4,87 +4,17 @@
 #include "DriveListBox.h"
 #include "Forms.h"
 #include "Prompts.h"
-#include "SettingsStore.h"
+#include "SharedForms.h"
 #include "ShellForms.h"
 #include "ShellStartup.h"
 #include "ToolProcess.h"
 #include "TrayIcons.h"
 #include "frmMain.h"
-#include "ucSlider.h"
-#include "ucUpDownBox.h"
+#include "frmOptions.h"
 
+#include <QCheckBox>
 #include <QDir>
-#include <QLineEdit>
-#include <QRadioButton>
-
-FakeOptions::FakeOptions()
-{
-    setObjectName(QStringLiteral("frmOptions"));
-    const char *boxes[] = {"Check1", "Check9", "chkUSBSystray", "chkNETSystray", "chkUSB", "chkNET",
-                           "chkISO_Folder", "Check2", "Check3", "Check4", "chkLvImage"};
-    for (const char *name : boxes)
-        (new QCheckBox(this))->setObjectName(QLatin1String(name));
-    const char *switches[][2] = {{"chk_V", "-v"}, {"chk_VV", "-vv"}, {"chk_B", "-b"}, {"chk_G", "-g"},
-                                 {"chk_P", "-p"}, {"chk_D", "-d"},   {"chk_F", "-f"}, {"chk_C", "-c"},
-                                 {"chk_M", "-m"}, {"chk_T", "-t"},   {"chk_N", "-n"}, {"chk_K", "-k"},
-                                 {"chk_H", "-h"}};
-    for (const auto &s : switches)
-        (new QCheckBox(QLatin1String(s[1]), this))->setObjectName(QLatin1String(s[0]));
-    const char *labels[] = {"lblUSBHost", "lblNetHost", "lblMapping", "lblReadOnly", "lblMaxClient",
-                            "lblPassword", "lblPort", "lblIconPath", "lblNETIconPath", "lblUSBIconPath",
-                            "lblCisoIconPath", "lblCisoPlusIconPath", "lblListImage"};
-    for (const char *name : labels)
-        (new QLabel(this))->setObjectName(QLatin1String(name));
-    for (int i = 0; i < 6; ++i)
-        (new QLabel(this))->setObjectName(QStringLiteral("imgIcon(%1)").arg(i));
-    (new QLineEdit(this))->setObjectName(QStringLiteral("txtID"));
-    for (const char *name : {"ucUpDownBase", "ucUpDownTimeOut"}) {
-        auto *box = new ucUpDownBox(this);
-        box->setObjectName(QLatin1String(name));
-        box->setMax(65535);
-    }
-    auto *icon0 = new QRadioButton(QStringLiteral("Default Icon"), this);
-    icon0->setObjectName(QStringLiteral("Option1(0)"));
-    icon0->setChecked(true);
-    (new QRadioButton(QStringLiteral("Personal Icon"), this))->setObjectName(QStringLiteral("Option1(1)"));
-    auto *slider = new ucSlider(this);
-    slider->setObjectName(QStringLiteral("ucSlider1(0)"));
-    slider->setMax(255);
-    slider->setValue(255);
-}
-
-QCheckBox *FakeOptions::check(const char *name) const
-{
-    auto *c = findChild<QCheckBox *>(QLatin1String(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
-
-QLabel *FakeOptions::label(const char *name) const
-{
-    auto *l = findChild<QLabel *>(QLatin1String(name));
-    EXPECT_NE(l, nullptr) << name;
-    return l;
-}
-
-void registerFakeOptions()
-{
-    Forms::registerForm(QStringLiteral("frmOptions"), [] { return new FakeOptions; });
-}
-
-void loadMainWindowSettings()
-{
-    const QString s = QStringLiteral("Settings");
-    auto setOption = [](const char *name, const QString &text) {
-        auto *b = Forms::control<QRadioButton>(QStringLiteral("frmMain"), QLatin1String(name));
-        if (b && (text == QLatin1String("True") || text == QLatin1String("False")))
-            b->setChecked(text == QLatin1String("True"));
-    };
-    setOption("Option1(0)", ReadOpt(s, QStringLiteral("USB Stream")));
-    setOption("Option1(1)", ReadOpt(s, QStringLiteral("NET Stream")));
-    Forms::control<QLineEdit>(QStringLiteral("frmMain"), QStringLiteral("Text3"))->setText(ReadOpt(s, QStringLiteral("Dir")));
-    Forms::control<QLineEdit>(QStringLiteral("frmMain"), QStringLiteral("Text4"))->setText(ReadOpt(s, QStringLiteral("Path")));
-}
+#include <QLabel>
 
 namespace {
 
@@ -107,9 +37,9 @@ void ShellTest::SetUp()
 {
     ToolTestBase::SetUp();
     Forms::reset();
+    registerSharedForms();
     registerShellForms();
-    registerFakeOptions();
-    setSettingsLoader(&loadMainWindowSettings);
+    setSettingsLoader(nullptr);
     setCommandLineHandler(nullptr);
     DriveListBox::setVolumeSource(nullptr);
     Prompts::reset();
@@ -140,9 +70,33 @@ frmMain *ShellTest::start(const QStringList &arguments)
     return main;
 }
 
-FakeOptions *ShellTest::options()
+frmOptions *ShellTest::options()
 {
-    return Forms::get<FakeOptions>(QStringLiteral("frmOptions"));
+    return frmOptions::instance();
+}
+
+QCheckBox *ShellTest::check(const char *name)
+{
+    auto *c = options()->control<QCheckBox>(QLatin1String(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+QLabel *ShellTest::label(const char *name)
+{
+    auto *l = options()->control<QLabel>(QLatin1String(name));
+    EXPECT_NE(l, nullptr) << name;
+    return l;
+}
+
+void ShellTest::tick(const char *name, bool on)
+{
+    check(name)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+void ShellTest::setCaption(const char *name, const QString &text)
+{
+    label(name)->setText(text);
 }
 
 QString ShellTest::folder(const QString &relative)
@@ -152,6 +106,11 @@ QString ShellTest::folder(const QString &relative)
     return path;
 }
 
+QString ShellTest::file(const QString &relative, const QByteArray &content)
+{
+    return home.write(relative, content);
+}
+
 QString ShellTest::tool(const QString &name)
 {
     const QString path = TestTool::install(home.file(QStringLiteral("tools")), name);
@@ -159,7 +118,11 @@ QString ShellTest::tool(const QString &name)
     return path;
 }
 
-QString ShellTest::file(const QString &relative, const QByteArray &content)
+bool ShellTest::errorShown(const QString &module, const QString &procedure)
 {
-    return home.write(relative, content);
+    for (const Prompts::Shown &s : Prompts::shown())
+        if (s.prompt.contains(QStringLiteral("Module: ") + module + QStringLiteral("\r\n"))
+            && s.prompt.contains(QStringLiteral("Function: ") + procedure + QStringLiteral("\r\n")))
+            return true;
+    return false;
 }

@@ -12,8 +12,11 @@
 #include "ToolProcess.h"
 #include "TrayIcons.h"
 #include "frmMain.h"
+#include "frmOptions.h"
 #include "ucUpDownBox.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -28,8 +31,8 @@ protected:
         usb = tool(QStringLiteral("usbhostfs_pc"));
         net = tool(QStringLiteral("nethostfs"));
         main = start();
-        options()->setCaption("lblUSBHost", usb);
-        options()->setCaption("lblNetHost", net);
+        setCaption("lblUSBHost", usb);
+        setCaption("lblNetHost", net);
     }
 
     // Shows `path` in the main window, as the user would pick it.
@@ -59,15 +62,6 @@ protected:
         EXPECT_FALSE(runs.isEmpty());
         return runs.isEmpty() ? ToolProcess::Run{} : runs.last();
     }
-    bool errorShown(const QString &module, const QString &procedure)
-    {
-        for (const Prompts::Shown &s : Prompts::shown())
-            if (s.prompt.contains(QStringLiteral("Module: ") + module + QStringLiteral("\r\n"))
-                && s.prompt.contains(QStringLiteral("Function: ") + procedure + QStringLiteral("\r\n")))
-                return true;
-        return false;
-    }
-
     QString usb, net;
     frmMain *main = nullptr;
 };
@@ -76,15 +70,15 @@ protected:
 
 TEST_F(HostServersTest, ExecuteServesTheFolderOverUsbAndTheNextStartRestoresIt)
 {
-    FakeOptions *o = options();
-    o->tick("Check1");
-    o->tick("chkUSBSystray");
-    o->tick("chk_V");
-    o->tick("chk_B");
-    o->findChild<ucUpDownBox *>(QStringLiteral("ucUpDownBase"))->setValue(10000);
-    o->tick("chk_P");
+    frmOptions *o = options();
+    tick("Check1");
+    tick("chkUSBSystray");
+    tick("chk_V");
+    tick("chk_B");
+    o->control<ucUpDownBox>(QStringLiteral("ucUpDownBase"))->setValue(500);
+    tick("chk_P");
     const QString productId = QStringLiteral("My ID \"x\" -h");
-    o->findChild<QLineEdit *>(QStringLiteral("txtID"))->setText(productId);
+    o->control<QLineEdit>(QStringLiteral("txtID"))->setText(productId);
     const QString served = folder(QStringLiteral("Prisoner/ISO"));
     const QString parent = home.file(QStringLiteral("Prisoner"));
     pick(served);
@@ -93,11 +87,11 @@ TEST_F(HostServersTest, ExecuteServesTheFolderOverUsbAndTheNextStartRestoresIt)
 
     const auto runs = runsOf(usb, 1);
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].args, (QStringList{"-v", "-b", "10000", "-p", productId, parent + QStringLiteral("/")}));
+    EXPECT_EQ(runs[0].args, (QStringList{"-v", "-b", "500", "-p", productId, parent + QStringLiteral("/")}));
     const ToolProcess::Run run = lastRun(usb);
     EXPECT_EQ(run.window, ToolProcess::Window::Hidden);
     const QString target = QLatin1Char('"') + parent + QStringLiteral("/\"");
-    EXPECT_EQ(run.commandLine, usb + QStringLiteral(" -v -b 10000 -p ") + productId + QLatin1Char(' ') + target);
+    EXPECT_EQ(run.commandLine, usb + QStringLiteral(" -v -b 500 -p ") + productId + QLatin1Char(' ') + target);
     EXPECT_EQ(main->Text2->text(), target);
 
     const QString drive = main->Drive1->drive();
@@ -123,7 +117,7 @@ TEST_F(HostServersTest, ExecuteServesTheFolderOverUsbAndTheNextStartRestoresIt)
 
 TEST_F(HostServersTest, IsoFolderKeptAndRestoredOnACaseSensitiveDisk)
 {
-    options()->tick("chkISO_Folder");
+    tick("chkISO_Folder");
     const QString served = folder(QStringLiteral("Prisoner/ISO"));
     pick(served);
     main->Execute();
@@ -144,14 +138,15 @@ TEST_F(HostServersTest, NetworkServerTakesThePasswordAsOneArgumentAndShowsItNowh
     // A USB server runs; choosing NET stops it, and Execute starts the network server.
     const QString served = folder(QStringLiteral("Games"));
     pick(served);
-    options()->tick("Check1");
+    tick("Check1");
     main->Execute();
     runsOf(usb, 1);
 
     const QString password = QStringLiteral("my \"secret\" -r pass");
-    options()->setCaption("lblPassword", QStringLiteral(" -l ") + password);
-    options()->setCaption("lblPort", QStringLiteral(" -p 7513"));
-    options()->tick("Check9", false);
+    options()->control<QLineEdit>(QStringLiteral("txtPassword"))->setText(password);
+    tick("chkPassword");
+    tick("chkPort");
+    tick("Check9", false);
     main->Option1[1]->click();
     EXPECT_TRUE(terminated(usb));
     main->Execute();
@@ -172,11 +167,11 @@ TEST_F(HostServersTest, NetworkServerTakesThePasswordAsOneArgumentAndShowsItNowh
 
 TEST_F(HostServersTest, ExitClosesOnlyTheHostsItIsToldTo)
 {
-    options()->tick("chkUSB");
-    options()->tick("Check1");
-    options()->tick("Check9");
-    options()->tick("chkUSBSystray");
-    options()->tick("chkNETSystray");
+    tick("chkUSB");
+    tick("Check1");
+    tick("Check9");
+    tick("chkUSBSystray");
+    tick("chkNETSystray");
     HostCommands::openUsbHost(QStringLiteral("mnuTUSBOpen_Click"));
     HostCommands::openNetHost(QStringLiteral("mnuTNETOpen_Click"));
     runsOf(usb, 1);
@@ -208,8 +203,8 @@ TEST_F(HostServersTest, OpenAndCloseCommands)
     EXPECT_TRUE(terminated(usb));
 
     // Hidden with its icon, whose tip names the folder of the main window.
-    options()->tick("Check9");
-    options()->tick("chkNETSystray");
+    tick("Check9");
+    tick("chkNETSystray");
     HostCommands::openNetHost(QStringLiteral("mnuNetHostfs_Click"));
     runsOf(net, 1);
     EXPECT_EQ(lastRun(net).window, ToolProcess::Window::Hidden);
@@ -219,15 +214,15 @@ TEST_F(HostServersTest, OpenAndCloseCommands)
     EXPECT_FALSE(TrayIcons::global().isShown(TrayInstance::NetHost));
 
     // A program that is not there: the error box, and no icon.
-    options()->setCaption("lblNetHost", home.file(QStringLiteral("tools/missing")));
+    setCaption("lblNetHost", home.file(QStringLiteral("tools/missing")));
     HostCommands::openNetHost(QStringLiteral("mnuNetHostfs_Click"));
     EXPECT_TRUE(errorShown(QStringLiteral("Main Mnu"), QStringLiteral("mnuNetHostfs_Click")));
     EXPECT_FALSE(TrayIcons::global().isShown(TrayInstance::NetHost));
 
     Prompts::clearShown();
-    options()->tick("Check1");
-    options()->tick("chkUSBSystray");
-    options()->setCaption("lblUSBHost", QString());
+    tick("Check1");
+    tick("chkUSBSystray");
+    setCaption("lblUSBHost", QString());
     main->USBhostfs_Open(QStringLiteral("\"/\""));
     EXPECT_TRUE(errorShown(QStringLiteral("Main"), QStringLiteral("USBhostfs Open")));
     EXPECT_FALSE(TrayIcons::global().isShown(TrayInstance::UsbHost));
@@ -236,7 +231,7 @@ TEST_F(HostServersTest, OpenAndCloseCommands)
 TEST_F(HostServersTest, SelectAndExecuteAndFavouritesAskFirst)
 {
     const QString served = folder(QStringLiteral("Games"));
-    options()->tick("Check1");
+    tick("Check1");
 
     // Cancelled folder pick.
     CommonDialog::queueCancel();
@@ -272,20 +267,20 @@ TEST_F(HostServersTest, SelectAndExecuteAndFavouritesAskFirst)
 
 TEST_F(HostServersTest, SelectUsbProgramAndToggleIso)
 {
-    const QString before = options()->label("lblUSBHost")->text();
+    const QString before = label("lblUSBHost")->text();
     CommonDialog::queueCancel();
     HostCommands::selectUsbHostfs();
-    EXPECT_EQ(options()->label("lblUSBHost")->text(), before);
+    EXPECT_EQ(label("lblUSBHost")->text(), before);
     ASSERT_EQ(CommonDialog::shown().size(), 1);
     EXPECT_EQ(CommonDialog::shown()[0].filter,
               QStringLiteral("USBhostfs (usbhostfs.exe)|usbhostfs.exe| USBHostfs_pc (usbhostfs_pc.exe)|usbhostfs_pc.exe"));
     CommonDialog::queueFileName(home.file(QStringLiteral("tools/usbhostfs")));
     HostCommands::selectUsbHostfs();
-    EXPECT_EQ(options()->label("lblUSBHost")->text(), home.file(QStringLiteral("tools/usbhostfs")));
+    EXPECT_EQ(label("lblUSBHost")->text(), home.file(QStringLiteral("tools/usbhostfs")));
 
     HostCommands::toggleIso();
-    EXPECT_TRUE(options()->check("chkISO_Folder")->isChecked());
+    EXPECT_TRUE(check("chkISO_Folder")->isChecked());
     HostCommands::toggleIso();
-    EXPECT_FALSE(options()->check("chkISO_Folder")->isChecked());
+    EXPECT_FALSE(check("chkISO_Folder")->isChecked());
     EXPECT_TRUE(Prompts::shown().isEmpty());
 }

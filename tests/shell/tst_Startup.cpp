@@ -67,13 +67,10 @@ TEST_F(StartUp, AutoExecuteThenAutoHideThenTheCommandLine)
     const QString drive = DriveListBox().driveFor(games);
     WriteOpt(QStringLiteral("Settings"), QStringLiteral("Dir"), drive);
     WriteOpt(QStringLiteral("Settings"), QStringLiteral("Path"), HostServers::belowRoot(drive, games));
-    setSettingsLoader([&] {
-        loadMainWindowSettings();
-        options()->setCaption("lblUSBHost", usb);
-        options()->tick("Check1");
-        options()->tick("Check2"); // "Auto Start/Execute"
-        options()->tick("Check3"); // "Auto Hide"
-    });
+    WriteOpt(QStringLiteral("Settings"), QStringLiteral("USBhostfs"), usb);
+    WriteOpt(QStringLiteral("Settings"), QStringLiteral("Hide UsbHost"), QStringLiteral("1"));
+    WriteOpt(QStringLiteral("Settings"), QStringLiteral("Hide Quorvane"), QStringLiteral("1")); // "Auto Start/Execute"
+    WriteOpt(QStringLiteral("Settings"), QStringLiteral("Auto Start"), QStringLiteral("1"));    // "Auto Hide"
     QStringList seen;
     setCommandLineHandler([&](const QString &line) {
         frmMain *m = Forms::existing<frmMain>(QStringLiteral("frmMain"));

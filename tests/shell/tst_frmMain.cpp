@@ -9,10 +9,13 @@
 #include "ShellTestSupport.h"
 #include "TrayIcons.h"
 #include "frmMain.h"
+#include "frmOptions.h"
 #include "ucSlider.h"
 
 #include <QFile>
 #include <QHeaderView>
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTreeWidget>
@@ -28,14 +31,6 @@ protected:
         for (int i = 0; i < m->ListView1->topLevelItemCount(); ++i)
             out << m->ListView1->topLevelItem(i)->text(c);
         return out;
-    }
-    bool errorShown(const QString &module, const QString &procedure)
-    {
-        for (const Prompts::Shown &s : Prompts::shown())
-            if (s.prompt.contains(QStringLiteral("Module: ") + module + QStringLiteral("\r\n"))
-                && s.prompt.contains(QStringLiteral("Function: ") + procedure + QStringLiteral("\r\n")))
-                return true;
-        return false;
     }
 };
 
@@ -188,7 +183,7 @@ TEST_F(MainWindow, LayoutButtonsCollapseAndNarrowTheShapedWindow)
     EXPECT_TRUE(shapeHolds());
 
     // Every size change applies the main window's opacity setting.
-    options()->findChild<ucSlider *>(QStringLiteral("ucSlider1(0)"))->setValue(128);
+    options()->control<ucSlider>(QStringLiteral("ucSlider1(0)"))->setValue(128);
     m->btn_Resize[3]->Click();
     EXPECT_NEAR(m->windowOpacity(), 128 / 255.0, 0.01);
 }

@@ -1,6 +1,6 @@
 #include "ButtonEx.h"
 #include "Forms.h"
-#include "OnTop.h"
+#include "LoadSettings.h"
 #include "ShellStartup.h"
 #include "ShellTestSupport.h"
 #include "frmMain.h"
@@ -82,7 +82,7 @@ TEST_F(ProgressWindow, SplashShowsDuringStartUpAndGoesAtItsEnd)
         EXPECT_TRUE(p->ucFirefoxWait1->IsPlaying());
         const QRect work = p->screen()->availableGeometry();
         EXPECT_EQ(p->frameGeometry().bottomRight(), work.bottomRight());
-        loadMainWindowSettings();
+        LoadSettings();
     });
     frmMain *m = start();
     EXPECT_TRUE(looked);
