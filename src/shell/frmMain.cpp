@@ -156,9 +156,13 @@ void frmMain::buildButtonBar()
         {ButtonEx1, "ButtonEx1", "&Tools", QRect(2640, 45, 450, 210), "mnuMTools"},
         {ButtonEx2, "ButtonEx2", "&Help", QRect(3120, 45, 450, 210), "mnuTHelp"},
     };
+    // The bar's captions in a size that fits "Favorites" inside its 50 px with room to spare.
+    QFont barFont = font();
+    barFont.setPointSizeF(7);
     for (const Bar &b : bar) {
         auto *button = new ButtonEx(this);
         button->setObjectName(QLatin1String(b.name));
+        button->setFont(barFont);
         const QRect r = Twips::rect(b.twips.x(), b.twips.y(), b.twips.width(), b.twips.height());
         button->applySkin(ButtonEx::skinSetName(r.size()));
         button->setGeometry(r);
@@ -304,7 +308,7 @@ void frmMain::placeSplash()
                  m_workArea.y() + m_workArea.height() - splash->height());
     splash->lblCheck->setVisible(true);
     splash->ucFirefoxWait1->setVisible(true);
-    splash->lblCheck->setText(QStringLiteral("Loading\rPlease Wait!"));
+    splash->lblCheck->setText(QStringLiteral("Loading\nPlease Wait!"));
     splash->show();
     splash->ucFirefoxWait1->PlayWait();
 }
@@ -358,11 +362,12 @@ void frmMain::Unload()
         if (OptionsAccess::ticked("chkNET"))
             CloseApplication(OptionsAccess::caption("lblNetHost"));
     });
-    // The cisoplus icon stays, as it always has.
+    // Every icon goes, the cisoplus one too: none is left behind in the notification area.
     step([] { DelTrayIcon(); });
     step([] { DelTray1(); });
     step([] { DelTray2(); });
     step([] { DelTray3(); });
+    step([] { DelTray4(); });
     // The program ends at once: no other window is asked and nothing is saved.
     QCoreApplication::exit(0);
 }
@@ -492,13 +497,16 @@ QImage frmMain::skinFor(QSize px) const
     QImage img = m_fullSkin.copy(QRect(QPoint(0, 0), px)).convertToFormat(QImage::Format_RGB32);
     const int w = img.width();
     const int h = img.height();
-    const int radius = std::min(10, (std::min(w, h) - 1) / 2);
+    // Corner circles measured at pixel centres, so two corners that meet (a collapsed window)
+    // join in one smooth half circle.
+    const double radius = std::min(10.0, std::min(w, h) / 2.0);
     const QRgb key = qRgb(255, 0, 255);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const int cx = x < radius ? radius : (x >= w - radius ? w - radius - 1 : x);
-            const int cy = y < radius ? radius : (y >= h - radius ? h - radius - 1 : y);
-            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > radius * radius)
+            const double px = x + 0.5, py = y + 0.5;
+            const double cx = px < radius ? radius : (px > w - radius ? w - radius : px);
+            const double cy = py < radius ? radius : (py > h - radius ? h - radius : py);
+            if ((px - cx) * (px - cx) + (py - cy) * (py - cy) > radius * radius)
                 img.setPixel(x, y, key);
         }
     }

@@ -6,6 +6,7 @@
 #include "modOntop.h"
 #include "TextHelpers.h"
 #include "Twips.h"
+#include "WinColor.h"
 #include "ucFirefoxWait.h"
 
 #include <QGroupBox>
@@ -76,9 +77,10 @@ frmProgress::frmProgress()
 
     QFont small = f;
     small.setPointSizeF(7);
-    Label1 = label(Frame1, "Label1", QStringLiteral("&From:"), QRect(0, 0, 390, 195), white);
+    // The captions are wider than designed: the platform's font is wider than the design's.
+    Label1 = label(Frame1, "Label1", QStringLiteral("&From:"), QRect(0, 0, 600, 195), white);
     lblFrom = label(Frame1, "lblFrom", QString(), QRect(0, 210, 2080, 195), white, true);
-    Label2 = label(Frame1, "Label2", QStringLiteral("&To:"), QRect(0, 400, 240, 195), white);
+    Label2 = label(Frame1, "Label2", QStringLiteral("&To:"), QRect(0, 400, 600, 195), white);
     lblTo = label(Frame1, "lblTo", QString(), QRect(0, 620, 2085, 195), white, true);
     // The two sizes sit either side of "<>": the source's from the left, the copied from the right.
     lbl_SizeFrom = label(Frame1, "lbl_SizeFrom", QString(), QRect(30, 840, 930, 195), QColor(128, 255, 128));
@@ -89,6 +91,9 @@ frmProgress::frmProgress()
     lbl_SizeTo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel *l : {Label1, lblFrom, Label2, lblTo, lbl_SizeFrom, Label6, lbl_SizeTo})
         l->setFont(small);
+    // "&From:" and "&To:" mark their access keys, as captions of the paths they name.
+    Label1->setBuddy(lblFrom);
+    Label2->setBuddy(lblTo);
 
     ProgressBar1 = new QProgressBar(Frame1);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -108,6 +113,7 @@ frmProgress::frmProgress()
     ucFirefoxWait1 = new ucFirefoxWait(this);
     ucFirefoxWait1->setObjectName(QStringLiteral("ucFirefoxWait1"));
     ucFirefoxWait1->setGeometry(Twips::rect(3060, 1095, 240, 240));
+    ucFirefoxWait1->setBackColor(WinColor::fromQColor(ArtPalette::bodyBottom()));
 
     btn_Cancel = new ButtonEx(this);
     btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));

@@ -185,9 +185,9 @@ TEST_F(HostServersTest, ExitClosesOnlyTheHostsItIsToldTo)
 
     EXPECT_TRUE(terminated(usb));
     EXPECT_TRUE(ToolProcess::instance().isRunning(lastRun(net).id));
-    for (TrayInstance t : {TrayInstance::Main, TrayInstance::UsbHost, TrayInstance::NetHost, TrayInstance::Ciso})
+    for (TrayInstance t : {TrayInstance::Main, TrayInstance::UsbHost, TrayInstance::NetHost, TrayInstance::Ciso,
+                           TrayInstance::CisoPlus})
         EXPECT_FALSE(TrayIcons::global().isShown(t)) << int(t);
-    EXPECT_TRUE(TrayIcons::global().isShown(TrayInstance::CisoPlus));
 }
 
 TEST_F(HostServersTest, OpenAndCloseCommands)

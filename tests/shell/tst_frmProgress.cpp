@@ -77,7 +77,7 @@ TEST_F(ProgressWindow, SplashShowsDuringStartUpAndGoesAtItsEnd)
         looked = true;
         EXPECT_TRUE(p->isVisible());
         EXPECT_TRUE(p->lblCheck->isVisible());
-        EXPECT_EQ(p->lblCheck->text(), QStringLiteral("Loading\rPlease Wait!"));
+        EXPECT_EQ(p->lblCheck->text(), QStringLiteral("Loading\nPlease Wait!"));
         EXPECT_TRUE(p->ucFirefoxWait1->isVisible());
         EXPECT_TRUE(p->ucFirefoxWait1->IsPlaying());
         const QRect work = p->screen()->availableGeometry();
