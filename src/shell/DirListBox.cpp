@@ -68,12 +68,18 @@ DirListBox::DirListBox(QWidget *parent)
     rebuild();
 }
 
-void DirListBox::setPath(const QString &path)
+QString DirListBox::listableFolder(const QString &base, const QString &path, const QString &source)
 {
-    const QString wanted = QDir::cleanPath(QDir(m_path).absoluteFilePath(path));
+    const QString wanted = QDir::cleanPath(QDir(base.isEmpty() ? QDir::currentPath() : base).absoluteFilePath(path));
     const QFileInfo info(wanted);
     if (path.isEmpty() || !info.isDir() || !info.isReadable() || !info.isExecutable())
-        throw AppException(AppError::fromNumber(AppError::PathNotFound, QStringLiteral("Dir1")));
+        throw AppException(AppError::fromNumber(AppError::PathNotFound, source));
+    return wanted;
+}
+
+void DirListBox::setPath(const QString &path)
+{
+    const QString wanted = listableFolder(m_path, path, QStringLiteral("Dir1"));
     const bool changed = wanted != m_path;
     m_path = wanted;
     rebuild();

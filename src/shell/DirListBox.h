@@ -32,6 +32,10 @@ public:
     // The entry of a folder in the list, nullptr when it is not shown.
     QListWidgetItem *itemOf(const QString &folder) const;
 
+    // `path` (absolute, or relative to `base`) as a clean absolute path, when it names a folder
+    // that may be listed; else AppException 76 raised from `source`.
+    static QString listableFolder(const QString &base, const QString &path, const QString &source);
+
 signals:
     void Change();
 

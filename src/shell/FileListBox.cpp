@@ -1,6 +1,6 @@
 #include "FileListBox.h"
 
-#include "AppError.h"
+#include "DirListBox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,11 +13,7 @@ FileListBox::FileListBox(QWidget *parent)
 
 void FileListBox::setPath(const QString &path)
 {
-    const QString wanted = QDir::cleanPath(QDir(m_path.isEmpty() ? QDir::currentPath() : m_path)
-                                               .absoluteFilePath(path));
-    const QFileInfo info(wanted);
-    if (path.isEmpty() || !info.isDir() || !info.isReadable() || !info.isExecutable())
-        throw AppException(AppError::fromNumber(AppError::PathNotFound, QStringLiteral("File1")));
+    const QString wanted = DirListBox::listableFolder(m_path, path, QStringLiteral("File1"));
     const bool changed = wanted != m_path;
     m_path = wanted;
     fill();

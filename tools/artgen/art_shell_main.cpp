@@ -119,15 +119,21 @@ QImage arrow(QSize size, char dir, ControlArt::ButtonState state)
     return img;
 }
 
+// The five states of a skin set and their file-name endings.
+struct StateFile
+{
+    ControlArt::ButtonState state;
+    const char *suffix;
+};
+const StateFile kStates[] = {{ControlArt::ButtonState::Up, "up"},
+                             {ControlArt::ButtonState::Over, "over"},
+                             {ControlArt::ButtonState::Down, "down"},
+                             {ControlArt::ButtonState::Disabled, "disabled"},
+                             {ControlArt::ButtonState::Focus, "focus"}};
+
 void saveArrowSet(const QString &set, QSize size, char dir)
 {
-    using S = ControlArt::ButtonState;
-    const struct
-    {
-        S state;
-        const char *suffix;
-    } states[] = {{S::Up, "up"}, {S::Over, "over"}, {S::Down, "down"}, {S::Disabled, "disabled"}, {S::Focus, "focus"}};
-    for (const auto &s : states)
+    for (const auto &s : kStates)
         ArtKit::save(arrow(size, dir, s.state), QStringLiteral("images/%1-%2.bmp").arg(set, QLatin1String(s.suffix)));
 }
 
@@ -135,12 +141,7 @@ void saveArrowSet(const QString &set, QSize size, char dir)
 void saveCancelSet()
 {
     using S = ControlArt::ButtonState;
-    const struct
-    {
-        S state;
-        const char *suffix;
-    } states[] = {{S::Up, "up"}, {S::Over, "over"}, {S::Down, "down"}, {S::Disabled, "disabled"}, {S::Focus, "focus"}};
-    for (const auto &s : states) {
+    for (const auto &s : kStates) {
         QImage img = ControlArt::buttonSkin(QSize(15, 15), s.state);
         const QColor cross = s.state == S::Disabled ? ArtPalette::textDisabled() : ArtPalette::text();
         for (int i = 4; i <= 10; ++i) {
