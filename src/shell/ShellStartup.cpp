@@ -7,7 +7,6 @@
 #include "ToolProcess.h"
 #include "TrayIcons.h"
 #include "frmMain.h"
-#include "frmOptions.h"
 
 #if __has_include("ShellTray.h")
 #include "ShellTray.h"
@@ -141,8 +140,6 @@ void Hide_Form()
 frmMain *startShell(const QStringList &arguments)
 {
     setCommandLine(commandLineOf(arguments));
-    // The settings window's icon pickers change the shown tray icons through these.
-    frmOptions::setTrayHooks({&IconTip, &IconUSBTip, &IconNETTip});
     auto *main = Forms::get<frmMain>(QStringLiteral("frmMain"));
     if (!main)
         return nullptr;
