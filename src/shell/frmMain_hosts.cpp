@@ -103,7 +103,6 @@ void frmMain::Execute()
         IconTip(windowIcon(), QStringLiteral("Quorvane: ") + folder);
         // 9-12. Remembered for the next start.
         WriteOpt(kSettings, QStringLiteral("Dir"), served.drive);
-        Text4->setText(served.savedPath);
         WriteOpt(kSettings, QStringLiteral("Path"), served.savedPath);
         WriteOpt(QStringLiteral("INI"), QStringLiteral("Path"), served.target);
         // 13. Both servers stop.
