@@ -82,9 +82,14 @@ TEST_F(HostServersTest, ExecuteServesTheFolderOverUsbAndTheNextStartRestoresIt)
     const QString served = folder(QStringLiteral("Prisoner/ISO"));
     const QString parent = home.file(QStringLiteral("Prisoner"));
     pick(served);
+    // A network server runs from before: Execute stops both servers first.
+    tick("Check9");
+    HostCommands::openNetHost(QStringLiteral("mnuNetHostfs_Click"));
+    runsOf(net, 1);
 
     main->Execute();
 
+    EXPECT_TRUE(terminated(net));
     const auto runs = runsOf(usb, 1);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].args, (QStringList{"-v", "-b", "500", "-p", productId, parent + QStringLiteral("/")}));
