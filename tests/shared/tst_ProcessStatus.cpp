@@ -2,6 +2,7 @@
 #include "ProcessTable.h"
 #include "Prompts.h"
 #include "TestSupport.h"
+#include "ToolTestSupport.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -11,31 +12,6 @@
 #include <QProcess>
 
 namespace {
-
-// A recorder copied under a tool's name, running until stopped.
-class Running
-{
-public:
-    Running(const QString &folder, const QString &name, const QStringList &args = {})
-    {
-        m_p.setProgram(TestTool::install(folder, name));
-        m_p.setArguments(args);
-        m_p.setEnvironment(QProcess::systemEnvironment() << QStringLiteral("QUORVANE_TOOL_STAY_MS=-1"));
-        m_p.start();
-        EXPECT_TRUE(m_p.waitForStarted());
-    }
-    ~Running() { stop(); }
-    void stop()
-    {
-        if (m_p.state() == QProcess::NotRunning)
-            return;
-        m_p.terminate();
-        m_p.waitForFinished();
-    }
-
-private:
-    QProcess m_p;
-};
 
 ProcessCheckSettings allOn()
 {
@@ -76,8 +52,8 @@ TEST_F(ProcessStatusTest, FlagsAndIconsFollowTheRunningTools)
         EXPECT_EQ(l.text(), QStringLiteral("Idle"));
         EXPECT_EQ(l.palette().color(l.foregroundRole()), QColor(255, 255, 0));
     }
-    Running pc(tools(), QStringLiteral("usbhostfs_pc"));
-    Running ciso(tools(), QStringLiteral("CISO.EXE"));
+    RunningTool pc(tools(), QStringLiteral("usbhostfs_pc"));
+    RunningTool ciso(tools(), QStringLiteral("CISO.EXE"));
     status.tick(allOn());
 
     EXPECT_EQ(text(WatchedTool::UsbHostfs), QStringLiteral("OFF"));
@@ -108,9 +84,9 @@ TEST_F(ProcessStatusTest, FlagsAndIconsFollowTheRunningTools)
 TEST_F(ProcessStatusTest, OnlyTheWholeExecutableNameCounts)
 {
     // Names that merely end in the tool's name, or carry it as an argument or title, do not count.
-    Running a(tools(), QStringLiteral("myciso.exe"));
-    Running b(tools(), QStringLiteral("console"), {QStringLiteral("ciso.exe"), QStringLiteral("nethostfs")});
-    Running c(tools(), QStringLiteral("cisoplus.exe.bak"));
+    RunningTool a(tools(), QStringLiteral("myciso.exe"));
+    RunningTool b(tools(), QStringLiteral("console"), {QStringLiteral("ciso.exe"), QStringLiteral("nethostfs")});
+    RunningTool c(tools(), QStringLiteral("cisoplus.exe.bak"));
     status.tick(allOn());
     EXPECT_EQ(text(WatchedTool::Ciso), QStringLiteral("OFF"));
     EXPECT_EQ(text(WatchedTool::NetHostfs), QStringLiteral("OFF"));
@@ -123,7 +99,7 @@ TEST_F(ProcessStatusTest, TrayOptionDecidesAddingButAGoneToolAlwaysLosesItsIcon)
 {
     ProcessCheckSettings s = allOn();
     s.cisoTray = false;
-    Running ciso(tools(), QStringLiteral("ciso"));
+    RunningTool ciso(tools(), QStringLiteral("ciso"));
     // An icon the shell added stays while the tool runs, even with the option off.
     tray.add(TrayInstance::Ciso, QIcon(), QStringLiteral("added by the shell"));
     tray.add(TrayInstance::NetHost, QIcon(), QStringLiteral("NETHostfs /srv"));
@@ -136,14 +112,14 @@ TEST_F(ProcessStatusTest, TrayOptionDecidesAddingButAGoneToolAlwaysLosesItsIcon)
     EXPECT_FALSE(tray.isShown(TrayInstance::Ciso));
 
     tray.remove(TrayInstance::Ciso);
-    Running again(tools(), QStringLiteral("ciso"));
+    RunningTool again(tools(), QStringLiteral("ciso"));
     status.tick(s);
     EXPECT_FALSE(tray.isShown(TrayInstance::Ciso));
 }
 
 TEST_F(ProcessStatusTest, SwitchingChecksOffAndNothingOn)
 {
-    Running ciso(tools(), QStringLiteral("ciso.exe"));
+    RunningTool ciso(tools(), QStringLiteral("ciso.exe"));
     status.tick(allOn());
     ASSERT_EQ(text(WatchedTool::Ciso), QStringLiteral("ON"));
 
@@ -202,7 +178,7 @@ TEST(ProcessStatus, IsProcessRunningAndExclusiveTicks)
 {
     TempHome home;
     {
-        Running tool(home.file(QStringLiteral("t")), QStringLiteral("Quorvane_Test_Tool.exe"));
+        RunningTool tool(home.file(QStringLiteral("t")), QStringLiteral("Quorvane_Test_Tool.exe"));
         EXPECT_TRUE(IsProcessRunning(QStringLiteral("quorvane_test_tool.exe")));
         EXPECT_FALSE(IsProcessRunning(QStringLiteral("test_tool.exe")));
     }

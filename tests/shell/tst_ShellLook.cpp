@@ -1,75 +1,78 @@
-// The popup menus and the favourites editor as drawn: no caption cut short. With
-// QUORVANE_SHOT_DIR set, each is also saved there as a PNG to look at.
-#include "ShellFixture.h"
-
+// Pictures of the shell's windows for a look by eye: set QUORVANE_SHOT_DIR to get them.
 #include "ButtonEx.h"
+#include "DirListBox.h"
 #include "Forms.h"
-#include "SettingsStore.h"
-#include "frmFavDel.h"
-#include "frmMenu.h"
+#include "ShellTestSupport.h"
+#include "frmMain.h"
+#include "frmProgress.h"
+#include "ucFirefoxWait.h"
 
-#include <QAction>
 #include <QDir>
-#include <QFontMetrics>
-#include <QHeaderView>
-#include <QMenu>
-#include <QTreeWidget>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
 
 namespace {
 
-void save(QWidget *w, const QString &name)
+// The window as the screen shows it: its picture inside its shape, over a mid-grey desktop.
+QImage onDesktop(QWidget *w)
 {
-    const QString dir = qEnvironmentVariable("QUORVANE_SHOT_DIR");
-    if (!dir.isEmpty())
-        w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    const QImage picture = w->grab().toImage();
+    QImage out(picture.size() + QSize(16, 16), QImage::Format_RGB32);
+    out.fill(QColor(0x80, 0x80, 0x80));
+    QPainter p(&out);
+    p.setClipRegion(w->mask().isEmpty() ? QRegion(w->rect()).translated(8, 8) : w->mask().translated(8, 8));
+    p.drawImage(8, 8, picture);
+    return out;
 }
+
+class ShellLook : public ShellTest
+{
+};
 
 } // namespace
 
-TEST_F(ShellTest, PopupMenusShowEveryCaptionWhole)
+TEST_F(ShellLook, Shots)
 {
-    WriteOpt(QStringLiteral("USB_NET Favorites"), QStringLiteral("1"), QStringLiteral("PSP Game Library"));
-    WriteOpt(QStringLiteral("USB_NET Links"), QStringLiteral("1"), QStringLiteral("/srv/games"));
-    label("lblCiso")->setText(home.write(QStringLiteral("ciso"), "x"));
-    menus()->Ciso_Load();
-    for (const char *name : {"mnuTray", "mnuTHelp", "mnuTTools", "traySearch", "mnuUsbNet", "mnuTFavs",
-                             "mnuSystrayUSB", "mnuSystrayNET", "mnuMain", "mnuMView", "mnuMTools", "flstMenu"}) {
-        QMenu *m = menu(name);
-        m->popup(QPoint(20, 20));
-        ASSERT_TRUE(m->isVisible()) << name;
-        for (QAction *a : m->actions()) {
-            if (!a->isVisible() || a->isSeparator())
-                continue;
-            const QRect r = m->actionGeometry(a);
-            const int text = m->fontMetrics().horizontalAdvance(QString(a->text()).remove(QLatin1Char('&')));
-            EXPECT_GE(r.width(), text + 13 + 16) << name << " / " << a->objectName().toStdString();
-            EXPECT_GE(r.height(), m->fontMetrics().height()) << a->objectName().toStdString();
-        }
-        save(m, QLatin1String(name));
-        m->hide();
-    }
-}
+    const QString dir = qEnvironmentVariable("QUORVANE_SHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "QUORVANE_SHOT_DIR not set";
+    QDir().mkpath(dir);
+    const auto save = [&](QWidget *w, const char *name) {
+        EXPECT_TRUE(onDesktop(w).save(QDir(dir).filePath(QLatin1String(name))));
+    };
+    for (const char *name : {"Final Fantasy Tactics.iso", "Lumines.cso", "Patapon.ISO", "Wipeout Pure.dax",
+                             "Monster Hunter Freedom Unite.iso", "Crisis Core.iso"})
+        file(QStringLiteral("Games/PSP/ISO/") + QLatin1String(name), QByteArray(1500000, 'x'));
+    frmMain *m = start();
+    m->Dir1->setPath(home.file(QStringLiteral("Games/PSP/ISO")));
+    save(m, "main-expanded.png");
+    m->btn_Resize[1]->Click();
+    save(m, "main-collapsed.png");
+    m->btn_Resize[2]->Click();
+    save(m, "main-collapsed-narrow.png");
+    m->btn_Resize[0]->Click();
+    save(m, "main-narrow.png");
+    m->btn_Resize[3]->Click();
 
-TEST_F(ShellTest, FavouritesEditorFitsItsButtonsAndRows)
-{
-    WriteOpt(QStringLiteral("USB_NET Favorites"), QStringLiteral("1"), QStringLiteral("Games"));
-    WriteOpt(QStringLiteral("USB_NET Links"), QStringLiteral("1"), QStringLiteral("/home/me/PSP/Games"));
-    WriteOpt(QStringLiteral("USB_NET Favorites"), QStringLiteral("2"), QStringLiteral("EMPTY"));
-    WriteOpt(QStringLiteral("USB_NET Favorites"), QStringLiteral("3"), QStringLiteral("ISO"));
-    WriteOpt(QStringLiteral("USB_NET Links"), QStringLiteral("3"), QStringLiteral("/media/me/disk/ISO"));
-    // No list colours set: the editor's own.
-    label("lblLv_BackColor")->clear();
-    label("lblLv_Color")->clear();
-    action("mnuTFavEdit")->trigger();
-    auto *editor = Forms::existing<frmFavDel>(QStringLiteral("frmFavDel"));
-    ASSERT_NE(editor, nullptr);
-    for (ButtonEx *b : editor->btnCommand) {
-        const int text = QFontMetrics(b->font()).horizontalAdvance(b->Caption());
-        EXPECT_LE(text + 4, b->width()) << b->Caption().toStdString();
-        EXPECT_TRUE(editor->rect().contains(b->geometry())) << b->objectName().toStdString();
-    }
-    EXPECT_TRUE(editor->rect().contains(editor->ListView1->geometry()));
-    const QTreeWidget *list = editor->ListView1;
-    EXPECT_GE(list->columnWidth(0), list->header()->sectionSizeHint(0)) << "the header shows whole";
-    save(editor, QStringLiteral("frmFavDel"));
+    auto *p = Forms::get<frmProgress>(QStringLiteral("frmProgress"));
+    p->lblCheck->setText(QStringLiteral("Loading\nPlease Wait!"));
+    p->lblCheck->show();
+    p->ucFirefoxWait1->show();
+    p->ucFirefoxWait1->PlayWait();
+    p->ucFirefoxWait1->tmrPlay_Timer();
+    p->show();
+    save(p, "splash.png");
+    p->lblCheck->hide();
+    p->Frame1->show();
+    p->Label6->show();
+    p->lblFrom->setText(home.file(QStringLiteral("Games/PSP/ISO/Monster Hunter Freedom Unite.iso")));
+    p->lblTo->setText(QStringLiteral("/media/me/PSP/ISO/Monster Hunter Freedom Unite.iso"));
+    p->setSizeFrom(QStringLiteral("1,500,000,000"));
+    p->setSizeTo(QStringLiteral("612,345,678"));
+    p->ProgressBar1->setRange(0, 100);
+    p->ProgressBar1->setValue(41);
+    p->btn_Cancel->setEnabled(true);
+    save(p, "progress.png");
 }

@@ -21,10 +21,14 @@ QMenu *menu(const char *name)
     return Forms::get(QStringLiteral("frmMenu"))->findChild<QMenu *>(QLatin1String(name));
 }
 
-// Clicks until the menu shows: the tray host may still be settling the embedded window.
-bool clickUntilShown(QWidget *icon, int button, QMenu *m)
+// Clicks until the menu shows: the tray host may still be settling the embedded window, and Qt
+// makes that window anew when the host embeds the icon again, so it is looked up each time.
+bool clickUntilShown(int button, QMenu *m)
 {
     for (int attempt = 0; attempt < 5; ++attempt) {
+        QWidget *icon = nullptr;
+        if (!QTest::qWaitFor([&] { return (icon = TrayTest::embeddedIconWindow()) != nullptr; }, 10000))
+            return false;
         if (!TrayTest::click(icon, button))
             return false;
         if (QTest::qWaitFor([&] { return m->isVisible(); }, 2000))
@@ -48,18 +52,17 @@ TEST(ShellTrayOnX11, HostIconClicksPopUpTheMenuFormsMenus)
     registerShellForms();
 
     USBHostfs_Icon(QIcon(), QStringLiteral("USBHostfs /srv/games"));
-    QWidget *icon = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (icon = TrayTest::embeddedIconWindow()) != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return TrayTest::embeddedIconWindow() != nullptr; }, 10000));
     ASSERT_TRUE(QTest::qWaitFor(
         [] { return !TrayIcons::global().systemTrayIcon(TrayInstance::UsbHost)->geometry().isEmpty(); }, 10000));
 
     QMenu *close = menu("mnuSystrayUSB");
-    ASSERT_TRUE(clickUntilShown(icon, 3, close));
+    ASSERT_TRUE(clickUntilShown(3, close));
     const QPoint pointer = QCursor::pos();
     EXPECT_TRUE(close->geometry().adjusted(-2, -2, 2, 2).contains(pointer)) << "at the pointer";
     close->hide();
     QMenu *favourites = menu("mnuTFavs");
-    ASSERT_TRUE(clickUntilShown(icon, 1, favourites));
+    ASSERT_TRUE(clickUntilShown(1, favourites));
     favourites->hide();
 
     DelTray1();

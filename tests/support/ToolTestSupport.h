@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QProcess>
 #include <QString>
 
 #include <csignal>
@@ -104,4 +105,29 @@ protected:
     ScopedToolEnv env;
     QString log;
     QList<qint64> pids;
+};
+
+// A recorder copied under a tool's name, running until stopped.
+class RunningTool
+{
+public:
+    RunningTool(const QString &folder, const QString &name, const QStringList &args = {})
+    {
+        m_p.setProgram(TestTool::install(folder, name));
+        m_p.setArguments(args);
+        m_p.setEnvironment(QProcess::systemEnvironment() << QStringLiteral("QUORVANE_TOOL_STAY_MS=-1"));
+        m_p.start();
+        EXPECT_TRUE(m_p.waitForStarted());
+    }
+    ~RunningTool() { stop(); }
+    void stop()
+    {
+        if (m_p.state() == QProcess::NotRunning)
+            return;
+        m_p.terminate();
+        m_p.waitForFinished();
+    }
+
+private:
+    QProcess m_p;
 };

@@ -6,14 +6,17 @@
 #include <QTimer>
 
 DriveAutoRefresh::DriveAutoRefresh(std::function<QString()> minutesText,
-                                   std::function<void()> refreshDrives, QObject *parent)
+                                   std::function<void()> refreshDrives, QObject *parent, QTimer *timer)
     : QObject(parent)
     , m_minutesText(std::move(minutesText))
     , m_refreshDrives(std::move(refreshDrives))
-    , m_timer(new QTimer(this))
+    , m_timer(timer)
 {
-    m_timer->setObjectName(QStringLiteral("Timer1"));
-    m_timer->setInterval(1000);
+    if (!m_timer) {
+        m_timer = new QTimer(this);
+        m_timer->setObjectName(QStringLiteral("Timer1"));
+        m_timer->setInterval(1000);
+    }
     connect(m_timer, &QTimer::timeout, this, &DriveAutoRefresh::tick);
 }
 

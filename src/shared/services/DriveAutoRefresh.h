@@ -23,7 +23,7 @@ class QTimer;
 //
 // Wiring (frmOptions):
 //   m_refresh = new DriveAutoRefresh([this] { return txtTime->text(); },
-//                                    [] { frmMain()->Drive1->refresh(); }, this);
+//                                    [] { frmMain()->Drive1->refresh(); }, this, Timer1);
 //   chkRefresh toggled(bool on)       -> m_refresh->setEnabled(on)                 (chkRefresh_Click)
 //   txtTime textChanged               -> m_refresh->intervalChanged()
 //   optEntervals[i] toggled(true)     -> DriveAutoRefresh::setIntervalStep(VScroll1, i)
@@ -33,8 +33,10 @@ class DriveAutoRefresh : public QObject
 {
     Q_OBJECT
 public:
+    // `timer` is the window's own Timer1 (anyone who stops it stops the count); without one the
+    // object makes its own.
     DriveAutoRefresh(std::function<QString()> minutesText, std::function<void()> refreshDrives,
-                     QObject *parent = nullptr);
+                     QObject *parent = nullptr, QTimer *timer = nullptr);
 
     QTimer *timer() const { return m_timer; }    // Timer1
     bool isEnabled() const;

@@ -120,7 +120,10 @@ void ProcessStatus::setHooks(Hooks hooks)
 
 void ProcessStatus::bindFlag(WatchedTool tool, QLabel *label)
 {
-    m_labels[at(tool)].append(label);
+    // Binding a label twice (the compressor window binds its own, the settings window finds it
+    // too) keeps one binding.
+    if (!m_labels[at(tool)].contains(label))
+        m_labels[at(tool)].append(label);
     SetStatusFlag(label, m_flags[at(tool)]);
 }
 

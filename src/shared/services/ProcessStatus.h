@@ -81,7 +81,8 @@ public:
     explicit ProcessStatus(QObject *parent = nullptr, TrayIcons *tray = nullptr);
 
     void setHooks(Hooks hooks);
-    // Shows a tool's flag on `label` too (kept while the label lives). Several labels per tool.
+    // Shows a tool's flag on `label` too (kept while the label lives). Several labels per tool;
+    // a label bound again stays bound once.
     void bindFlag(WatchedTool tool, QLabel *label);
 
     // tmrAuto_Timer: the four checks that are switched on.

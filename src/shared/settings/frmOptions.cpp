@@ -8,6 +8,7 @@
 #include "Twips.h"
 #include "VbScrollBar.h"
 #include "WinColor.h"
+#include "frmOptions_monitor.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -43,6 +44,7 @@ frmOptions::frmOptions()
     indexControls();
     connectReactions();
     connectPickers();
+    new OptionsMonitor(this);   // tool status, auto refresh, update check, file types
 
     // A move by the window system ends without telling the window: the corrections run once the
     // window has kept still for a moment.

@@ -1,0 +1,388 @@
+// The settings window's watching of the outside tools, the drive-list auto refresh, the update
+// check and information pages, and the file-type registration.
+#include "frmOptions_monitor.h"
+
+#include "AppError.h"
+#include "AppPaths.h"
+#include "ButtonEx.h"
+#include "DriveAutoRefresh.h"
+#include "FileTypes.h"
+#include "Forms.h"
+#include "ProcessStatus.h"
+#include "ReportError.h"
+#include "TrayIcons.h"
+#include "UpdateCheck.h"
+#include "VbScrollBar.h"
+#include "frmOptions.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kModule = QStringLiteral("Options");
+
+bool hasMethod(const QObject *o, const char *signature)
+{
+    return o && o->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature)) >= 0;
+}
+
+bool ticked(const QCheckBox *box)
+{
+    return box && box->checkState() == Qt::Checked;
+}
+
+// A picture button's click: the press and release of the left button on the label.
+bool isClick(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonRelease)
+        return false;
+    auto *me = static_cast<QMouseEvent *>(event);
+    auto *w = qobject_cast<QWidget *>(watched);
+    return w && me->button() == Qt::LeftButton && w->rect().contains(me->position().toPoint());
+}
+
+} // namespace
+
+OptionsMonitor::OptionsMonitor(frmOptions *form)
+    : QObject(form)
+    , m_form(form)
+    , m_status(new ProcessStatus(this))
+    , m_refresh(new DriveAutoRefresh([form] { return form->txtTime->text(); }, [] { refreshMainDrives(); },
+                                     this, form->Timer1))
+    , m_update(new UpdateChecker(this))
+{
+    setObjectName(QStringLiteral("OptionsMonitor"));
+
+    // Status flags of the settings window; the compressor window's are bound while it exists.
+    m_status->bindFlag(WatchedTool::UsbHostfs, form->lblUSB_NET_ON[0]);
+    m_status->bindFlag(WatchedTool::UsbHostfsPc, form->lblUSB_NET_ON[1]);
+    m_status->bindFlag(WatchedTool::NetHostfs, form->lblUSB_NET_ON[2]);
+    m_status->bindFlag(WatchedTool::Ciso, form->lblCiso_ON);
+    m_status->bindFlag(WatchedTool::CisoPlus, form->lblCPlus_ON);
+    m_status->setHooks({[form](TrayInstance instance) {
+                            switch (instance) {
+                            case TrayInstance::UsbHost:
+                                return form->iconOf(2);
+                            case TrayInstance::NetHost:
+                                return form->iconOf(3);
+                            case TrayInstance::Ciso:
+                                return form->iconOf(4);
+                            case TrayInstance::CisoPlus:
+                                return form->iconOf(5);
+                            case TrayInstance::Main:
+                                break;
+                            }
+                            return form->iconOf(1);
+                        },
+                        [] { return mainFolder(); }});
+
+    m_update->bindLabels(form->lblstat, form->Label7, form->Label13);
+    if (form->Label3->text().isEmpty())
+        form->Label3->setText(QLatin1String(kDonationAddress));
+
+    connectReactions();
+}
+
+OptionsMonitor::~OptionsMonitor() = default;
+
+OptionsMonitor *OptionsMonitor::of(const frmOptions *form)
+{
+    return form ? form->findChild<OptionsMonitor *>(QStringLiteral("OptionsMonitor"), Qt::FindDirectChildrenOnly)
+                : nullptr;
+}
+
+void OptionsMonitor::connectReactions()
+{
+    frmOptions *f = m_form;
+    connect(f->tmrAuto, &QTimer::timeout, this, &OptionsMonitor::tmrAuto_Timer);
+    connect(f->chkRunCiso, &QCheckBox::stateChanged, this, &OptionsMonitor::chkRunCiso_Click);
+    connect(f->chkRunCisoPlus, &QCheckBox::stateChanged, this, &OptionsMonitor::chkRunCisoPlus_Click);
+
+    // Timer1 ticks reach the count through DriveAutoRefresh itself.
+    connect(f->chkRefresh, &QCheckBox::stateChanged, this, &OptionsMonitor::chkRefresh_Click);
+    connect(f->txtTime, &QLineEdit::textChanged, m_refresh, &DriveAutoRefresh::intervalChanged);
+    connect(m_refresh, &DriveAutoRefresh::elapsedChanged, f->lblMinutes, &QLabel::setText);
+    for (int i = 0; i < int(f->optEntervals.size()); ++i) {
+        connect(f->optEntervals[std::size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optEntervals_Click(i);
+        });
+    }
+
+    for (QLabel *l : {f->lblstat, f->Label10, f->Label2})
+        l->installEventFilter(this);
+    connect(f->ButtonEx10, &ButtonEx::Click, this, &OptionsMonitor::ButtonEx10_Click);
+
+    connect(f->ButtonEx12, &ButtonEx::Click, this, &OptionsMonitor::ButtonEx12_Click);
+    connect(f->ButtonEx13, &ButtonEx::Click, this, &OptionsMonitor::ButtonEx13_Click);
+    connect(f->ButtonEx14, &ButtonEx::Click, this, &OptionsMonitor::ButtonEx14_Click);
+    connect(f->ButtonEx15, &ButtonEx::Click, this, &OptionsMonitor::ButtonEx15_Click);
+    connect(f->ButtonEx16, &ButtonEx::Click, this, &OptionsMonitor::ButtonEx16_Click);
+}
+
+bool OptionsMonitor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (isClick(watched, event)) {
+        if (watched == m_form->lblstat)
+            lblstat_Click();
+        else if (watched == m_form->Label10)
+            Label10_Click();
+        else if (watched == m_form->Label2)
+            Label2_Click();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The main window, by name
+
+QString OptionsMonitor::mainFolder()
+{
+    QObject *main = Forms::existing(QStringLiteral("frmMain"));
+    QObject *dir = main ? main->findChild<QObject *>(QStringLiteral("Dir1")) : nullptr;
+    if (!dir)
+        return QString();
+    if (hasMethod(dir, "path()")) {
+        QString path;
+        QMetaObject::invokeMethod(dir, "path", Q_RETURN_ARG(QString, path));
+        return path;
+    }
+    return dir->property("Path").toString();
+}
+
+bool OptionsMonitor::refreshMainDrives()
+{
+    QObject *main = Forms::existing(QStringLiteral("frmMain"));
+    QObject *drives = main ? main->findChild<QObject *>(QStringLiteral("Drive1")) : nullptr;
+    for (const char *method : {"refresh", "Refresh"}) {
+        if (hasMethod(drives, (QByteArray(method) + "()").constData()))
+            return QMetaObject::invokeMethod(drives, method);
+    }
+    return false;
+}
+
+bool OptionsMonitor::showInBrowser(const QUrl &url)
+{
+    QObject *web = Forms::get(QStringLiteral("frmWeb"));
+    if (!web)
+        return false;
+    if (QObject *browser = web->findChild<QObject *>(QStringLiteral("WebBrowser1"))) {
+        if (hasMethod(browser, "Navigate(QString)"))
+            QMetaObject::invokeMethod(browser, "Navigate", Q_ARG(QString, url.toString()));
+        else if (hasMethod(browser, "load(QUrl)"))
+            QMetaObject::invokeMethod(browser, "load", Q_ARG(QUrl, url));
+        else
+            browser->setProperty("url", url);
+    }
+    // The records' menu places, shows and brings the browser forward; without it, show it here.
+    QObject *menus = Forms::get(QStringLiteral("frmRecordsMnu"));
+    if (hasMethod(menus, "mnuWeb_Click()")) {
+        QMetaObject::invokeMethod(menus, "mnuWeb_Click");
+    } else if (auto *w = qobject_cast<QWidget *>(web)) {
+        w->show();
+        w->raise();
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Process status
+
+ProcessCheckSettings OptionsMonitor::readChecks() const
+{
+    const frmOptions *f = m_form;
+    ProcessCheckSettings s;
+    s.checkUsb = ticked(f->chkRunUSB);
+    s.checkNet = ticked(f->chkRunNET);
+    s.checkCiso = ticked(f->chkRunCiso);
+    s.checkCisoPlus = ticked(f->chkRunCisoPlus);
+    s.usbTray = ticked(f->chkUSBSystray);
+    s.netTray = ticked(f->chkNETSystray);
+    s.cisoTray = ticked(f->chkCisoTray);
+    s.cisoPlusTray = ticked(f->chkCisoPlusTray);
+    return s;
+}
+
+void OptionsMonitor::bindCompressorFlags()
+{
+    // The compressor window comes and goes (its Exit unloads it); its flags follow while it is
+    // there. It is never created for them.
+    QObject *ciso = Forms::existing(QStringLiteral("frmCiso"));
+    if (!ciso)
+        return;
+    const struct
+    {
+        QPointer<QLabel> &bound;
+        const char *name;
+        WatchedTool tool;
+    } flags[] = {{m_cisoFlag, "lblCheckCiso", WatchedTool::Ciso}, {m_cisoPlusFlag, "lblCheckCplus", WatchedTool::CisoPlus}};
+    for (const auto &flag : flags) {
+        if (flag.bound && flag.bound->window() == ciso)
+            continue;
+        if (auto *label = ciso->findChild<QLabel *>(QLatin1String(flag.name))) {
+            flag.bound = label;
+            m_status->bindFlag(flag.tool, label);
+        }
+    }
+}
+
+void OptionsMonitor::tmrAuto_Timer()
+{
+    bindCompressorFlags();
+    m_status->tick(readChecks());
+}
+
+void OptionsMonitor::chkRunCiso_Click()
+{
+    bindCompressorFlags();
+    m_status->checkSwitched(WatchedTool::Ciso, m_form->chkRunCiso->checkState() != Qt::Unchecked);
+}
+
+void OptionsMonitor::chkRunCisoPlus_Click()
+{
+    bindCompressorFlags();
+    m_status->checkSwitched(WatchedTool::CisoPlus, m_form->chkRunCisoPlus->checkState() != Qt::Unchecked);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drive-list auto refresh
+
+void OptionsMonitor::Timer1_Timer()
+{
+    m_refresh->tick();
+}
+
+void OptionsMonitor::chkRefresh_Click()
+{
+    Guarded(kModule, QStringLiteral("chkRefresh_Click"), [&] {
+        // 0 stops the count, 1 runs it; a grey box (a stored 2) leaves the timer as it is.
+        switch (m_form->chkRefresh->checkState()) {
+        case Qt::Unchecked:
+            m_refresh->setEnabled(false);
+            break;
+        case Qt::Checked:
+            m_refresh->setEnabled(true);
+            break;
+        case Qt::PartiallyChecked:
+            break;
+        }
+    });
+}
+
+void OptionsMonitor::optEntervals_Click(int index)
+{
+    Guarded(kModule, QStringLiteral("optEntervals_Click"), [&] {
+        if (m_form->optEntervals[std::size_t(index)]->isChecked())
+            DriveAutoRefresh::setIntervalStep(m_form->VScroll1, index);
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Update check and information pages
+
+void OptionsMonitor::lblstat_Click()
+{
+    Guarded(kModule, QStringLiteral("lblstat_Click"), [&] {
+        // The server is read at each check, so an edited Opt.ini applies without a restart.
+        m_update->setServer(UpdateServer::fromOptIni(AppPaths::optIni()));
+        if (!m_form->Label12->text().isEmpty())
+            m_update->setProgramVersion(m_form->Label12->text());
+        m_update->check();
+    });
+}
+
+void OptionsMonitor::Label10_Click()
+{
+    showInBrowser(UpdateServer::fromOptIni(AppPaths::optIni()).infoPageUrl());
+}
+
+void OptionsMonitor::Label2_Click()
+{
+    showInBrowser(UpdateServer::fromOptIni(AppPaths::optIni()).forumPageUrl());
+}
+
+void OptionsMonitor::ButtonEx10_Click()
+{
+    OpenDonationPage(m_form->Label3->text());
+}
+
+// ---------------------------------------------------------------------------------------------
+// File types
+
+QStringList OptionsMonitor::tickedFileTypes() const
+{
+    QStringList rows;
+    QTreeWidget *list = m_form->ListView1;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = list->topLevelItem(i);
+        if (item->checkState(0) == Qt::Checked)
+            rows.append(item->text(0));
+    }
+    return rows;
+}
+
+void OptionsMonitor::ButtonEx12_Click()
+{
+    Guarded(kModule, QStringLiteral("ButtonEx12_Click"), [&] {
+        RegisterBuiltInTypes(tickedFileTypes(), m_form->lblIcon_Path->text(), m_form->lblSoftware_Path->text());
+    });
+}
+
+void OptionsMonitor::ButtonEx15_Click()
+{
+    Guarded(kModule, QStringLiteral("ButtonEx15_Click"),
+            [&] { AddBuiltInVerbs(tickedFileTypes(), m_form->lblSoftware_Path->text()); });
+}
+
+void OptionsMonitor::ButtonEx16_Click()
+{
+    Guarded(kModule, QStringLiteral("ButtonEx16_Click"), [&] {
+        RegisterCustomExtensions(m_form->txtExt->text(), m_form->txtYour_Icon->text(),
+                                 m_form->txtYour_Software->text());
+    });
+}
+
+void OptionsMonitor::pickCustom(const QString &procedure, const QString &title, const QString &filter, bool icon)
+{
+    Guarded(kModule, procedure, [&] {
+        CommonDialog &dialog = m_form->CDialog1;
+        dialog.DialogTitle = title;
+        dialog.Filter = filter;
+        dialog.CancelError = false;
+        dialog.ShowOpen();
+        // The shared dialog is left without a name for its next user, whatever happens below.
+        const QString chosen = dialog.FileName;
+        dialog.FileName.clear();
+        if (chosen.isEmpty())
+            return;
+        if (!icon) {
+            m_form->txtYour_Software->setText(chosen);
+            return;
+        }
+        m_form->txtYour_Icon->setText(chosen);
+        const QPixmap picture(chosen);
+        if (picture.isNull())
+            raiseError(AppError::InvalidPicture);
+        m_form->imgCustom_Icon->setPixmap(
+            picture.scaled(m_form->imgCustom_Icon->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    });
+}
+
+void OptionsMonitor::ButtonEx13_Click()
+{
+    pickCustom(QStringLiteral("ButtonEx13_Click"), QStringLiteral("Set Icon "), QStringLiteral("Icon (*.ico)| *.ico"),
+               true);
+}
+
+void OptionsMonitor::ButtonEx14_Click()
+{
+    pickCustom(QStringLiteral("ButtonEx14_Click"), QStringLiteral("Set Software Path "),
+               QStringLiteral("Software (*.exe)| *.exe"), false);
+}
