@@ -3,6 +3,7 @@
 #include "Forms.h"
 #include "ReportError.h"
 #include "ShellWindows.h"
+#include "frmMain.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -120,11 +121,8 @@ void registerOwners()
     tray.setOwner(TrayInstance::Main,
                   {[] { return Forms::get(QStringLiteral("frmMain")); },
                    [](int message) {
-                       QObject *main = Forms::get(QStringLiteral("frmMain"));
-                       if (main && main->metaObject()->indexOfMethod("trayMessage(int)") >= 0)
-                           QMetaObject::invokeMethod(main, "trayMessage", Q_ARG(int, message));
-                       else
-                           mainIconMessage(message);
+                       if (auto *main = Forms::get<frmMain>(QStringLiteral("frmMain")))
+                           main->trayMessage(message);
                    }});
     for (const HolderDesign &h : kHolders) {
         const QString name = QLatin1String(h.name);

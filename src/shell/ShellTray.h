@@ -20,7 +20,7 @@ namespace ShellTray {
 void mainIconMessage(int message);
 
 // Registers the owners of the five icons with TrayIcons::global(). The main icon's messages go
-// to frmMain's trayMessage(int) when it has one, else straight to mainIconMessage().
+// to frmMain's trayMessage(int), which hands them to mainIconMessage().
 void registerOwners();
 
 // Registers the four holder windows with the window registry.

@@ -1,7 +1,7 @@
 #include "ShellWindows.h"
 
 #include "Forms.h"
-#include "ShellOptions.h"
+#include "OptionsAccess.h"
 #include "Twips.h"
 #include "modOntop.h"
 
@@ -78,7 +78,7 @@ void showPlaced(QWidget *w, Placement placement, const QWidget *main)
 
 void applyTopmost(QWidget *w)
 {
-    if (ShellOptions::ticked("Check4"))
+    if (OptionsAccess::ticked("Check4"))
         PutON(w);
 }
 

@@ -11,7 +11,7 @@
 #include "ListLook.h"
 #include "Prompts.h"
 #include "ReportError.h"
-#include "ShellOptions.h"
+#include "OptionsAccess.h"
 #include "ShellWindows.h"
 #include "Twips.h"
 
@@ -39,12 +39,12 @@ QIcon rowIcon(const char *file)
 // the look itself when it loads, as the settings loader gave it at start-up.
 void applyListLook(QTreeWidget *list)
 {
-    if (const auto back = AppSettings::wholeNumber(ShellOptions::caption("lblLv_BackColor")))
+    if (const auto back = AppSettings::wholeNumber(OptionsAccess::caption("lblLv_BackColor")))
         ListLook::setBackColor(list, std::uint32_t(*back));
-    if (const auto fore = AppSettings::wholeNumber(ShellOptions::caption("lblLv_Color")))
+    if (const auto fore = AppSettings::wholeNumber(OptionsAccess::caption("lblLv_Color")))
         ListLook::setForeColor(list, std::uint32_t(*fore));
-    if (ShellOptions::ticked("chkLvImage")) {
-        const QPixmap picture(ShellOptions::caption("lblListImage"));
+    if (OptionsAccess::ticked("chkLvImage")) {
+        const QPixmap picture(OptionsAccess::caption("lblListImage"));
         if (!picture.isNull())
             ListLook::setPicture(list, picture);
     }

@@ -6,7 +6,7 @@
 #include "FileHelpers.h"
 #include "Forms.h"
 #include "ReportError.h"
-#include "ShellOptions.h"
+#include "OptionsAccess.h"
 #include "ShellWindows.h"
 
 #include <QAction>
@@ -237,8 +237,8 @@ void frmMenu::Form_Load()
 void frmMenu::Ciso_Load()
 {
     Guarded(kModule, QStringLiteral("Ciso_Load"), [&] {
-        const bool ciso = QFileInfo(ShellOptions::caption("lblCiso")).isFile();
-        const bool cisoPlus = QFileInfo(ShellOptions::caption("lblCisoPlus")).isFile();
+        const bool ciso = QFileInfo(OptionsAccess::caption("lblCiso")).isFile();
+        const bool cisoPlus = QFileInfo(OptionsAccess::caption("lblCisoPlus")).isFile();
         for (const char *name : {"mnuMCiso(0)", "mnuTCiso"}) {
             if (QAction *a = item(QLatin1String(name)))
                 a->setEnabled(ciso);
@@ -275,7 +275,7 @@ void frmMenu::attachBitmaps()
 {
     const QWidget *records = qobject_cast<QWidget *>(Forms::existing(QStringLiteral("frmRecords")));
     const bool recordsShown = records && records->isVisible();
-    const bool isoFolder = ShellOptions::ticked("chkISO_Folder");
+    const bool isoFolder = OptionsAccess::ticked("chkISO_Folder");
     const struct
     {
         const char *item;

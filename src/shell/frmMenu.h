@@ -115,9 +115,6 @@ private:
     QIcon bitmap(const QString &file);
 
     // Shared by the paired commands.
-    void openHost(bool usb, const QString &procedure);
-    void closeHost(bool usb, const QString &procedure);
-    void serveFolder(const QString &folder);
     void windowToggle(const QString &window, bool tray, const QString &procedure);
     void compressorOpener(bool tray, bool plus, const QString &title, const QString &procedure);
     void converterToggle(bool tray, bool docMaker, const QString &procedure);

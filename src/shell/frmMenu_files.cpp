@@ -3,6 +3,7 @@
 
 #include "FileHelpers.h"
 #include "MainAccess.h"
+#include "frmMain.h"
 #include "Prompts.h"
 #include "ReportError.h"
 

@@ -3,13 +3,15 @@
 
 #include "DevEject.h"
 #include "Forms.h"
+#include "MainAccess.h"
 #include "Prompts.h"
 #include "ReportError.h"
-#include "ShellOptions.h"
+#include "OptionsAccess.h"
 #include "ShellWindows.h"
 #include "TrayIcons.h"
 #include "UpdateCheck.h"
 #include "WebSearch.h"
+#include "frmMain.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -103,7 +105,7 @@ void frmMenu::mnuMEject_Click()
 
 void frmMenu::mnuTEject_Click()
 {
-    Guarded(kModule, QStringLiteral("mnuTEject_Click"), [&] { EjectAndTell(ShellOptions::caption("lblPSP")); });
+    Guarded(kModule, QStringLiteral("mnuTEject_Click"), [&] { EjectAndTell(OptionsAccess::caption("lblPSP")); });
 }
 
 // --- execute, minimise, exit ---
@@ -111,8 +113,8 @@ void frmMenu::mnuTEject_Click()
 void frmMenu::mnuMExecute_Click()
 {
     // Execute reports its own errors.
-    if (QObject *main = Forms::get(QStringLiteral("frmMain")))
-        QMetaObject::invokeMethod(main, "Execute");
+    if (frmMain *main = MainAccess::form())
+        main->Execute();
 }
 
 void frmMenu::mnuTExecute_Click()
@@ -123,18 +125,8 @@ void frmMenu::mnuTExecute_Click()
 void frmMenu::mnuMinimize_Click()
 {
     Guarded(kModule, QStringLiteral("mnuMinimize_Click"), [&] {
-        QWidget *main = ShellWindows::window(QStringLiteral("frmMain"));
-        if (!main)
-            return;
-        // The main window's own hide, when it has one.
-        if (main->metaObject()->indexOfMethod("Command4_Click()") >= 0) {
-            QMetaObject::invokeMethod(main, "Command4_Click");
-            return;
-        }
-        if (main->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
-            return;
-        main->hide();
-        main->setWindowState(Qt::WindowMinimized);
+        if (frmMain *main = MainAccess::form())
+            main->Command4_Click();
     });
 }
 

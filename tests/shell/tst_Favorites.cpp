@@ -1,5 +1,5 @@
 // The favourite folders: the menus that load and extend a list, and the editor that rewrites it.
-#include "ShellFixture.h"
+#include "MenuFixture.h"
 
 #include "ButtonEx.h"
 #include "CommonDialog.h"
@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
@@ -40,7 +41,7 @@ QStringList favouriteItems(const QMenu *menu)
 
 } // namespace
 
-class FavoritesTest : public ShellTest
+class FavoritesTest : public MenuTest
 {
 protected:
     void writeList(const QList<std::pair<int, FavoriteFolder>> &entries)
@@ -165,8 +166,8 @@ TEST_F(FavoritesTest, DeletedRowsAreGoneAndTheRestRenumbered)
 
 TEST_F(FavoritesTest, SavingAListNewToOptIniIsASuccess)
 {
-    // No Opt.ini at all: the list is written and said to be saved, no "not found" box.
-    ASSERT_FALSE(QFileInfo::exists(home.optIni()));
+    // Neither section in Opt.ini: the list is written and said to be saved, no "not found" box.
+    ASSERT_FALSE(ProfileIni::sections(home.optIni()).contains(kLinks, Qt::CaseInsensitive));
     frmFavDel *editor = openEditor();
     const QString folder = home.file(QStringLiteral("Games"));
     QDir().mkpath(folder);
@@ -288,6 +289,7 @@ TEST_F(FavoritesTest, TheEditorTakesTheListLookAndStaysOnTop)
 {
     label("lblLv_BackColor")->setText(QStringLiteral("16777215"));
     label("lblLv_Color")->setText(QStringLiteral("255"));
+    Forms::unload(QStringLiteral("frmFavDel"));
     auto *editor = Forms::get<frmFavDel>(QStringLiteral("frmFavDel"));
     EXPECT_EQ(editor->ListView1->palette().color(QPalette::Base), QColor(Qt::white));
     EXPECT_EQ(editor->ListView1->palette().color(QPalette::Text), QColor(Qt::red));
@@ -305,6 +307,8 @@ TEST_F(FavoritesTest, TheSettingsLoaderGivesTheEditorTheListLookAndItKeepsItWhen
     WriteOpt(QStringLiteral("Settings"), QStringLiteral("Lv_ForeColor"), QStringLiteral("16711680"));
     WriteOpt(QStringLiteral("Settings"), QStringLiteral("Enable Lv_Image"), QStringLiteral("1"));
     WriteOpt(QStringLiteral("Settings"), QStringLiteral("ListView Image"), picture);
+    // As at the program's start: the settings loader is the first to touch the editor.
+    Forms::unload(QStringLiteral("frmFavDel"));
     LoadSettings();
     for (int round = 0; round < 2; ++round) {
         auto *editor = Forms::existing<frmFavDel>(QStringLiteral("frmFavDel"));

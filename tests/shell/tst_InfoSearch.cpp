@@ -1,16 +1,18 @@
 // The information boxes, eject, execute, minimise and the web searches.
-#include "ShellFixture.h"
+#include "MenuFixture.h"
 
+#include "DirListBox.h"
 #include "Prompts.h"
 #include "SettingsStore.h"
 #include "UpdateCheck.h"
 #include "WebSearch.h"
+#include "frmMain.h"
 #include "frmMenu.h"
 
 #include <QAction>
 #include <QUrlQuery>
 
-TEST_F(ShellTest, SearchesSendTheTypedTextEncoded)
+TEST_F(MenuTest, SearchesSendTheTypedTextEncoded)
 {
     const QString sites[] = {"trayGameSearch", "trayGameTorrent1", "trayGameTorrent2"};
     const struct
@@ -49,7 +51,7 @@ TEST_F(ShellTest, SearchesSendTheTypedTextEncoded)
     EXPECT_EQ(Prompts::shown().last().title, QStringLiteral("Quorvane: Game Torrent"));
 }
 
-TEST_F(ShellTest, CancelledOrEmptySearchesOpenNothing)
+TEST_F(MenuTest, CancelledOrEmptySearchesOpenNothing)
 {
     Prompts::queueInput(std::nullopt);
     action("trayGameSearch")->trigger();
@@ -59,7 +61,7 @@ TEST_F(ShellTest, CancelledOrEmptySearchesOpenNothing)
     EXPECT_EQ(Prompts::shown().size(), 2);
 }
 
-TEST_F(ShellTest, SiteHostsAreSettingsAndOnlyWebAddressesCount)
+TEST_F(MenuTest, SiteHostsAreSettingsAndOnlyWebAddressesCount)
 {
     WriteOpt(WebSearch::SettingsSection, QStringLiteral("GameSpot"), QStringLiteral("https://games.example.org/"));
     WriteOpt(WebSearch::SettingsSection, QStringLiteral("MiniNova"), QStringLiteral("file:///etc"));
@@ -78,7 +80,7 @@ TEST_F(ShellTest, SiteHostsAreSettingsAndOnlyWebAddressesCount)
     }
 }
 
-TEST_F(ShellTest, InformationBoxes)
+TEST_F(MenuTest, InformationBoxes)
 {
     const struct
     {
@@ -117,8 +119,9 @@ TEST_F(ShellTest, InformationBoxes)
     EXPECT_EQ(ProgramVersion(), QStringLiteral("1.0.0"));
 }
 
-TEST_F(ShellTest, EjectTellsWhenTheDriveCouldNotBeEjected)
+TEST_F(MenuTest, EjectTellsWhenTheDriveCouldNotBeEjected)
 {
+    setCaption("lblPSP", QStringLiteral("X:\\"));
     for (const char *item : {"mnuMEject", "mnuTEject"}) {
         Prompts::clearShown();
         action(item)->trigger();
@@ -130,14 +133,18 @@ TEST_F(ShellTest, EjectTellsWhenTheDriveCouldNotBeEjected)
     }
 }
 
-TEST_F(ShellTest, ExecuteAndMinimise)
+TEST_F(MenuTest, ExecuteAndMinimise)
 {
-    action("mnuMExecute")->trigger();
-    action("mnuTExecute")->trigger();
-    EXPECT_EQ(mainWindow()->executes, 2);
+    // Execute serves Dir1's folder: it stores it, whatever becomes of the server.
+    mainWindow()->Dir1->setPath(folder(QStringLiteral("games")));
+    for (const char *item : {"mnuMExecute", "mnuTExecute"}) {
+        WriteOpt(QStringLiteral("INI"), QStringLiteral("Path"), QString());
+        action(item)->trigger();
+        EXPECT_TRUE(ReadOpt(QStringLiteral("INI"), QStringLiteral("Path")).contains(QStringLiteral("games"))) << item;
+    }
 
-    StandInMain *main = mainWindow();
-    main->show();
+    frmMain *main = mainWindow();
+    ASSERT_TRUE(main->isVisible());
     action("mnuMinimize")->trigger();
     EXPECT_FALSE(main->isVisible());
     EXPECT_TRUE(main->isMinimized());

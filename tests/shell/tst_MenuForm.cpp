@@ -1,14 +1,16 @@
 // The menu form: its menus as designed, the compressor entries and bitmaps, the file list's
 // commands and the host-server commands.
-#include "ShellFixture.h"
+#include "MenuFixture.h"
 
 #include "AppPaths.h"
 #include "CommonDialog.h"
+#include "DirListBox.h"
+#include "DriveListBox.h"
 #include "Forms.h"
 #include "Prompts.h"
 #include "SettingsStore.h"
-#include "ToolProcess.h"
 #include "TrayIcons.h"
+#include "frmMain.h"
 #include "frmMenu.h"
 
 #include <QAction>
@@ -17,6 +19,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
@@ -40,7 +43,7 @@ QStringList tree(const QMenu *menu)
 
 } // namespace
 
-TEST_F(ShellTest, MenusHoldEveryItemInDesignOrder)
+TEST_F(MenuTest, MenusHoldEveryItemInDesignOrder)
 {
     EXPECT_EQ(tree(menu("mnuTray")), QStringList({
         "mnuTHelp Help", ". mnuTAbout About", ". mnuTDevCuts Dev Cuts", ". mnuTDirections Directions [hidden]",
@@ -77,7 +80,7 @@ TEST_F(ShellTest, MenusHoldEveryItemInDesignOrder)
         EXPECT_NE(menu(name), nullptr);
 }
 
-TEST_F(ShellTest, CompressorEntriesFollowTheirPrograms)
+TEST_F(MenuTest, CompressorEntriesFollowTheirPrograms)
 {
     auto enabled = [&] {
         return QList<bool>{action("mnuMCiso(0)")->isEnabled(), action("mnuTCiso")->isEnabled(),
@@ -97,7 +100,7 @@ TEST_F(ShellTest, CompressorEntriesFollowTheirPrograms)
     EXPECT_FALSE(action("mnuTCiso")->isEnabled());
 }
 
-TEST_F(ShellTest, TrayBitmapsFollowTheRecordsWindowAndTheIsoFolderOption)
+TEST_F(MenuTest, TrayBitmapsFollowTheRecordsWindowAndTheIsoFolderOption)
 {
     addWindow("frmRecords");
     const QMenu *tray = menu("mnuTray");
@@ -116,7 +119,7 @@ TEST_F(ShellTest, TrayBitmapsFollowTheRecordsWindowAndTheIsoFolderOption)
     EXPECT_EQ(menus()->bitmapOf(QStringLiteral("mnuTGRecords")), QStringLiteral("records.bmp"));
     EXPECT_EQ(menus()->bitmapOf(QStringLiteral("mnuTToggleISO")), QStringLiteral("un-check.bmp"));
     window("frmRecords")->show();
-    box("chkISO_Folder")->setChecked(true);
+    check("chkISO_Folder")->setChecked(true);
     menus()->Ciso_Load();
     EXPECT_EQ(menus()->bitmapOf(QStringLiteral("mnuTGRecords")), QStringLiteral("open_records.bmp"));
     EXPECT_EQ(menus()->bitmapOf(QStringLiteral("mnuTToggleISO")), QStringLiteral("check.bmp"));
@@ -125,26 +128,42 @@ TEST_F(ShellTest, TrayBitmapsFollowTheRecordsWindowAndTheIsoFolderOption)
     EXPECT_EQ(menus()->bitmapOf(QStringLiteral("mnuTGRecords")), QStringLiteral("records.bmp"));
 }
 
-// --- the file list's commands ---
+// --- the file list's commands, on the main window's list ---
 
-class FileListTest : public ShellTest
+class FileListTest : public MenuTest
 {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
-        folder = home.file(QStringLiteral("games"));
-        home.write(QStringLiteral("games/Ridge Racer.iso"), "iso");
-        home.write(QStringLiteral("games/Lumines.cso"), "cso");
-        mainWindow()->showFolder(folder);
-        mainWindow()->clickRow(QStringLiteral("Lumines.cso"));
-        fills = mainWindow()->listFills;
+        MenuTest::SetUp();
+        games = folder(QStringLiteral("games"));
+        file(QStringLiteral("games/Ridge Racer.iso"), "iso");
+        file(QStringLiteral("games/Lumines.cso"), "cso");
+        mainWindow()->Dir1->setPath(games);
+        clickRow(QStringLiteral("Lumines.cso"));
     }
-    QStringList files() const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+    // A click on a row, as the user makes it (the main window notes the row's path).
+    void clickRow(const QString &name)
+    {
+        QTreeWidget *list = mainWindow()->ListView1;
+        const QList<QTreeWidgetItem *> rows = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1) << name.toStdString();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(rows.front()).center());
+        ASSERT_EQ(mainWindow()->lblReName->text(), QDir(games).filePath(name));
+    }
+    QStringList files() const { return QDir(games).entryList(QDir::Files, QDir::Name); }
+    QStringList rows() const
+    {
+        QStringList out;
+        const QTreeWidget *list = Forms::existing<frmMain>(QStringLiteral("frmMain"))->ListView1;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            out << list->topLevelItem(i)->text(0);
+        out.sort();
+        return out;
+    }
     QString lastPrompt() const { return Prompts::shown().isEmpty() ? QString() : Prompts::shown().last().prompt; }
 
-    QString folder;
-    int fills = 0;
+    QString games;
 };
 
 TEST_F(FileListTest, RenameTakesANameInTheSameFolder)
@@ -152,7 +171,7 @@ TEST_F(FileListTest, RenameTakesANameInTheSameFolder)
     Prompts::queueInput(QStringLiteral("Lumines II.cso"));
     action("mnuRename")->trigger();
     EXPECT_EQ(files(), QStringList({"Lumines II.cso", "Ridge Racer.iso"}));
-    EXPECT_EQ(mainWindow()->listFills, fills + 1);
+    EXPECT_EQ(rows(), files()) << "the list is filled again";
     ASSERT_FALSE(Prompts::shown().isEmpty());
     const Prompts::Shown box = Prompts::shown().first();
     EXPECT_EQ(box.kind, Prompts::Shown::Input);
@@ -163,7 +182,7 @@ TEST_F(FileListTest, RenameTakesANameInTheSameFolder)
 
 TEST_F(FileListTest, RenameRefusesAnswersThatAreNoPlainName)
 {
-    home.write(QStringLiteral("elsewhere/keep"), "");
+    folder(QStringLiteral("elsewhere"));
     for (const char *answer : {"../elsewhere/Lumines.cso", "sub/Lumines.cso", "..", ".", "..\\Lumines.cso"}) {
         Prompts::clearShown();
         Prompts::queueInput(QLatin1String(answer));
@@ -171,161 +190,109 @@ TEST_F(FileListTest, RenameRefusesAnswersThatAreNoPlainName)
         EXPECT_EQ(files(), QStringList({"Lumines.cso", "Ridge Racer.iso"})) << answer;
         EXPECT_TRUE(lastPrompt().contains(QStringLiteral("is not a file name"))) << answer;
     }
-    EXPECT_EQ(QDir(home.file(QStringLiteral("elsewhere"))).entryList(QDir::Files), QStringList({"keep"}));
-    EXPECT_EQ(mainWindow()->listFills, fills);
+    EXPECT_TRUE(QDir(home.file(QStringLiteral("elsewhere"))).isEmpty());
 }
 
 TEST_F(FileListTest, RenameCancelledOrOntoAnExistingFileChangesNothing)
 {
+    // A file the list does not show yet tells whether the list was filled again.
+    file(QStringLiteral("games/Wipeout.iso"), "iso");
     Prompts::queueInput(std::nullopt);
     action("mnuRename")->trigger();
     Prompts::queueInput(QString());
     action("mnuRename")->trigger();
     EXPECT_EQ(Prompts::shown().size(), 2);
-    EXPECT_EQ(mainWindow()->listFills, fills);
 
     Prompts::queueInput(QStringLiteral("Ridge Racer.iso"));
     action("mnuRename")->trigger();
-    EXPECT_EQ(files(), QStringList({"Lumines.cso", "Ridge Racer.iso"}));
-    EXPECT_EQ(QFile(QDir(folder).filePath(QStringLiteral("Ridge Racer.iso"))).size(), 3);
-    EXPECT_TRUE(lastPrompt().contains(QStringLiteral("mnuReName_Click")));
-    EXPECT_TRUE(lastPrompt().contains(QStringLiteral("58")));
-    EXPECT_EQ(mainWindow()->listFills, fills);
+    EXPECT_EQ(files(), QStringList({"Lumines.cso", "Ridge Racer.iso", "Wipeout.iso"}));
+    EXPECT_EQ(QFile(QDir(games).filePath(QStringLiteral("Ridge Racer.iso"))).size(), 3);
+    EXPECT_TRUE(errorShown(QStringLiteral("Main Mnu"), QStringLiteral("mnuReName_Click")));
+    EXPECT_TRUE(lastPrompt().contains(QStringLiteral("Number: 58")));
+    EXPECT_EQ(rows(), QStringList({"Lumines.cso", "Ridge Racer.iso"}));
 }
 
 TEST_F(FileListTest, DeleteAsksAndRemovesOnYesOnly)
 {
+    file(QStringLiteral("games/Wipeout.iso"), "iso");
     Prompts::queueAnswer(Prompts::No);
     action("mnuDeleteFile")->trigger();
-    EXPECT_EQ(files().size(), 2);
+    EXPECT_EQ(files().size(), 3);
+    EXPECT_EQ(rows().size(), 2);
     EXPECT_EQ(Prompts::shown().last().prompt, QStringLiteral(" Delete this File?\r\n\r\nLumines.cso"));
     EXPECT_EQ(Prompts::shown().last().style, Prompts::YesNo + Prompts::Critical);
     EXPECT_EQ(Prompts::shown().last().title, QStringLiteral("Quorvane"));
 
     // A read-only file goes as well.
-    QFile(QDir(folder).filePath(QStringLiteral("Lumines.cso"))).setPermissions(QFileDevice::ReadOwner);
+    QFile(QDir(games).filePath(QStringLiteral("Lumines.cso"))).setPermissions(QFileDevice::ReadOwner);
     Prompts::queueAnswer(Prompts::Yes);
     action("mnuDeleteFile")->trigger();
-    EXPECT_EQ(files(), QStringList({"Ridge Racer.iso"}));
-    EXPECT_EQ(mainWindow()->listFills, fills + 1);
+    EXPECT_EQ(files(), QStringList({"Ridge Racer.iso", "Wipeout.iso"}));
+    EXPECT_EQ(rows(), files());
 }
 
 TEST_F(FileListTest, CommandsOnAnEmptyListAndTheRefreshes)
 {
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    mainWindow()->showFolder(folder);
+    mainWindow()->Dir1->setPath(folder(QStringLiteral("empty")));
+    ASSERT_TRUE(rows().isEmpty());
     Prompts::clearShown();
     action("flstProperties")->trigger(); // nothing to show
     EXPECT_TRUE(Prompts::shown().isEmpty());
     action("mnuDeleteFile")->trigger(); // no current row: the error box
     ASSERT_EQ(Prompts::shown().size(), 1);
-    EXPECT_TRUE(lastPrompt().contains(QStringLiteral("mnuDeleteFile_Click")));
+    EXPECT_TRUE(errorShown(QStringLiteral("Main Mnu"), QStringLiteral("mnuDeleteFile_Click")));
 
-    const int before = mainWindow()->listFills;
+    file(QStringLiteral("empty/Loco Roco.iso"), "iso");
     action("flstRefresh")->trigger();
-    EXPECT_EQ(mainWindow()->listFills, before + 1);
+    EXPECT_EQ(rows(), QStringList({"Loco Roco.iso"}));
+
+    int reads = 0;
+    DriveListBox::setVolumeSource([&] {
+        ++reads;
+        return QList<DriveListBox::Volume>{{QStringLiteral("/"), QString(), QStringLiteral("ext4")}};
+    });
     action("mnuRefresh")->trigger();
-    EXPECT_EQ(mainWindow()->Drive1->refreshes, 1);
+    EXPECT_EQ(reads, 1);
 }
 
-// --- host-server commands ---
+// --- the host-server items reach their commands ---
 
-TEST_F(ShellTest, ToggleIsoFlipsTheOption)
+TEST_F(MenuTest, HostItemsReachTheHostCommands)
 {
     action("mnuTToggleISO")->trigger();
-    EXPECT_TRUE(box("chkISO_Folder")->isChecked());
-    action("mnuTToggleISO")->trigger();
-    EXPECT_FALSE(box("chkISO_Folder")->isChecked());
-}
+    EXPECT_TRUE(check("chkISO_Folder")->isChecked());
 
-TEST_F(ShellTest, OpenAndCloseAHostServerWithoutAFolder)
-{
-    const QString program = TestTool::install(home.file(QStringLiteral("bin")), QStringLiteral("hostfs_menu"));
-    const QString log = home.file(QStringLiteral("host.log"));
-    qputenv("QUORVANE_TOOL_LOG", log.toLocal8Bit());
-    label("lblUSBHost")->setText(program);
-    box("Check1")->setChecked(true);
-    box("chkUSBSystray")->setChecked(true);
-    mainWindow()->Dir1->setPath(home.path());
+    action("mnuTUSBHostfs")->trigger();
+    ASSERT_EQ(CommonDialog::shown().size(), 1);
+    EXPECT_TRUE(CommonDialog::shown().last().filter.startsWith(QStringLiteral("USBhostfs (usbhostfs.exe)")));
 
-    action("mnuUsbHostfs")->trigger();
-    ASSERT_TRUE(TestTool::waitFor([&] { return !TestTool::readLog(log).empty(); }));
-    qunsetenv("QUORVANE_TOOL_LOG");
-    EXPECT_TRUE(TestTool::readLog(log).front().args.isEmpty());
-    ASSERT_EQ(ToolProcess::instance().runningPids(program).size(), 1);
-    EXPECT_TRUE(TrayIcons::global().isShown(TrayInstance::UsbHost));
-    EXPECT_EQ(TrayIcons::global().record(TrayInstance::UsbHost).tip, QStringLiteral("USBHostfs ") + home.path());
-
-    action("mnuTSystrayUSB")->trigger();
-    EXPECT_TRUE(TestTool::waitFor([&] { return ToolProcess::instance().runningPids(program).isEmpty(); }));
-    EXPECT_FALSE(TrayIcons::global().isShown(TrayInstance::UsbHost));
-}
-
-TEST_F(ShellTest, OpeningAHostWithoutProgramReportsIt)
-{
-    action("mnuTNETOpen")->trigger();
-    ASSERT_EQ(Prompts::shown().size(), 1);
-    EXPECT_TRUE(Prompts::shown().front().prompt.contains(QStringLiteral("mnuTNETOpen_Click")));
-    EXPECT_FALSE(TrayIcons::global().isShown(TrayInstance::NetHost));
-}
-
-TEST_F(ShellTest, SelectAndExecuteAsksBeforeServing)
-{
-    CommonDialog::queueCancel();
     action("mnuTSFExecute")->trigger();
+    EXPECT_EQ(CommonDialog::shown().last().title, QStringLiteral("Select folder"));
     EXPECT_EQ(Prompts::shown().last().prompt, QStringLiteral("No folder selected"));
 
-    const QString games = home.file(QStringLiteral("games"));
-    QDir().mkpath(games);
-    CommonDialog::queueFolder(games);
-    Prompts::queueAnswer(Prompts::No);
-    action("mnuTSFExecute")->trigger();
-    EXPECT_EQ(mainWindow()->Dir1->path(), games);
-    EXPECT_EQ(mainWindow()->Drive1->drive, QStringLiteral("/"));
-    EXPECT_EQ(mainWindow()->executes, 0);
-    EXPECT_EQ(Prompts::shown().last().prompt, QStringLiteral("Execute Host?\r\nYes or No!"));
-
-    CommonDialog::queueFolder(games);
-    Prompts::queueAnswer(Prompts::Yes);
-    action("mnuTSFExecute")->trigger();
-    EXPECT_EQ(mainWindow()->executes, 1);
-}
-
-TEST_F(ShellTest, AFavouriteServesItsFolderAndAMissingOneIsReported)
-{
-    const QString games = home.file(QStringLiteral("games"));
-    QDir().mkpath(games);
     WriteOpt(QStringLiteral("USB_NET Favorites"), QStringLiteral("1"), QStringLiteral("games"));
-    WriteOpt(QStringLiteral("USB_NET Links"), QStringLiteral("1"), games);
-    WriteOpt(QStringLiteral("USB_NET Favorites"), QStringLiteral("2"), QStringLiteral("gone"));
-    WriteOpt(QStringLiteral("USB_NET Links"), QStringLiteral("2"), home.file(QStringLiteral("gone")));
-
-    Prompts::queueAnswer(Prompts::Yes);
+    WriteOpt(QStringLiteral("USB_NET Links"), QStringLiteral("1"), folder(QStringLiteral("games")));
+    Forms::unload(QStringLiteral("frmMenu"));
+    Prompts::queueAnswer(Prompts::No);
     action("mnuTFavorites(1)")->trigger();
-    EXPECT_EQ(mainWindow()->Dir1->path(), games);
-    EXPECT_EQ(mainWindow()->executes, 1);
+    EXPECT_EQ(Prompts::shown().last().prompt, QStringLiteral("Execute Host?\r\nYes or No!"));
+    EXPECT_EQ(mainWindow()->Dir1->path(), home.file(QStringLiteral("games")));
 
-    Prompts::clearShown();
-    action("mnuTFavorites(2)")->trigger();
-    ASSERT_EQ(Prompts::shown().size(), 1);
-    EXPECT_TRUE(Prompts::shown().front().prompt.contains(QStringLiteral("mnuTFavorites_Click")));
-    EXPECT_EQ(mainWindow()->Dir1->path(), games);
-    EXPECT_EQ(mainWindow()->executes, 1);
-}
-
-TEST_F(ShellTest, SelectUsbHostfsSetsTheProgramUnlessCancelled)
-{
-    label("lblUSBHost")->setText(QStringLiteral("/opt/old/usbhostfs_pc"));
-    CommonDialog::queueCancel();
-    action("mnuTUSBHostfs")->trigger();
-    EXPECT_EQ(label("lblUSBHost")->text(), QStringLiteral("/opt/old/usbhostfs_pc"));
-    ASSERT_EQ(CommonDialog::shown().size(), 1);
-    EXPECT_EQ(CommonDialog::shown().front().filter,
-              QStringLiteral("USBhostfs (usbhostfs.exe)|usbhostfs.exe| USBHostfs_pc (usbhostfs_pc.exe)|usbhostfs_pc.exe"));
-
-    CommonDialog::queueFileName(QStringLiteral("/opt/new/usbhostfs_pc"));
-    action("mnuTUSBHostfs")->trigger();
-    EXPECT_EQ(label("lblUSBHost")->text(), QStringLiteral("/opt/new/usbhostfs_pc"));
-    EXPECT_TRUE(ReadOpt(QStringLiteral("Settings"), QStringLiteral("USBhostfs")).isEmpty()) << "nothing saved";
+    // Opening without a program is reported under the item's own name; closing removes icons.
+    for (const char *open : {"mnuTUSBOpen", "mnuUsbHostfs", "mnuTNETOpen", "mnuNetHostfs"}) {
+        action(open)->trigger();
+        EXPECT_TRUE(errorShown(QStringLiteral("Main Mnu"), QLatin1String(open) + QStringLiteral("_Click"))) << open;
+    }
+    const struct
+    {
+        const char *item;
+        TrayInstance icon;
+    } closes[] = {{"mnuTUSBClose", TrayInstance::UsbHost}, {"mnuUSBhost2", TrayInstance::UsbHost},
+                  {"mnuTSystrayUSB", TrayInstance::UsbHost}, {"mnuTNETClose", TrayInstance::NetHost},
+                  {"mnuNEThost2", TrayInstance::NetHost}, {"mnuTSystrayNET", TrayInstance::NetHost}};
+    for (const auto &c : closes) {
+        TrayIcons::global().add(c.icon, QIcon(), QStringLiteral("host"));
+        action(c.item)->trigger();
+        EXPECT_FALSE(TrayIcons::global().isShown(c.icon)) << c.item;
+    }
 }

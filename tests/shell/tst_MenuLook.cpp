@@ -1,6 +1,6 @@
 // The popup menus and the favourites editor as drawn: no caption cut short. With
 // QUORVANE_SHOT_DIR set, each is also saved there as a PNG to look at.
-#include "ShellFixture.h"
+#include "MenuFixture.h"
 
 #include "ButtonEx.h"
 #include "Forms.h"
@@ -26,7 +26,7 @@ void save(QWidget *w, const QString &name)
 
 } // namespace
 
-TEST_F(ShellTest, PopupMenusShowEveryCaptionWhole)
+TEST_F(MenuTest, PopupMenusShowEveryCaptionWhole)
 {
     WriteOpt(QStringLiteral("USB_NET Favorites"), QStringLiteral("1"), QStringLiteral("PSP Game Library"));
     WriteOpt(QStringLiteral("USB_NET Links"), QStringLiteral("1"), QStringLiteral("/srv/games"));
@@ -50,7 +50,7 @@ TEST_F(ShellTest, PopupMenusShowEveryCaptionWhole)
     }
 }
 
-TEST_F(ShellTest, FavouritesEditorFitsItsButtonsAndRows)
+TEST_F(MenuTest, FavouritesEditorFitsItsButtonsAndRows)
 {
     WriteOpt(QStringLiteral("USB_NET Favorites"), QStringLiteral("1"), QStringLiteral("Games"));
     WriteOpt(QStringLiteral("USB_NET Links"), QStringLiteral("1"), QStringLiteral("/home/me/PSP/Games"));

@@ -1,28 +1,29 @@
 // The window commands (toggle, place, topmost), the tray icons' callbacks and Exit, on real
 // windows offscreen.
-#include "ShellFixture.h"
+#include "MenuFixture.h"
 
 #include "Forms.h"
 #include "Prompts.h"
 #include "ShellTray.h"
 #include "ShellWindows.h"
 #include "modOntop.h"
+#include "ToolProcess.h"
 #include "TrayIcons.h"
+#include "frmMain.h"
 #include "frmMenu.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
 
-class WindowCommandsTest : public ShellTest
+class WindowCommandsTest : public MenuTest
 {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
+        MenuTest::SetUp();
         for (const char *name : {"frmGameApp", "frmRecords", "frmCiso", "frmGDIPlus", "frmPOPstation"})
             addWindow(name);
         addWindow("frmWeb", QSize(500, 400), /*framed=*/true);
@@ -119,7 +120,6 @@ TEST_F(WindowCommandsTest, RecordsOpenInTheBottomLeftCornerAndTheWebViewerOnlyWh
     EXPECT_TRUE(records->isVisible());
     EXPECT_EQ(records->frameGeometry().bottomLeft(), area().bottomLeft());
     EXPECT_TRUE(IsOnTop(records));
-    EXPECT_FALSE(IsOnTop(mainWindow()));
     action("mnuMVGRecords")->trigger();
     EXPECT_FALSE(records->isVisible());
 
@@ -210,7 +210,7 @@ TEST_F(WindowCommandsTest, ConverterPages)
 TEST_F(WindowCommandsTest, StayOntopOffAddsNoTopmostAndRemovesNone)
 {
     PutON(window("frmGameApp"));
-    box("Check4")->setChecked(false);
+    check("Check4")->setChecked(false);
     action("mnuMOptions")->trigger();
     action("mnuPSPExplore")->trigger();
     EXPECT_FALSE(IsOnTop(window("frmOptions")));
@@ -218,7 +218,7 @@ TEST_F(WindowCommandsTest, StayOntopOffAddsNoTopmostAndRemovesNone)
     EXPECT_TRUE(window("frmGameApp")->isVisible());
 }
 
-TEST_F(ShellTest, WindowsOfLaterIssuesAreSkippedQuietly)
+TEST_F(MenuTest, WindowsOfLaterIssuesAreSkippedQuietly)
 {
     for (const char *command : {"mnuPSPExplore_Click", "mnuTExplore_Click", "mnuMVGRecords_Click", "mnuTGRecords_Click",
                                 "mnuWeb_Click", "mnuTCiso_Click", "mnuTCisoPlus_Click", "mnuPNGImager_Click",
@@ -232,12 +232,12 @@ TEST_F(ShellTest, WindowsOfLaterIssuesAreSkippedQuietly)
 
 // --- the tray icons ---
 
-class TrayTest : public ShellTest
+class TrayTest : public MenuTest
 {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
+        MenuTest::SetUp();
         for (TrayInstance i : {TrayInstance::Main, TrayInstance::UsbHost, TrayInstance::NetHost, TrayInstance::Ciso,
                                TrayInstance::CisoPlus})
             TrayIcons::global().add(i, QIcon(), QStringLiteral("tip"));
@@ -246,7 +246,7 @@ protected:
     {
         for (QMenu *m : menus()->findChildren<QMenu *>())
             m->hide();
-        ShellTest::TearDown();
+        MenuTest::TearDown();
     }
     void send(TrayInstance i, int message) { TrayIcons::global().deliver(i, message); }
     QStringList openMenus()
@@ -262,8 +262,8 @@ protected:
 
 TEST_F(TrayTest, MainIconShowsAndHidesTheMainWindowAndPopsUpTheTrayMenu)
 {
-    StandInMain *main = mainWindow();
-    main->show();
+    frmMain *main = mainWindow();
+    ASSERT_TRUE(main->isVisible());
     send(TrayInstance::Main, TrayMessage::LeftButtonUp);
     EXPECT_FALSE(main->isVisible());
     EXPECT_TRUE(main->windowState() & Qt::WindowMinimized);
@@ -330,39 +330,30 @@ TEST_F(TrayTest, AHolderWindowClosedBySessionRemovesItsIcon)
     EXPECT_TRUE(TrayIcons::global().isShown(TrayInstance::Main));
 }
 
-namespace {
-
-int g_mainCloses = 0;
-
-class ClosingMain : public StandInMain
+TEST_F(TrayTest, BothExitsRunTheMainWindowsShutDownRemoveAllFiveIconsAndEnd)
 {
-protected:
-    void closeEvent(QCloseEvent *event) override
-    {
-        ++g_mainCloses;
-        event->accept();
-    }
-};
-
-} // namespace
-
-TEST_F(TrayTest, BothExitsCloseTheMainWindowRemoveAllFiveIconsAndEnd)
-{
+    // The shut-down closes the USB server's console as "Close Usb" says.
+    const QString program = tool(QStringLiteral("hostfs_exit"));
     for (const char *exit : {"mnuTExit", "mnuMExit"}) {
+        start(); // the start-up loads the settings again
+        setCaption("lblUSBHost", program);
+        tick("Check1");
+        tick("chkUSB");
         for (TrayInstance i : {TrayInstance::Main, TrayInstance::UsbHost, TrayInstance::NetHost, TrayInstance::Ciso,
                                TrayInstance::CisoPlus})
             TrayIcons::global().add(i, QIcon(), QStringLiteral("tip"));
-        Forms::unload(QStringLiteral("frmMain"));
-        Forms::registerForm(QStringLiteral("frmMain"), [] { return new ClosingMain; });
-        g_mainCloses = 0;
+        action("mnuUsbHostfs")->trigger();
+        ASSERT_EQ(ToolProcess::instance().runningPids(program).size(), 1) << exit;
+        // From the tray the main window may be hidden: the same road.
+        if (qstrcmp(exit, "mnuTExit") == 0)
+            mainWindow()->hide();
         programEnds = 0;
-        mainWindow()->show();
         action(exit)->trigger();
-        EXPECT_EQ(g_mainCloses, 1) << exit;
         EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmMain"))) << exit;
         for (TrayInstance i : {TrayInstance::Main, TrayInstance::UsbHost, TrayInstance::NetHost, TrayInstance::Ciso,
                                TrayInstance::CisoPlus})
             EXPECT_FALSE(TrayIcons::global().isShown(i)) << exit << " " << int(i);
+        EXPECT_TRUE(TestTool::waitFor([&] { return ToolProcess::instance().runningPids(program).isEmpty(); })) << exit;
         EXPECT_EQ(programEnds, 1) << exit;
     }
 }
