@@ -164,6 +164,8 @@ QTreeWidgetItem *frmFavDel::addRow(const FavoriteFolder &favorite)
 void frmFavDel::loadList(const FavoriteList &list, const char *module, const char *procedure)
 {
     Guarded(QLatin1String(module), QLatin1String(procedure), [&] {
+        // The first column shows its whole header, whoever set it.
+        ListView1->setColumnWidth(0, std::max(110, ListView1->header()->sectionSizeHint(0)));
         for (const FavoriteFolder &favorite : Favorites::read(list))
             addRow(favorite);
     });
@@ -191,8 +193,6 @@ void frmFavDel::editFavorites(const QString &captionsSection)
         return;
     ListView1->clear();
     ListView1->setHeaderLabels({list->captions, list->links});
-    // The first column shows its whole header.
-    ListView1->setColumnWidth(0, std::max(110, ListView1->header()->sectionSizeHint(0)));
     if (list == &Favorites::usbNet())
         TrayFavorites_Load();
     else if (list == &Favorites::explorer())
