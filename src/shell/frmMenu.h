@@ -6,8 +6,6 @@
 
 class QAction;
 class QMenu;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 // The invisible menu form: it owns every menu of the main window, of the notification-area
 // icons and of the main window's file list, and their commands. It is never shown; the main
