@@ -167,6 +167,7 @@ void frmCiso::buildWindow()
         t->setInterval(QueueIntervalMs);
     connect(tmr_Auto_M_Ciso, &QTimer::timeout, this, &frmCiso::tmr_Auto_M_Ciso_Timer);
     connect(tmr_Auto_M_PCiso, &QTimer::timeout, this, &frmCiso::tmr_Auto_M_PCiso_Timer);
+    connect(&CsoJobs::instance(), &CsoJobs::jobEnded, this, &frmCiso::queueJobEnded);
     m_panels[0].timer = tmr_Auto_M_Ciso;
     m_panels[1].timer = tmr_Auto_M_PCiso;
 
@@ -343,7 +344,6 @@ void frmCiso::watchStatusFlags()
         status->bindFlag(WatchedTool::Ciso, lblCheckCiso);
         status->bindFlag(WatchedTool::CisoPlus, lblCheckCplus);
         connect(status, &ProcessStatus::flagChanged, this, [this] { pollStatusLabels(); });
-        m_statusSource = status;
     }
     // A check that finds the flag unchanged still rewrites a label the queue wrote.
     if (QTimer *tick = CsoSettings::processTimer())

@@ -189,7 +189,7 @@ private:
         QTimer *timer = nullptr;
         QString lastStatus;          // the caption the status reaction last saw
         quint64 queueRun = 0;        // the run the queue started last
-        bool startFailed = false;    // the queue stopped on a start that failed
+        bool inTick = false;
     };
     Panel &panel(CsoTool tool) { return m_panels[size_t(tool)]; }
     const Panel &panel(CsoTool tool) const { return m_panels[size_t(tool)]; }
@@ -210,7 +210,6 @@ private:
     void buildOptionColumn();
     void loadOptions();
     void connectOptions();
-    bool m_optionsLoaded = false;
 
     // frmCiso_jobs.cpp
     void autoNaming(CsoTool tool);
@@ -229,6 +228,7 @@ private:
     // frmCiso_queue.cpp
     void startQueue(CsoTool tool);
     void queueTick(CsoTool tool);
+    void queueJobEnded(quint64 run);
     void queueStep(CsoTool tool);
     void endQueue(CsoTool tool);
     void stopQueue(CsoTool tool);
@@ -245,5 +245,4 @@ private:
     std::array<ButtonEx *, 2> m_resize{};
     std::array<QCheckBox *, 2> m_multiFlag{};
     QTimer *m_placeCheck = nullptr;
-    QPointer<QObject> m_statusSource;
 };

@@ -165,7 +165,6 @@ void frmCiso::loadOptions()
         ucQ->setValue(*n);
     txtT->setText(ReadOpt(kSettings, QStringLiteral("percentages")));
     txtExt->setText(ReadOpt(kSettings, QStringLiteral("extensions")));
-    m_optionsLoaded = true;
 }
 
 CsoCommandLine::PlusOptions frmCiso::plusOptions() const

@@ -71,15 +71,6 @@ void frmCiso::startQueue(CsoTool tool)
     ButtonEx9->setEnabled(false);
     p.multiExecute->setEnabled(false);
     p.queueRun = 0;
-    p.startFailed = false;
-    // The queue's end is learnt when its own process ends, at once.
-    connect(&CsoJobs::instance(), &CsoJobs::jobEnded, p.timer, [this, tool](quint64 run) {
-        if (run == panel(tool).queueRun && queueActive(tool))
-            QTimer::singleShot(0, this, [this, tool] {
-                if (queueActive(tool))
-                    queueTick(tool);
-            });
-    }, Qt::UniqueConnection);
     p.timer->start();
 }
 
@@ -93,15 +84,24 @@ void frmCiso::tmr_Auto_M_PCiso_Timer()
     queueTick(CsoTool::CisoPlus);
 }
 
+void frmCiso::queueJobEnded(quint64 run)
+{
+    // The end of a queue's own job is learnt at once: its next row starts without waiting for
+    // the next tick.
+    for (CsoTool tool : {CsoTool::Ciso, CsoTool::CisoPlus})
+        if (run != 0 && run == panel(tool).queueRun && queueActive(tool))
+            QTimer::singleShot(0, this, [this, tool] { queueTick(tool); });
+}
+
 void frmCiso::queueTick(CsoTool tool)
 {
     Panel &p = panel(tool);
+    if (!p.timer->isActive())
+        return; // a stopped queue
     // A box left open by a step lets the timers run: one tick at a time.
-    static bool inTick[2] = {false, false};
-    bool &busy = inTick[size_t(tool)];
-    if (busy)
+    if (p.inTick)
         return;
-    busy = true;
+    p.inTick = true;
     lstView_Remove();
     const bool jobRunning = CsoJobs::instance().isRunning(p.queueRun);
     if (!jobRunning) {
@@ -110,7 +110,7 @@ void frmCiso::queueTick(CsoTool tool)
         else if (p.status->text() != QLatin1String("Idle"))
             queueStep(tool);
     }
-    busy = false;
+    p.inTick = false;
 }
 
 void frmCiso::Auto_M_Execute()
@@ -225,7 +225,6 @@ void frmCiso::stopQueue(CsoTool tool)
 {
     Panel &p = panel(tool);
     p.timer->stop();
-    p.startFailed = true;
     p.multiExecute->setEnabled(true);
     p.open->setEnabled(true);
     ButtonEx9->setEnabled(true);
