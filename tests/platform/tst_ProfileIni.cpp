@@ -1,4 +1,5 @@
 #include "ProfileIni.h"
+#include "ReadOnlyFolder.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -130,12 +131,13 @@ TEST_F(ProfileIniTest, RemoveSectionAndKey)
 
 TEST_F(ProfileIniTest, UnwritableFolderFailsAndKeepsFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes anywhere";
     const QString f = ini("[S]\r\nk=1\r\n");
-    QFile::setPermissions(home.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    EXPECT_FALSE(ProfileIni::write(f, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2")));
-    QFile::setPermissions(home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    {
+        ReadOnlyFolder readOnly(home.path());
+        if (!readOnly.ok())
+            GTEST_SKIP() << "cannot make a folder read-only here";
+        EXPECT_FALSE(ProfileIni::write(f, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2")));
+    }
     EXPECT_EQ(bytes(), QByteArray("[S]\r\nk=1\r\n"));
 }
 

@@ -1,0 +1,97 @@
+#include "ListLook.h"
+
+#include "Forms.h"
+#include "WinColor.h"
+
+#include <QBrush>
+#include <QTreeWidget>
+
+namespace ListLook {
+
+namespace {
+
+const char *kBack = "quorvaneLvBackColor";
+const char *kPicture = "quorvaneLvPicture";
+
+// The viewport's background: the picture tiled when there is one, else the colour.
+void apply(QTreeWidget *list)
+{
+    QPalette pal = list->palette();
+    const QPixmap pic = picture(list);
+    const QBrush brush = pic.isNull() ? QBrush(backColor(list)) : QBrush(pic);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setBrush(group, QPalette::Base, brush);
+    list->setPalette(pal);
+    list->viewport()->update();
+}
+
+} // namespace
+
+void setBackColor(QTreeWidget *list, std::uint32_t colour)
+{
+    if (!list)
+        return;
+    list->setProperty(kBack, WinColor::toQColor(colour));
+    apply(list);
+}
+
+void setForeColor(QTreeWidget *list, std::uint32_t colour)
+{
+    if (!list)
+        return;
+    QPalette pal = list->palette();
+    const QColor c = WinColor::toQColor(colour);
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        pal.setColor(group, QPalette::Text, c);
+    list->setPalette(pal);
+    list->viewport()->update();
+}
+
+void setPicture(QTreeWidget *list, const QPixmap &pic)
+{
+    if (!list)
+        return;
+    list->setProperty(kPicture, pic.isNull() ? QVariant() : QVariant::fromValue(pic));
+    apply(list);
+}
+
+QColor backColor(const QTreeWidget *list)
+{
+    if (!list)
+        return QColor();
+    const QVariant v = list->property(kBack);
+    return v.isValid() ? v.value<QColor>() : list->palette().color(QPalette::Base);
+}
+
+QColor foreColor(const QTreeWidget *list)
+{
+    return list ? list->palette().color(QPalette::Text) : QColor();
+}
+
+QPixmap picture(const QTreeWidget *list)
+{
+    return list ? list->property(kPicture).value<QPixmap>() : QPixmap();
+}
+
+const std::pair<QString, QString> *targets()
+{
+    static const std::pair<QString, QString> t[kTargetCount] = {
+        {QStringLiteral("frmRecords"), QStringLiteral("ListView1")},
+        {QStringLiteral("frmMain"), QStringLiteral("ListView1")},
+        {QStringLiteral("frmFavDel"), QStringLiteral("ListView1")},
+        {QStringLiteral("frmGameApp"), QStringLiteral("ListView1")},
+        {QStringLiteral("frmGameApp"), QStringLiteral("ListView2")},
+        {QStringLiteral("frmCiso"), QStringLiteral("lstView_CSO")},
+    };
+    return t;
+}
+
+QTreeWidget *target(int n)
+{
+    if (n < 1 || n > kTargetCount)
+        return nullptr;
+    const auto &t = targets()[n - 1];
+    return Forms::control<QTreeWidget>(t.first, t.second);
+}
+
+} // namespace ListLook

@@ -1,0 +1,9 @@
+#include "SharedForms.h"
+
+#include "Forms.h"
+#include "frmOptions.h"
+
+void registerSharedForms()
+{
+    Forms::registerForm(QStringLiteral("frmOptions"), [] { return new frmOptions; });
+}

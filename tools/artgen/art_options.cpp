@@ -1,0 +1,123 @@
+// The settings window: its skin, the "..." picker buttons, the donation button and the colour
+// picker picture of the list look.
+#include "ArtKit.h"
+#include "ControlArt.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+// The window is 4890 x 3945 twips: 326 x 263 pixels.
+constexpr int kWidth = 326;
+constexpr int kHeight = 263;
+constexpr int kStrip = 22;
+
+// A faint handheld in the empty page area, seen while no page is chosen.
+void watermark(QImage &img, QRectF area)
+{
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor line = ArtPalette::border();
+    const double w = 150;
+    const double h = 70;
+    const QRectF body(area.center().x() - w / 2, area.center().y() - h / 2 - 8, w, h);
+    QPainterPath path;
+    path.addRoundedRect(body, 30, 30);
+    p.setPen(QPen(line, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+    const QRectF screen(body.left() + 38, body.top() + 12, w - 76, h - 24);
+    p.drawRect(screen);
+    p.setPen(Qt::NoPen);
+    p.setBrush(line);
+    // Pad and buttons.
+    p.drawRect(QRectF(body.left() + 12, body.center().y() - 2, 16, 4));
+    p.drawRect(QRectF(body.left() + 18, body.center().y() - 8, 4, 16));
+    p.drawEllipse(QPointF(body.right() - 20, body.center().y() - 6), 3, 3);
+    p.drawEllipse(QPointF(body.right() - 20, body.center().y() + 6), 3, 3);
+    // A disc on the screen.
+    p.drawEllipse(screen.center(), 14, 14);
+    p.setBrush(ArtPalette::panel());
+    p.drawEllipse(screen.center(), 4, 4);
+}
+
+QImage optionsSkin()
+{
+    QImage img = ArtKit::windowSkin(kWidth, kHeight, QString(), kStrip, 10);
+    // The page list and the page area (frames stand on it), then a thin separator above the
+    // bottom row of buttons.
+    ArtKit::panel(img, 2, 23, 74, 199);
+    ArtKit::panel(img, 83, 23, 240, 214);
+    watermark(img, QRectF(83, 23, 240, 214));
+    {
+        QPainter p(&img);
+        p.setPen(ArtPalette::border());
+        p.drawLine(84, 240, 321, 240);
+    }
+    ArtKit::cutCorners(img, 10);
+    return img;
+}
+
+// A flat two-tone picture of a colour wheel's quarters, for the two colour pickers.
+QImage colourPicker()
+{
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setPen(Qt::NoPen);
+    const QColor quarters[] = {QColor(0xE0, 0x4B, 0x4B), QColor(0x4B, 0xC0, 0x5A), QColor(0x2F, 0x7B, 0xD8),
+                               QColor(0xF0, 0xC8, 0x3C)};
+    for (int i = 0; i < 4; ++i) {
+        p.setBrush(quarters[i]);
+        p.drawRect(QRect(1 + (i % 2) * 7, 1 + (i / 2) * 7, 7, 7));
+    }
+    p.setPen(ArtPalette::text());
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(0, 0, 15, 15));
+    return img;
+}
+
+// The donation button: the handheld blue with a heart, in five states.
+QImage donateSkin(ControlArt::ButtonState state)
+{
+    QImage img = ControlArt::buttonSkin(QSize(72, 29), state);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QColor heart = state == ControlArt::ButtonState::Disabled ? ArtPalette::textDisabled()
+                                                                     : QColor(0xE8, 0x5A, 0x6E);
+    // A heart from two discs and a triangle, without anti-aliasing (the skin is keyed).
+    const int cx = 16;
+    const int cy = 14;
+    p.setPen(Qt::NoPen);
+    p.setBrush(heart);
+    p.drawEllipse(QPoint(cx - 3, cy - 2), 4, 4);
+    p.drawEllipse(QPoint(cx + 3, cy - 2), 4, 4);
+    const QPoint tri[] = {QPoint(cx - 7, cy - 1), QPoint(cx + 7, cy - 1), QPoint(cx, cy + 7)};
+    p.drawPolygon(tri, 3);
+    p.setPen(state == ControlArt::ButtonState::Disabled ? ArtPalette::textDisabled() : ArtPalette::text());
+    p.setFont(ArtKit::captionFont(8, true));
+    p.drawText(QRect(26, 0, 44, 29), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Donate"));
+    return img;
+}
+
+} // namespace
+
+ARTKIT_DRAWING(options)
+{
+    ArtKit::save(optionsSkin(), QStringLiteral("images/background-large-options.bmp"));
+    ControlArt::saveButtonSkins(QStringLiteral("button-20x16"), QSize(20, 16));
+    const struct
+    {
+        ControlArt::ButtonState state;
+        const char *suffix;
+    } states[] = {
+        {ControlArt::ButtonState::Up, "up"},         {ControlArt::ButtonState::Over, "over"},
+        {ControlArt::ButtonState::Down, "down"},     {ControlArt::ButtonState::Disabled, "disabled"},
+        {ControlArt::ButtonState::Focus, "focus"},
+    };
+    for (const auto &s : states)
+        ArtKit::save(donateSkin(s.state), QStringLiteral("images/donate-%1.bmp").arg(QLatin1String(s.suffix)));
+    ArtKit::save(colourPicker(), QStringLiteral("images/color-picker.png"));
+}
