@@ -178,23 +178,6 @@ void styleList(QTreeWidget *list)
     list->setFrameShape(QFrame::NoFrame);
 }
 
-void setListLook(QTreeWidget *list, std::optional<std::uint32_t> fore, std::optional<std::uint32_t> back,
-                 const QString &picture)
-{
-    QPalette p = list->palette();
-    if (fore)
-        p.setColor(QPalette::Text, WinColor::toQColor(*fore));
-    if (back)
-        p.setColor(QPalette::Base, WinColor::toQColor(*back));
-    if (!picture.isEmpty()) {
-        QImageReader reader(picture);
-        const QImage image = reader.read();
-        if (!image.isNull())
-            p.setBrush(QPalette::Base, QBrush(QPixmap::fromImage(image)));
-    }
-    list->setPalette(p);
-}
-
 bool isPlaceholder(const QString &text)
 {
     return text == QLatin1String("Select File") || text == QLatin1String("Select Folder")

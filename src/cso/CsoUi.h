@@ -49,10 +49,6 @@ QLineEdit *textBox(QWidget *parent, const char *name, const QRect &r, const QStr
 ucUpDownBox *spin(QWidget *parent, const char *name, const QRect &r);
 
 void styleList(QTreeWidget *list);
-// The list's text and background colours and background picture ("" for none).
-void setListLook(QTreeWidget *list, std::optional<std::uint32_t> fore,
-                 std::optional<std::uint32_t> back, const QString &picture);
-
 // "Select File", "Select Folder", "Save File", "Save Folder": the boxes' placeholders.
 bool isPlaceholder(const QString &text);
 

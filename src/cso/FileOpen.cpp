@@ -7,6 +7,7 @@
 #include "ReportError.h"
 #include "TextHelpers.h"
 #include "frmCiso.h"
+#include "modOntop.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -53,13 +54,13 @@ void File_Open(const QString &argument)
         frmCiso *w = frmCiso::get();
         if (!w)
             return;
-        if (CsoSettings::stayOnTop())
-            w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
         if (const QScreen *screen = w->screen()) {
             const QRect area = screen->availableGeometry();
             w->move(area.right() + 1 - w->width(), area.bottom() + 1 - w->height());
         }
         w->show();
+        if (CsoSettings::stayOnTop())
+            PutON(w);
 
         const bool ciso = CsoSettings::autoExecute(CsoTool::Ciso);
         const bool plus = CsoSettings::autoExecute(CsoTool::CisoPlus);

@@ -5,11 +5,13 @@
 #include "CsoSettings.h"
 #include "CsoUi.h"
 #include "Forms.h"
+#include "ListLook.h"
 #include "ProcessStatus.h"
 #include "Prompts.h"
 #include "ReportError.h"
 #include "Twips.h"
 #include "WinColor.h"
+#include "modOntop.h"
 #include "frmCisoMnu.h"
 #include "ucUpDownBox.h"
 
@@ -18,6 +20,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -324,7 +327,7 @@ void frmCiso::Form_Load()
 {
     // Every step goes on whatever the one before did.
     if (CsoSettings::stayOnTop())
-        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        PutON(this);
     loadOptions();
     CisoFolder = QDir::rootPath();
     file_CSO.Path = CisoFolder;
@@ -463,14 +466,21 @@ void frmCiso::chk_M_CSOPlus_Click(int index)
 
 void frmCiso::applyListLook()
 {
-    // The list's colours and picture as the settings window holds them.
+    // The list's colours and picture as the settings window holds them; an empty colour keeps
+    // the list's own.
     const QString fore = CsoSettings::caption("lblLv_Color");
     const QString back = CsoSettings::caption("lblLv_BackColor");
-    QString picture;
-    if (CsoSettings::ticked("chkLvImage"))
-        picture = CsoSettings::caption("lblListImage");
-    setListLook(lstView_CSO, fore.isEmpty() ? std::nullopt : std::optional(WinColor::fromText(fore)),
-                back.isEmpty() ? std::nullopt : std::optional(WinColor::fromText(back)), picture);
+    if (!fore.isEmpty())
+        ListLook::setForeColor(lstView_CSO, WinColor::fromText(fore));
+    if (!back.isEmpty())
+        ListLook::setBackColor(lstView_CSO, WinColor::fromText(back));
+    const QString picture = CsoSettings::caption("lblListImage");
+    if (CsoSettings::ticked("chkLvImage") && !picture.isEmpty()) {
+        QImageReader reader(picture);
+        const QImage image = reader.read();
+        if (!image.isNull())
+            ListLook::setPicture(lstView_CSO, QPixmap::fromImage(image));
+    }
 }
 
 // --- modes ---
@@ -546,7 +556,11 @@ void frmCiso::cso_window()
 
 void frmCiso::applyOpacity()
 {
-    setWindowOpacity(CsoSettings::opacity() / 255.0);
+    // "Transparent Ciso", through the settings window as every window does.
+    QObject *options = Forms::existing(QStringLiteral("frmOptions"));
+    if (!options || !QMetaObject::invokeMethod(options, "Opacity", Q_ARG(int, CsoSettings::opacity()),
+                                               Q_ARG(QWidget *, this)))
+        setWindowOpacity(CsoSettings::opacity() / 255.0);
 }
 
 void frmCiso::resizeEvent(QResizeEvent *event)
