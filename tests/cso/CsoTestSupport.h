@@ -3,6 +3,7 @@
 // What the compressor's tests share: a stand-in for the settings window (frmOptions) with the
 // controls the compressor reads, its process check and timer, and the registry set-up.
 
+#include "AppPaths.h"
 #include "CommonDialog.h"
 #include "CsoForms.h"
 #include "Forms.h"
@@ -36,6 +37,10 @@ public:
         slider->setMax(255);
         slider->setValue(255);
         status = new ProcessStatus(this, &tray);
+        // Only tools of the test's own program folder count, never those of tests beside it.
+        const QString tools = QDir(AppPaths::programFolder()).filePath(QStringLiteral("tools"));
+        QDir().mkpath(tools);
+        status->watch().setScope(QFileInfo(tools).canonicalFilePath());
         tmrAuto = new QTimer(this);
         tmrAuto->setObjectName(QStringLiteral("tmrAuto"));
         // The check as the settings window runs it, on its timer.
