@@ -22,6 +22,18 @@ ToolArgs twoPaths(ToolArgs args, const QString &source, const QString &destinati
     return args;
 }
 
+// The mode's switch and the two flags both modes begin with.
+ToolArgs head(const QString &modeSwitch, const CsoCommandLine::PlusOptions &o, const CsoCommandLine::Switches &s)
+{
+    ToolArgs a;
+    a.add(modeSwitch);
+    if (o.opt)
+        a.add(s.opt);
+    if (o.mt)
+        a.add(s.mt);
+    return a;
+}
+
 // The flags both cisoplus modes share, after the mode's own ones.
 void commonTail(ToolArgs &a, const CsoCommandLine::PlusOptions &o, const CsoCommandLine::Switches &s)
 {
@@ -61,12 +73,7 @@ ToolArgs CsoCommandLine::cisoDecompress(const QString &source, const QString &de
 
 ToolArgs CsoCommandLine::plusCompressFlags(const PlusOptions &o, const Switches &s)
 {
-    ToolArgs a;
-    a.add(s.com);
-    if (o.opt)
-        a.add(s.opt);
-    if (o.mt)
-        a.add(s.mt);
+    ToolArgs a = head(s.com, o, s);
     if (o.rmUpdate)
         a.add(s.rmUpdate);
     if (o.level)
@@ -77,12 +84,7 @@ ToolArgs CsoCommandLine::plusCompressFlags(const PlusOptions &o, const Switches 
 
 ToolArgs CsoCommandLine::plusEstimateFlags(const PlusOptions &o, const Switches &s)
 {
-    ToolArgs a;
-    a.add(s.est);
-    if (o.opt)
-        a.add(s.opt);
-    if (o.mt)
-        a.add(s.mt);
+    ToolArgs a = head(s.est, o, s);
     a.add(s.quality + QString::number(o.qualityValue));
     commonTail(a, o, s);
     return a;

@@ -14,3 +14,6 @@ struct CsoListedFile
 // "*.dax", without regard to case, hidden files left out, sorted by name as the file list shows
 // them. Raises AppException 76 for a folder that does not exist, 70 for one that cannot be read.
 QList<CsoListedFile> CsoListImages(const QString &folder, bool isoSources);
+
+// A file of a listed folder: folder and name joined by one separator (a folder may end in one).
+QString CsoJoinPath(const QString &folder, const QString &name);

@@ -198,27 +198,12 @@ void frmCiso::buildCisoPanel()
     label(f, "Label6(1)", Twips::rect(120, 720, 450, 195), QStringLiteral("Multi"), Green);
     m_multiFlag[0] = check(f, "chk_M_CSOPlus(0)", Twips::rect(600, 720, 195, 195), QStringLiteral("Multi CSO Plus"));
 
-    Text1 = textBox(f, "Text1", Twips::rect(80, 990, 3280, 225), QStringLiteral("Select File"));
-    m_buttonEx3[1] = button(f, "ButtonEx3(1)", Twips::rect(2520, 1260, 900, 240), QStringLiteral("Open"));
-    Text2 = textBox(f, "Text2", Twips::rect(80, 1680, 3280, 225), QStringLiteral("Save File"));
-    m_buttonEx3[2] = button(f, "ButtonEx3(2)", Twips::rect(2520, 1950, 900, 240), QStringLiteral("Save"), false);
-
-    lblCheckCiso = statusLabel(f, "lblCheckCiso", Twips::rect(120, 2520, 390, 240));
-    ButtonEx7 = button(f, "ButtonEx7", Twips::rect(600, 2520, 600, 240), QStringLiteral("???"), false);
-    ButtonEx6 = button(f, "ButtonEx6", Twips::rect(1560, 2520, 900, 240), QStringLiteral("Cancel"), false);
-    m_buttonEx3[0] = button(f, "ButtonEx3(0)", Twips::rect(2520, 2520, 900, 240), QStringLiteral("Execute"), false);
-    m_multi[0] = button(f, "ButtonEx_Multi(0)", Twips::rect(2520, 2520, 900, 240), QStringLiteral("Execute"), false);
-    m_multi[0]->hide();
-
-    p.source = Text1;
-    p.destination = Text2;
-    p.open = m_buttonEx3[1];
-    p.save = m_buttonEx3[2];
-    p.execute = m_buttonEx3[0];
-    p.multiExecute = m_multi[0];
-    p.cancel = ButtonEx6;
-    p.showHide = ButtonEx7;
-    p.status = lblCheckCiso;
+    buildJobControls(p, {"Text1", "Text2", "lblCheckCiso", "ButtonEx7", "ButtonEx6", 0, 1, 2, 990, 1260, 1680, 1950, 3280});
+    Text1 = p.source;
+    Text2 = p.destination;
+    lblCheckCiso = p.status;
+    ButtonEx7 = p.showHide;
+    ButtonEx6 = p.cancel;
     p.multi = m_multiFlag[0];
 
     connect(Text1, &QLineEdit::textChanged, this, &frmCiso::Text1_Change);
@@ -250,27 +235,12 @@ void frmCiso::buildCisoPlusPanel()
     label(f, "Label6(0)", Twips::rect(120, 1560, 450, 195), QStringLiteral("Multi"), Green);
     m_multiFlag[1] = check(f, "chk_M_CSOPlus(1)", Twips::rect(600, 1560, 195, 195), QStringLiteral("Multi CSO Plus"));
 
-    Text6 = textBox(f, "Text6", Twips::rect(80, 1830, 2325, 225), QStringLiteral("Select File"));
-    m_buttonEx3[7] = button(f, "ButtonEx3(7)", Twips::rect(2520, 1830, 900, 240), QStringLiteral("Open"));
-    Text5 = textBox(f, "Text5", Twips::rect(80, 2190, 2325, 225), QStringLiteral("Save File"));
-    m_buttonEx3[8] = button(f, "ButtonEx3(8)", Twips::rect(2520, 2190, 900, 240), QStringLiteral("Save"), false);
-
-    lblCheckCplus = statusLabel(f, "lblCheckCplus", Twips::rect(120, 2520, 390, 240));
-    ButtonEx8 = button(f, "ButtonEx8", Twips::rect(600, 2520, 600, 240), QStringLiteral("???"), false);
-    ButtonEx5 = button(f, "ButtonEx5", Twips::rect(1560, 2520, 900, 240), QStringLiteral("Cancel"), false);
-    m_buttonEx3[6] = button(f, "ButtonEx3(6)", Twips::rect(2520, 2520, 900, 240), QStringLiteral("Execute"), false);
-    m_multi[1] = button(f, "ButtonEx_Multi(1)", Twips::rect(2520, 2520, 900, 240), QStringLiteral("Execute"), false);
-    m_multi[1]->hide();
-
-    p.source = Text6;
-    p.destination = Text5;
-    p.open = m_buttonEx3[7];
-    p.save = m_buttonEx3[8];
-    p.execute = m_buttonEx3[6];
-    p.multiExecute = m_multi[1];
-    p.cancel = ButtonEx5;
-    p.showHide = ButtonEx8;
-    p.status = lblCheckCplus;
+    buildJobControls(p, {"Text6", "Text5", "lblCheckCplus", "ButtonEx8", "ButtonEx5", 6, 7, 8, 1830, 1830, 2190, 2190, 2325});
+    Text6 = p.source;
+    Text5 = p.destination;
+    lblCheckCplus = p.status;
+    ButtonEx8 = p.showHide;
+    ButtonEx5 = p.cancel;
     p.multi = m_multiFlag[1];
 
     connect(Text6, &QLineEdit::textChanged, this, &frmCiso::Text6_Change);
@@ -289,6 +259,29 @@ void frmCiso::buildCisoPlusPanel()
         connect(m_multi[size_t(i)], &ButtonEx::Click, this, [this, i] { ButtonEx_Multi_Click(i); });
         connect(m_multiFlag[size_t(i)], &QCheckBox::toggled, this, [this, i] { chk_M_CSOPlus_Click(i); });
     }
+}
+
+void frmCiso::buildJobControls(Panel &p, const JobControls &d)
+{
+    // Source and destination with Open and Save; the status row below: flag, Show/Hide, Cancel,
+    // and the single and multi Execute on the same place.
+    QWidget *f = p.frame;
+    const int panelIndex = p.tool == CsoTool::Ciso ? 0 : 1;
+    p.source = textBox(f, d.source, Twips::rect(80, d.sourceTop, d.boxWidth, 225), QStringLiteral("Select File"));
+    p.open = m_buttonEx3[d.open] = button(f, qPrintable(QStringLiteral("ButtonEx3(%1)").arg(d.open)),
+                                          Twips::rect(2520, d.openTop, 900, 240), QStringLiteral("Open"));
+    p.destination = textBox(f, d.destination, Twips::rect(80, d.destinationTop, d.boxWidth, 225), QStringLiteral("Save File"));
+    p.save = m_buttonEx3[d.save] = button(f, qPrintable(QStringLiteral("ButtonEx3(%1)").arg(d.save)),
+                                          Twips::rect(2520, d.saveTop, 900, 240), QStringLiteral("Save"), false);
+    p.status = statusLabel(f, d.status, Twips::rect(120, 2520, 390, 240));
+    p.showHide = button(f, d.showHide, Twips::rect(600, 2520, 600, 240), QStringLiteral("???"), false);
+    p.cancel = button(f, d.cancel, Twips::rect(1560, 2520, 900, 240), QStringLiteral("Cancel"), false);
+    p.execute = m_buttonEx3[d.execute] = button(f, qPrintable(QStringLiteral("ButtonEx3(%1)").arg(d.execute)),
+                                                Twips::rect(2520, 2520, 900, 240), QStringLiteral("Execute"), false);
+    p.multiExecute = m_multi[size_t(panelIndex)] =
+        button(f, qPrintable(QStringLiteral("ButtonEx_Multi(%1)").arg(panelIndex)), Twips::rect(2520, 2520, 900, 240),
+               QStringLiteral("Execute"), false);
+    p.multiExecute->hide();
 }
 
 QRadioButton *frmCiso::Option1(int index) const

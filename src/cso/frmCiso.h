@@ -196,6 +196,13 @@ private:
     static CsoTool other(CsoTool tool) { return tool == CsoTool::Ciso ? CsoTool::CisoPlus : CsoTool::Ciso; }
 
     // frmCiso.cpp
+    struct JobControls
+    {
+        const char *source, *destination, *status, *showHide, *cancel;
+        int execute, open, save;                                  // ButtonEx3 indices
+        int sourceTop, openTop, destinationTop, saveTop, boxWidth;  // twips
+    };
+    void buildJobControls(Panel &p, const JobControls &d);
     void buildWindow();
     void buildCisoPanel();
     void buildCisoPlusPanel();

@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "ButtonEx.h"
 #include "CsoSettings.h"
+#include "CsoListing.h"
 #include "CsoUi.h"
 #include "FileHelpers.h"
 #include "Forms.h"
@@ -64,12 +65,6 @@ QMenu *popupMenu(QWidget *owner, const QString &name, const QString &caption)
     return m;
 }
 
-QString joinPath(const QString &folder, const QString &name)
-{
-    if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
-        return folder + name;
-    return folder + QLatin1Char('/') + name;
-}
 
 } // namespace
 
@@ -242,22 +237,28 @@ void frmCisoMnu::mnuExit_Click()
     });
 }
 
-void frmCisoMnu::mnuSA_Ciso_Click()
+namespace {
+
+// Ticks or unticks every row of the compressor's list, first to last.
+void tickEveryRow(Qt::CheckState state)
 {
     frmCiso *w = frmCiso::existing();
     if (!w)
         return;
     for (int i = 0; i < w->lstView_CSO->topLevelItemCount(); ++i)
-        w->lstView_CSO->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        w->lstView_CSO->topLevelItem(i)->setCheckState(0, state);
+}
+
+} // namespace
+
+void frmCisoMnu::mnuSA_Ciso_Click()
+{
+    tickEveryRow(Qt::Checked);
 }
 
 void frmCisoMnu::mnuSN_Ciso_Click()
 {
-    frmCiso *w = frmCiso::existing();
-    if (!w)
-        return;
-    for (int i = 0; i < w->lstView_CSO->topLevelItemCount(); ++i)
-        w->lstView_CSO->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+    tickEveryRow(Qt::Unchecked);
 }
 
 void frmCisoMnu::mnuDA_Ciso_Click()
@@ -271,7 +272,7 @@ void frmCisoMnu::mnuDA_Ciso_Click()
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *row = list->topLevelItem(i);
         if (row->checkState(0) == Qt::Checked)
-            files += QDir::toNativeSeparators(joinPath(row->text(2), row->text(1))) + QStringLiteral("\r\n");
+            files += QDir::toNativeSeparators(CsoJoinPath(row->text(2), row->text(1))) + QStringLiteral("\r\n");
     }
     if (Prompts::MsgBox(QStringLiteral("Warning!\r\nPerminately Delete these File/Files\r\n\r\n") + files,
                         Prompts::YesNo + Prompts::Exclamation, Prompts::appTitle(), w)
@@ -282,7 +283,7 @@ void frmCisoMnu::mnuDA_Ciso_Click()
         for (int i = list->topLevelItemCount() - 1; i >= 0; --i) {
             QTreeWidgetItem *row = list->topLevelItem(i);
             if (row->checkState(0) == Qt::Checked) {
-                const QString path = joinPath(row->text(2), row->text(1));
+                const QString path = CsoJoinPath(row->text(2), row->text(1));
                 if (!QFileInfo(path).isFile())
                     raiseError(AppError::FileNotFound);
                 QFile file(path);

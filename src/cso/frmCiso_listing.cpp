@@ -34,6 +34,13 @@ QList<CsoListedFile> CsoListImages(const QString &folder, bool isoSources)
     return out;
 }
 
+QString CsoJoinPath(const QString &folder, const QString &name)
+{
+    if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
 void frmCiso::CSO_FileInst(const QString &folder)
 {
     listFolder(CsoTool::Ciso, folder);

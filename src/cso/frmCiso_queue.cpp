@@ -9,6 +9,7 @@
 
 #include "ButtonEx.h"
 #include "CsoSettings.h"
+#include "CsoListing.h"
 #include "CsoUi.h"
 #include "ProcessStatus.h"
 #include "Prompts.h"
@@ -32,12 +33,6 @@ const QString kModule = QStringLiteral("Ciso");
 // What lstDelete keeps of a started row.
 enum StartedRole { ToolRole = Qt::UserRole, RunRole, OutputRole };
 
-QString joinPath(const QString &folder, const QString &name)
-{
-    if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
-        return folder + name;
-    return folder + QLatin1Char('/') + name;
-}
 
 } // namespace
 
@@ -148,8 +143,8 @@ void frmCiso::queueStep(CsoTool tool)
             if (row->checkState(0) != Qt::Checked)
                 continue;
             const QString folder = row->text(2);
-            const QString source = joinPath(folder, row->text(1));
-            const QString output = joinPath(folder, row->text(0))
+            const QString source = CsoJoinPath(folder, row->text(1));
+            const QString output = CsoJoinPath(folder, row->text(0))
                 + (m == CsoMode::Decompress ? QStringLiteral(".iso") : QStringLiteral(".cso"));
             if (ciso) {
                 CompressArgs = CsoCommandLine::cisoCompress(ucUpDownBox1->Value(), source, output, s);
