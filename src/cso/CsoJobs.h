@@ -37,7 +37,8 @@ struct CsoJob
 // jobs outlive the compressor window (Exit unloads it; the tools go on).
 //
 // - start(): refuses a job that would write a file another running job reads or writes, or read
-//   a file another running job writes: two jobs never write the same output at once.
+//   a file another running job writes (two jobs never write the same output at once), and a job
+//   whose output is its own source.
 // - cancel(): closes the tool's running jobs; once a job's process has ended, its output is
 //   deleted when the job itself created it (no file was there at its start). An estimate
 //   deletes nothing.
@@ -60,8 +61,8 @@ public:
         QString output;   // empty: the job writes nothing (estimate)
     };
 
-    // Starts the tool. Returns the run id, or 0: with `conflict` set (a describing text) when
-    // another running job holds one of the files, else with `error` set (the start failed).
+    // Starts the tool. Returns the run id, or 0: with `conflict` set (the message for the user)
+    // when the job's files are in use or the same, else with `error` set (the start failed).
     quint64 start(const Start &job, AppError *error = nullptr, QString *conflict = nullptr);
 
     std::optional<CsoJob> job(quint64 run) const;

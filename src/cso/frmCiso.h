@@ -7,7 +7,6 @@
 #include "SkinnedForm.h"
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 
 #include <array>

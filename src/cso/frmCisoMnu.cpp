@@ -62,6 +62,7 @@ QMenu *popupMenu(QWidget *owner, const QString &name, const QString &caption)
     auto *m = new QMenu(caption, owner);
     m->setObjectName(name);
     m->setFont(CsoUi::uiFont(9.0));
+    m->setStyleSheet(CsoUi::menuStyle());
     return m;
 }
 
@@ -84,8 +85,9 @@ frmCisoMnu::frmCisoMnu()
     setAttribute(Qt::WA_DontShowOnScreen);
 
     menu = popupMenu(this, QStringLiteral("menu"), QStringLiteral("menu"));
-    m_ciso[0] = action(this, menu, QStringLiteral("mnuCiso(0)"), QStringLiteral("Ciso"), "menus/cso-ciso.png");
-    m_ciso[2] = action(this, menu, QStringLiteral("mnuCiso(2)"), QStringLiteral("Ciso Plus"), "menus/cso-cisoplus.png");
+    // The tool entries carry the check mark of the window's tool instead of a picture.
+    m_ciso[0] = action(this, menu, QStringLiteral("mnuCiso(0)"), QStringLiteral("Ciso"));
+    m_ciso[2] = action(this, menu, QStringLiteral("mnuCiso(2)"), QStringLiteral("Ciso Plus"));
     action(this, menu, QStringLiteral("space0"), QStringLiteral("-"));
     mnuAbout = action(this, menu, QStringLiteral("mnuAbout"), QStringLiteral("&About"), "menus/cso-about.png");
     mnuExit = action(this, menu, QStringLiteral("mnuExit"), QStringLiteral("&Exit"), "menus/cso-exit.png");

@@ -101,7 +101,8 @@ TEST_F(CsoLook, BothPanelsInBothLayouts)
     expectNothingClipped(w, "cisoplus multi");
     shoot(w, QStringLiteral("cso-cisoplus-multi.png"));
 
-    // The menus with their pictures.
+    // The menus with their pictures (a tool usable and checked).
+    m->mnuCiso(2)->setEnabled(true);
     for (QMenu *menu : {m->menu, m->mnuMenu_1, m->mnuCSO_Favs}) {
         menu->popup(QPoint(0, 0));
         shoot(menu, QStringLiteral("cso-menu-%1.png").arg(menu->objectName()));

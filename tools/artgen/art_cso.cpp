@@ -248,12 +248,6 @@ ARTKIT_DRAWING(cso_window)
     ArtKit::save(unknownDisc(), QStringLiteral("images/cso-list-unknown.png"));
     ArtKit::save(folder(), QStringLiteral("images/cso-list-folder.png"));
 
-    ArtKit::save(compressedDisc(), QStringLiteral("menus/cso-ciso.png"));
-    ArtKit::save(menuPicture([](QPainter &p) {
-                     disc(p, ArtPalette::accent(), ArtPalette::accentPressed().darker(130), ArtPalette::text());
-                     plusBadge(p);
-                 }),
-                 QStringLiteral("menus/cso-cisoplus.png"));
     ArtKit::save(menuPicture([](QPainter &p) {
                      p.setBrush(ArtPalette::accent());
                      p.drawEllipse(QPointF(8, 8), 7, 7);
