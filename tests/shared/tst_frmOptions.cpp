@@ -15,6 +15,9 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -292,6 +295,14 @@ TEST_F(OptionsWindow, LoadFillsVersionPathsAndTheExtensionRows)
         EXPECT_TRUE(frame->isHidden());
     // Other windows borrow the window's one common dialog.
     EXPECT_EQ(frmOptions::instance()->CDialog1.owner(), form);
+
+    // Without its picture the window stays whole and can be seen: plain, at its size, unshaped.
+    form->setSkin(QStringLiteral("images/no-such-skin.bmp"));
+    form->show();
+    EXPECT_FALSE(form->hasSkin());
+    EXPECT_TRUE(form->mask().isEmpty());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->size(), QSize(326, 263));
 }
 
 TEST_F(OptionsWindow, PageSwitchByRowText)
@@ -356,7 +367,9 @@ TEST_F(OptionsWindow, ShotsOfEveryPage)
     if (dir.isEmpty())
         GTEST_SKIP() << "QUORVANE_SHOT_DIR not set";
     QDir().mkpath(dir);
+    form->move(40, 40);
     form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     for (int row = 0; row < form->List1->count(); ++row) {
         choose(row);
         QString name = form->List1->item(row)->text();
@@ -364,5 +377,12 @@ TEST_F(OptionsWindow, ShotsOfEveryPage)
             name = QStringLiteral("blank");
         name.remove(QLatin1Char('.')).replace(QLatin1Char('+'), QLatin1String("plus"));
         EXPECT_TRUE(form->grab().save(QDir(dir).filePath(QStringLiteral("options-%1.png").arg(name))));
+        // On a real display, also the screen around the window: the cut-out shape as users see it.
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            QTest::qWait(50);
+            const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0, 30, 30, form->width() + 20,
+                                                                               form->height() + 20);
+            EXPECT_TRUE(screen.save(QDir(dir).filePath(QStringLiteral("screen-%1.png").arg(name))));
+        }
     }
 }

@@ -3,9 +3,7 @@
 #include "ArtKit.h"
 #include "ControlArt.h"
 
-#include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 
@@ -14,35 +12,6 @@ constexpr int kWidth = 326;
 constexpr int kHeight = 263;
 constexpr int kStrip = 22;
 
-// A faint handheld in the empty page area, seen while no page is chosen.
-void watermark(QImage &img, QRectF area)
-{
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor line = ArtPalette::border();
-    const double w = 150;
-    const double h = 70;
-    const QRectF body(area.center().x() - w / 2, area.center().y() - h / 2 - 8, w, h);
-    QPainterPath path;
-    path.addRoundedRect(body, 30, 30);
-    p.setPen(QPen(line, 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(path);
-    const QRectF screen(body.left() + 38, body.top() + 12, w - 76, h - 24);
-    p.drawRect(screen);
-    p.setPen(Qt::NoPen);
-    p.setBrush(line);
-    // Pad and buttons.
-    p.drawRect(QRectF(body.left() + 12, body.center().y() - 2, 16, 4));
-    p.drawRect(QRectF(body.left() + 18, body.center().y() - 8, 4, 16));
-    p.drawEllipse(QPointF(body.right() - 20, body.center().y() - 6), 3, 3);
-    p.drawEllipse(QPointF(body.right() - 20, body.center().y() + 6), 3, 3);
-    // A disc on the screen.
-    p.drawEllipse(screen.center(), 14, 14);
-    p.setBrush(ArtPalette::panel());
-    p.drawEllipse(screen.center(), 4, 4);
-}
-
 QImage optionsSkin()
 {
     QImage img = ArtKit::windowSkin(kWidth, kHeight, QString(), kStrip, 10);
@@ -50,7 +19,6 @@ QImage optionsSkin()
     // bottom row of buttons.
     ArtKit::panel(img, 2, 23, 74, 199);
     ArtKit::panel(img, 83, 23, 240, 214);
-    watermark(img, QRectF(83, 23, 240, 214));
     {
         QPainter p(&img);
         p.setPen(ArtPalette::border());

@@ -206,9 +206,15 @@ void LoadSettings()
     }
     for (int i = 0; i < 6; ++i) {
         step([&] {
-            const auto v = AppSettings::wholeNumber(f->lbl_Opacity[std::size_t(i)]->text());
-            if (v)
-                f->ucSlider1[std::size_t(i)]->setValue(qBound(0, *v, 255));
+            QLabel *label = f->lbl_Opacity[std::size_t(i)];
+            const auto v = AppSettings::wholeNumber(label->text());
+            if (!v)
+                return;
+            // An opacity beyond 0..255 is held at the nearer end, and the label shows that.
+            const int alpha = qBound(0, *v, 255);
+            f->ucSlider1[std::size_t(i)]->setValue(alpha);
+            if (alpha != *v)
+                label->setText(QString::number(alpha));
         });
     }
 }

@@ -118,6 +118,8 @@ void frmOptions::Form_Load()
             item->setText(0, QLatin1String(r.text));
             item->setText(1, QLatin1String(r.description));
             item->setText(2, QLatin1String(r.verb));
+            for (int column = 0; column < 3; ++column)
+                item->setToolTip(column, QStringLiteral("Menu: ") + QLatin1String(r.verb));
             item->setData(0, Qt::UserRole, QLatin1String(r.key));
             item->setCheckState(0, Qt::Unchecked);
             const int image = QLatin1String(r.key) == QLatin1String("iso") ? 1 : 2;

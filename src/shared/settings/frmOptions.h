@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <array>
-#include <functional>
 
 class ButtonEx;
 class QCheckBox;
@@ -123,15 +122,6 @@ public:
     // The picture of imgIcon(index) as an icon (the tray icons and the main window use them).
     QIcon iconOf(int index) const;
 
-    // The tray operations the icon pickers call; the tray icons set them when they start
-    // (IconTip, IconUSBTip, IconNETTip). Unset, the pickers change no tray icon.
-    struct TrayHooks
-    {
-        std::function<void(const QIcon &, const QString &)> iconTip;
-        std::function<void(const QIcon &, const QString &)> iconUSBTip;
-        std::function<void(const QIcon &, const QString &)> iconNETTip;
-    };
-    static void setTrayHooks(TrayHooks hooks);
 
     // --- list-view look ---
     void Image3_Click();      // background colour
@@ -375,6 +365,9 @@ private:
     void connectReactions();
     void connectPickers();
 
+    // The shared dialog as an Open dialog with `filter`, a cancel being no error (the file name
+    // is then empty); the title is whatever the caller left in it. Returns the name chosen.
+    QString openFile(const QString &filter);
     // A file picker of the tool paths: filter, no cancel error, Open; a chosen name goes to
     // `target`.
     void pickToolPath(const QString &procedure, const QString &filter, QLabel *target);

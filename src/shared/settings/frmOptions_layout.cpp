@@ -114,6 +114,20 @@ ucUpDownBox *spin(QWidget *p, const QString &name, int min, int max, int value, 
     return s;
 }
 
+// An interval bar: 120 at the top, 1 at the bottom, steps of 1; a dragged thumb changes the value
+// when it is released.
+VbScrollBar *intervalBar(QWidget *p, const QString &name, QRect r, int value)
+{
+    auto *bar = new VbScrollBar(120, 1, p);
+    bar->setObjectName(name);
+    bar->setGeometry(r);
+    bar->setSingleStep(1);
+    bar->setPageStep(1);
+    bar->setTracking(false);
+    bar->setValue(value);
+    return bar;
+}
+
 // A skinned button of the window's look; its size picks the skin set.
 ButtonEx *button(QWidget *p, const QString &name, const QString &caption, QPoint at, QSize size,
                  const QString &tip = QString())
@@ -327,10 +341,7 @@ void frmOptions::buildSettingsPage(QGroupBox *f)
     lblMinutes = label(f, QStringLiteral("lblMinutes"), QStringLiteral("00:00"), QRect(108, 36, 36, 16));
     textColour(lblMinutes, QColor(128, 255, 128));
     txtTime = textBox(f, QStringLiteral("txtTime"), QStringLiteral("1"), QRect(150, 35, 34, 18));
-    VScroll1 = new VbScrollBar(120, 1, f);
-    VScroll1->setObjectName(QStringLiteral("VScroll1"));
-    VScroll1->setGeometry(184, 35, 14, 18);
-    VScroll1->setValue(1);
+    VScroll1 = intervalBar(f, QStringLiteral("VScroll1"), QRect(184, 35, 14, 18), 1);
     for (int i = 0; i < 2; ++i) {
         optEntervals[std::size_t(i)] = option(f, indexed("optEntervals", i), QRect(24 + i * 44, 55, 16, 16),
                                               QStringLiteral("Interval step"));
@@ -350,31 +361,28 @@ void frmOptions::buildSettingsPage(QGroupBox *f)
     lblPopFolder = pathLabel(f, QStringLiteral("lblPopFolder"), QStringLiteral("X:\\POPSTATION"), QRect(30, 120, 202, 16));
 
     Label27 = label(f, QStringLiteral("Label27"), QStringLiteral("ADS"), QRect(6, 142, 40, 16));
-    chk_ADS_L_HIDE = check(f, QStringLiteral("chk_ADS_L_HIDE"), QStringLiteral("Hide"), QRect(6, 162, 54, 16),
-                           QStringLiteral("Large panel"));
-    chk_ADS_L_Timer = check(f, QStringLiteral("chk_ADS_L_Timer"), QStringLiteral("Refresh"), QRect(64, 162, 70, 16),
-                            QStringLiteral("Large panel"));
-    chk_ADS_L_Timer->setCheckState(Qt::Checked);
-    txt_L_Time = textBox(f, QStringLiteral("txt_L_Time"), QStringLiteral("5"), QRect(150, 161, 34, 18));
-    VScroll4 = new VbScrollBar(120, 1, f);
-    VScroll4->setObjectName(QStringLiteral("VScroll4"));
-    VScroll4->setGeometry(184, 161, 14, 18);
-    VScroll4->setValue(5);
-    chk_ADS_S_HIDE = check(f, QStringLiteral("chk_ADS_S_HIDE"), QStringLiteral("Hide"), QRect(6, 184, 54, 16),
-                           QStringLiteral("Small panel"));
-    chk_ADS_S_Timer = check(f, QStringLiteral("chk_ADS_S_Timer"), QStringLiteral("Refresh"), QRect(64, 184, 70, 16),
-                            QStringLiteral("Small panel"));
-    chk_ADS_S_Timer->setCheckState(Qt::Checked);
-    txt_S_Time = textBox(f, QStringLiteral("txt_S_Time"), QStringLiteral("5"), QRect(150, 183, 34, 18));
-    VScroll3 = new VbScrollBar(120, 1, f);
-    VScroll3->setObjectName(QStringLiteral("VScroll3"));
-    VScroll3->setGeometry(184, 183, 14, 18);
-    VScroll3->setValue(5);
-    for (VbScrollBar *bar : {VScroll1, VScroll3, VScroll4}) {
-        bar->setSingleStep(1);
-        bar->setPageStep(1);
-        // A dragged thumb changes the value when it is released.
-        bar->setTracking(false);
+    // The two advertisement panels, large then small: hide, refresh, minutes and their bar.
+    struct Panel
+    {
+        QCheckBox **hide, **timer;
+        QLineEdit **time;
+        VbScrollBar **bar;
+        const char *letter, *barName, *tip;
+        int y;
+    };
+    const Panel panels[] = {
+        {&chk_ADS_L_HIDE, &chk_ADS_L_Timer, &txt_L_Time, &VScroll4, "L", "VScroll4", "Large panel", 162},
+        {&chk_ADS_S_HIDE, &chk_ADS_S_Timer, &txt_S_Time, &VScroll3, "S", "VScroll3", "Small panel", 184},
+    };
+    for (const Panel &p : panels) {
+        const QString letter = QLatin1String(p.letter);
+        *p.hide = check(f, QStringLiteral("chk_ADS_%1_HIDE").arg(letter), QStringLiteral("Hide"),
+                        QRect(6, p.y, 54, 16), QLatin1String(p.tip));
+        *p.timer = check(f, QStringLiteral("chk_ADS_%1_Timer").arg(letter), QStringLiteral("Refresh"),
+                         QRect(64, p.y, 70, 16), QLatin1String(p.tip));
+        (*p.timer)->setCheckState(Qt::Checked);
+        *p.time = textBox(f, QStringLiteral("txt_%1_Time").arg(letter), QStringLiteral("5"), QRect(150, p.y - 1, 34, 18));
+        *p.bar = intervalBar(f, QLatin1String(p.barName), QRect(184, p.y - 1, 14, 18), 5);
     }
 }
 
@@ -611,13 +619,14 @@ void frmOptions::buildExtensionsPage(QGroupBox *f)
     ImageList1.add(firstPixmap({"images/ISO-16.png", "images/ISO.png"}));   // "iso"
     ImageList1.add(firstPixmap({"images/CSO-16.png", "images/CSO.png"}));   // "cso"
 
-    ListView1 = place<QTreeWidget>(f, QStringLiteral("ListView1"), QRect(6, 16, 226, 58));
+    ListView1 = place<QTreeWidget>(f, QStringLiteral("ListView1"), QRect(4, 16, 230, 58));
     ListView1->setColumnCount(3);
     ListView1->setHeaderLabels({QStringLiteral("Type"), QStringLiteral("Description"), QStringLiteral("Menu")});
     ListView1->setRootIsDecorated(false);
     ListView1->setIconSize(QSize(16, 16));
-    ListView1->setColumnWidth(0, 54);
-    ListView1->setColumnWidth(1, 168);
+    // The type and its description show; the extra menu verb is the row's tooltip.
+    ListView1->setColumnWidth(0, 72);
+    ListView1->setColumnWidth(1, 155);
     ListView1->setColumnWidth(2, 150);
     ListView1->header()->setFixedHeight(18);
     ListView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -8,6 +8,7 @@
 #include "ListLook.h"
 #include "ReportError.h"
 #include "SettingsStore.h"
+#include "TrayIcons.h"
 #include "WinColor.h"
 #include "modOntop.h"
 #include "ucSlider.h"
@@ -26,12 +27,6 @@ namespace {
 
 const QString kModule = QStringLiteral("Options");
 const QString kImageFilter = QStringLiteral("Images Files (*.bmp;*.gif;*.ico;*.jpg)|*.bmp;*.gif;*.ico;*.jpg");
-
-frmOptions::TrayHooks &trayHooks()
-{
-    static frmOptions::TrayHooks hooks;
-    return hooks;
-}
 
 QWidget *formWidget(const QString &name)
 {
@@ -101,11 +96,6 @@ void frmOptions::Check4_Click()
 // ---------------------------------------------------------------------------------------------
 // Program and tray icons
 
-void frmOptions::setTrayHooks(TrayHooks hooks)
-{
-    trayHooks() = std::move(hooks);
-}
-
 QIcon frmOptions::iconOf(int index) const
 {
     if (index < 0 || index >= int(imgIcon.size()))
@@ -122,8 +112,7 @@ void frmOptions::Option1_Click(int index)
         QWidget *main = formWidget(QStringLiteral("frmMain"));
         if (main)
             main->setWindowIcon(icon);
-        if (trayHooks().iconTip)
-            trayHooks().iconTip(main ? main->windowIcon() : icon, QStringLiteral("Quorvane"));
+        IconTip(main ? main->windowIcon() : icon, QStringLiteral("Quorvane"));
     });
 }
 
@@ -132,10 +121,7 @@ void frmOptions::pickIcon(const QString &procedure, const QString &title, QLabel
 {
     Guarded(kModule, procedure, [&] {
         CDialog1.DialogTitle = title;
-        CDialog1.Filter = QStringLiteral("Icon (*.ico)| *.ico");
-        CDialog1.CancelError = false;
-        CDialog1.ShowOpen();
-        const QString chosen = CDialog1.FileName;
+        const QString chosen = openFile(QStringLiteral("Icon (*.ico)| *.ico"));
         if (chosen.isEmpty())
             return;
         pathLabel->setText(chosen);
@@ -146,18 +132,16 @@ void frmOptions::pickIcon(const QString &procedure, const QString &title, QLabel
         if (owner)
             owner->setWindowIcon(icon);
         const QIcon shown = owner ? owner->windowIcon() : icon;
+        // A tray icon that is not shown keeps the picture for its next appearance.
         switch (trayUpdate) {
         case 1:
-            if (trayHooks().iconTip)
-                trayHooks().iconTip(shown, QStringLiteral("Quorvane"));
+            IconTip(shown, QStringLiteral("Quorvane"));
             break;
         case 2:
-            if (trayHooks().iconUSBTip)
-                trayHooks().iconUSBTip(shown, QStringLiteral("Quorvane: USBHostfs ") + mainFolder());
+            IconUSBTip(shown, QStringLiteral("Quorvane: USBHostfs ") + mainFolder());
             break;
         case 3:
-            if (trayHooks().iconNETTip)
-                trayHooks().iconNETTip(shown, QStringLiteral("Quorvane: NETHostfs ") + mainFolder());
+            IconNETTip(shown, QStringLiteral("Quorvane: NETHostfs ") + mainFolder());
             break;
         default:
             break;
@@ -264,10 +248,7 @@ void frmOptions::Image1_Click()
 void frmOptions::ButtonEx9_Click()
 {
     Guarded(kModule, QStringLiteral("ButtonEx9_Click"), [&] {
-        CDialog1.Filter = kImageFilter;
-        CDialog1.CancelError = false;
-        CDialog1.ShowOpen();
-        const QString chosen = CDialog1.FileName;
+        const QString chosen = openFile(kImageFilter);
         if (chosen.isEmpty())
             return;
         if (chkLvImage->checkState() != Qt::Checked)
@@ -332,10 +313,7 @@ void frmOptions::ListView1_Click()
 void frmOptions::btnPNGDefault_Click()
 {
     Guarded(kModule, QStringLiteral("btnPNGDefault_Click"), [&] {
-        CDialog1.Filter = kImageFilter;
-        CDialog1.CancelError = false;
-        CDialog1.ShowOpen();
-        const QString chosen = CDialog1.FileName;
+        const QString chosen = openFile(kImageFilter);
         if (chosen.isEmpty())
             return;
         const QPixmap picture = loadPicture(chosen);
@@ -365,10 +343,7 @@ void frmOptions::ButtonEx21_Click()
 {
     Guarded(kModule, QStringLiteral("ButtonEx21_Click"), [&] {
         CDialog1.DialogTitle = QStringLiteral("Sound File");
-        CDialog1.Filter = QStringLiteral("Sound Wave (*.wav)|*.wav");
-        CDialog1.CancelError = false;
-        CDialog1.ShowOpen();
-        const QString chosen = CDialog1.FileName;
+        const QString chosen = openFile(QStringLiteral("Sound Wave (*.wav)|*.wav"));
         if (chosen.isEmpty())
             return;
         txtPop_Up->setText(chosen);

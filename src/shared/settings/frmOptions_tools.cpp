@@ -130,13 +130,18 @@ void frmOptions::connectPickers()
 // ---------------------------------------------------------------------------------------------
 // File and folder pickers
 
+QString frmOptions::openFile(const QString &filter)
+{
+    CDialog1.Filter = filter;
+    CDialog1.CancelError = false;
+    CDialog1.ShowOpen();
+    return CDialog1.FileName;
+}
+
 void frmOptions::pickToolPath(const QString &procedure, const QString &filter, QLabel *target)
 {
     Guarded(kModule, procedure, [&] {
-        CDialog1.Filter = filter;
-        CDialog1.CancelError = false;
-        CDialog1.ShowOpen();
-        const QString chosen = CDialog1.FileName;
+        const QString chosen = openFile(filter);
         CDialog1.FileName.clear();
         if (!chosen.isEmpty())
             target->setText(chosen);
