@@ -115,8 +115,10 @@ void frmCiso::connectOptions()
     for (const SwitchBox &s : kSwitches) {
         QCheckBox *box = findChild<QCheckBox *>(QLatin1String(s.box));
         const QString key = QLatin1String(s.key);
-        connect(box, &QCheckBox::toggled, this,
-                [key](bool on) { WriteOpt(kSettings, key, on ? QStringLiteral("1") : QStringLiteral("0")); });
+        // The box's value: 0 clear, 1 ticked, 2 greyed.
+        connect(box, &QCheckBox::stateChanged, this, [key](int state) {
+            WriteOpt(kSettings, key, QString::number(state == Qt::Checked ? 1 : (state == Qt::Unchecked ? 0 : 2)));
+        });
     }
     const std::pair<ucUpDownBox *, const char *> spins[] = {
         {ucUpDownBox1, "Ciso Compress"}, {ucUpDownBox3, "-ln lvl"}, {ucQ, "-qn lvl"}};
@@ -156,8 +158,11 @@ void frmCiso::loadOptions()
     if (const auto n = number(QStringLiteral("Ciso Compress")))
         ucUpDownBox1->setValue(*n);
     for (const char *box : kLoadOrder) {
-        if (const auto n = number(QLatin1String(switchOf(box).key)))
-            findChild<QCheckBox *>(QLatin1String(box))->setChecked(*n == 1);
+        // A check box takes 0, 1 and 2 (greyed); another number is not a value it can hold.
+        const auto n = number(QLatin1String(switchOf(box).key));
+        if (n && *n >= 0 && *n <= 2)
+            findChild<QCheckBox *>(QLatin1String(box))
+                ->setCheckState(*n == 0 ? Qt::Unchecked : (*n == 1 ? Qt::Checked : Qt::PartiallyChecked));
     }
     if (const auto n = number(QStringLiteral("-ln lvl")))
         ucUpDownBox3->setValue(*n);
@@ -169,7 +174,10 @@ void frmCiso::loadOptions()
 
 CsoCommandLine::PlusOptions frmCiso::plusOptions() const
 {
-    auto on = [this](const char *box) { return findChild<QCheckBox *>(QLatin1String(box))->isChecked(); };
+    // A flag counts when its box's value is 1 (ticked, not greyed).
+    auto on = [this](const char *box) {
+        return findChild<QCheckBox *>(QLatin1String(box))->checkState() == Qt::Checked;
+    };
     CsoCommandLine::PlusOptions o;
     o.opt = on("chkOpt");
     o.mt = on("chkMT");

@@ -72,13 +72,16 @@ TEST_F(FrmCiso, LoadReadsTheOptionsBack)
 {
     home.write(QStringLiteral("Opt.ini"),
                "[Settings]\r\nCiso Compress=4\r\n-ln lvl=2\r\n-qn lvl=12\r\nthreaded compression=1\r\n"
-               "video files=x\r\npercentages=75\r\nextensions=.pak\r\n");
+               "video files=x\r\naudio files=2\r\n-rm_ext=5\r\npercentages=75\r\nextensions=.pak\r\n");
     frmCiso *f = w();
     EXPECT_EQ(f->ucUpDownBox1->Value(), 4);
     EXPECT_EQ(f->ucUpDownBox3->Value(), 2);
     EXPECT_EQ(f->ucQ->Value(), 9); // kept within 1 to 9
     EXPECT_TRUE(box("chkMT")->isChecked());
     EXPECT_FALSE(box("chkVid")->isChecked()); // not a number: left as it was
+    EXPECT_FALSE(box("chkRm_Ext")->isChecked()); // no value a check box holds
+    EXPECT_EQ(box("chkAud")->checkState(), Qt::PartiallyChecked);
+    EXPECT_FALSE(f->plusOptions().aud); // only a tick adds the flag
     EXPECT_EQ(f->txtT->text(), QStringLiteral("75"));
     EXPECT_EQ(f->txtExt->text(), QStringLiteral(".pak"));
     // The de-compress mode disables the level but keeps it.
