@@ -1,5 +1,6 @@
 // The compressor against the real settings window: the tool paths and hide boxes it starts jobs
 // with, stay-on-top, its opacity slider, and the list look of the multi layout.
+#include "ButtonEx.h"
 #include "CommonDialog.h"
 #include "CsoForms.h"
 #include "FileOpen.h"
@@ -18,9 +19,11 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -90,4 +93,37 @@ TEST_F(WithOptions, TheMultiListTakesTheListLook)
     EXPECT_TRUE(w->isMulti());
     EXPECT_EQ(w->lstView_CSO->palette().color(QPalette::Text), QColor(0, 255, 0));
     EXPECT_EQ(w->lstView_CSO->palette().color(QPalette::Base), QColor(0, 0, 0));
+}
+
+TEST_F(WithOptions, TheSettingsWindowsCheckDrivesTheCompressorsFlags)
+{
+    const QString tools = home.file(QStringLiteral("tools"));
+    options->lblCiso->setText(TestTool::install(tools, QStringLiteral("ciso")));
+    auto *status = options->findChild<ProcessStatus *>();
+    ASSERT_TRUE(status);
+    status->watch().setScope(QFileInfo(tools).canonicalFilePath());
+    auto tick = [this] { QMetaObject::invokeMethod(static_cast<QObject *>(options->tmrAuto), "timeout"); };
+    env.set("QUORVANE_TOOL_STAY_MS", "-1");
+
+    frmCiso *w = frmCiso::get();
+    options->chkRunCiso->setChecked(true);
+    tick();
+    EXPECT_EQ(w->lblCheckCiso->text(), QStringLiteral("OFF"));
+    w->Text1->setText(home.write(QStringLiteral("games/Trip.iso"), "image"));
+    w->ButtonEx3_Click(0);
+    ASSERT_TRUE(TestTool::waitFor([] { return !CsoJobs::instance().running(CsoTool::Ciso).isEmpty(); }));
+    tick();
+    EXPECT_EQ(w->lblCheckCiso->text(), QStringLiteral("ON"));
+    EXPECT_EQ(options->control<QLabel>(QStringLiteral("lblCiso_ON"))->text(), QStringLiteral("ON"));
+    EXPECT_TRUE(w->ButtonEx6->Enabled());
+    EXPECT_EQ(w->ButtonEx7->Caption(), QStringLiteral("&Hide"));
+
+    w->ButtonEx6_Click();
+    ASSERT_TRUE(TestTool::waitFor([] { return CsoJobs::instance().running(CsoTool::Ciso).isEmpty(); }));
+    tick();
+    EXPECT_EQ(w->lblCheckCiso->text(), QStringLiteral("OFF"));
+    EXPECT_FALSE(w->ButtonEx6->Enabled());
+    options->chkRunCiso->setChecked(false);
+    EXPECT_EQ(w->lblCheckCiso->text(), QStringLiteral("Idle"));
+    EXPECT_EQ(options->control<QLabel>(QStringLiteral("lblCiso_ON"))->text(), QStringLiteral("Idle"));
 }

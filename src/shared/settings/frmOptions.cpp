@@ -4,6 +4,7 @@
 #include "ButtonEx.h"
 #include "FormDrag.h"
 #include "Forms.h"
+#include "ProcessCheck.h"
 #include "ReportError.h"
 #include "Twips.h"
 #include "VbScrollBar.h"
@@ -129,6 +130,8 @@ void frmOptions::Form_Load()
     }
     // The picture and the shape. A missing picture leaves the window plain and unshaped.
     setSkin(kSkin);
+    // The process check of the outside tools, on tmrAuto.
+    ProcessCheck::attach(this);
 }
 
 // ---------------------------------------------------------------------------------------------
