@@ -422,3 +422,36 @@ TEST_F(CsoRuns, AnImageOpenedFromTheCommandLineIsCompressed)
     EXPECT_EQ(runs[0].args, (QStringList{QStringLiteral("9"), iso, cso}));
     EXPECT_TRUE(Prompts::shown().isEmpty());
 }
+
+TEST_F(CsoRuns, IdleHoldsTheQueueAndAnEstimateQueueDeletesNothing)
+{
+    for (const char *name : {"A.iso", "B.iso"})
+        game(QLatin1String(name));
+    multi(1);
+    w()->Option1(6)->setChecked(true);
+    w()->FileInst(games);
+    tickAll(w()->lstView_CSO);
+    // The process check switched off: nothing starts, nothing ends.
+    options()->box("chkRunCisoPlus")->setChecked(false);
+    ASSERT_EQ(w()->lblCheckCplus->text(), QStringLiteral("Idle"));
+    w()->ButtonEx_Multi_Click(1);
+    w()->tmr_Auto_M_PCiso_Timer();
+    w()->tmr_Auto_M_PCiso_Timer();
+    EXPECT_TRUE(w()->tmr_Auto_M_PCiso->isActive());
+    EXPECT_EQ(w()->lstView_CSO->topLevelItemCount(), 2);
+    EXPECT_FALSE(QFile::exists(log));
+
+    // On again: the estimates run; with "Multi Auto Delete" ticked nothing is offered or deleted.
+    env.set("QUORVANE_TOOL_WRITE_ARG", "0");
+    options()->box("chkDeleteCisoPlus")->setChecked(true);
+    options()->box("chkRunCisoPlus")->setChecked(true);
+    options()->check();
+    w()->tmr_Auto_M_PCiso_Timer();
+    ASSERT_TRUE(TestTool::waitFor([this] { return !w()->tmr_Auto_M_PCiso->isActive(); }, 15000));
+    const auto runs = runsNamed(log, QStringLiteral("cisoplus.exe"));
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].args.first(), QStringLiteral("-est"));
+    EXPECT_TRUE(Prompts::shown().isEmpty());
+    EXPECT_TRUE(QFile::exists(QDir(games).filePath(QStringLiteral("A.iso"))));
+    EXPECT_TRUE(QFile::exists(QDir(games).filePath(QStringLiteral("B.iso"))));
+}
