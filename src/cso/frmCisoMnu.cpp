@@ -29,8 +29,6 @@
 
 namespace {
 
-int g_cisoToolIndex = 0;
-
 const QString kCsoFavorites = QStringLiteral("CSO Favorites");
 const QString kCsoLinks = QStringLiteral("CSO Links");
 
@@ -69,14 +67,18 @@ QMenu *popupMenu(QWidget *owner, const QString &name, const QString &caption)
 
 } // namespace
 
+// Kept as the application object's property "CisoToolIndex": the main and tray menus' compressor
+// commands share it by that name.
 int CisoToolIndex()
 {
-    return g_cisoToolIndex;
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app ? app->property("CisoToolIndex").toInt() : 0;
 }
 
 void setCisoToolIndex(int index)
 {
-    g_cisoToolIndex = index;
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->setProperty("CisoToolIndex", index);
 }
 
 frmCisoMnu::frmCisoMnu()

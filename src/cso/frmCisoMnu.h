@@ -7,9 +7,9 @@ class QAction;
 class QMenu;
 
 // The index (0 "Ciso", 2 "Ciso Plus") of the tool entry of the compressor's tool menu that
-// carries the check mark; 0 at start, kept for the whole run. The tool menu and the compressor
-// commands of the main and tray menus write it; it also follows the check marks themselves, so
-// setting the check of "mnuCiso(0)" or "mnuCiso(2)" (by objectName) is enough from outside.
+// carries the check mark; 0 at start, kept for the whole run as the application object's property
+// "CisoToolIndex". The tool menu and the compressor commands of the main and tray menus write it;
+// it also follows the check marks themselves (one mark at a time).
 int CisoToolIndex();
 void setCisoToolIndex(int index);
 
