@@ -1,11 +1,22 @@
+#include "CsoForms.h"
+#include "SharedForms.h"
+#include "ShellForms.h"
+#include "ShellStartup.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
-    QLabel label(QStringLiteral("PSP Quorvane"));
-    label.show();
-    return app.exec();
+    // The program lives in the tray: closing a tool's console or hiding the main window never ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    registerSharedForms();
+    registerShellForms();
+    registerCsoForms();
+    if (!startShell(QCoreApplication::arguments().mid(1)))
+        return 1;
+    const int code = app.exec();
+    shutDownShell();
+    return code;
 }

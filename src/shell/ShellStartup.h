@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class frmMain;
+
+// The program's start and the end of its start-up.
+//
+// main() registers the windows, hands over the hooks below, and calls startShell(). The main
+// window's Load runs the whole start-up; Hide_Form is its last-but-one step.
+
+// Called by Hide_Form with the program's command line when it is not empty (the compressor's
+// File_Open). The command line is the program's arguments joined by blanks, as given (an image
+// opened from the file manager arrives as its path, without quotes).
+void setCommandLineHandler(std::function<void(const QString &)> handler);
+// Replaces LoadSettings in the main window's Load (tests look at the start-up from there).
+// nullptr: LoadSettings.
+void setSettingsLoader(std::function<void()> loader);
+
+// The program's command line as Hide_Form hands it on.
+void setCommandLine(const QString &commandLine);
+QString commandLine();
+// The arguments joined by blanks ("" for none).
+QString commandLineOf(const QStringList &arguments);
+
+// The main window's Load step 8: LoadSettings, or the loader set above.
+void runSettingsLoader();
+
+// The start-up tail: the main tray icon, the splash closed, then "Auto Start/Execute" (Execute),
+// "Auto Hide" (hide the main window) and the command line, in that order. The first error stops
+// it and shows the error box ("Module 2" / "Hide_Form").
+void Hide_Form();
+
+// Starts the program: loads the main window (the whole start-up) and shows it unless the
+// start-up hid it. Returns the main window, or nullptr when it is not registered.
+frmMain *startShell(const QStringList &arguments);
+
+// After the event loop: the windows go, then the tool registry (tools keep running), while the
+// application still exists.
+void shutDownShell();

@@ -1,0 +1,523 @@
+#include "frmMain.h"
+
+#include "AppPaths.h"
+#include "ArtPalette.h"
+#include "ButtonEx.h"
+#include "DirListBox.h"
+#include "DriveListBox.h"
+#include "FileListBox.h"
+#include "FormDrag.h"
+#include "Forms.h"
+#include "ListLook.h"
+#include "OptionButton.h"
+#include "OptionsAccess.h"
+#include "ReportError.h"
+#include "SettingsStore.h"
+#include "ShellStartup.h"
+#include "frmOptions.h"
+#include "modOntop.h"
+#include "ToolWindows.h"
+#include "TrayIcons.h"
+#include "Twips.h"
+#include "frmProgress.h"
+#include "ucFirefoxWait.h"
+
+#if __has_include("ShellTray.h")
+#include "ShellTray.h"
+#define QUORVANE_HAVE_SHELL_TRAY 1
+#endif
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeWidget>
+
+
+namespace {
+
+const QString kMain = QStringLiteral("Main");
+
+// Runs one start-up step; its errors are ignored and the next step runs.
+template <class Step>
+void step(Step &&s)
+{
+    try {
+        s();
+    } catch (...) {
+    }
+}
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const char *size : {"16", "32", "64"}) {
+        const QString file = QStringLiteral("icons/quorvane-%1.png").arg(QLatin1String(size));
+        if (AppPaths::hasResource(file))
+            icon.addFile(AppPaths::resource(file));
+    }
+    return icon;
+}
+
+QPalette darkPalette(QPalette p)
+{
+    p.setColor(QPalette::Window, ArtPalette::body());
+    p.setColor(QPalette::WindowText, ArtPalette::text());
+    p.setColor(QPalette::Base, ArtPalette::panel());
+    p.setColor(QPalette::AlternateBase, ArtPalette::body());
+    p.setColor(QPalette::Text, ArtPalette::text());
+    p.setColor(QPalette::Button, ArtPalette::panel());
+    p.setColor(QPalette::ButtonText, ArtPalette::text());
+    p.setColor(QPalette::Highlight, ArtPalette::accent());
+    p.setColor(QPalette::HighlightedText, QColor(Qt::white));
+    p.setColor(QPalette::Light, ArtPalette::border().lighter(130));
+    p.setColor(QPalette::Midlight, ArtPalette::border());
+    p.setColor(QPalette::Mid, ArtPalette::border());
+    p.setColor(QPalette::Dark, ArtPalette::bodyBottom());
+    p.setColor(QPalette::Shadow, QColor(0x10, 0x16, 0x1D));
+    p.setColor(QPalette::PlaceholderText, ArtPalette::textSecondary());
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, ArtPalette::textDisabled());
+    return p;
+}
+
+QLineEdit *scratchBox(QWidget *parent, const char *name, const QString &text = QString())
+{
+    auto *box = new QLineEdit(text, parent);
+    box->setObjectName(QLatin1String(name));
+    box->hide();
+    return box;
+}
+
+} // namespace
+
+frmMain::frmMain()
+    : SkinnedForm(QLatin1String(SkinFile), DesignSize)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("PSP Quorvane"));
+    setPalette(darkPalette(palette()));
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSizeF(8);
+    setFont(f);
+    m_fullSkin = skin();
+    setWindowIcon(programIcon());
+
+    buildButtonBar();
+    buildPicker();
+    buildList();
+    buildScratch();
+
+    m_settle = new QTimer(this);
+    m_settle->setSingleShot(true);
+    m_settle->setInterval(250);
+    connect(m_settle, &QTimer::timeout, this, [this] {
+        if (FormDragActive()) {
+            m_settle->start();
+            return;
+        }
+        m_dragging = false;
+        keepOnScreen();
+    });
+}
+
+frmMain::~frmMain() = default;
+
+const QStringList &frmMain::columnTitles()
+{
+    static const QStringList titles = {QStringLiteral("File Name"), QStringLiteral("File Size"),
+                                       QStringLiteral("File Type"), QStringLiteral("File Date"),
+                                       QStringLiteral("Attributes")};
+    return titles;
+}
+
+void frmMain::buildButtonBar()
+{
+    struct Bar
+    {
+        ButtonEx *&button;
+        const char *name;
+        const char *caption;
+        QRect twips;
+        const char *menu;
+    };
+    const Bar bar[] = {
+        {ButtonEx4, "ButtonEx4", "&File", QRect(50, 50, 450, 210), "mnuMain"},
+        {ButtonEx7, "ButtonEx7", "&Favorites", QRect(540, 45, 750, 210), "mnuTFavs"},
+        {ButtonEx6, "ButtonEx6", "&View", QRect(2160, 45, 450, 210), "mnuMView"},
+        {ButtonEx1, "ButtonEx1", "&Tools", QRect(2640, 45, 450, 210), "mnuMTools"},
+        {ButtonEx2, "ButtonEx2", "&Help", QRect(3120, 45, 450, 210), "mnuTHelp"},
+    };
+    // The bar's captions in a size that fits "Favorites" inside its 50 px with room to spare.
+    QFont barFont = font();
+    barFont.setPointSizeF(7);
+    for (const Bar &b : bar) {
+        auto *button = new ButtonEx(this);
+        button->setObjectName(QLatin1String(b.name));
+        button->setFont(barFont);
+        const QRect r = Twips::rect(b.twips.x(), b.twips.y(), b.twips.width(), b.twips.height());
+        button->applySkin(ButtonEx::skinSetName(r.size()));
+        button->setGeometry(r);
+        button->setCaption(QLatin1String(b.caption));
+        const QString menu = QLatin1String(b.menu);
+        connect(button, &ButtonEx::MouseUp, this, [this, menu](short mouseButton, short, float, float) {
+            if (mouseButton == 1)
+                popupMenu(menu);
+        });
+        b.button = button;
+    }
+    // Every pointer move over "Tools" refreshes the compressor entries and the menu pictures.
+    connect(ButtonEx1, &ButtonEx::MouseMove, this, [] {
+        if (QObject *menu = Forms::get(QStringLiteral("frmMenu")))
+            QMetaObject::invokeMethod(menu, "Ciso_Load");
+    });
+
+    struct Layout
+    {
+        const char *skin;
+        const char *tip;
+        QRect twips;
+    };
+    const Layout layout[] = {
+        {"resize-expand", "Expand", QRect(5400, 45, 180, 90)},
+        {"resize-collapse", "Collapse", QRect(5400, 165, 180, 90)},
+        {"resize-narrow", "Narrow", QRect(5500, 60, 90, 180)},
+        {"resize-widen", "Widen", QRect(5380, 60, 90, 180)},
+    };
+    for (int i = 0; i < 4; ++i) {
+        auto *button = new ButtonEx(this);
+        button->setObjectName(QStringLiteral("btn_Resize(%1)").arg(i));
+        button->applySkin(QLatin1String(layout[i].skin));
+        button->setCaption(QString());
+        button->setToolTipText(QLatin1String(layout[i].tip));
+        const QRect &t = layout[i].twips;
+        button->setGeometry(Twips::rect(t.x(), t.y(), t.width(), t.height()));
+        connect(button, &ButtonEx::Click, this, [this, i] { btn_Resize_Click(i); });
+        btn_Resize.append(button);
+    }
+}
+
+void frmMain::buildPicker()
+{
+    auto *usb = new OptionButton(QStringLiteral("USB"), this);
+    usb->setObjectName(QStringLiteral("Option1(0)"));
+    usb->setGeometry(Twips::rect(240, 370, 635, 195));
+    usb->setChecked(true);
+    auto *net = new OptionButton(QStringLiteral("NET"), this);
+    net->setObjectName(QStringLiteral("Option1(1)"));
+    net->setGeometry(Twips::rect(1130, 370, 635, 195));
+    Option1 = {usb, net};
+    OptionButton::group(Option1);
+    for (int i = 0; i < 2; ++i) {
+        connect(Option1[i], &QAbstractButton::toggled, this, [this, i](bool on) {
+            if (on)
+                Option1_Click(i);
+        });
+    }
+
+    Drive1 = new DriveListBox(this);
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    Drive1->setGeometry(Twips::rect(45, 675, 1920, 315));
+    step([&] { Drive1->setDrive(Drive1->driveFor(QDir::homePath())); });
+
+    Dir1 = new DirListBox(this);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    Dir1->setGeometry(Twips::rect(50, 1110, 1920, 2790));
+    Dir1->setToolTip(QStringLiteral("SELECT THE ISO FOLDER."));
+
+    connect(Drive1, &DriveListBox::Change, this, &frmMain::Drive1_Change);
+    connect(Dir1, &DirListBox::Change, this, &frmMain::Dir1_Change);
+}
+
+void frmMain::buildScratch()
+{
+    File1 = new FileListBox(this);
+    File1->setObjectName(QStringLiteral("File1"));
+    File1->setPattern(QLatin1String(FilePattern));
+    File1->hide();
+    Text1 = scratchBox(this, "Text1");
+    Text2 = scratchBox(this, "Text2", QStringLiteral("\"/PSP Game Library/\""));
+    Text3 = scratchBox(this, "Text3");
+    Text4 = scratchBox(this, "Text4");
+    Text5 = scratchBox(this, "Text5");
+    Text7 = scratchBox(this, "Text7", QStringLiteral("iso"));
+    lblReName = new QLabel(this);
+    lblReName->setObjectName(QStringLiteral("lblReName"));
+    lblReName->hide();
+    picBuffer = new QLabel(this);
+    picBuffer->setObjectName(QStringLiteral("picBuffer"));
+    picBuffer->resize(16, 16);
+    picBuffer->hide();
+}
+
+// --- start-up ---
+
+void frmMain::Form_Load()
+{
+    // 1. The window picture was set when the window was made.
+    // 2, 3. Centred on the screen's width, on the bottom edge of the work area.
+    step([&] {
+        QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        m_workArea = screen->availableGeometry();
+        const QRect whole = screen->geometry();
+        move(whole.x() + (whole.width() - width()) / 2, m_workArea.y() + m_workArea.height() - height());
+    });
+    // 4. The splash in the bottom-right corner of the work area.
+    step([&] { placeSplash(); });
+    // 5-7. The icon settings and the program icon.
+    step([&] { loadIconSettings(); });
+    // 8. Every other setting.
+    step([&] { runSettingsLoader(); });
+    // 9. Stay on top.
+    step([&] {
+        if (OptionsAccess::ticked("Check4"))
+            PutON(this);
+    });
+    // 10-13. The served folder.
+    restoreServedFolder();
+    // 14. The list's background picture.
+    step([&] {
+        if (OptionsAccess::ticked("chkLvImage")) {
+            const QPixmap picture(OptionsAccess::caption("lblListImage"));
+            if (!picture.isNull())
+                ListLook::setPicture(ListView1, picture);
+        }
+    });
+    // 15. The window's shape.
+    step([&] { reshape(); });
+    // 16. The start-up tail.
+    Hide_Form();
+    // 17. The icons of the listed files.
+    Check_COMPFILE_Icons();
+}
+
+void frmMain::placeSplash()
+{
+    auto *splash = Forms::get<frmProgress>(QStringLiteral("frmProgress"));
+    if (!splash)
+        return;
+    splash->move(m_workArea.x() + m_workArea.width() - splash->width(),
+                 m_workArea.y() + m_workArea.height() - splash->height());
+    splash->lblCheck->setVisible(true);
+    splash->ucFirefoxWait1->setVisible(true);
+    splash->lblCheck->setText(QStringLiteral("Loading\nPlease Wait!"));
+    splash->show();
+    splash->ucFirefoxWait1->PlayWait();
+}
+
+void frmMain::loadIconSettings()
+{
+    frmOptions *options = frmOptions::instance();
+    if (!options)
+        return;
+    // 5, 6. The five icon paths, the icon choice, the pictures.
+    step([&] { options->LoadIconSettings(); });
+    // 7. The program icon: the default or the personal one, as chosen.
+    step([&] {
+        QIcon chosen;
+        if (OptionsAccess::selected("Option1(0)"))
+            chosen = options->iconOf(0);
+        else if (OptionsAccess::selected("Option1(1)"))
+            chosen = options->iconOf(1);
+        if (!chosen.isNull())
+            setWindowIcon(chosen);
+    });
+}
+
+// --- shut-down ---
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    if (!m_unloading) {
+        m_unloading = true;
+        QueryUnload();
+        Unload();
+    }
+    event->accept();
+}
+
+void frmMain::QueryUnload()
+{
+    if (OptionsAccess::ticked("chkUSB"))
+        CloseApplication(OptionsAccess::caption("lblUSBHost"));
+    if (OptionsAccess::ticked("chkNET"))
+        CloseApplication(OptionsAccess::caption("lblNetHost"));
+}
+
+void frmMain::Unload()
+{
+    step([&] {
+        if (OptionsAccess::ticked("chkUSB"))
+            CloseApplication(OptionsAccess::caption("lblUSBHost"));
+    });
+    step([&] {
+        if (OptionsAccess::ticked("chkNET"))
+            CloseApplication(OptionsAccess::caption("lblNetHost"));
+    });
+    // Every icon goes, the cisoplus one too: none is left behind in the notification area.
+    step([] { DelTrayIcon(); });
+    step([] { DelTray1(); });
+    step([] { DelTray2(); });
+    step([] { DelTray3(); });
+    step([] { DelTray4(); });
+    // The program ends at once: no other window is asked and nothing is saved.
+    QCoreApplication::exit(0);
+}
+
+// --- the window ---
+
+void frmMain::trayMessage(int message)
+{
+#ifdef QUORVANE_HAVE_SHELL_TRAY
+    ShellTray::mainIconMessage(message);
+#else
+    Q_UNUSED(message);
+#endif
+}
+
+void frmMain::Command4_Click()
+{
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
+        return;
+    hide();
+    setWindowState(windowState() | Qt::WindowMinimized);
+    activateWindow();
+}
+
+void frmMain::popupMenu(const QString &menuName)
+{
+    QObject *menus = Forms::get(QStringLiteral("frmMenu"));
+    if (auto *menu = menus ? menus->findChild<QMenu *>(menuName) : nullptr)
+        menu->popup(QCursor::pos());
+}
+
+void frmMain::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_dragging = true;
+        FormDrag(this, event->globalPosition().toPoint());
+    }
+    keepOnScreen();
+    event->accept();
+}
+
+void frmMain::moveEvent(QMoveEvent *event)
+{
+    SkinnedForm::moveEvent(event);
+    if (m_dragging)
+        m_settle->start();
+}
+
+void frmMain::keepOnScreen()
+{
+    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect s = screen->geometry();
+    QPoint p = pos();
+    if (p.y() < s.y())
+        p.setY(s.y());
+    if (p.x() < s.x())
+        p.setX(s.x());
+    if (p.x() + width() > s.x() + s.width())
+        p.setX(s.x() + s.width() - width());
+    if (p.y() + height() > s.y() + s.height())
+        p.setY(s.y() + s.height() - height());
+    if (p != pos())
+        move(p);
+}
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    SkinnedForm::resizeEvent(event);
+    applyOpacity();
+}
+
+void frmMain::applyOpacity()
+{
+    const int alpha = OptionsAccess::sliderValue("ucSlider1(0)");
+    if (frmOptions *options = frmOptions::existing(); options && alpha >= 0)
+        options->Opacity(alpha, this);
+}
+
+void frmMain::btn_Resize_Click(int index)
+{
+    Guarded(kMain, QStringLiteral("btn_Resize_Click %1").arg(index), [&] {
+        QSize size = this->size();
+        static const int narrowLeft[4] = {119, 119, 126, 118};
+        static const int wideLeft[4] = {360, 360, 367, 359};
+        switch (index) {
+        case 0:
+            size.setHeight(Twips::toPx(ExpandedTwips));
+            break;
+        case 1:
+            size.setHeight(Twips::toPx(CollapsedTwips));
+            break;
+        case 2:
+            for (int i = 0; i < btn_Resize.size(); ++i)
+                btn_Resize[i]->move(narrowLeft[i], btn_Resize[i]->y());
+            size.setWidth(Twips::toPx(NarrowTwips));
+            break;
+        case 3:
+            for (int i = 0; i < btn_Resize.size(); ++i)
+                btn_Resize[i]->move(wideLeft[i], btn_Resize[i]->y());
+            size.setWidth(Twips::toPx(WideTwips));
+            break;
+        default:
+            return;
+        }
+        setClientSize(size);
+    });
+}
+
+void frmMain::setClientSize(QSize px)
+{
+    if (px == size())
+        return;
+    setSkinImage(skinFor(px));
+    setDesignSize(px);
+}
+
+QImage frmMain::skinFor(QSize px) const
+{
+    if (m_fullSkin.isNull())
+        return QImage();
+    if (px == m_fullSkin.size())
+        return m_fullSkin;
+    // The picture's top-left part, its outer edge drawn again where the cut runs: rounded
+    // corners (hard edges, magenta outside) and the rim.
+    QImage img = m_fullSkin.copy(QRect(QPoint(0, 0), px)).convertToFormat(QImage::Format_RGB32);
+    const int w = img.width();
+    const int h = img.height();
+    // Corner circles measured at pixel centres, so two corners that meet (a collapsed window)
+    // join in one smooth half circle.
+    const double radius = std::min(10.0, std::min(w, h) / 2.0);
+    const QRgb key = qRgb(255, 0, 255);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const double px = x + 0.5, py = y + 0.5;
+            const double cx = px < radius ? radius : (px > w - radius ? w - radius : px);
+            const double cy = py < radius ? radius : (py > h - radius ? h - radius : py);
+            if ((px - cx) * (px - cx) + (py - cy) * (py - cy) > radius * radius)
+                img.setPixel(x, y, key);
+        }
+    }
+    const QImage cut = img.copy();
+    auto isKey = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= w || y >= h || (cut.pixel(x, y) & 0xFFFFFF) == (key & 0xFFFFFF);
+    };
+    const QRgb rim = ArtPalette::border().rgb();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (!isKey(x, y) && (isKey(x - 1, y) || isKey(x + 1, y) || isKey(x, y - 1) || isKey(x, y + 1)))
+                img.setPixel(x, y, rim);
+    return img;
+}

@@ -1,0 +1,182 @@
+// The main window's lists: the folder and drive lists and the game files of the folder.
+#include "frmMain.h"
+
+#include "AppPaths.h"
+#include "DirListBox.h"
+#include "DriveListBox.h"
+#include "FileHelpers.h"
+#include "FileListBox.h"
+#include "Forms.h"
+#include "ReportError.h"
+#include "TextHelpers.h"
+#include "Twips.h"
+
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QHash>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kMain = QStringLiteral("Main");
+
+// A row that sorts by the text of the sort column, without regard to case (sizes and dates
+// sort as text, as they always have).
+class TextRow : public QTreeWidgetItem
+{
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+    }
+};
+
+QString joined(const QString &folder, const QString &name)
+{
+    return QDir(folder).filePath(name);
+}
+
+QPixmap closedFolderPicture()
+{
+    const QString file = QStringLiteral("icons/folder-closed-16.png");
+    if (AppPaths::hasResource(file))
+        return QPixmap(AppPaths::resource(file));
+    return QFileIconProvider().icon(QFileIconProvider::Folder).pixmap(16, 16);
+}
+
+} // namespace
+
+void frmMain::buildList()
+{
+    ListView1 = new QTreeWidget(this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setGeometry(Twips::rect(2100, 360, 3510, 3535));
+    ListView1->setRootIsDecorated(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setAllColumnsShowFocus(true);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setIconSize(QSize(16, 16));
+    ListView1->setHeaderLabels(columnTitles());
+    const int widths[] = {1900, 1100, 700, 1440, 900};
+    for (int c = 0; c < 5; ++c)
+        ListView1->setColumnWidth(c, Twips::toPx(widths[c]));
+    QHeaderView *header = ListView1->header();
+    header->setSectionsClickable(true);
+    header->setStretchLastSection(false);
+    connect(header, &QHeaderView::sectionClicked, this,
+            [this](int logical) { ListView1_ColumnClick(logical + 1); });
+    connect(ListView1, &QTreeWidget::itemClicked, this, [this] { ListView1_Click(); });
+    ListView1->viewport()->installEventFilter(this);
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // A right-button release over the list pops up its menu (Properties, Refresh, Rename, Delete).
+    if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+        popupMenu(QStringLiteral("flstMenu"));
+    }
+    return SkinnedForm::eventFilter(watched, event);
+}
+
+void frmMain::Dir1_Change()
+{
+    Guarded(kMain, QStringLiteral("Dir1_Change"), [&] {
+        File1->refresh();
+        File1->setPath(Dir1->path());
+        ListView1->clear();
+        const QString folder = Dir1->path();
+        QList<QTreeWidgetItem *> rows;
+        try {
+            for (int i = 0; i < File1->listCount(); ++i) {
+                const QString name = File1->list(i);
+                const QString path = joined(folder, name);
+                auto *row = new TextRow;
+                row->setText(0, name);
+                row->setText(1, FileSize(path));
+                row->setText(2, FileExtension(path));
+                row->setText(3, FileDate(path));
+                row->setText(4, GetAttrib(path));
+                rows.append(row);
+            }
+        } catch (...) {
+            ListView1->addTopLevelItems(rows); // the rows made so far stay
+            throw;
+        }
+        ListView1->addTopLevelItems(rows);
+        applySort();
+        Check_COMPFILE_Icons();
+    });
+}
+
+void frmMain::Check_COMPFILE_Icons()
+{
+    Guarded(kMain, QStringLiteral("Check_COMPFILE_Icons"), [&] {
+        // One picture per file type: the list starts again with each pass, so pictures of
+        // earlier listings never pile up.
+        imgIconList.clear();
+        imgIconList.add(closedFolderPicture()); // 1: "closed"
+        QHash<QString, int> byType;
+        const QString folder = Dir1->path();
+        for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *row = ListView1->topLevelItem(i);
+            const QString path = joined(folder, row->text(0));
+            const QString type = QFileInfo(path).suffix().toLower();
+            int index = byType.value(type, 0);
+            if (index == 0) {
+                index = ExtractIcon(path, imgIconList, 16);
+                if (index > 0)
+                    byType.insert(type, index);
+            }
+            row->setIcon(0, index > 0 ? imgIconList.icon(index) : QIcon());
+        }
+    });
+}
+
+void frmMain::Drive1_Change()
+{
+    const QString drive = Drive1->drive();
+    try {
+        Dir1->setPath(drive);
+    } catch (...) {
+        const QString root = drive.endsWith(QLatin1Char('/')) ? drive : drive + QLatin1Char('/');
+        ReportError(QStringLiteral("Device"), QStringLiteral("Drive: ") + root, errorFromCurrentException());
+    }
+}
+
+void frmMain::ListView1_Click()
+{
+    if (QTreeWidgetItem *row = ListView1->currentItem())
+        lblReName->setText(joined(Dir1->path(), row->text(0)));
+}
+
+void frmMain::ListView1_ColumnClick(int column)
+{
+    Guarded(kMain, QStringLiteral("ListView1_ColumnClick"), [&] {
+        m_sorted = true;
+        if (m_sortKey == column - 1) {
+            m_sortDescending = !m_sortDescending;
+        } else {
+            m_sortDescending = false;
+            m_sortKey = column - 1;
+        }
+        applySort();
+    });
+}
+
+void frmMain::applySort()
+{
+    if (!m_sorted)
+        return;
+    const Qt::SortOrder order = m_sortDescending ? Qt::DescendingOrder : Qt::AscendingOrder;
+    ListView1->header()->setSortIndicatorShown(true);
+    ListView1->header()->setSortIndicator(m_sortKey, order);
+    ListView1->sortItems(m_sortKey, order);
+}
