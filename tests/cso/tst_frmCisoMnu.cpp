@@ -172,6 +172,44 @@ TEST_F(CisoMenus, TheMainAndTrayCommandsSetTheToolByItsMark)
     ASSERT_TRUE(m->findChild<QMenu *>(QStringLiteral("mnuCSO_Favs")));
 }
 
+namespace {
+
+// The favourites editor as the compressor's menu uses it.
+class FavDelStandIn : public QWidget
+{
+    Q_OBJECT
+public:
+    FavDelStandIn()
+    {
+        setObjectName(QStringLiteral("frmFavDel"));
+        list = new QTreeWidget(this);
+        list->setObjectName(QStringLiteral("ListView1"));
+        list->setColumnCount(2);
+        list->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("old")}));
+    }
+    QTreeWidget *list = nullptr;
+    int loads = 0;
+public slots:
+    void CSOFavorites_Load() { ++loads; }
+};
+
+} // namespace
+
+TEST_F(CisoMenus, EditFavoritesOpensTheEditorOnTheCompressorsList)
+{
+    auto *editor = new FavDelStandIn;
+    Forms::registerForm(QStringLiteral("frmFavDel"), [editor] { return editor; });
+    frmCiso *w = frmCiso::get();
+    w->move(400, 300);
+    frmCisoMnu::get()->mnuCSO_EditFav->trigger();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->pos(), QPoint(400 - 84, 300 + 21)); // -1260 and +320 twips
+    EXPECT_EQ(editor->list->topLevelItemCount(), 0);
+    EXPECT_EQ(editor->list->headerItem()->text(0), QStringLiteral("CSO Favorites"));
+    EXPECT_EQ(editor->list->headerItem()->text(1), QStringLiteral("CSO Links"));
+    EXPECT_EQ(editor->loads, 1);
+}
+
 // --- the command line ---
 
 namespace {
@@ -247,3 +285,5 @@ TEST_F(CommandLine, AnOpenQuoteWithoutItsCloseIsReported)
     EXPECT_TRUE(Prompts::shown().first().prompt.contains(QStringLiteral("Function: File_Open")));
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmCiso")));
 }
+
+#include "tst_frmCisoMnu.moc"
