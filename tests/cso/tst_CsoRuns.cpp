@@ -271,8 +271,10 @@ TEST_F(CsoRuns, TheQueueRunsRowsOneAfterAnother)
     // The next row starts within one tick of the previous job's end.
     ASSERT_EQ(starts.size(), 3);
     ASSERT_GE(ends.size(), 2);
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
         EXPECT_LT(starts[i + 1] - ends[i], frmCiso::QueueIntervalMs) << i;
+        RecordProperty("gap_ms_" + std::to_string(i), int(starts[i + 1] - ends[i]));
+    }
     // The end lists the folder again, every row unticked; the buttons are back.
     EXPECT_EQ(w()->lstView_CSO->topLevelItemCount(), 3);
     EXPECT_EQ(w()->lstView_CSO->topLevelItem(0)->checkState(0), Qt::Unchecked);
