@@ -191,7 +191,10 @@ struct ToolProcess::Entry
         delete notifier;
         delete endPoll;
         delete killTimer;
-        delete console.data();
+        // A registry that outlives the application (it is the application's child) must not
+        // delete windows any more: the process is ending and takes them along.
+        if (!QCoreApplication::closingDown())
+            delete console.data();
         if (pidfd >= 0)
             ::close(pidfd);
     }

@@ -154,5 +154,4 @@ frmMain *startShell(const QStringList &arguments)
 void shutDownShell()
 {
     Forms::unloadAll();
-    delete &ToolProcess::instance();
 }

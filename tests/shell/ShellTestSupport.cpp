@@ -18,14 +18,13 @@
 
 namespace {
 
-// Tool consoles are windows: the program's tool registry goes before the application does.
+// Windows of the shell go before the application does.
 class ShellEnvironment : public ::testing::Environment
 {
 public:
     void TearDown() override
     {
         Forms::reset();
-        delete &ToolProcess::instance();
     }
 };
 
