@@ -5,8 +5,6 @@
 #include <QRect>
 #include <QString>
 
-#include <cstdint>
-#include <optional>
 
 class ButtonEx;
 class QCheckBox;
