@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Opens an image given on the program's command line in the compressor window.
+//
+// `argument` is the command line: one path in double quotes (the form the program's own file
+// registration writes on Windows) or, as a desktop entry passes it, the bare path. The window
+// comes up in the bottom-right corner of the work area; for each ticked "Auto Execute" setting
+// (ciso: "Auto Execute", cisoplus: "Auto CSOPlusExecute") that tool's panel takes the path with
+// the compress mode for an ".iso" file or the de-compress mode for a ".cso" file; the main
+// window is hidden when it was in its normal state, and the job starts. A file that is neither
+// ".iso" nor ".cso" starts nothing. A quoted path without its closing quote is reported
+// ("Module 2", "File_Open") and nothing else happens.
+void File_Open(const QString &argument);

@@ -1,0 +1,113 @@
+// The compressor window as the user sees it: both panels in both layouts drawn without a clipped
+// text, and saved as pictures ($QUORVANE_SHOTS, else tests/shots in the build folder) to look at.
+#include "ButtonEx.h"
+#include "CsoTestSupport.h"
+#include "frmCiso.h"
+#include "frmCisoMnu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+namespace {
+
+QString shotFolder()
+{
+    QString dir = qEnvironmentVariable("QUORVANE_SHOTS");
+    if (dir.isEmpty())
+        dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../shots");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// Every visible label and button caption of the window fits its control.
+void expectNothingClipped(QWidget *w, const char *state)
+{
+    for (QLabel *l : w->findChildren<QLabel *>()) {
+        if (!l->isVisibleTo(w) || l->text().isEmpty())
+            continue;
+        const int need = l->fontMetrics().horizontalAdvance(l->text());
+        EXPECT_LE(need, l->width()) << state << ": " << qPrintable(l->objectName()) << " \"" << qPrintable(l->text()) << "\"";
+        EXPECT_LE(l->fontMetrics().height(), l->height() + 2) << state << ": " << qPrintable(l->objectName());
+    }
+    for (ButtonEx *b : w->findChildren<ButtonEx *>()) {
+        if (!b->isVisibleTo(w) || b->Caption().isEmpty())
+            continue;
+        QString text = b->Caption();
+        text.remove(QLatin1Char('&'));
+        EXPECT_LE(b->fontMetrics().horizontalAdvance(text) + 4, b->width())
+            << state << ": " << qPrintable(b->objectName()) << " \"" << qPrintable(text) << "\"";
+    }
+}
+
+class CsoLook : public CsoTest
+{
+protected:
+    void shoot(QWidget *w, const QString &name)
+    {
+        QApplication::processEvents();
+        const QImage shot = w->grab().toImage();
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_TRUE(shot.save(QDir(shotFolder()).filePath(name)));
+    }
+};
+
+} // namespace
+
+TEST_F(CsoLook, BothPanelsInBothLayouts)
+{
+    options()->box("chkRunCiso")->setChecked(true);
+    options()->box("chkRunCisoPlus")->setChecked(true);
+    frmCiso *w = frmCiso::get();
+    ASSERT_TRUE(w);
+    frmCisoMnu *m = frmCisoMnu::get();
+    w->show();
+
+    m->mnuCiso_Click(0);
+    w->Text1->setText(QStringLiteral("/srv/games/Jet Moto Racer (EU).iso"));
+    EXPECT_EQ(w->size(), QSize(237, 215));
+    expectNothingClipped(w, "ciso single");
+    shoot(w, QStringLiteral("cso-ciso-single.png"));
+
+    m->mnuCiso_Click(2);
+    w->Option1(6)->setChecked(true);
+    expectNothingClipped(w, "cisoplus single");
+    shoot(w, QStringLiteral("cso-cisoplus-single.png"));
+
+    // The multi layout once the process check has run.
+    options()->check();
+    const QString games = folder(QStringLiteral("games"));
+    for (const char *name : {"Alpha Squad.iso", "Beta Racer.ISO", "Cosmic Drift.iso", "Dune Patrol.iso"})
+        home.write(QStringLiteral("games/%1").arg(QLatin1String(name)), QByteArray(1536 * 1024, 'x'));
+    m->mnuCiso_Click(0);
+    w->btn_Resize_Click(0);
+    EXPECT_EQ(w->size(), QSize(573, 215));
+    w->Text1->setText(games);
+    w->CSO_FileInst(games);
+    ASSERT_EQ(w->lstView_CSO->topLevelItemCount(), 4);
+    w->lstView_CSO->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    expectNothingClipped(w, "ciso multi");
+    shoot(w, QStringLiteral("cso-ciso-multi.png"));
+
+    m->mnuCiso_Click(2);
+    w->Option1(5)->setChecked(true);
+    expectNothingClipped(w, "cisoplus multi");
+    shoot(w, QStringLiteral("cso-cisoplus-multi.png"));
+
+    // The menus with their pictures (a tool usable and checked).
+    m->mnuCiso(2)->setEnabled(true);
+    for (QMenu *menu : {m->menu, m->mnuMenu_1, m->mnuCSO_Favs}) {
+        menu->popup(QPoint(0, 0));
+        shoot(menu, QStringLiteral("cso-menu-%1.png").arg(menu->objectName()));
+        menu->hide();
+    }
+    w->btn_Resize_Click(1);
+    EXPECT_EQ(w->size(), QSize(237, 215));
+}
