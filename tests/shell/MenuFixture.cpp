@@ -25,15 +25,6 @@ StandInWindow::StandInWindow(QSize size, bool framed)
     caption->setObjectName(QStringLiteral("lblCaption"));
 }
 
-StandInCisoMenus::StandInCisoMenus()
-{
-    for (const char *name : {"mnuCiso(0)", "mnuCiso(2)"}) {
-        auto *entry = new QAction(this);
-        entry->setObjectName(QLatin1String(name));
-        entry->setCheckable(true);
-    }
-}
-
 void MenuTest::SetUp()
 {
     ShellTest::SetUp();

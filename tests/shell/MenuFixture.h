@@ -2,8 +2,8 @@
 
 // The menu form's tests: the shell's fixture (fresh shell and settings windows, seams, tools
 // ended) with the program started, plus small stand-ins, under their design names, for the
-// windows of later parts of the program (explorer, records, web viewer, compressor, guide
-// editor, converter): each has exactly the controls the menus touch.
+// windows of later parts of the program (explorer, records, web viewer, guide editor,
+// converter): each has exactly the controls the menus touch.
 #include "ShellTestSupport.h"
 
 #include <QCheckBox>
@@ -24,14 +24,6 @@ class StandInWindow : public QWidget
     Q_OBJECT
 public:
     explicit StandInWindow(QSize size = QSize(300, 200), bool framed = false);
-};
-
-// A menu form with the compressor's tool entries mnuCiso(0) and mnuCiso(2).
-class StandInCisoMenus : public QObject
-{
-    Q_OBJECT
-public:
-    StandInCisoMenus();
 };
 
 class MenuTest : public ShellTest

@@ -3,6 +3,7 @@
 
 #include "ButtonEx.h"
 #include "CommonDialog.h"
+#include "CsoForms.h"
 #include "Favorites.h"
 #include "ListLook.h"
 #include "LoadSettings.h"
@@ -271,7 +272,7 @@ TEST_F(FavoritesTest, EditAndAddButtonsAskForAFolder)
 
 TEST_F(FavoritesTest, TheOtherListsSaveIntoTheirSectionsAndReloadTheirMenuForm)
 {
-    Forms::registerForm(QStringLiteral("frmCisoMnu"), [] { return new StandInCisoMenus; });
+    registerCsoForms();
     QPointer<QObject> cisoMenus = Forms::get(QStringLiteral("frmCisoMnu"));
     WriteOpt(QStringLiteral("CSO Favorites"), QStringLiteral("1"), QStringLiteral("Iso"));
     WriteOpt(QStringLiteral("CSO Links"), QStringLiteral("1"), QStringLiteral("/iso"));

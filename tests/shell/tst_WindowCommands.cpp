@@ -2,6 +2,7 @@
 // windows offscreen.
 #include "MenuFixture.h"
 
+#include "CsoForms.h"
 #include "Forms.h"
 #include "Prompts.h"
 #include "ShellTray.h"
@@ -24,13 +25,13 @@ protected:
     void SetUp() override
     {
         MenuTest::SetUp();
-        for (const char *name : {"frmGameApp", "frmRecords", "frmCiso", "frmGDIPlus", "frmPOPstation"})
+        for (const char *name : {"frmGameApp", "frmRecords", "frmGDIPlus", "frmPOPstation"})
             addWindow(name);
+        registerCsoForms();
         addWindow("frmWeb", QSize(500, 400), /*framed=*/true);
         label("lblCiso")->setText(home.write(QStringLiteral("tools/ciso"), "x"));
         label("lblCisoPlus")->setText(home.write(QStringLiteral("tools/cisoplus"), "x"));
         menus()->Ciso_Load();
-        Forms::registerForm(QStringLiteral("frmCisoMnu"), [] { return new StandInCisoMenus; });
         mainWindow()->show();
     }
     QRect area() const { return ShellWindows::workArea(); }
@@ -221,12 +222,9 @@ TEST_F(WindowCommandsTest, StayOntopOffAddsNoTopmostAndRemovesNone)
 TEST_F(MenuTest, WindowsOfLaterIssuesAreSkippedQuietly)
 {
     for (const char *command : {"mnuPSPExplore_Click", "mnuTExplore_Click", "mnuMVGRecords_Click", "mnuTGRecords_Click",
-                                "mnuWeb_Click", "mnuTCiso_Click", "mnuTCisoPlus_Click", "mnuPNGImager_Click",
-                                "mnuTPNGImager_Click", "mnuMPOPstation_Click", "mnuMPOPstationGUI_Click",
-                                "mnuTPOPstation_Click", "mnuTDocMaker_Click"})
+                                "mnuWeb_Click", "mnuPNGImager_Click", "mnuTPNGImager_Click", "mnuMPOPstation_Click",
+                                "mnuMPOPstationGUI_Click", "mnuTPOPstation_Click", "mnuTDocMaker_Click"})
         EXPECT_TRUE(QMetaObject::invokeMethod(menus(), command)) << command;
-    menus()->mnuMCiso_Click(0);
-    menus()->mnuMCiso_Click(2);
     EXPECT_TRUE(Prompts::shown().isEmpty());
 }
 
