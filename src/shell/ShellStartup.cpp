@@ -8,10 +8,7 @@
 #include "TrayIcons.h"
 #include "frmMain.h"
 
-#if __has_include("ShellTray.h")
 #include "ShellTray.h"
-#define QUORVANE_HAVE_SHELL_TRAY 1
-#endif
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -122,9 +119,7 @@ void Hide_Form()
         auto *main = Forms::get<frmMain>(QStringLiteral("frmMain"));
         if (!main)
             raiseError(AppError::ObjectNotSet, QStringLiteral("Hide_Form"));
-#ifdef QUORVANE_HAVE_SHELL_TRAY
         ShellTray::registerOwners();
-#endif
         AddTrayIcon(main->windowIcon(), QStringLiteral("Quorvane"));
         Forms::unload(QStringLiteral("frmProgress"));
         if (OptionsAccess::ticked("Check2"))

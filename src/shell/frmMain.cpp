@@ -22,10 +22,7 @@
 #include "frmProgress.h"
 #include "ucFirefoxWait.h"
 
-#if __has_include("ShellTray.h")
 #include "ShellTray.h"
-#define QUORVANE_HAVE_SHELL_TRAY 1
-#endif
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -376,11 +373,7 @@ void frmMain::Unload()
 
 void frmMain::trayMessage(int message)
 {
-#ifdef QUORVANE_HAVE_SHELL_TRAY
     ShellTray::mainIconMessage(message);
-#else
-    Q_UNUSED(message);
-#endif
 }
 
 void frmMain::Command4_Click()
