@@ -178,19 +178,6 @@ void styleList(QTreeWidget *list)
     list->setFrameShape(QFrame::NoFrame);
 }
 
-QString menuStyle()
-{
-    return QStringLiteral(
-               "QMenu { background: %1; color: %2; border: 1px solid %3; padding: 3px 0px; }"
-               "QMenu::item { padding: 3px 22px 3px 8px; border: 1px solid transparent; }"
-               "QMenu::item:selected { background: %4; color: %2; }"
-               "QMenu::item:disabled { color: %5; }"
-               "QMenu::icon { padding-left: 6px; }"
-               "QMenu::separator { height: 1px; background: %3; margin: 3px 8px; }")
-        .arg(ArtPalette::panel().name(), ArtPalette::text().name(), ArtPalette::border().name(),
-             ArtPalette::accent().name(), ArtPalette::textDisabled().name());
-}
-
 bool isPlaceholder(const QString &text)
 {
     return text == QLatin1String("Select File") || text == QLatin1String("Select Folder")

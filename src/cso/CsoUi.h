@@ -47,9 +47,6 @@ QLineEdit *textBox(QWidget *parent, const char *name, const QRect &r, const QStr
 ucUpDownBox *spin(QWidget *parent, const char *name, const QRect &r);
 
 void styleList(QTreeWidget *list);
-// The popup menus in the program's palette, as the main window's menus.
-QString menuStyle();
-
 // "Select File", "Select Folder", "Save File", "Save Folder": the boxes' placeholders.
 bool isPlaceholder(const QString &text);
 

@@ -1,5 +1,6 @@
 #include "frmCisoMnu.h"
 
+
 #include "AppPaths.h"
 #include "ButtonEx.h"
 #include "CsoSettings.h"
@@ -9,6 +10,7 @@
 #include "Forms.h"
 #include "Prompts.h"
 #include "ReportError.h"
+#include "SharedLook.h"
 #include "SettingsStore.h"
 #include "Twips.h"
 #include "frmCiso.h"
@@ -60,26 +62,12 @@ QMenu *popupMenu(QWidget *owner, const QString &name, const QString &caption)
     auto *m = new QMenu(caption, owner);
     m->setObjectName(name);
     m->setFont(CsoUi::uiFont(9.0));
-    m->setStyleSheet(CsoUi::menuStyle());
+    m->setStyleSheet(PopupMenuStyle());
     return m;
 }
 
 
 } // namespace
-
-// Kept as the application object's property "CisoToolIndex": the main and tray menus' compressor
-// commands share it by that name.
-int CisoToolIndex()
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    return app ? app->property("CisoToolIndex").toInt() : 0;
-}
-
-void setCisoToolIndex(int index)
-{
-    if (QCoreApplication *app = QCoreApplication::instance())
-        app->setProperty("CisoToolIndex", index);
-}
 
 frmCisoMnu::frmCisoMnu()
 {

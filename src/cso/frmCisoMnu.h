@@ -1,17 +1,12 @@
 #pragma once
 
+#include "CisoToolIndex.h"
+
 #include <QList>
 #include <QWidget>
 
 class QAction;
 class QMenu;
-
-// The index (0 "Ciso", 2 "Ciso Plus") of the tool entry of the compressor's tool menu that
-// carries the check mark; 0 at start, kept for the whole run as the application object's property
-// "CisoToolIndex". The tool menu and the compressor commands of the main and tray menus write it;
-// it also follows the check marks themselves (one mark at a time).
-int CisoToolIndex();
-void setCisoToolIndex(int index);
 
 // The compressor window's menu form: never shown, it owns the three popup menus of frmCiso.
 //   menu          the tool menu ("&File"): Ciso, Ciso Plus, About, Exit

@@ -125,18 +125,6 @@ std::function<void()> &programEnd()
 
 } // namespace
 
-int cisoToolIndex()
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    return app ? app->property("CisoToolIndex").toInt() : 0;
-}
-
-void setCisoToolIndex(int index)
-{
-    if (QCoreApplication *app = QCoreApplication::instance())
-        app->setProperty("CisoToolIndex", index);
-}
-
 void endProgram()
 {
     if (programEnd())

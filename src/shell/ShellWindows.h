@@ -43,12 +43,6 @@ void bringToFront(QWidget *w);
 // Moves the window back inside the screen where it crosses an edge (left and top first).
 void keepOnScreen(QWidget *w);
 
-// The index of the compressor tool entry (frmCisoMnu.mnuCiso) that carries the check mark:
-// 0 Ciso, 2 Ciso Plus; 0 when the program starts. Kept program-wide as the application
-// object's property "CisoToolIndex", so the compressor's own menu shares it by name.
-int cisoToolIndex();
-void setCisoToolIndex(int index);
-
 // Ends the program at once (Exit): leaves the event loop with code 0.
 void endProgram();
 // Test seam: what endProgram() does (nullptr restores leaving the event loop).

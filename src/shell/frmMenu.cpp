@@ -1,11 +1,13 @@
 #include "frmMenu.h"
 
+
 #include "AppPaths.h"
 #include "ArtPalette.h"
 #include "Favorites.h"
 #include "FileHelpers.h"
 #include "Forms.h"
 #include "ReportError.h"
+#include "SharedLook.h"
 #include "OptionsAccess.h"
 #include "ShellWindows.h"
 
@@ -18,21 +20,6 @@
 namespace {
 
 const QString kModule = QStringLiteral("Main Mnu");
-
-// The popup menus wear the program's palette.
-QString menuStyle()
-{
-    return QStringLiteral(
-               "QMenu { background: %1; color: %2; border: 1px solid %3; padding: 3px 0px; }"
-               "QMenu::item { padding: 3px 22px 3px 8px; border: 1px solid transparent; }"
-               "QMenu::item:selected { background: %4; color: %2; }"
-               "QMenu::item:disabled { color: %5; }"
-               "QMenu::icon { padding-left: 6px; }"
-               "QMenu::separator { height: 1px; background: %3; margin: 3px 8px; }"
-               "QMenu::right-arrow { width: 8px; height: 8px; }")
-        .arg(ArtPalette::panel().name(), ArtPalette::text().name(), ArtPalette::border().name(),
-             ArtPalette::accent().name(), ArtPalette::textDisabled().name());
-}
 
 } // namespace
 
@@ -86,7 +73,7 @@ frmMenu::frmMenu(QWidget *parent)
     buildTrayMenu();
     buildMainMenus();
     for (QMenu *m : findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly))
-        m->setStyleSheet(menuStyle());
+        m->setStyleSheet(PopupMenuStyle());
 }
 
 frmMenu::~frmMenu() = default;

@@ -3,6 +3,7 @@
 // ticked. A window that is not part of the program (yet) is skipped.
 #include "frmMenu.h"
 
+#include "CisoToolIndex.h"
 #include "Forms.h"
 #include "ReportError.h"
 #include "ShellWindows.h"
@@ -162,9 +163,9 @@ void frmMenu::compressorOpener(bool tray, bool plus, const QString &title, const
         setVisibleChild(w, plus ? "Frame1" : "Frame3", false);
         setVisibleChild(w, plus ? "Frame3" : "Frame1", true);
         const int tool = plus ? 2 : 0;
-        setToolMark(ShellWindows::cisoToolIndex(), false);
+        setToolMark(CisoToolIndex(), false);
         setToolMark(tool, true);
-        ShellWindows::setCisoToolIndex(tool);
+        setCisoToolIndex(tool);
         if (!wasVisible)
             ShellWindows::applyTopmost(w);
     });

@@ -4,6 +4,7 @@
 #include "ButtonEx.h"
 #include "Forms.h"
 #include "modOntop.h"
+#include "SharedLook.h"
 #include "TextHelpers.h"
 #include "Twips.h"
 #include "WinColor.h"
@@ -16,24 +17,6 @@
 #include <QProgressBar>
 
 namespace {
-
-// A label that shows a long path shortened in the middle, keeping its whole text (and showing
-// it as the tip).
-class PathLabel : public QLabel
-{
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setPen(palette().color(QPalette::WindowText));
-        p.setFont(font());
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideMiddle, width());
-        p.drawText(rect(), int(alignment()), shown);
-    }
-};
 
 QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &twips,
               const QColor &colour, bool elided = false)

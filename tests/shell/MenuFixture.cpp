@@ -1,5 +1,6 @@
 #include "MenuFixture.h"
 
+#include "CisoToolIndex.h"
 #include "Forms.h"
 #include "Prompts.h"
 #include "ShellWindows.h"
@@ -33,7 +34,7 @@ void MenuTest::SetUp()
         return true;
     });
     ShellWindows::setProgramEnd([this] { ++programEnds; });
-    ShellWindows::setCisoToolIndex(0);
+    setCisoToolIndex(0);
     start();
     Prompts::clearShown();
 }

@@ -2,6 +2,7 @@
 // windows offscreen.
 #include "MenuFixture.h"
 
+#include "CisoToolIndex.h"
 #include "CsoForms.h"
 #include "Forms.h"
 #include "Prompts.h"
@@ -149,11 +150,11 @@ TEST_F(WindowCommandsTest, CompressorCommandsSwitchPanelTitleAndToolMark)
     EXPECT_TRUE(page("frmCiso", "Frame3"));
     EXPECT_FALSE(marked(0));
     EXPECT_TRUE(marked(2));
-    EXPECT_EQ(ShellWindows::cisoToolIndex(), 2);
+    EXPECT_EQ(CisoToolIndex(), 2);
 
     // On the visible window: front, switched, never moved.
     ciso->move(10, 10);
-    ShellWindows::setCisoToolIndex(2);
+    setCisoToolIndex(2);
     action("mnuTCiso")->trigger();
     EXPECT_EQ(ciso->pos(), QPoint(10, 10));
     EXPECT_EQ(caption("frmCiso"), QStringLiteral("Quorvane: Ciso"));

@@ -6,6 +6,7 @@
 #include "ArtPalette.h"
 #include "ButtonEx.h"
 #include "ControlPaint.h"
+#include "SharedLook.h"
 #include "Twips.h"
 #include "VbScrollBar.h"
 #include "WinColor.h"
@@ -27,24 +28,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-// A label that shows a path too long for it with "..." in the middle; text() stays the whole
-// path, and the tooltip shows it (frmOptions sets it on mouse-over).
-class PathLabel : public QLabel
-{
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        const QRect r = contentsRect();
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideMiddle, r.width());
-        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-        p.drawText(r, int(alignment()), shown);
-    }
-};
 
 QString indexed(const char *name, int i)
 {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QLabel>
+#include <QString>
+
+// Pieces of the one look that several windows share.
+
+// The style sheet of every popup menu: the program's palette, menu pictures on the left.
+QString PopupMenuStyle();
+
+// A label that shows a path too long for it with "..." in the middle; text() stays the whole
+// path (owners show it as the tooltip).
+class PathLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
