@@ -2,10 +2,15 @@
 
 // Helpers shared by the benchmarks.
 
+#include "Forms.h"
+
+#include <QApplication>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
@@ -39,3 +44,23 @@ private:
     QTemporaryDir m_dir;
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };
+
+// The body of every benchmark's main(): an offscreen application whose program folder is a
+// temporary folder, `setUp` (registering windows, say), then the benchmarks, then every window
+// unloaded before the application goes.
+template <class App = QApplication>
+int runBenchmarks(int argc, char **argv, void (*setUp)() = nullptr)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("QUORVANE_HOME", home.path().toLocal8Bit());
+    App app(argc, argv);
+    if (setUp)
+        setUp();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Forms::reset();
+    return 0;
+}

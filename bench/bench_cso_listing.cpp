@@ -1,5 +1,6 @@
 // Listing a folder of 2,000 images for the compressor's queue: the folder read, the size texts
 // and the rows with their icons in the list. Must stay under 100 ms.
+#include "BenchTools.h"
 #include "CsoForms.h"
 #include "CsoListing.h"
 #include "Forms.h"
@@ -66,14 +67,5 @@ BENCHMARK(BM_CSO_FileInst)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("QUORVANE_HOME", home.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    registerCsoForms();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    Forms::unloadAll();
-    return 0;
+    return runBenchmarks(argc, argv, [] { registerCsoForms(); });
 }

@@ -1,6 +1,7 @@
 // The settings loader at start-up with a full Opt.ini (every key of the settings window and of
 // the other windows set), the settings window already created, and none of the other windows
 // (their Loads are theirs to measure). Target: well under 20 ms.
+#include "BenchTools.h"
 #include "Forms.h"
 #include "LoadSettings.h"
 #include "SharedForms.h"
@@ -48,10 +49,5 @@ BENCHMARK(BM_CreateSettingsWindow)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -1,5 +1,6 @@
 // Ciso_Load runs on every pointer move over the main window's Tools button: two file tests and
 // the tray menu's twelve pictures. And the tray menu as the main icon's right button shows it.
+#include "BenchTools.h"
 #include "Forms.h"
 #include "SharedForms.h"
 #include "ShellForms.h"
@@ -45,16 +46,8 @@ BENCHMARK(BM_TrayMenuPopup)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("QUORVANE_HOME", home.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    registerSharedForms();
-    registerShellForms();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Forms::reset();
-    return 0;
+    return runBenchmarks(argc, argv, [] {
+        registerSharedForms();
+        registerShellForms();
+    });
 }

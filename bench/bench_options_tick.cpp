@@ -49,15 +49,5 @@ BENCHMARK(BM_OptionsTick_AllChecksOff)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("QUORVANE_HOME", home.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    registerSharedForms();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Forms::unloadAll();
-    return 0;
+    return runBenchmarks(argc, argv, [] { registerSharedForms(); });
 }

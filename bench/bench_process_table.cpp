@@ -1,5 +1,6 @@
 // The process check asks every second which of the five watched tools run. One scan of /proc
 // against one run of `pgrep -x` asking the same question.
+#include "BenchTools.h"
 #include "ProcessTable.h"
 
 #include <QCoreApplication>
@@ -82,9 +83,5 @@ BENCHMARK(BM_Pgrep_Spawn)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

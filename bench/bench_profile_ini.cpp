@@ -1,4 +1,5 @@
 // The start-up loader reads about a hundred keys of Opt.ini, one file access each.
+#include "BenchTools.h"
 #include "ProfileIni.h"
 
 #include <QCoreApplication>
@@ -44,8 +45,5 @@ BENCHMARK(BM_LoaderHundredReads)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -1,5 +1,6 @@
 // The start-up loader reads about a hundred keys of Opt.ini through ReadOpt, one file access
 // each, with no cache. All of them together must stay well under 5 ms.
+#include "BenchTools.h"
 #include "SettingsStore.h"
 
 #include <QCoreApplication>
@@ -107,8 +108,5 @@ BENCHMARK(BM_ReadOptHundredKeys)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }
