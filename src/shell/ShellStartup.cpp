@@ -8,7 +8,6 @@
 #include "TrayIcons.h"
 #include "frmMain.h"
 
-#include "ShellTray.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -119,7 +118,6 @@ void Hide_Form()
         auto *main = Forms::get<frmMain>(QStringLiteral("frmMain"));
         if (!main)
             raiseError(AppError::ObjectNotSet, QStringLiteral("Hide_Form"));
-        ShellTray::registerOwners();
         AddTrayIcon(main->windowIcon(), QStringLiteral("Quorvane"));
         Forms::unload(QStringLiteral("frmProgress"));
         if (OptionsAccess::ticked("Check2"))

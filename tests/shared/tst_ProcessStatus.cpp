@@ -223,6 +223,15 @@ TEST(ProcessWatch, FollowsExecsAndPidsThatWereKernelThreads)
     ASSERT_TRUE(watch.running(names, found));
     EXPECT_EQ(found, QSet<QString>{QStringLiteral("usbhostfs_pc.exe")});
 
+    // A starting program that rewrites its argv[0] (Wine shows the Windows program's path) is
+    // found once the new name is there, also when the first walk saw the loader's name.
+    process(QStringLiteral("43"), QStringLiteral("/usr/lib/wine/wine64-preloader"), "wine64-preloader", "S");
+    ASSERT_TRUE(watch.running(names, found));
+    process(QStringLiteral("43"), QStringLiteral("/usr/lib/wine/wine64-preloader"), "C:\\psp\\ciso.exe", "S");
+    ASSERT_TRUE(watch.running(names, found));
+    EXPECT_TRUE(found.contains(QStringLiteral("ciso.exe")));
+    QDir(proc + QStringLiteral("/43")).removeRecursively();
+
     // The kernel thread's pid now belongs to nethostfs: seen within the re-check round.
     process(QStringLiteral("40"), QStringLiteral("/opt/nethostfs"), "nethostfs", "S");
     int walks = 0;

@@ -103,13 +103,18 @@ bool ProcessWatch::running(const QStringList &names, QSet<QString> &found, QStri
             k.argv0Name = argv0Of(dir);
         } else {
             const QByteArray exe(link, len);
-            if (exe != k.exe || k.argv0Name.isEmpty()) {
+            if (exe != k.exe) {
                 k.exe = exe;
                 QString path = QString::fromLocal8Bit(exe);
                 if (path.endsWith(QLatin1String(" (deleted)")))
                     path.chop(10);
                 k.exeName = ProcessTable::normalize(path);
+                k.argv0Settled = false;
                 k.argv0Name = argv0Of(dir);
+            } else if (!k.argv0Settled) {
+                const QString argv0 = argv0Of(dir);
+                k.argv0Settled = argv0 == k.argv0Name;
+                k.argv0Name = argv0;
             }
         }
         const auto byExe = wanted.constFind(k.exeName);

@@ -13,8 +13,10 @@
 // window title or a later argument. Zombies do not count.
 //
 // Speed: the executable link of every process is read on each walk; a process's argv[0] is read
-// only when its executable changed since the last walk (a new process, or an exec), so a walk
-// costs one readlink per process. Kernel threads (no executable) are passed over without a look
+// again only until two walks in a row have found the same one, and again after an exec. A new
+// process may still rewrite its argv[0] while it starts (Wine puts the Windows program's path
+// there), so a first reading is never trusted alone. A settled walk costs one readlink per
+// process. Kernel threads (no executable) are passed over without a look
 // once known, each looked at again every kRecheckWalks walks.
 class ProcessWatch
 {
@@ -34,6 +36,7 @@ private:
         QByteArray exe;       // the executable link as last read
         QString exeName;      // its normalized base name
         QString argv0Name;    // normalized base name of argv[0]
+        bool argv0Settled = false; // read the same on two walks in a row
         quint64 seen = 0;     // the walk that last saw it
         bool kernel = false;  // no executable: a kernel thread
     };

@@ -116,10 +116,10 @@ bool OpenDonationPage(const QString &address)
     return QDesktopServices::openUrl(url);
 }
 
-UpdateChecker::UpdateChecker(QObject *parent)
+UpdateChecker::UpdateChecker(QObject *parent, QNetworkAccessManager *net)
     : QObject(parent)
     , m_version(ProgramVersion())
-    , m_net(new QNetworkAccessManager(this))
+    , m_net(net ? net : new QNetworkAccessManager(this))
 {
 }
 

@@ -77,7 +77,9 @@ public:
     static constexpr const char *kNoUpdate = "No Update";
     static constexpr const char *kCheckFailed = "Check Failed";
 
-    explicit UpdateChecker(QObject *parent = nullptr);
+    // Fetches through `net` (the settings window's Inet1), or a network object of its own when
+    // none is given.
+    explicit UpdateChecker(QObject *parent = nullptr, QNetworkAccessManager *net = nullptr);
     ~UpdateChecker() override;
 
     void setServer(const UpdateServer &server) { m_server = server; }
