@@ -1,0 +1,279 @@
+#include "RecordList.h"
+
+#include "ProfileIni.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace RecordList {
+
+namespace {
+
+constexpr QChar kSeparator = u'\\';
+constexpr QChar kQuote = u'"';
+
+// Which part of a line fills which column: cells 1 to 6 in filling order.
+struct CellSource
+{
+    int column;
+    int part;
+};
+constexpr CellSource kFill[] = {
+    {GameRecord::FileSize, 5}, {GameRecord::Ext, 6},  {GameRecord::Genre, 1},
+    {GameRecord::Loc, 2},      {GameRecord::Date, 3}, {GameRecord::Notes, 4},
+};
+
+// The columns in file order.
+constexpr int kFileOrder[GameRecord::ColumnCount] = {GameRecord::Title, GameRecord::Genre, GameRecord::Loc,
+                                                     GameRecord::Date,  GameRecord::Notes, GameRecord::FileSize,
+                                                     GameRecord::Ext};
+
+bool isAscii(const QByteArray &bytes)
+{
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// The short date form with a four-digit year.
+QString fourDigitYearFormat(const QLocale &locale)
+{
+    QString f = locale.dateFormat(QLocale::ShortFormat);
+    if (f.contains(QLatin1String("yyyy")))
+        return f;
+    const qsizetype at = f.indexOf(QLatin1String("yy"));
+    if (at >= 0)
+        f.replace(at, 2, QLatin1String("yyyy"));
+    return f;
+}
+
+} // namespace
+
+std::optional<GameRecord> parseLine(QStringView line)
+{
+    QString text = line.toString();
+    if (text.size() >= 2) {
+        if (text.front() == kQuote)
+            text = text.mid(1, text.size() - 2);
+        text += kSeparator;
+    }
+    if (text.isEmpty())
+        return std::nullopt;
+    const QList<QStringView> parts = QStringView(text).split(kSeparator);
+    GameRecord r;
+    r[GameRecord::Title] = parts[0].toString();
+    for (const CellSource &c : kFill) {
+        if (c.part >= parts.size())
+            break;
+        r[c.column] = parts[c.part].toString();
+    }
+    return r;
+}
+
+QList<GameRecord> parse(QStringView text)
+{
+    QList<GameRecord> out;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= n; ++i) {
+        const bool end = i == n;
+        if (!end && text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        // The text after the last line end is a line too, unless it is empty.
+        if (auto r = parseLine(text.mid(start, i - start)))
+            out.append(std::move(*r));
+        if (!end && text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    return out;
+}
+
+QString decode(const QByteArray &bytes, bool *utf8)
+{
+    QByteArray body = bytes;
+    const bool bom = body.startsWith("\xEF\xBB\xBF");
+    if (bom)
+        body.remove(0, 3);
+    bool valid = false;
+    const QString text = ProfileIni::decode(body, &valid);
+    const bool wide = valid && (bom || !isAscii(body));
+    if (utf8)
+        *utf8 = wide;
+    if (bom && !valid)
+        return ProfileIni::decode(bytes);
+    return text;
+}
+
+QString storedField(const QString &cell)
+{
+    QString out;
+    out.reserve(cell.size());
+    const qsizetype n = cell.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = cell[i];
+        if (c == kSeparator) {
+            out += u'/';
+        } else if (c == u'\r' || c == u'\n') {
+            out += u' ';
+            if (c == u'\r' && i + 1 < n && cell[i + 1] == u'\n')
+                ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString formatLine(const GameRecord &record)
+{
+    QString line;
+    for (int i = 0; i < GameRecord::ColumnCount; ++i) {
+        if (i > 0)
+            line += kSeparator;
+        line += storedField(record[kFileOrder[i]]);
+    }
+    // The reader takes a leading quote for a quoted line: give it the pair it takes off.
+    if (line.startsWith(kQuote))
+        line = kQuote + line + kQuote;
+    return line;
+}
+
+QByteArray format(const QList<GameRecord> &records, bool preferUtf8)
+{
+    QString text;
+    for (const GameRecord &r : records) {
+        text += formatLine(r);
+        text += QLatin1String("\r\n");
+    }
+    if (!preferUtf8) {
+        bool fits = false;
+        QByteArray bytes = ProfileIni::encodeCp1252(text, &fits);
+        if (fits)
+            return bytes;
+    }
+    return text.toUtf8();
+}
+
+bool readFile(const QString &path, QList<GameRecord> *records, bool *utf8, AppError *error)
+{
+    records->clear();
+    if (utf8)
+        *utf8 = false;
+    auto fail = [&](long number) {
+        if (error)
+            *error = AppError::fromNumber(number);
+        return false;
+    };
+    const QFileInfo info(path);
+    if (!info.exists())
+        return fail(AppError::FileNotFound);
+    if (!info.isFile())
+        return fail(AppError::PathFileAccess);
+    if (info.size() > MaxFileSize)
+        return fail(AppError::OutOfMemory);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(f.error() == QFileDevice::PermissionsError ? AppError::PermissionDenied : AppError::PathFileAccess);
+    // Read one byte past the limit: a file that grew since it was looked at is refused too.
+    const QByteArray bytes = f.read(MaxFileSize + 1);
+    if (f.error() != QFileDevice::NoError)
+        return fail(AppError::DeviceIO);
+    if (bytes.size() > MaxFileSize)
+        return fail(AppError::OutOfMemory);
+    *records = parse(decode(bytes, utf8));
+    return true;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes, AppError *error)
+{
+    auto fail = [&](long number, const QString &detail) {
+        if (error) {
+            *error = AppError::fromNumber(number);
+            if (!detail.isEmpty())
+                error->description += QStringLiteral(" (") + detail + QLatin1Char(')');
+        }
+        return false;
+    };
+    if (path.isEmpty())
+        return fail(AppError::BadFileNameOrNumber, QString());
+    if (QFileInfo(path).isDir())
+        return fail(AppError::PathFileAccess, path);
+    QSaveFile out(path);
+    // Never written in place: a crash leaves the old list or the new one.
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(out.error() == QFileDevice::PermissionsError ? AppError::PermissionDenied : AppError::PathFileAccess,
+                    out.errorString());
+    if (out.write(bytes) != bytes.size()) {
+        const QString why = out.errorString();
+        out.cancelWriting();
+        return fail(AppError::DeviceIO, why);
+    }
+    if (!out.commit())
+        return fail(AppError::DeviceIO, out.errorString());
+    return true;
+}
+
+void Counts::add(const QString &notes, const QString &ext)
+{
+    if (!notes.isEmpty())
+        ++this->notes;
+    if (ext == QLatin1String("cso"))
+        ++cso;
+    else if (ext == QLatin1String("iso"))
+        ++iso;
+    else
+        ++unknown;
+}
+
+QString Counts::text() const
+{
+    return QStringLiteral("Notes: %1 Files - ISO: %2 - CSO: %3 - Unknown: %4 = %5")
+        .arg(notes)
+        .arg(iso)
+        .arg(cso)
+        .arg(unknown)
+        .arg(total());
+}
+
+QString iconKey(const QString &ext)
+{
+    if (ext == QLatin1String("cso"))
+        return QStringLiteral("cso");
+    if (ext == QLatin1String("iso"))
+        return QStringLiteral("iso");
+    return QStringLiteral("Unknown");
+}
+
+QString dateFormat()
+{
+    return fourDigitYearFormat(QLocale());
+}
+
+QString dateText(const QDate &date)
+{
+    return QLocale().toString(date, dateFormat());
+}
+
+std::optional<QDate> parseDate(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    const QLocale locale;
+    const QString formats[] = {fourDigitYearFormat(locale), locale.dateFormat(QLocale::ShortFormat),
+                               QStringLiteral("M/d/yyyy"), QStringLiteral("yyyy-MM-dd")};
+    for (const QString &f : formats) {
+        const QDate d = locale.toDate(t, f);
+        if (d.isValid() && d >= MinimumDate && d <= MaximumDate)
+            return d;
+    }
+    return std::nullopt;
+}
+
+} // namespace RecordList
