@@ -65,19 +65,6 @@ const ColumnDesign kColumns[GameRecord::ColumnCount] = {
     {"File Name", 163}, {"File Size", 67}, {"Ext.", 33}, {"Genre", 67}, {"Loc.", 37}, {"Date", 71}, {"Notes", 0},
 };
 
-// Entry boxes on the dark body: the panel colour, light text, a border that shows their edge.
-QString editorStyle()
-{
-    return QStringLiteral(
-               "QComboBox, QDateEdit { background: %1; color: %2; border: 1px solid %3; padding: 0px 3px; }"
-               "QComboBox:focus, QDateEdit:focus { border: 1px solid %4; }"
-               "QComboBox::drop-down, QDateEdit::drop-down { border: none; width: 14px; }"
-               "QComboBox QAbstractItemView { background: %1; color: %2; selection-background-color: %5;"
-               " border: 1px solid %3; }")
-        .arg(ArtPalette::bodyBottom().name(), ArtPalette::text().name(), ArtPalette::textSecondary().name(),
-             ArtPalette::accentHover().name(), ArtPalette::accent().name());
-}
-
 } // namespace
 
 frmRecords::frmRecords()
@@ -176,9 +163,11 @@ void frmRecords::buildFilePanel()
     Frame4->setStyleSheet(QStringLiteral("QGroupBox#Frame4 { background: %1; border: 1px solid %2; margin: 0px;"
                                          " padding: 0px; }"
                                          "QGroupBox#Frame4::title { subcontrol-origin: margin; left: 4px; top: 0px;"
-                                         " color: %3; }")
+                                         " color: %3; }"
+                                         "QLineEdit { background: black; color: white; border: none;"
+                                         " selection-background-color: %4; }")
                               .arg(ArtPalette::bodyBottom().name(), ArtPalette::border().name(),
-                                   ArtPalette::text().name()));
+                                   ArtPalette::text().name(), ArtPalette::accent().name()));
 
     Text1 = CsoUi::textBox(Frame4, "Text1", QRect(4, 13, 121, 15), QStringLiteral("WORD SEARCH"));
     Text1->setAccessibleName(QStringLiteral("Word search"));
@@ -218,7 +207,6 @@ void frmRecords::buildFilePanel()
 
 void frmRecords::buildEditors()
 {
-    const QString style = editorStyle();
     cmboGenre = new QComboBox(this);
     cmboGenre->setObjectName(QStringLiteral("cmboGenre"));
     cmboGenre->setGeometry(139, 25, 153, 20);
@@ -248,9 +236,6 @@ void frmRecords::buildEditors()
     cmboYear->setAccessibleName(QStringLiteral("Date"));
     cmboYear->setToolTip(QStringLiteral("Date"));
 
-    for (QWidget *w : {static_cast<QWidget *>(cmboGenre), static_cast<QWidget *>(cmboLoc),
-                       static_cast<QWidget *>(cmboYear)})
-        w->setStyleSheet(style);
     setDateQuietly(QDate(1985, 1, 1));
     cmboGenre->setEditText(QStringLiteral("Genre"));
     cmboLoc->setEditText(QStringLiteral("NTSC"));
