@@ -1,5 +1,6 @@
 #include "CsoForms.h"
 #include "FileOpen.h"
+#include "ImagerForms.h"
 #include "SharedForms.h"
 #include "ShellForms.h"
 #include "ShellStartup.h"
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
     registerSharedForms();
     registerShellForms();
     registerCsoForms();
+    registerImagerForms();
     setCommandLineHandler(File_Open);
     if (!startShell(QCoreApplication::arguments().mid(1)))
         return 1;
