@@ -51,12 +51,23 @@ void darkLook(QWidget *w)
     w->setPalette(p);
 }
 
-QLabel *countLabel(QWidget *parent, const char *name, int left, int top, const QString &accessible)
+// Option buttons and the rows' check boxes draw their edges a shade darker than the window
+// colour: a light window colour gives edges that read on the dark panels.
+void visibleIndicators(QWidget *w)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, ArtPalette::text());
+    w->setPalette(p);
+}
+
+// The design boxes are one digit wide: the files count grows to the right from its place, the
+// run count to the left from the panel's edge, so that four digits fit beside the list.
+QLabel *countLabel(QWidget *parent, const char *name, QRect r, Qt::Alignment align, const QString &accessible)
 {
     auto *l = new QLabel(QStringLiteral("0"), parent);
     l->setObjectName(QLatin1String(name));
-    // The design box is one digit wide; the count grows to the right.
-    l->setGeometry(QRect(Twips::toPx(QPoint(left, top)), QSize(48, Twips::toPx(195))));
+    l->setGeometry(r);
+    l->setAlignment(align | Qt::AlignVCenter);
     l->setFont(uiFont());
     l->setTextFormat(Qt::PlainText);
     l->setAccessibleName(accessible);
@@ -105,6 +116,7 @@ frmPNG_ReNamer::frmPNG_ReNamer(QWidget *parent)
     for (OptionButton *o : opt_UpDown) {
         o->setFont(uiFont());
         darkLook(o);
+        visibleIndicators(o);
     }
     OptionButton::group({opt_UpDown[0], opt_UpDown[1]});
     opt_UpDown[0]->setChecked(true);
@@ -125,8 +137,11 @@ frmPNG_ReNamer::frmPNG_ReNamer(QWidget *parent)
     cmdb_Path = button(this, "cmdb_Path", 310, 1400, QStringLiteral("&Path"), QStringLiteral("Path"));
     ButtonEx1 = button(this, "ButtonEx1", 310, 1770, QStringLiteral("&ALL"), QStringLiteral("Select All"));
     ButtonEx2 = button(this, "ButtonEx2", 310, 2150, QStringLiteral("&NONE"), QStringLiteral("Select None"));
-    lblCount = countLabel(this, "lblCount", 320, 2540, QStringLiteral("Files listed"));
-    lblCheck_count = countLabel(this, "lblCheck_count", 1110, 2540, QStringLiteral("Files in the last run"));
+    const int countTop = Twips::toPx(2540), countHeight = Twips::toPx(195);
+    lblCount = countLabel(this, "lblCount", QRect(Twips::toPx(320), countTop, 34, countHeight), Qt::AlignLeft,
+                          QStringLiteral("Files listed"));
+    lblCheck_count = countLabel(this, "lblCheck_count", QRect(54, countTop, 32, countHeight), Qt::AlignRight,
+                                QStringLiteral("Files in the last run"));
     cmdb_Start = button(this, "cmdb_Start", 315, 3350, kStart, QStringLiteral("Start"));
     cmdb_Start->setEnabled(false);
 
@@ -146,6 +161,7 @@ frmPNG_ReNamer::frmPNG_ReNamer(QWidget *parent)
     lstView_ReNamer->setFrameShape(QFrame::NoFrame);
     lstView_ReNamer->setFont(uiFont());
     darkLook(lstView_ReNamer);
+    visibleIndicators(lstView_ReNamer);
     lstView_ReNamer->header()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background: %1; color: %2; border: none;"
                        " border-right: 1px solid %3; padding: 1px 4px; }")
@@ -222,6 +238,8 @@ bool frmPNG_ReNamer::listFolder(const QString &folder)
         const QString shownFolder = QDir::toNativeSeparators(folder);
         for (const Row &r : m_rows) {
             auto *item = new QTreeWidgetItem({r.newBase, r.oldBase, shownFolder});
+            item->setToolTip(1, r.fileName);
+            item->setToolTip(2, shownFolder);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
             // A file without a number has nothing to renumber: listed, but left out of a run.
             item->setCheckState(0, r.numbered() ? Qt::Checked : Qt::Unchecked);
