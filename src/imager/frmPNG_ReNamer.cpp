@@ -162,6 +162,7 @@ frmPNG_ReNamer::frmPNG_ReNamer(QWidget *parent)
     lstView_ReNamer->setFont(uiFont());
     darkLook(lstView_ReNamer);
     visibleIndicators(lstView_ReNamer);
+    darkLook(lstView_ReNamer->header());
     lstView_ReNamer->header()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background: %1; color: %2; border: none;"
                        " border-right: 1px solid %3; padding: 1px 4px; }")

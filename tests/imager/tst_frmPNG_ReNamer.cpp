@@ -9,6 +9,7 @@
 #include "ReadOnlyFolder.h"
 #include "TestSupport.h"
 #include "TextHelpers.h"
+#include "WindowAudit.h"
 #include "frmPNG_ReNamer.h"
 #include "ucUpDownBox.h"
 
@@ -224,18 +225,16 @@ TEST_F(RenamerWindow, AFailedRenameReportsAndStartWorksAgain)
     EXPECT_EQ(checks(), (QList<bool>{true, true}));
 }
 
-TEST_F(RenamerWindow, EveryControlHasANameToHear)
+TEST_F(RenamerWindow, PassesTheWindowAuditEmptyAndListed)
 {
-    for (QWidget *c : w->findChildren<QWidget *>()) {
-        if (!(c->focusPolicy() & Qt::TabFocus) || !c->isVisibleTo(w) || c->parentWidget() != w)
-            continue;
-        QString name = c->accessibleName();
-        if (auto *b = qobject_cast<ButtonEx *>(c))
-            name = b->Caption();
-        if (auto *o = qobject_cast<OptionButton *>(c))
-            name = o->text();
-        EXPECT_FALSE(name.isEmpty()) << qPrintable(c->objectName());
-    }
+    w->show();
+    WindowAudit audit = WindowAudit::run(w);
+    EXPECT_TRUE(audit.clean()) << audit.report().toStdString();
+    add({"0001.png", "0002.png", "cover.png"});
+    listPages(2048);
+    w->cmdb_Start_Click();
+    audit = WindowAudit::run(w);
+    EXPECT_TRUE(audit.clean()) << audit.report().toStdString();
 }
 
 } // namespace
