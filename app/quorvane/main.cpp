@@ -1,3 +1,4 @@
+#include "ControlsAccessibility.h"
 #include "CsoForms.h"
 #include "FileOpen.h"
 #include "ImagerForms.h"
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    ControlsAccessibility::install();
     // The program lives in the tray: closing a tool's console or hiding the main window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     registerSharedForms();

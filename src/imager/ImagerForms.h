@@ -1,4 +1,4 @@
 #pragma once
 
-// Registers the guide editor's windows (frmGDIPlus, frmGDIMenu) with the window registry.
+// Registers the guide imager's windows with the window registry.
 void registerImagerForms();
