@@ -1,3 +1,5 @@
+#include "ControlsAccessibility.h"
+
 #include <QApplication>
 #include <QLabel>
 
@@ -5,6 +7,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane Checker"));
+    ControlsAccessibility::install();
     QLabel label(QStringLiteral("Quorvane Checker"));
     label.show();
     return app.exec();

@@ -1,6 +1,8 @@
+#include "ControlsAccessibility.h"
 #include "CsoForms.h"
 #include "FileOpen.h"
 #include "RecordsForms.h"
+#include "ImagerForms.h"
 #include "SharedForms.h"
 #include "ShellForms.h"
 #include "ShellStartup.h"
@@ -11,12 +13,14 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    ControlsAccessibility::install();
     // The program lives in the tray: closing a tool's console or hiding the main window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     registerSharedForms();
     registerShellForms();
     registerCsoForms();
     registerRecordsForms();
+    registerImagerForms();
     setCommandLineHandler(File_Open);
     if (!startShell(QCoreApplication::arguments().mid(1)))
         return 1;

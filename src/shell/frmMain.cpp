@@ -148,6 +148,9 @@ void frmMain::buildButtonBar()
             if (mouseButton == 1)
                 popupMenu(menu);
         });
+        // Space, Return, the access key and the accessibility Press action open the menu under
+        // the button, its first item active (a mouse click opened it on the release already).
+        connect(button, &ButtonEx::Click, this, [this, button, menu] { popupMenu(menu, button); });
         b.button = button;
     }
     // Every pointer move over "Tools" refreshes the compressor entries and the menu pictures.
@@ -364,11 +367,27 @@ void frmMain::Command4_Click()
     activateWindow();
 }
 
-void frmMain::popupMenu(const QString &menuName)
+void frmMain::popupMenu(const QString &menuName, ButtonEx *under)
 {
     QObject *menus = Forms::get(QStringLiteral("frmMenu"));
-    if (auto *menu = menus ? menus->findChild<QMenu *>(menuName) : nullptr)
+    auto *menu = menus ? menus->findChild<QMenu *>(menuName) : nullptr;
+    if (!menu)
+        return;
+    if (!under) {
         menu->popup(QCursor::pos());
+        return;
+    }
+    if (menu->isVisible())
+        return;
+    if (under == ButtonEx1)
+        QMetaObject::invokeMethod(menus, "Ciso_Load");
+    menu->popup(under->mapToGlobal(QPoint(0, under->height())));
+    for (QAction *a : menu->actions()) {
+        if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+            menu->setActiveAction(a);
+            break;
+        }
+    }
 }
 
 void frmMain::mousePressEvent(QMouseEvent *event)
