@@ -16,6 +16,7 @@
 #include "frmRecordsMnu.h"
 #include "modOntop.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDateEdit>
@@ -160,14 +161,18 @@ void frmRecords::buildFilePanel()
     Frame4 = new QGroupBox(QStringLiteral("Game List"), this);
     Frame4->setObjectName(QStringLiteral("Frame4"));
     Frame4->setGeometry(3, 23, 128, 306);
-    Frame4->setStyleSheet(QStringLiteral("QGroupBox#Frame4 { background: %1; border: 1px solid %2; margin: 0px;"
+    Frame4->setStyleSheet(QStringLiteral("QGroupBox#Frame4 { background: %5; border: 1px solid %2; margin: 0px;"
                                          " padding: 0px; }"
                                          "QGroupBox#Frame4::title { subcontrol-origin: margin; left: 4px; top: 0px;"
                                          " color: %3; }"
-                                         "QLineEdit { background: black; color: white; border: none;"
+                                         "QLineEdit { background: %1; color: %3; border: none;"
                                          " selection-background-color: %4; }")
                               .arg(ArtPalette::bodyBottom().name(), ArtPalette::border().name(),
-                                   ArtPalette::text().name(), ArtPalette::accent().name()));
+                                   ArtPalette::text().name(), ArtPalette::accent().name(), ArtPalette::panel().name()));
+
+    QPalette gp = Frame4->palette();
+    gp.setColor(QPalette::WindowText, ArtPalette::text());
+    Frame4->setPalette(gp);
 
     Text1 = CsoUi::textBox(Frame4, "Text1", QRect(4, 13, 121, 15), QStringLiteral("WORD SEARCH"));
     Text1->setAccessibleName(QStringLiteral("Word search"));
@@ -191,10 +196,10 @@ void frmRecords::buildFilePanel()
     File1->setAccessibleName(QStringLiteral("Record lists"));
     File1->setFrameShape(QFrame::NoFrame);
     QPalette fp = File1->palette();
-    fp.setColor(QPalette::Base, Qt::black);
-    fp.setColor(QPalette::Text, Qt::white);
-    fp.setColor(QPalette::Highlight, ArtPalette::accent());
-    fp.setColor(QPalette::HighlightedText, Qt::white);
+    fp.setColor(QPalette::Base, ArtPalette::bodyBottom());
+    fp.setColor(QPalette::Text, ArtPalette::text());
+    fp.setColor(QPalette::Highlight, ArtPalette::accentPressed());
+    fp.setColor(QPalette::HighlightedText, ArtPalette::text());
     fp.setColor(QPalette::Disabled, QPalette::Text, ArtPalette::textSecondary());
     File1->setPalette(fp);
     File1->setMouseTracking(true);
@@ -291,6 +296,11 @@ void frmRecords::buildList()
         QStringLiteral("QHeaderView::section { background: %1; color: %2; border: none;"
                        " border-right: 1px solid %3; padding: 1px 4px; }")
             .arg(ArtPalette::border().name(), ArtPalette::text().name(), ArtPalette::panel().name()));
+    QPalette hp = ListView1->header()->palette();
+    hp.setColor(QPalette::Text, ArtPalette::text());
+    hp.setColor(QPalette::ButtonText, ArtPalette::text());
+    ListView1->header()->setPalette(hp);
+    ListView1->header()->viewport()->setPalette(hp);
     CsoUi::styleList(ListView1);
     ListView1->viewport()->installEventFilter(this);
     ListView1->installEventFilter(this);
@@ -393,6 +403,14 @@ void frmRecords::resizeEvent(QResizeEvent *event)
     applyOpacity();
 }
 
+void frmRecords::showEvent(QShowEvent *event)
+{
+    SkinnedForm::showEvent(event);
+    // Opened anew, the keyboard starts in the list of record files; shown again, where it was.
+    if (!focusWidget())
+        File1->setFocus(Qt::OtherFocusReason);
+}
+
 void frmRecords::applyOpacity()
 {
     // "Transparent Records": the settings window's third slider.
@@ -407,7 +425,18 @@ void frmRecords::popupMenu(QMenu *menu, const QPoint *at)
 {
     if (!menu)
         return;
-    menu->popup(at ? *at : QCursor::pos());
+    if (!at) {
+        menu->popup(QCursor::pos());
+        return;
+    }
+    // From the keyboard: under its control, the first item active.
+    menu->popup(*at);
+    for (QAction *a : menu->actions()) {
+        if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+            menu->setActiveAction(a);
+            break;
+        }
+    }
 }
 
 bool frmRecords::eventFilter(QObject *watched, QEvent *event)

@@ -146,6 +146,7 @@ void frmRecords::File1_Click()
     if (name.isEmpty() || isLoading())
         return;
     QPointer<frmRecords> self(this);
+    const bool hadFocus = File1->hasFocus();
     Guarded(kModule, QStringLiteral("File1_Click"), [&] {
         // 1. The editors, the notes box left as it is.
         m_fillingEditors = true;
@@ -166,8 +167,10 @@ void frmRecords::File1_Click()
     if (!self)
         return;
     m_opening = false;
-    // Whatever happened, the list can be used again.
+    // Whatever happened, the list can be used again, with the keyboard where it was.
     File1->setEnabled(true);
+    if (hadFocus)
+        File1->setFocus(Qt::OtherFocusReason);
 }
 
 void frmRecords::File1_DblClick()

@@ -307,6 +307,11 @@ private:
             const QFontMetrics fm(h->font());
             const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
             const int viewWidth = h->viewport()->width();
+            // A list that scrolls sideways shows every column in turn: a column is clipped only
+            // when it is narrower than its header, wherever it is scrolled to.
+            auto *view = qobject_cast<const QAbstractItemView *>(h->parentWidget());
+            const bool scrolls = view && view->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
+                && view->horizontalScrollBar()->maximum() > 0;
             for (int i = 0; i < h->count(); ++i) {
                 if (h->isSectionHidden(i))
                     continue;
@@ -315,7 +320,7 @@ private:
                     continue;
                 const int need = fm.horizontalAdvance(text) + margin;
                 const int pos = h->sectionViewportPosition(i);
-                const int room = std::min(h->sectionSize(i), viewWidth - pos);
+                const int room = scrolls ? h->sectionSize(i) : std::min(h->sectionSize(i), viewWidth - pos);
                 if (need > room)
                     add(m_out.clipped, "clipped", w,
                         QStringLiteral("column \"%1\" needs %2 px of %3").arg(text).arg(need).arg(room));
