@@ -36,16 +36,6 @@ namespace {
 
 const QString kModule = QStringLiteral("Records");
 
-// Runs one step of Load; a failing step is skipped and the next one runs.
-template <class Step>
-void step(Step &&s)
-{
-    try {
-        s();
-    } catch (...) {
-    }
-}
-
 const char *const kGenres[] = {
     "Genre", "Action", "Action Adventure", "Action Compilation", "Action RPG", "Adventure", "Card", "Compilation",
     "Extreme Sports", "Fantasy Action Adventure", "Fighting", "Fighting Adventure", "Fighting Compilation",
@@ -344,9 +334,9 @@ void frmRecords::Form_Load()
 {
     // 1. The picture (and the shape cut from it) came with the window.
     // 2. The games list's picture while the settings say so.
-    step([&] { applyListLook(); });
+    SkipOnError([&] { applyListLook(); });
     // 3.
-    step([&] {
+    SkipOnError([&] {
         m_fillingEditors = true;
         cmboGenre->setEditText(QStringLiteral("Genre"));
         cmboLoc->setEditText(QStringLiteral("Location"));
@@ -355,19 +345,19 @@ void frmRecords::Form_Load()
     });
     // 4. The record-file list shows the record folder, made when it is missing so that lists
     // can be saved into it.
-    step([&] {
+    SkipOnError([&] {
         QDir().mkpath(recordFolder());
         File1->setPath(recordFolder());
     });
     // 5.
-    step([&] {
+    SkipOnError([&] {
         if (OptionsAccess::ticked("Check4"))
             PutON(this);
     });
     // 6.
-    step([&] { reshape(); });
+    SkipOnError([&] { reshape(); });
     // 7.
-    step([&] { setListHeight(ListTallHeight); });
+    SkipOnError([&] { setListHeight(ListTallHeight); });
     // The browser window is not touched here: it is made when a page is first shown.
 }
 

@@ -29,31 +29,22 @@ FileListBox *mainFiles()
     return main ? main->File1 : nullptr;
 }
 
-template <class Step>
-void step(Step &&s)
-{
-    try {
-        s();
-    } catch (...) {
-    }
-}
-
 } // namespace
 
 void frmRecordsMnu::addFolderFiles(frmRecords *r)
 {
     // Errors are ignored: each step that fails is skipped.
-    step([&] {
+    SkipOnError([&] {
         if (QTreeWidgetItem *row = r->selectedRow())
             row->setSelected(false);
     });
-    step([&] { r->resetEditors(); });
+    SkipOnError([&] { r->resetEditors(); });
     FileListBox *files = mainFiles();
     const QDir folder(MainAccess::folder());
     QList<GameRecord> rows;
     QStringList icons;
     for (int i = 0; files && i < files->count(); ++i) {
-        step([&] {
+        SkipOnError([&] {
             const QString name = files->list(i);
             GameRecord g;
             // The name less its dot and three-letter ending.
@@ -85,8 +76,8 @@ void frmRecordsMnu::mnuGrabList_Click()
     const FileListBox *files = mainFiles();
     if (!r || !files || files->count() == 0 || refusedWhileLoading(r))
         return;
-    step([&] { r->clearRows(); });
-    step([&] { r->refreshFileList(); });
+    SkipOnError([&] { r->clearRows(); });
+    SkipOnError([&] { r->refreshFileList(); });
     addFolderFiles(r);
 }
 

@@ -16,16 +16,6 @@ namespace {
 
 const QString kModule = QStringLiteral("Records");
 
-// Runs one step; a failing step is skipped and the next one runs.
-template <class Step>
-void step(Step &&s)
-{
-    try {
-        s();
-    } catch (...) {
-    }
-}
-
 } // namespace
 
 void frmRecords::resetEditors()
@@ -56,16 +46,16 @@ void frmRecords::setListHeight(int height)
 void frmRecords::ListView1_Click()
 {
     m_fillingEditors = true;
-    step([&] { txtNotes->clear(); });
+    SkipOnError([&] { txtNotes->clear(); });
     if (const QTreeWidgetItem *row = selectedRow()) {
-        step([&] { cmboGenre->setEditText(row->text(GameRecord::Genre)); });
-        step([&] { cmboLoc->setEditText(row->text(GameRecord::Loc)); });
+        SkipOnError([&] { cmboGenre->setEditText(row->text(GameRecord::Genre)); });
+        SkipOnError([&] { cmboLoc->setEditText(row->text(GameRecord::Loc)); });
         // A cell that is no date leaves the picker as it was.
-        step([&] {
+        SkipOnError([&] {
             if (const auto date = RecordList::parseDate(row->text(GameRecord::Date)))
                 setDateQuietly(*date);
         });
-        step([&] { txtNotes->setPlainText(row->text(GameRecord::Notes)); });
+        SkipOnError([&] { txtNotes->setPlainText(row->text(GameRecord::Notes)); });
     }
     m_fillingEditors = false;
 }

@@ -18,15 +18,6 @@
 
 namespace {
 
-QString shotFolder()
-{
-    QString dir = qEnvironmentVariable("QUORVANE_SHOTS");
-    if (dir.isEmpty())
-        dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../shots");
-    QDir().mkpath(dir);
-    return dir;
-}
-
 // Every visible label and button caption of the window fits its control.
 void expectNothingClipped(QWidget *w, const char *state)
 {
@@ -50,13 +41,7 @@ void expectNothingClipped(QWidget *w, const char *state)
 class CsoLook : public CsoTest
 {
 protected:
-    void shoot(QWidget *w, const QString &name)
-    {
-        QApplication::processEvents();
-        const QImage shot = w->grab().toImage();
-        ASSERT_FALSE(shot.isNull());
-        EXPECT_TRUE(shot.save(QDir(shotFolder()).filePath(name)));
-    }
+    void shoot(QWidget *w, const QString &name) { EXPECT_TRUE(saveShot(w, name)) << qPrintable(name); }
 };
 
 } // namespace

@@ -20,25 +20,10 @@
 
 namespace {
 
-QString shotFolder()
-{
-    QString dir = qEnvironmentVariable("QUORVANE_SHOTS");
-    if (dir.isEmpty())
-        dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../shots");
-    QDir().mkpath(dir);
-    return dir;
-}
-
 class RecordsLook : public RecordsTest
 {
 protected:
-    void shoot(QWidget *w, const QString &name)
-    {
-        QApplication::processEvents();
-        const QImage shot = w->grab().toImage();
-        ASSERT_FALSE(shot.isNull());
-        EXPECT_TRUE(shot.save(QDir(shotFolder()).filePath(name)));
-    }
+    void shoot(QWidget *w, const QString &name) { EXPECT_TRUE(saveShot(w, name)) << qPrintable(name); }
     // Fifty games of every kind in a list file, opened.
     void openFifty()
     {

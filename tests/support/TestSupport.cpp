@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
 #include <QThread>
 
 namespace {
@@ -123,3 +126,19 @@ bool waitFor(const std::function<bool()> &pred, int ms)
 }
 
 } // namespace TestTool
+
+QString shotFolder()
+{
+    QString dir = qEnvironmentVariable("QUORVANE_SHOTS");
+    if (dir.isEmpty())
+        dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../shots");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+bool saveShot(QWidget *w, const QString &name)
+{
+    QCoreApplication::processEvents();
+    const QImage shot = w->grab().toImage();
+    return !shot.isNull() && shot.save(QDir(shotFolder()).filePath(name));
+}
