@@ -1,5 +1,6 @@
 #include "ControlsAccessibility.h"
 #include "CsoForms.h"
+#include "ExplorerForms.h"
 #include "FileOpen.h"
 #include "SharedForms.h"
 #include "ShellForms.h"
@@ -9,6 +10,9 @@
 
 int main(int argc, char *argv[])
 {
+    // Media through GStreamer (the plugins the program installs), unless the user chose otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     ControlsAccessibility::install();
@@ -17,6 +21,7 @@ int main(int argc, char *argv[])
     registerSharedForms();
     registerShellForms();
     registerCsoForms();
+    registerExplorerForms();
     setCommandLineHandler(File_Open);
     if (!startShell(QCoreApplication::arguments().mid(1)))
         return 1;
