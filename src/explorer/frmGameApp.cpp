@@ -54,7 +54,7 @@ frmGameApp::frmGameApp()
         if (folder != m_hoverFolder)
             return;
         setRawCount(lblUsedDir, countText(bytes));
-        if (lbl_Info->isVisible() && lbl_Info->text().contains(QStringLiteral("Fol:")))
+        if (!lbl_Info->isHidden() && lbl_Info->text().contains(QStringLiteral("Fol:")))
             showInfo(true);
     });
     // The listed folders are reloaded when the file-attribute helper is asked to refresh.

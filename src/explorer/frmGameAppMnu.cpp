@@ -532,8 +532,8 @@ void frmGameAppMnu::mnuOpen_Click()
                                     QStringLiteral("Quorvane"), w)
                     != Prompts::Yes)
                     return;
-                if (!ExplorerNames::addContents(source, text, w))
-                    return;
+                // Cancelling the dialog is no error: the PSP pane's file is still looked at.
+                ExplorerNames::addContents(source, text, w);
             }
         }
         if (hasSelection(w->ListView2)) {
