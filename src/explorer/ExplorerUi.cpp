@@ -4,6 +4,7 @@
 #include "ButtonEx.h"
 #include "CsoUi.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -47,6 +48,7 @@ ButtonEx *topButton(QWidget *parent, const char *name, const QRect &r, const QSt
 ButtonEx *middleButton(QWidget *parent, const char *name, const QRect &r, const QString &caption, const QString &tip)
 {
     ButtonEx *b = CsoUi::button(parent, name, r, caption);
+    b->setFont(uiFont(7.5));
     b->setToolTipText(tip);
     return b;
 }
@@ -79,6 +81,14 @@ QTreeWidget *paneList(QWidget *parent, const char *name, const QRect &r, const Q
                                          " border-bottom: 1px solid %3; padding: 1px 4px; }")
                               .arg(ArtPalette::body().name(), ArtPalette::text().name(), ArtPalette::border().name()));
     CsoUi::styleList(list);
+    // The header is drawn by its style sheet; its palette says the same to assistive technology.
+    QPalette hp = header->palette();
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        hp.setColor(role, ArtPalette::text());
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
+        hp.setColor(role, ArtPalette::body());
+    header->setPalette(hp);
+    header->viewport()->setPalette(hp);
     return list;
 }
 
@@ -98,6 +108,13 @@ QComboBox *folderCombo(QWidget *parent, const char *name, const QRect &r, const 
                                     " selection-background-color: %3; }")
                          .arg(ArtPalette::text().name(), ArtPalette::border().name(), ArtPalette::accent().name(),
                               ArtPalette::panel().name()));
+    // The drop-down's list reads its colours from its own palette.
+    QPalette p = c->view()->palette();
+    p.setColor(QPalette::Base, ArtPalette::panel());
+    p.setColor(QPalette::Text, ArtPalette::text());
+    p.setColor(QPalette::Highlight, ArtPalette::accent());
+    p.setColor(QPalette::HighlightedText, ArtPalette::text());
+    c->view()->setPalette(p);
     return c;
 }
 

@@ -93,7 +93,7 @@ void frmGameApp::buildTopBar()
 {
     btnFile = topButton(this, "btnFile", Twips::rect(50, 50, 450, 210), QStringLiteral("&File"));
     ButtonEx7 = topButton(this, "ButtonEx7", Twips::rect(510, 45, 450, 210), QStringLiteral("&View"));
-    ButtonEx5 = topButton(this, "ButtonEx5", Twips::rect(970, 45, 750, 210), QStringLiteral("F&avorites"));
+    ButtonEx5 = topButton(this, "ButtonEx5", Twips::rect(970, 45, 750, 210), QStringLiteral("&Favorites"));
     ButtonEx10 = topButton(this, "ButtonEx10", Twips::rect(1740, 45, 450, 210), QStringLiteral("&Tools"));
     ButtonEx6 = topButton(this, "ButtonEx6", Twips::rect(2205, 45, 450, 210), QStringLiteral("&Help"));
     connect(btnFile, &ButtonEx::Click, this, [this] { if (auto *m = menus()) popupTopMenu(btnFile, m->mnu); });
@@ -200,6 +200,9 @@ void frmGameApp::buildMiddle()
 
     lblSize = label(this, "lblSize", QRect(Twips::toPx(QPoint(4500, 2840)), QSize(1, 1)), QString());
     lblSize->setFont(uiFont(8.0, true));
+    lblSize->setAutoFillBackground(true);
+    setColours(lblSize, ArtPalette::text(), QColor(0, 0, 0));
+    lblSize->setMargin(1);
     lblSize->setAccessibleName(QStringLiteral("Picture size"));
     lblSize->hide();
     lblEnough = label(this, "lblEnough", QRect(Twips::toPx(QPoint(4545, 3345)), QSize(1, 1)), QString(),

@@ -195,7 +195,6 @@ frmGameApp::CopyStep frmGameApp::copyFileRow(bool toPsp, QTreeWidgetItem *row, f
     progress->lblCheck->hide();
     progress->Frame1->show();
     progress->ProgressBar1->show();
-    progress->Label6->show();
     progress->ucFirefoxWait1->StopWait();
     progress->ucFirefoxWait1->hide();
     progress->ProgressBar1->setRange(0, 10000);
@@ -240,7 +239,6 @@ frmGameApp::CopyStep frmGameApp::copyFolderRow(bool toPsp, QTreeWidgetItem *row,
     progress->ProgressBar1->show();
     progress->ProgressBar1->setRange(0, 10000);
     progress->ProgressBar1->setValue(0);
-    progress->Label6->show();
     progress->ucFirefoxWait1->show();
     progress->ucFirefoxWait1->StopWait();
     ListView1->setEnabled(false);

@@ -165,6 +165,10 @@ void frmGameApp::itemClick(bool pspPane)
         PicHeight = picture.height();
         lblSize->setText(QStringLiteral("%1x%2").arg(PicWidth).arg(PicHeight));
         lblSize->adjustSize();
+        // In the preview's lower right corner, over the picture.
+        lblSize->move(Image1->geometry().right() + 1 - lblSize->width(),
+                      Image1->geometry().bottom() + 1 - lblSize->height());
+        lblSize->raise();
         break;
     }
     case ItemInfo::ViewMode::LargePic: {

@@ -20,6 +20,7 @@
 #include <QAudioOutput>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,6 +62,13 @@ frmMedia::frmMedia()
     m_video->setObjectName(QStringLiteral("MP1Video"));
     m_video->setAccessibleName(QStringLiteral("Video"));
     column->addWidget(m_video, 1);
+    // What plays, above the controls (the audio layout has no picture).
+    m_title = new QLabel(MP1);
+    m_title->setObjectName(QStringLiteral("MP1Title"));
+    m_title->setFont(ExplorerUi::uiFont(8.0, true));
+    m_title->setContentsMargins(6, 2, 6, 0);
+    m_title->setTextFormat(Qt::PlainText);
+    column->addWidget(m_title);
 
     m_bar = new QWidget(MP1);
     m_bar->setObjectName(QStringLiteral("MP1Controls"));
@@ -158,6 +166,9 @@ void frmMedia::setFileName(const QString &path)
 {
     m_fileName = path;
     m_sourceSize = QSize();
+    const QString name = QFileInfo(path).fileName();
+    m_title->setText(m_title->fontMetrics().elidedText(name, Qt::ElideMiddle, Twips::toPx(AudioPlayerTwips).width() - 12));
+    m_title->setToolTip(name);
     m_player->setSource(QUrl::fromLocalFile(path));
     m_player->play();
 }
@@ -220,6 +231,7 @@ void frmMedia::applyLayout()
     // The player's size, and so the window's, follows the file; the bar stays at the bottom.
     const QSize player = playerSizeFor(isVideo() ? m_sourceSize : QSize());
     m_video->setVisible(isVideo());
+    m_title->setVisible(!isVideo());
     m_applying = true;
     MP1->setGeometry(QRect(QPoint(0, 0), player));
     setFixedSize(player);

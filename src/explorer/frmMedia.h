@@ -6,6 +6,7 @@
 
 class ButtonEx;
 class QAudioOutput;
+class QLabel;
 class QMediaPlayer;
 class QSlider;
 class QVideoWidget;
@@ -72,6 +73,7 @@ private:
     QAudioOutput *m_audio = nullptr;
     QVideoWidget *m_video = nullptr;
     QWidget *m_bar = nullptr;
+    QLabel *m_title = nullptr;
     ButtonEx *m_play = nullptr;
     ButtonEx *m_pause = nullptr;
     ButtonEx *m_stop = nullptr;

@@ -152,6 +152,11 @@ TEST_F(ExplorerMedia, VideoTakesItsPictureSize)
     EXPECT_EQ(frmMedia::windowSizeFor(QSize(320, 240)), QSize(Twips::toPx(5408), Twips::toPx(5208)));
     EXPECT_EQ(media->size(), QSize(Twips::toPx(5408) - 8, Twips::toPx(5208) - 28));
     EXPECT_TRUE(TestTool::waitFor([&] { return media->playState() == 2 || media->playState() == 0; }, 15000));
+    const QString shots = qEnvironmentVariable("QUORVANE_SHOTS");
+    if (!shots.isEmpty()) {
+        TestTool::waitFor([&] { return media->player()->position() > 1500; }, 5000);
+        media->grab().save(shots + QStringLiteral("/media-video.png"));
+    }
 }
 
 TEST_F(ExplorerMedia, MarqueeWrapsAtTheLeftEdge)
