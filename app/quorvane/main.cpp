@@ -2,6 +2,7 @@
 #include "ProgramLook.h"
 #include "CsoForms.h"
 #include "FileOpen.h"
+#include "ImagerForms.h"
 #include "SharedForms.h"
 #include "ShellForms.h"
 #include "ShellStartup.h"
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     registerSharedForms();
     registerShellForms();
     registerCsoForms();
+    registerImagerForms();
     setCommandLineHandler(File_Open);
     if (!startShell(QCoreApplication::arguments().mid(1)))
         return 1;
