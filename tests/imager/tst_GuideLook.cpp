@@ -2,6 +2,7 @@
 // pictures of a page with mixed formatting and a bulleted list, locked and unlocked, saved to
 // look at ($QUORVANE_SHOTS, else tests/shots in the build folder).
 #include "ImagerTestSupport.h"
+#include "WindowAudit.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -153,4 +154,17 @@ TEST_F(GuideLook, MenusAsPoppedUp)
         shoot(m, QStringLiteral("gdimenu-%1.png").arg(QLatin1String(name)));
         m->hide();
     }
+}
+
+TEST_F(GuideLook, PassesTheWindowAuditEmptyAndWithAProject)
+{
+    frmGDIPlus *e = editor();
+    e->show();
+    WindowAudit audit = WindowAudit::run(e);
+    EXPECT_TRUE(audit.clean()) << audit.report().toStdString();
+    writePage();
+    release(12);
+    audit = WindowAudit::run(e);
+    EXPECT_TRUE(audit.clean()) << audit.report().toStdString();
+    e->hide();
 }

@@ -99,6 +99,18 @@ QImage fontSize(bool up)
     return i.done();
 }
 
+// The letter of the font-colour buttons; the button draws the colour under it.
+QImage fontColour()
+{
+    Icon i;
+    QFont f = ArtKit::captionFont(1, true);
+    f.setPixelSize(9);
+    i.p.setFont(f);
+    i.p.setPen(kInk);
+    i.p.drawText(QRectF(0, -2, 12, 11), Qt::AlignCenter, QStringLiteral("A"));
+    return i.done();
+}
+
 QImage padlock(bool locked)
 {
     Icon i;
@@ -203,6 +215,7 @@ ARTKIT_DRAWING(imager)
     ArtKit::save(alignment(2), QStringLiteral("images/gdi-align-right.png"));
     ArtKit::save(fontSize(true), QStringLiteral("images/gdi-size-up.png"));
     ArtKit::save(fontSize(false), QStringLiteral("images/gdi-size-down.png"));
+    ArtKit::save(fontColour(), QStringLiteral("images/gdi-fontcolor.png"));
     ArtKit::save(padlock(true), QStringLiteral("images/gdi-locked.png"));
     ArtKit::save(padlock(false), QStringLiteral("images/gdi-unlocked.png"));
     ArtKit::save(backColour(), QStringLiteral("images/gdi-backcolor.png"));
