@@ -508,7 +508,7 @@ void RichTextBox::setSelAlignment(int alignment)
     const Qt::Alignment a = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
     forEachSelectedBlock([a](QTextCursor &c, const QTextBlock &b) {
         QTextBlockFormat f = b.blockFormat();
-        f.setAlignment(a | Qt::AlignAbsolute);
+        f.setAlignment(a);
         c.setBlockFormat(f);
     });
 }
