@@ -1,4 +1,5 @@
 #include "ControlsAccessibility.h"
+#include "ProgramLook.h"
 #include "CsoForms.h"
 #include "FileOpen.h"
 #include "ImagerForms.h"
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     ControlsAccessibility::install();
+    ProgramLook::install();
     // The program lives in the tray: closing a tool's console or hiding the main window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     registerSharedForms();

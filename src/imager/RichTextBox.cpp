@@ -624,14 +624,18 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
         return;
     }
     if (source->hasImage() && !source->hasText()) {
-        const QImage image = qvariant_cast<QImage>(source->imageData());
-        if (!image.isNull()) {
-            textCursor().insertImage(RtfCommon::addPicture(document(), image, image.size()));
-            ensureCursorVisible();
-        }
+        InsertPicture(qvariant_cast<QImage>(source->imageData()));
         return;
     }
     QTextEdit::insertFromMimeData(source);
+}
+
+void RichTextBox::InsertPicture(const QImage &picture)
+{
+    if (isReadOnly() || picture.isNull())
+        return;
+    textCursor().insertImage(RtfCommon::addPicture(document(), picture, picture.size()));
+    ensureCursorVisible();
 }
 
 QMimeData *RichTextBox::createMimeDataFromSelection() const
