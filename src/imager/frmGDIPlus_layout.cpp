@@ -199,9 +199,9 @@ void frmGDIPlus::buildTopBar()
         {3, 106, 40, "&Insert", "Insert", nullptr},
         {4, 147, 40, "&Tools", "Tools", nullptr},
         {5, 188, 30, "&Help", "Help", nullptr},
-        {13, 219, 14, "B", "", nullptr},
-        {14, 233, 14, "I", "", nullptr},
-        {15, 247, 14, "U", "", nullptr},
+        {13, 219, 14, "", "", "images/gdi-bold.png"},
+        {14, 233, 14, "", "", "images/gdi-italic.png"},
+        {15, 247, 14, "", "", "images/gdi-underline.png"},
         {6, 262, 14, "", "Left Alignment", "images/gdi-align-left.png"},
         {7, 277, 14, "", "Center Alignment", "images/gdi-align-center.png"},
         {8, 293, 14, "", "Right Alignment", "images/gdi-align-right.png"},
@@ -229,16 +229,8 @@ void frmGDIPlus::buildTopBar()
             btnFile_MouseUp(index, button, shift, x, y);
         });
     }
-    QFont bold = uiFont(7.5, true);
-    m_btnFile[13]->setFont(bold);
     m_btnFile[13]->setAccessibleName(QStringLiteral("Bold"));
-    QFont italic = uiFont(7.5, true);
-    italic.setItalic(true);
-    m_btnFile[14]->setFont(italic);
     m_btnFile[14]->setAccessibleName(QStringLiteral("Italic"));
-    QFont underline = uiFont(7.5, true);
-    underline.setUnderline(true);
-    m_btnFile[15]->setFont(underline);
     m_btnFile[15]->setAccessibleName(QStringLiteral("Underline"));
     m_btnFile[16]->setAccessibleName(QStringLiteral("Apply last font colour"));
     m_btnFile[12]->setAccessibleName(QStringLiteral("Lock text"));

@@ -102,7 +102,7 @@ TEST_F(GuideLook, SkinBarsAndLabelsFitTheWindow)
     EXPECT_EQ(e->skin().pixel(0, 0) & 0xFFFFFF, 0xFF00FFu);
     EXPECT_NE(e->skin().pixel(24, 24) & 0xFFFFFF, 0xFF00FFu);
     // The glyph buttons carry our pictures instead of symbol-font captions.
-    for (int i : {6, 7, 8, 9, 10, 12})
+    for (int i : {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16})
         EXPECT_FALSE(e->btnFile(i)->Picture().isNull()) << i;
     for (int i = 0; i < 5; ++i)
         EXPECT_FALSE(e->btnTools(i)->Picture().isNull()) << i;
