@@ -8,9 +8,11 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QRadioButton>
 
 namespace {
@@ -193,6 +195,59 @@ TEST_F(GuideSnap, AJpegNameWritesAJpegPage)
     EXPECT_EQ(back.size(), QSize(480, 272));
     const QColor mid = back.pixelColor(240, 136);
     EXPECT_NEAR(mid.blue(), 0xC0, 12);
+}
+
+} // namespace
+
+namespace {
+
+// With QUORVANE_SHOT_DIR set (by hand, under xvfb-run), a composed page is snapped twice (small
+// and large overlay) into that folder and the editor's window is saved beside them.
+TEST_F(GuideSnap, Screenshots)
+{
+    const QString shots = qEnvironmentVariable("QUORVANE_SHOT_DIR");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "QUORVANE_SHOT_DIR not set";
+    newProject();
+    menus()->mnuTransparent_Click();
+    menus()->mnuInsert_Cntrls->trigger();
+    box()->setHtml(QStringLiteral(
+        "<p style='margin-left:21px'><b><span style='font-size:16pt;color:#1E5C8C'>Controls</span></b></p>"
+        "<p style='margin-left:21px'><span style='font-size:9pt'>Move with the <b>analog stick</b>, "
+        "jump with <span style='color:#C0392B'><b>X</b></span>, attack with <i>Square</i>.</span></p>"
+        "<ul style='margin-left:21px'><li>Hold <u>R</u> to guard</li><li>Press <s>Select</s> Start to pause</li></ul>"));
+    // An overlay picture: a small scene of our own.
+    QImage scene(225, 175, QImage::Format_RGB32);
+    {
+        QPainter p(&scene);
+        QLinearGradient sky(0, 0, 0, 175);
+        sky.setColorAt(0, QColor(0x4A, 0x93, 0xEA));
+        sky.setColorAt(1, QColor(0xCF, 0xE3, 0xF7));
+        p.fillRect(scene.rect(), sky);
+        p.setBrush(QColor(0x2E, 0x8B, 0x4A));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPoint(60, 200), 120, 70);
+        p.drawEllipse(QPoint(190, 210), 110, 80);
+        p.setBrush(QColor(0xF0, 0xC8, 0x3C));
+        p.drawEllipse(QPoint(180, 40), 18, 18);
+    }
+    const QString scenePath = home.file(QStringLiteral("scene.bmp"));
+    scene.save(scenePath);
+    options()->opt_Image[3]->setChecked(true);
+    CommonDialog::queueFileName(scenePath);
+    menus()->mnuSmall_Insert_Click();
+    editor()->move(60, 60);
+    editor()->show();
+    TestTool::waitFor([&] { return editor()->isVisible(); }, 2000);
+    QCoreApplication::processEvents();
+    editor()->grab().save(QDir(shots).filePath(QStringLiteral("guide-editor-small-overlay.png")));
+    CommonDialog::queueFileName(QDir(shots).filePath(QStringLiteral("snap-small-overlay.png")));
+    menus()->mnuPNGSnap_Click();
+    CommonDialog::queueFileName(scenePath);
+    menus()->mnuLarge_Insert_Click();
+    CommonDialog::queueFileName(QDir(shots).filePath(QStringLiteral("snap-large-overlay.png")));
+    menus()->mnuPNGSnap_Click();
+    EXPECT_TRUE(Prompts::shown().isEmpty());
 }
 
 } // namespace
