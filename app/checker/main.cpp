@@ -1,4 +1,5 @@
 #include "ControlsAccessibility.h"
+#include "ProgramLook.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -8,6 +9,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane Checker"));
     ControlsAccessibility::install();
+    ProgramLook::install();
     QLabel label(QStringLiteral("Quorvane Checker"));
     label.show();
     return app.exec();

@@ -7,6 +7,8 @@
 #include "ucUpDownBox.h"
 
 #include <QAccessible>
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAccessibleWidget>
 #include <QKeySequence>
 #include <QLabel>
@@ -375,6 +377,90 @@ void install()
 QString nameOf(const QWidget *control)
 {
     return control ? ownName(control) : QString();
+}
+
+namespace {
+
+bool focusable(const QWidget *w)
+{
+    return (w->focusPolicy() & Qt::TabFocus) || w->focusProxy();
+}
+
+// A control that shows no caption of its own.
+bool captionless(const QWidget *w)
+{
+    if (auto *b = qobject_cast<const QAbstractButton *>(w))
+        return b->text().trimmed().isEmpty();
+    if (auto *b = qobject_cast<const ButtonEx *>(w))
+        return stripAmpersands(b->Caption()).trimmed().isEmpty();
+    return true;
+}
+
+void nameFromTooltips(QWidget *window)
+{
+    const QList<QWidget *> all = window->findChildren<QWidget *>();
+    for (QWidget *w : all) {
+        if (!(w->focusPolicy() & Qt::TabFocus) && !qobject_cast<ucUpDownBox *>(w))
+            continue;
+        if (!w->accessibleName().isEmpty() || !captionless(w) || !buddyText(w).isEmpty())
+            continue;
+        const QString tip = stripAmpersands(w->toolTip()).trimmed();
+        if (!tip.isEmpty() && !Qt::mightBeRichText(tip))
+            setName(w, tip);
+    }
+}
+
+bool containsFocusable(const QWidget *w)
+{
+    const QList<QWidget *> all = w->findChildren<QWidget *>();
+    return std::any_of(all.begin(), all.end(), [](const QWidget *c) { return focusable(c); });
+}
+
+// The controls of `container` in the order the eye reads them.
+void visualOrder(QWidget *container, QList<QWidget *> &chain)
+{
+    QList<QWidget *> units;
+    for (QObject *o : container->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || w->isWindow())
+            continue;
+        if (focusable(w) || containsFocusable(w))
+            units << w;
+    }
+    // Rows: a control whose top lies above the middle of the row's first control joins that row.
+    std::stable_sort(units.begin(), units.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+    QList<QList<QWidget *>> rows;
+    int rowMiddle = 0;
+    for (QWidget *w : std::as_const(units)) {
+        if (rows.isEmpty() || w->y() >= rowMiddle) {
+            rows.append(QList<QWidget *>());
+            rowMiddle = w->y() + std::max(1, w->height() / 2);
+        }
+        rows.last() << w;
+    }
+    for (QList<QWidget *> &row : rows) {
+        std::stable_sort(row.begin(), row.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+        for (QWidget *w : std::as_const(row)) {
+            const bool composite = qobject_cast<QAbstractScrollArea *>(w) || qobject_cast<ucUpDownBox *>(w);
+            if (focusable(w) || composite)
+                chain << w;
+            else
+                visualOrder(w, chain);
+        }
+    }
+}
+
+} // namespace
+
+void prepareWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    nameFromTooltips(window);
+    QList<QWidget *> chain;
+    visualOrder(window, chain);
+    for (qsizetype i = 0; i + 1 < chain.size(); ++i)
+        QWidget::setTabOrder(chain.at(i), chain.at(i + 1));
 }
 
 void setName(QWidget *control, const QString &name)

@@ -33,6 +33,14 @@ QString stripAmpersands(const QString &text);
 // label whose buddy it is, else its tooltip ("" when none). Never the title of its group box.
 QString nameOf(const QWidget *control);
 
+// Readies a window for the keyboard and assistive technology, once its controls are built:
+// - a focusable control with no name of its own (no caption, no label, no accessible name) is
+//   named by its tooltip;
+// - the Tab order follows the visual order: rows from top to bottom, left to right within a row,
+//   a group's controls together where the group stands.
+// Skinned windows do this when first shown; other windows call it themselves.
+void prepareWindow(QWidget *window);
+
 // Gives `control` (and, for a spin box, its text box) the name a screen reader speaks.
 void setName(QWidget *control, const QString &name);
 

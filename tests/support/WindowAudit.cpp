@@ -47,8 +47,9 @@ QString idOf(const QWidget *w)
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
 }
 
-// The colour most pixels of `area` have: the background the text sits on.
-QColor dominant(const QImage &image, const QRect &area)
+// The colour most pixels of `area` have, leaving out those close to `ink`: the background the
+// text sits on.
+QColor dominant(const QImage &image, const QRect &area, const QColor &ink = QColor())
 {
     const QRect r = area & image.rect();
     QHash<QRgb, int> counts;
@@ -57,6 +58,9 @@ QColor dominant(const QImage &image, const QRect &area)
     for (int y = r.top(); y <= r.bottom(); ++y) {
         for (int x = r.left(); x <= r.right(); ++x) {
             const QRgb px = image.pixel(x, y) | 0xFF000000u;
+            if (ink.isValid()
+                && std::abs(qRed(px) - ink.red()) + std::abs(qGreen(px) - ink.green()) + std::abs(qBlue(px) - ink.blue()) < 48)
+                continue;
             const int n = ++counts[px];
             if (n > bestCount) {
                 bestCount = n;
@@ -166,15 +170,16 @@ private:
         add(m_out.unreachable, "unreachable", w, QStringLiteral("not in the Tab chain and no access key"));
     }
 
-    void checkPair(QWidget *w, const QColor &fg, const QRect &area, const QFont &font, const QString &what)
+    void checkPair(QWidget *w, const QColor &fg, const QRect &area, const QFont &font, const QString &what,
+                   const QWidget *reportAs = nullptr)
     {
-        const QColor bg = dominant(m_shot, inWindow(w, area));
+        const QColor bg = dominant(m_shot, inWindow(w, area), fg);
         if (!bg.isValid() || !fg.isValid())
             return;
         const double ratio = WindowAudit::contrastRatio(fg, bg);
         const double needed = isLargeText(font) ? 3.0 : 4.5;
         if (ratio + 1e-9 < needed)
-            add(m_out.contrast, "contrast", w,
+            add(m_out.contrast, "contrast", reportAs ? reportAs : w,
                 QStringLiteral("%1 %2 on %3 is %4:1 (needs %5:1)")
                     .arg(what, fg.name(), bg.name())
                     .arg(ratio, 0, 'f', 2)
@@ -188,7 +193,9 @@ private:
         const QPalette &pal = w->palette();
         if (auto *b = qobject_cast<ButtonEx *>(w)) {
             if (!stripped(b->Caption()).isEmpty())
-                checkPair(w, WinColor::toQColor(b->ForeColor(), pal), w->rect(), w->font(), QStringLiteral("caption"));
+                checkPair(w, WinColor::toQColor(b->ForeColor(), pal),
+                          w->width() > 10 && w->height() > 8 ? w->rect().adjusted(3, 3, -3, -3) : w->rect(), w->font(),
+                          QStringLiteral("caption"));
             return;
         }
         if (auto *l = qobject_cast<QLabel *>(w)) {
@@ -214,15 +221,17 @@ private:
             checkPair(w, pal.color(QPalette::Text), w->rect().adjusted(2, 2, -2, -2), w->font(), QStringLiteral("text"));
             return;
         }
+        if (qobject_cast<QHeaderView *>(w))
+            return; // header colours come from style sheets the palette does not show
         if (auto *view = qobject_cast<QAbstractItemView *>(w)) {
             QWidget *vp = view->viewport();
-            checkPair(vp, vp->palette().color(QPalette::Text), vp->rect(), view->font(), QStringLiteral("item text"));
+            checkPair(vp, vp->palette().color(QPalette::Text), vp->rect(), view->font(), QStringLiteral("item text"), view);
             return;
         }
         if (qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)) {
             auto *area = static_cast<QAbstractScrollArea *>(w);
             QWidget *vp = area->viewport();
-            checkPair(vp, vp->palette().color(QPalette::Text), vp->rect(), w->font(), QStringLiteral("text"));
+            checkPair(vp, vp->palette().color(QPalette::Text), vp->rect(), w->font(), QStringLiteral("text"), w);
         }
     }
 
@@ -238,7 +247,10 @@ private:
         const QRect ind = style->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &opt, b);
         if (!ind.isValid())
             return;
-        const QColor around = dominant(m_shot, inWindow(b, b->rect()));
+        // What surrounds the box: the button's own area, or a ring around it when the button is
+        // the indicator alone.
+        const bool indicatorOnly = b->width() <= ind.width() + 4;
+        const QColor around = indicatorOnly ? ring(inWindow(b, b->rect())) : dominant(m_shot, inWindow(b, b->rect()));
         QImage img(b->size(), QImage::Format_RGB32);
         img.fill(around);
         {
@@ -256,6 +268,25 @@ private:
                 QStringLiteral("unticked %1 edge on %2 is %3:1 (needs 3:1)")
                     .arg(radio ? QStringLiteral("option") : QStringLiteral("box"), around.name())
                     .arg(best, 0, 'f', 2));
+    }
+
+    QColor ring(const QRect &r) const
+    {
+        QHash<QRgb, int> counts;
+        QRgb best = 0;
+        int bestCount = -1;
+        const QRect outer = r.adjusted(-3, -3, 3, 3) & m_shot.rect();
+        for (int y = outer.top(); y <= outer.bottom(); ++y)
+            for (int x = outer.left(); x <= outer.right(); ++x) {
+                if (r.contains(x, y))
+                    continue;
+                const QRgb px = m_shot.pixel(x, y) | 0xFF000000u;
+                if (const int n = ++counts[px]; n > bestCount) {
+                    bestCount = n;
+                    best = px;
+                }
+            }
+        return bestCount < 0 ? QColor() : QColor::fromRgb(best);
     }
 
     void checkClipping(QWidget *w)
@@ -307,11 +338,6 @@ private:
             const QFontMetrics fm(h->font());
             const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
             const int viewWidth = h->viewport()->width();
-            // A list that scrolls sideways shows every column in turn: a column is clipped only
-            // when it is narrower than its header, wherever it is scrolled to.
-            auto *view = qobject_cast<const QAbstractItemView *>(h->parentWidget());
-            const bool scrolls = view && view->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
-                && view->horizontalScrollBar()->maximum() > 0;
             for (int i = 0; i < h->count(); ++i) {
                 if (h->isSectionHidden(i))
                     continue;
@@ -320,6 +346,8 @@ private:
                     continue;
                 const int need = fm.horizontalAdvance(text) + margin;
                 const int pos = h->sectionViewportPosition(i);
+                auto *view = qobject_cast<QAbstractScrollArea *>(h->parentWidget());
+                const bool scrolls = view && view->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
                 const int room = scrolls ? h->sectionSize(i) : std::min(h->sectionSize(i), viewWidth - pos);
                 if (need > room)
                     add(m_out.clipped, "clipped", w,
