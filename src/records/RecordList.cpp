@@ -1,11 +1,11 @@
 #include "RecordList.h"
 
-#include "ProfileIni.h"
+#include "FileReplace.h"
+#include "IniDocument.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace RecordList {
@@ -95,17 +95,11 @@ QList<GameRecord> parse(QStringView text)
 
 QString decode(const QByteArray &bytes, bool *utf8)
 {
-    QByteArray body = bytes;
-    const bool bom = body.startsWith("\xEF\xBB\xBF");
-    if (bom)
-        body.remove(0, 3);
+    // Valid UTF-8 loses one leading byte-order mark; anything else is Windows-1252, every byte.
     bool valid = false;
-    const QString text = ProfileIni::decode(body, &valid);
-    const bool wide = valid && (bom || !isAscii(body));
+    QString text = IniDocument::decode(bytes, &valid);
     if (utf8)
-        *utf8 = wide;
-    if (bom && !valid)
-        return ProfileIni::decode(bytes);
+        *utf8 = valid && !isAscii(bytes);
     return text;
 }
 
@@ -152,11 +146,21 @@ QByteArray format(const QList<GameRecord> &records, bool preferUtf8)
     }
     if (!preferUtf8) {
         bool fits = false;
-        QByteArray bytes = ProfileIni::encodeCp1252(text, &fits);
+        QByteArray bytes = IniDocument::encodeCp1252(text, &fits);
+        // Windows-1252 bytes that would read back as UTF-8 ("Ã©" is "é" in UTF-8) or as a
+        // byte-order mark would come back as other text: those lists are written in UTF-8.
+        bool readsAsUtf8 = false;
         if (fits)
+            decode(bytes, &readsAsUtf8);
+        if (fits && !readsAsUtf8)
             return bytes;
     }
-    return text.toUtf8();
+    QByteArray bytes = text.toUtf8();
+    // A first title that starts with U+FEFF would be taken for a byte-order mark: give the file
+    // a mark of its own, which the reader drops.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.prepend("\xEF\xBB\xBF");
+    return bytes;
 }
 
 bool readFile(const QString &path, QList<GameRecord> *records, bool *utf8, AppError *error)
@@ -201,21 +205,16 @@ bool writeFile(const QString &path, const QByteArray &bytes, AppError *error)
     };
     if (path.isEmpty())
         return fail(AppError::BadFileNameOrNumber, QString());
-    if (QFileInfo(path).isDir())
+    const QFileInfo info(path);
+    if (info.isDir())
         return fail(AppError::PathFileAccess, path);
-    QSaveFile out(path);
     // Never written in place: a crash leaves the old list or the new one.
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(out.error() == QFileDevice::PermissionsError ? AppError::PermissionDenied : AppError::PathFileAccess,
-                    out.errorString());
-    if (out.write(bytes) != bytes.size()) {
-        const QString why = out.errorString();
-        out.cancelWriting();
-        return fail(AppError::DeviceIO, why);
+    QString why;
+    if (!FileReplace::write(path, bytes, std::nullopt, &why)) {
+        const QFileInfo folder(info.absolutePath());
+        return fail(folder.exists() && !folder.isWritable() ? AppError::PermissionDenied : AppError::PathFileAccess,
+                    why.isEmpty() ? path : why);
     }
-    if (!out.commit())
-        return fail(AppError::DeviceIO, out.errorString());
     return true;
 }
 

@@ -60,7 +60,8 @@ QString storedField(const QString &cell);
 QString formatLine(const GameRecord &record);
 
 // The file's bytes: every line followed by CR LF, in Windows-1252; in UTF-8 when `preferUtf8`
-// is set or when a cell holds a character Windows-1252 does not have (nothing is lost).
+// is set, when a cell holds a character Windows-1252 does not have, or when the Windows-1252
+// bytes would read back as UTF-8 (nothing is lost or changed).
 QByteArray format(const QList<GameRecord> &records, bool preferUtf8 = false);
 
 // Reads a list file. False (and *error) when the file cannot be read or is larger than

@@ -128,6 +128,12 @@ TEST(RecordListWrite, ListsMadeOnWindowsAreSavedBackByteForByte)
     EXPECT_TRUE(utf8);
     EXPECT_EQ(RecordList::format(wide, utf8), unicode);
     EXPECT_EQ(RecordList::format(wide, false), unicode);
+    // Text whose Windows-1252 bytes would read as UTF-8 is written in UTF-8, so it reads back.
+    const QList<GameRecord> lookalike{game("\u00c3\u00a9t\u00c3\u00a9"), game("\u00ef\u00bb\u00bfBOM")};
+    EXPECT_EQ(RecordList::parse(RecordList::decode(RecordList::format(lookalike))), lookalike);
+    // A first title that starts with U+FEFF keeps it.
+    const QList<GameRecord> marked{game("\ufeffMarked \u30dd")};
+    EXPECT_EQ(RecordList::parse(RecordList::decode(RecordList::format(marked))), marked);
     const QByteArray accented = QStringLiteral("Pok\u00e9mon\\\\\\\\\\\\\r\n").toUtf8();
     EXPECT_EQ(RecordList::format(RecordList::parse(RecordList::decode(accented, &utf8)), utf8), accented);
 }
