@@ -99,6 +99,18 @@ void BM_WriteListFile(benchmark::State &state)
 }
 BENCHMARK(BM_WriteListFile)->Unit(benchmark::kMillisecond);
 
+// The text of the file alone, without writing it.
+void BM_FormatList(benchmark::State &state)
+{
+    QList<GameRecord> rows;
+    bool utf8 = false;
+    AppError error;
+    RecordList::readFile(listPath(), &rows, &utf8, &error);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RecordList::format(rows, utf8));
+}
+BENCHMARK(BM_FormatList)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)

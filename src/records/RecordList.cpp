@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace RecordList {
 
 namespace {
@@ -105,6 +107,11 @@ QString decode(const QByteArray &bytes, bool *utf8)
 
 QString storedField(const QString &cell)
 {
+    // Most cells hold none of the three: they are stored as they are.
+    const bool plain = std::none_of(cell.cbegin(), cell.cend(),
+                                    [](QChar c) { return c == kSeparator || c == u'\r' || c == u'\n'; });
+    if (plain)
+        return cell;
     QString out;
     out.reserve(cell.size());
     const qsizetype n = cell.size();
@@ -123,25 +130,44 @@ QString storedField(const QString &cell)
     return out;
 }
 
+namespace {
+
+// Appends the line of a game, without its line end.
+void appendLine(QString &out, const GameRecord &record)
+{
+    // The reader takes a leading quote for a quoted line: give it the pair it takes off. (The
+    // title comes first and keeps its first character when stored.)
+    const bool quoted = record[GameRecord::Title].startsWith(kQuote);
+    if (quoted)
+        out += kQuote;
+    for (int i = 0; i < GameRecord::ColumnCount; ++i) {
+        if (i > 0)
+            out += kSeparator;
+        out += storedField(record[kFileOrder[i]]);
+    }
+    if (quoted)
+        out += kQuote;
+}
+
+} // namespace
+
 QString formatLine(const GameRecord &record)
 {
     QString line;
-    for (int i = 0; i < GameRecord::ColumnCount; ++i) {
-        if (i > 0)
-            line += kSeparator;
-        line += storedField(record[kFileOrder[i]]);
-    }
-    // The reader takes a leading quote for a quoted line: give it the pair it takes off.
-    if (line.startsWith(kQuote))
-        line = kQuote + line + kQuote;
+    appendLine(line, record);
     return line;
 }
 
 QByteArray format(const QList<GameRecord> &records, bool preferUtf8)
 {
     QString text;
+    qsizetype size = 0;
+    for (const GameRecord &r : records)
+        for (const QString &c : r.columns)
+            size += c.size() + 1;
+    text.reserve(size + records.size() * 3);
     for (const GameRecord &r : records) {
-        text += formatLine(r);
+        appendLine(text, r);
         text += QLatin1String("\r\n");
     }
     if (!preferUtf8) {
@@ -150,7 +176,7 @@ QByteArray format(const QList<GameRecord> &records, bool preferUtf8)
         // Windows-1252 bytes that would read back as UTF-8 ("Ã©" is "é" in UTF-8) or as a
         // byte-order mark would come back as other text: those lists are written in UTF-8.
         bool readsAsUtf8 = false;
-        if (fits)
+        if (fits && !isAscii(bytes))
             decode(bytes, &readsAsUtf8);
         if (fits && !readsAsUtf8)
             return bytes;
