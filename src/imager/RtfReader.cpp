@@ -104,6 +104,13 @@ bool isKnownStarredDestination(const QByteArray &w)
 
 // The UTF-16 unit of a \u number (written signed for values above 32767); a number out of
 // range gives the replacement character.
+// A font name as the table gives it: without control characters and outer blanks.
+QString cleanName(QString name)
+{
+    name.removeIf([](QChar c) { return c.unicode() < 0x20 || c == QChar::ObjectReplacementCharacter; });
+    return name.trimmed();
+}
+
 QChar unicodeOf(int param)
 {
     if (param < -32768 || param > 65535)
@@ -203,6 +210,7 @@ private:
     void addByte(char b);
     void flushBytes();
     void flushText();
+    void breakIfPending();
     int currentCodePage() const;
     QString decode(const QByteArray &bytes, int codePage);
     void endParagraph();
@@ -250,8 +258,8 @@ private:
     QString m_listText;
     QTextList *m_lastList = nullptr;
     ListKind m_lastListKind = ListKind::None;
-    bool m_contentSincePar = false;
-    int m_parCount = 0;
+    // A \par ends its paragraph at once; the next one begins only when something follows.
+    bool m_pendingBreak = false;
 
     Picture m_pict;
 };
@@ -277,14 +285,10 @@ void Parser::run()
         }
     }
     flushText();
-    // A document ends with the mark of its last paragraph: the empty paragraph after a closing
-    // \par is no paragraph of the text.
-    if (m_parCount > 0 && !m_contentSincePar) {
-        m_cursor.movePosition(QTextCursor::End);
-        m_cursor.deletePreviousChar();
-    } else {
+    // A document ends with the mark of its last paragraph: after a closing \par no new
+    // paragraph begins.
+    if (!m_pendingBreak)
         applyBlock();
-    }
 }
 
 void Parser::pushGroup()
@@ -322,9 +326,9 @@ void Parser::popGroup()
         static const QRegularExpression numbered(QStringLiteral("[0-9]|\\b[A-Za-z]{1,4}[.)]"));
         m_paraList = m_listText.contains(numbered) ? ListKind::Number : ListKind::Bullet;
         m_listText.clear();
-    } else if (ending == Dest::FontTable && !m_fontName.trimmed().isEmpty()) {
+    } else if (ending == Dest::FontTable && !cleanName(m_fontName).isEmpty()) {
         // A font entry without its ";".
-        m_fonts.insert(m_fontNumber, {m_fontName.trimmed(), fontCodePage()});
+        m_fonts.insert(m_fontNumber, {cleanName(m_fontName), fontCodePage()});
         m_fontName.clear();
     }
     m_cur = parent;
@@ -490,6 +494,10 @@ void Parser::word(const QByteArray &w, bool hasParam, int param)
             m_fontCharset = param;
         } else if (w == "cpg") {
             m_fontCharset = -param;
+        } else if (w == "u") {
+            flushBytes();
+            m_fontName += unicodeOf(param);
+            skipUnicodeFallback();
         }
         return;
     case Dest::ColorTable:
@@ -699,8 +707,8 @@ void Parser::plainBytes()
             if (c == ';') {
                 flushBytes();
                 // A name given before an inner group (an alternative name) is already in.
-                if (!m_fontName.trimmed().isEmpty())
-                    m_fonts.insert(m_fontNumber, {m_fontName.trimmed(), fontCodePage()});
+                if (!cleanName(m_fontName).isEmpty())
+                    m_fonts.insert(m_fontNumber, {cleanName(m_fontName), fontCodePage()});
                 m_fontName.clear();
             } else {
                 addByte(c);
@@ -804,12 +812,29 @@ void Parser::flushBytes()
 
 void Parser::addText(const QString &s, const CharState &format)
 {
+    if (m_cur.dest == Dest::FontTable) {
+        flushBytes();
+        m_fontName += s;
+        return;
+    }
     if (m_cur.dest == Dest::ListText) {
         m_listText += s;
         return;
     }
     if (m_cur.dest != Dest::Text)
         return;
+    // Control characters (a \'00, a \u0) and the document's own object mark are no text.
+    for (const QChar c : s) {
+        if ((c.unicode() < 0x20 && c != QLatin1Char('\t')) || c == QChar::ObjectReplacementCharacter) {
+            QString clean = s;
+            clean.removeIf([](QChar ch) {
+                return (ch.unicode() < 0x20 && ch != QLatin1Char('\t')) || ch == QChar::ObjectReplacementCharacter;
+            });
+            if (!clean.isEmpty())
+                addText(clean, format);
+            return;
+        }
+    }
     if (!m_bytes.isEmpty()) {
         // Bytes waiting for their decoder come first.
         const QByteArray bytes = std::exchange(m_bytes, QByteArray());
@@ -852,9 +877,17 @@ void Parser::flushText()
         flushBytes();
     if (m_text.isEmpty())
         return;
+    breakIfPending();
     m_cursor.insertText(m_text, charFormat(m_textFormat));
     m_text.clear();
-    m_contentSincePar = true;
+}
+
+void Parser::breakIfPending()
+{
+    if (!m_pendingBreak)
+        return;
+    m_cursor.insertBlock(QTextBlockFormat(), charFormat(m_cur.chr));
+    m_pendingBreak = false;
 }
 
 void Parser::applyBlock()
@@ -896,11 +929,10 @@ void Parser::endParagraph()
     if (m_cur.dest != Dest::Text)
         return;
     flushText();
+    breakIfPending();
     applyBlock();
-    m_cursor.insertBlock(QTextBlockFormat(), charFormat(m_cur.chr));
+    m_pendingBreak = true;
     m_paraList = ListKind::None;
-    m_contentSincePar = false;
-    ++m_parCount;
 }
 
 void Parser::finishPicture()
@@ -927,8 +959,8 @@ void Parser::finishPicture()
     const QTextImageFormat f = RtfCommon::addPicture(m_doc, image, size);
     QTextCharFormat chars = charFormat(m_cur.chr);
     chars.merge(f);
+    breakIfPending();
     m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), chars);
-    m_contentSincePar = true;
 }
 
 } // namespace
