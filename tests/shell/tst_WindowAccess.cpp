@@ -1,5 +1,6 @@
 // Every window of the shell and the settings window, audited as the keyboard, a screen reader and
 // the eye meet them (WindowAudit), in each state that shows other controls.
+#include "AppPaths.h"
 #include "AuditShots.h"
 #include "ButtonEx.h"
 #include "DirListBox.h"
@@ -219,4 +220,23 @@ TEST_F(WindowAccess, SettingsPagesChangeOnTheArrowKeys)
     QTest::keyClick(o->List1, Qt::Key_Up);
     EXPECT_TRUE(o->Frame[5]->isVisible());
     EXPECT_EQ(o->lbl_Menu_Click->text(), QStringLiteral("Ciso Options"));
+}
+
+TEST_F(WindowAccess, GameImagesShowTheProgramsOwnPictures)
+{
+    file(QStringLiteral("Games/Lumines.ISO"));
+    file(QStringLiteral("Games/Patapon.cso"));
+    frmMain *m = start();
+    m->Dir1->setPath(home.file(QStringLiteral("Games")));
+    m->Check_COMPFILE_Icons();
+    ASSERT_EQ(m->ListView1->topLevelItemCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QTreeWidgetItem *row = m->ListView1->topLevelItem(i);
+        const QString type = QFileInfo(row->text(0)).suffix().toUpper();
+        const QImage shown = row->icon(0).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage art = QImage(AppPaths::resource(QStringLiteral("images/%1-16.png").arg(type)))
+                               .convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(art.isNull()) << type.toStdString();
+        EXPECT_EQ(shown, art) << row->text(0).toStdString();
+    }
 }
