@@ -8,6 +8,10 @@
 #include "OptionButton.h"
 #include "Prompts.h"
 #include "cGdiPlus.h"
+#include "frmGDIMenu.h"
+#include "frmGDIPlus.h"
+#include "RichTextBox.h"
+#include "SharedForms.h"
 #include "frmPNG_ReNamer.h"
 #include "TextHelpers.h"
 #include "ucUpDownBox.h"
@@ -16,6 +20,7 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QLabel>
+#include <QAction>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -68,6 +73,41 @@ void BM_PictureBoxToFile(benchmark::State &state)
 }
 BENCHMARK(BM_PictureBoxToFile)->Unit(benchmark::kMillisecond);
 
+// PNG Snap through the menu command: the page rendered off screen (section background, overlay,
+// formatted text), encoded and written, the save dialog answered by its test seam.
+void BM_Snap(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    Prompts::setTestMode(true);
+    SetDelayMsPerCount(0);
+    frmGDIMenu *menus = frmGDIMenu::get();
+    frmGDIPlus *page = frmGDIPlus::get();
+    menus->mnuNew_Click();
+    if (!menus->mnuTransparent->isChecked())
+        menus->mnuTransparent_Click();
+    menus->mnuInsert_Cntrls->trigger();
+    QString text;
+    for (int line = 0; line < 16; ++line)
+        text += QStringLiteral("Chapter 3: the quick brown fox jumps over the lazy dog %1\n").arg(line);
+    page->RichTextBox1->setText(text);
+    QImage overlay(225, 175, QImage::Format_RGB32);
+    overlay.fill(QColor(0xC0, 0x7A, 0x12));
+    const QString overlayFile = dir.filePath(QStringLiteral("overlay.bmp"));
+    overlay.save(overlayFile);
+    CommonDialog::queueFileName(overlayFile);
+    menus->mnuSmall_Insert_Click();
+    const QString file = dir.filePath(QStringLiteral("0001.png"));
+    Prompts::clearShown();
+    for (auto _ : state) {
+        CommonDialog::queueFileName(file);
+        menus->mnuPNGSnap_Click();
+    }
+    if (!Prompts::shown().isEmpty() || !QFile::exists(file))
+        state.SkipWithError(qPrintable(Prompts::shown().isEmpty() ? QStringLiteral("no file") : Prompts::shown().last().prompt));
+    Prompts::clearShown();
+}
+BENCHMARK(BM_Snap)->Unit(benchmark::kMillisecond);
+
 // Lists 2,000 pages and renumbers them all, +1 forward and -1 in reverse by turns, through the
 // window's own handlers.
 void BM_ListAndRenumber2000(benchmark::State &state)
@@ -99,5 +139,8 @@ BENCHMARK(BM_ListAndRenumber2000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    return runBenchmarks(argc, argv, [] { registerImagerForms(); });
+    return runBenchmarks(argc, argv, [] {
+        registerSharedForms();
+        registerImagerForms();
+    });
 }

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -167,6 +168,10 @@ void RichTextBox::setFileName(const QString &path)
         QString text = ProfileIni::decode(bytes);
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        // A saved project ends with a line break after its last line; it is no line of its own,
+        // so that saving and opening again gives the same text.
+        if (text.endsWith(QLatin1Char('\n')))
+            text.chop(1);
         doc->setUndoRedoEnabled(false);
         doc->setPlainText(text);
         doc->setUndoRedoEnabled(true);
@@ -508,7 +513,7 @@ void RichTextBox::setSelAlignment(int alignment)
     const Qt::Alignment a = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
     forEachSelectedBlock([a](QTextCursor &c, const QTextBlock &b) {
         QTextBlockFormat f = b.blockFormat();
-        f.setAlignment(a | Qt::AlignAbsolute);
+        f.setAlignment(a);
         c.setBlockFormat(f);
     });
 }
@@ -574,6 +579,9 @@ void RichTextBox::PastePlain()
     if (isReadOnly())
         return;
     QString s = QGuiApplication::clipboard()->text();
+    // No text (a picture alone): nothing is pasted, and the selection stays.
+    if (s.isEmpty())
+        return;
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QTextCursor c = textCursor();
@@ -616,19 +624,28 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
         return;
     }
     if (source->hasImage() && !source->hasText()) {
-        const QImage image = qvariant_cast<QImage>(source->imageData());
-        if (!image.isNull()) {
-            textCursor().insertImage(RtfCommon::addPicture(document(), image, image.size()));
-            ensureCursorVisible();
-        }
+        InsertPicture(qvariant_cast<QImage>(source->imageData()));
         return;
     }
     QTextEdit::insertFromMimeData(source);
 }
 
+void RichTextBox::InsertPicture(const QImage &picture)
+{
+    if (isReadOnly() || picture.isNull())
+        return;
+    textCursor().insertImage(RtfCommon::addPicture(document(), picture, picture.size()));
+    ensureCursorVisible();
+}
+
 QMimeData *RichTextBox::createMimeDataFromSelection() const
 {
-    QMimeData *data = QTextEdit::createMimeDataFromSelection();
+    // The editor's own holder lists a fixed set of formats: its text and HTML go into a plain
+    // holder that shows the RTF too.
+    const std::unique_ptr<QMimeData> own(QTextEdit::createMimeDataFromSelection());
+    auto *data = new QMimeData;
+    data->setText(own->text());
+    data->setHtml(own->html());
     QTextDocument copy;
     copy.setDefaultFont(document()->defaultFont());
     copy.setIndentWidth(document()->indentWidth());

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+class QImage;
 class QTextBlock;
 
 // The rich text box of the guide page: a QTextEdit with the properties, messages and events the
@@ -100,6 +101,9 @@ public:
     void Clear();
     // Pastes the clipboard's text without its formatting; the clipboard keeps what it holds.
     void PastePlain();
+    // Puts `picture` into the text at the caret, in place of the selection, as a paste of a
+    // picture does (nothing while the box is locked); the clipboard is not involved.
+    void InsertPicture(const QImage &picture);
 
     int lineCount() const;
     int lineFromChar(int position) const;

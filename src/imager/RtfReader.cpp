@@ -102,6 +102,15 @@ bool isKnownStarredDestination(const QByteArray &w)
     return w == "shppict" || w == "pn" || w == "listtext" || w == "pntext" || w == "fldrslt" || w == "result";
 }
 
+// The UTF-16 unit of a \u number (written signed for values above 32767); a number out of
+// range gives the replacement character.
+QChar unicodeOf(int param)
+{
+    if (param < -32768 || param > 65535)
+        return QChar(QChar::ReplacementCharacter);
+    return QChar(char16_t(param < 0 ? param + 65536 : param));
+}
+
 int codePageOfCharset(int charset, int documentCodePage)
 {
     switch (charset) {
@@ -318,9 +327,10 @@ void Parser::popGroup()
         m_fonts.insert(m_fontNumber, {m_fontName.trimmed(), fontCodePage()});
         m_fontName.clear();
     }
-    if (m_cur.dest == Dest::Text && parent.dest == Dest::Text && !(m_cur.chr == parent.chr))
-        flushText();
     m_cur = parent;
+    // The document ends with its outermost group; what follows it is no part of it.
+    if (m_stack.empty())
+        m_pos = m_in.size();
 }
 
 // Leaves out the rest of the current group, its closing brace included (binary data and escaped
@@ -521,7 +531,7 @@ void Parser::word(const QByteArray &w, bool hasParam, int param)
         return;
     case Dest::ListText:
         if (w == "u") {
-            m_listText += QChar(ushort(param < 0 ? param + 65536 : param));
+            m_listText += unicodeOf(param);
             skipUnicodeFallback();
         } else if (w == "uc") {
             m_cur.uc = std::clamp(param, 0, 16);
@@ -591,7 +601,7 @@ void Parser::word(const QByteArray &w, bool hasParam, int param)
         return;
     }
     if (w == "u") {
-        addText(QString(QChar(ushort(param < 0 ? param + 65536 : param))));
+        addText(QString(unicodeOf(param)));
         skipUnicodeFallback();
         return;
     }
@@ -688,7 +698,9 @@ void Parser::plainBytes()
         case Dest::FontTable:
             if (c == ';') {
                 flushBytes();
-                m_fonts.insert(m_fontNumber, {m_fontName.trimmed(), fontCodePage()});
+                // A name given before an inner group (an alternative name) is already in.
+                if (!m_fontName.trimmed().isEmpty())
+                    m_fonts.insert(m_fontNumber, {m_fontName.trimmed(), fontCodePage()});
                 m_fontName.clear();
             } else {
                 addByte(c);
@@ -850,7 +862,7 @@ void Parser::applyBlock()
     const ParaState &p = m_cur.para;
     QTextBlockFormat bf;
     static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignJustify};
-    bf.setAlignment(aligns[std::clamp(p.align, 0, 3)] | Qt::AlignAbsolute);
+    bf.setAlignment(aligns[std::clamp(p.align, 0, 3)]);
     bf.setRightMargin(std::max(0, p.ri) / double(RtfCommon::TwipsPerPixel));
     bf.setTopMargin(p.sb / double(RtfCommon::TwipsPerPixel));
     bf.setBottomMargin(p.sa / double(RtfCommon::TwipsPerPixel));

@@ -7,6 +7,7 @@
 #include "Prompts.h"
 #include "RichTextBox.h"
 #include "SharedLook.h"
+#include "cGdiPlus.h"
 #include "frmGDIPlus.h"
 #include "frmOptions.h"
 
@@ -56,6 +57,9 @@ frmGDIMenu::frmGDIMenu()
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->hide();
+
+    gdip = new cGdiPlus(this);
+    connect(gdip, &cGdiPlus::Error, this, &frmGDIMenu::gdip_Error);
 }
 
 frmGDIMenu::~frmGDIMenu() = default;
@@ -271,20 +275,3 @@ void frmGDIMenu::mnuExit_Click()
         return;
     Forms::unload(QStringLiteral("frmGDIPlus"));
 }
-
-// --- commands that come with the PNG output, the pictures and the tools ---
-
-void frmGDIMenu::mnuPNGSnap_Click() {}
-void frmGDIMenu::mnuCInsert_Click() {}
-void frmGDIMenu::mnuTransparent_Click() {}
-void frmGDIMenu::mnuOptions_Click() {}
-void frmGDIMenu::mnuDoc_Maker_Click() {}
-void frmGDIMenu::mnuReNamer_Click() {}
-void frmGDIMenu::mnuBackGround_Click() {}
-void frmGDIMenu::mnuInsert_Section_Click(int) {}
-void frmGDIMenu::mnuSmall_Insert_Click() {}
-void frmGDIMenu::mnuSmall_Paste_Click() {}
-void frmGDIMenu::mnuSmall_Clear_Click() {}
-void frmGDIMenu::mnuLarge_Insert_Click() {}
-void frmGDIMenu::mnuLarge_Paste_Click() {}
-void frmGDIMenu::mnuLarge_Clear_Click() {}

@@ -8,6 +8,7 @@ class QMenu;
 class QPlainTextEdit;
 class QLabel;
 class RichTextBox;
+class cGdiPlus;
 class frmGDIPlus;
 
 // The guide editor's menu form: never shown, it owns every menu of frmGDIPlus and the commands
@@ -27,6 +28,8 @@ class frmGDIPlus;
 //   frmGDIMenu_project.cpp  New, Open, Save, Save As
 //   frmGDIMenu_format.cpp   Bold ... StrikeThru, Color, Font, Bullet, Indent, Hanging Indent
 //   frmGDIMenu_edit.cpp     UnDo, Cut, Copy, Paste, Clear, Select All, Clean Paste
+//   frmGDIMenu_pictures.cpp PNG Snap, Insert Image, Transparency, the overlay and background
+//                           pictures, and the tool launchers
 class frmGDIMenu : public QWidget
 {
     Q_OBJECT
@@ -102,6 +105,10 @@ public:
     // True until a project is opened: Save Project then asks for a name.
     bool NewProject = true;
 
+    // The page encoder of PNG Snap, and the name Snap proposed last.
+    cGdiPlus *gdip = nullptr;
+    QString snapName;
+
     // Pops `menu` up at the mouse pointer.
     void popup(QMenu *menu);
     // A menu of this form by its design name (nullptr when unknown).
@@ -159,6 +166,9 @@ public slots:
     void mnuLarge_Paste_Click();
     void mnuLarge_Clear_Click();
 
+    // The encoder's failures reach here; PNG Snap says what went wrong itself.
+    void gdip_Error(const QString &description, long status);
+
 private:
     void buildMenus();
     frmGDIPlus *editor() const;
@@ -170,6 +180,12 @@ private:
     void writeProject(const QString &path, bool rtf);
     // Save Project As; `procedure` names the command in the error box.
     bool saveAs(const QString &procedure);
+    // The overlay commands: transparency required, then a picture from a file or the clipboard
+    // at the small (by the settings window's corner) or the large placement.
+    bool transparencyRequired() const;
+    void placeOverlay(bool large);
+    void overlayInsert(bool large);
+    void overlayPaste(bool large);
 
     QList<QMenu *> m_menus;
     int m_savedRevision = -1;

@@ -22,7 +22,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QImage>
 #include <QImageReader>
+#include <QSignalBlocker>
+#include <QTextCursor>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -239,7 +242,32 @@ void frmGDIPlus::UpdateLockLook()
 
 void frmGDIPlus::PicCapture()
 {
-    // The page capture lands with the PNG output.
+    // The page as it shows, drawn off screen into the buffer: back colour, background picture,
+    // overlay and text, and nothing that happens to lie over the window. The caret and the
+    // selection's highlight are editing marks, not part of the page.
+    QImage shot(PageWidth, PageHeight, QImage::Format_RGB32);
+    shot.fill(WinColor::toQColor(m_pic[0]->BackColor(), m_pic[0]->palette()));
+    {
+        const QSignalBlocker quiet(RichTextBox1);
+        QScrollBar *down = RichTextBox1->verticalScrollBar();
+        QScrollBar *across = RichTextBox1->horizontalScrollBar();
+        const int top = down->value(), left = across->value();
+        const QTextCursor kept = RichTextBox1->textCursor();
+        const int caretWidth = RichTextBox1->cursorWidth();
+        QTextCursor plain = kept;
+        plain.clearSelection();
+        RichTextBox1->setTextCursor(plain);
+        RichTextBox1->setCursorWidth(0);
+        // Moving the cursor may scroll the text to it: the page stays where the user left it.
+        down->setValue(top);
+        across->setValue(left);
+        m_pic[0]->render(&shot, QPoint(), QRegion(0, 0, PageWidth, PageHeight));
+        RichTextBox1->setCursorWidth(caretWidth);
+        RichTextBox1->setTextCursor(kept);
+        down->setValue(top);
+        across->setValue(left);
+    }
+    m_pic[1]->setPixmap(QPixmap::fromImage(shot));
 }
 
 // --- the top bar ---

@@ -41,10 +41,11 @@ QLabel *whiteLabel(QWidget *parent, const char *name, const QRect &r, const QStr
 
 // One button of a bar: skinned, white caption, the design's tooltip, and a name a screen reader
 // says (the tooltip, or the caption without its access-key mark).
+template <class Button = ButtonEx>
 ButtonEx *barButton(QWidget *parent, const QString &name, const QRect &r, const QString &caption,
                     const QString &tip, const char *icon = nullptr)
 {
-    auto *b = new ButtonEx(parent);
+    auto *b = new Button(parent);
     b->setObjectName(name);
     b->applySkin(ButtonEx::skinSetName(r.size()));
     b->setFont(uiFont(7.5));
@@ -63,6 +64,25 @@ ButtonEx *barButton(QWidget *parent, const QString &name, const QRect &r, const 
     b->setAccessibleName(spoken);
     return b;
 }
+
+// A font-colour button: a white letter over a bar in the button's fore colour (the colour last
+// chosen), framed light so that even black reads on the dark face.
+class ColourButton : public ButtonEx
+{
+public:
+    using ButtonEx::ButtonEx;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        ButtonEx::paintEvent(event);
+        QPainter p(this);
+        const QRect bar(2, height() - 5, width() - 4, 3);
+        p.fillRect(bar, WinColor::toQColor(ForeColor()));
+        p.setPen(ArtPalette::text());
+        p.drawRect(bar.adjusted(-1, -1, 0, 0));
+    }
+};
 
 } // namespace
 
@@ -179,22 +199,25 @@ void frmGDIPlus::buildTopBar()
         {3, 106, 40, "&Insert", "Insert", nullptr},
         {4, 147, 40, "&Tools", "Tools", nullptr},
         {5, 188, 30, "&Help", "Help", nullptr},
-        {13, 219, 14, "B", "", nullptr},
-        {14, 233, 14, "I", "", nullptr},
-        {15, 247, 14, "U", "", nullptr},
+        {13, 219, 14, "", "", "images/gdi-bold.png"},
+        {14, 233, 14, "", "", "images/gdi-italic.png"},
+        {15, 247, 14, "", "", "images/gdi-underline.png"},
         {6, 262, 14, "", "Left Alignment", "images/gdi-align-left.png"},
         {7, 277, 14, "", "Center Alignment", "images/gdi-align-center.png"},
         {8, 293, 14, "", "Right Alignment", "images/gdi-align-right.png"},
         {9, 309, 14, "", "FontSize + 2", "images/gdi-size-up.png"},
         {10, 325, 14, "", "FontSize - 2", "images/gdi-size-down.png"},
-        {11, 340, 14, "A", "Font Color", nullptr},
-        {16, 355, 14, "A", "Font Color", nullptr},
+        {11, 340, 14, "", "Font Color", "images/gdi-fontcolor.png"},
+        {16, 355, 14, "", "Font Color", "images/gdi-fontcolor.png"},
         {12, 370, 14, "", "", "images/gdi-unlocked.png"},
     };
     m_btnFile = QList<ButtonEx *>(17, nullptr);
     for (const Spec &s : specs) {
-        ButtonEx *b = barButton(this, QStringLiteral("btnFile(%1)").arg(s.index), QRect(s.x, 3, s.width, 14),
-                                QLatin1String(s.caption), QLatin1String(s.tip), s.icon);
+        const bool colour = s.index == 11 || s.index == 16;
+        const QString name = QStringLiteral("btnFile(%1)").arg(s.index);
+        const QRect r(s.x, 3, s.width, 14);
+        ButtonEx *b = colour ? barButton<ColourButton>(this, name, r, QString(), QLatin1String(s.tip), s.icon)
+                             : barButton(this, name, r, QLatin1String(s.caption), QLatin1String(s.tip), s.icon);
         if (s.width > 14)
             b->setCaptionOffsetX(2);
         m_btnFile[s.index] = b;
@@ -206,20 +229,9 @@ void frmGDIPlus::buildTopBar()
             btnFile_MouseUp(index, button, shift, x, y);
         });
     }
-    QFont bold = uiFont(7.5, true);
-    m_btnFile[13]->setFont(bold);
     m_btnFile[13]->setAccessibleName(QStringLiteral("Bold"));
-    QFont italic = uiFont(7.5, true);
-    italic.setItalic(true);
-    m_btnFile[14]->setFont(italic);
     m_btnFile[14]->setAccessibleName(QStringLiteral("Italic"));
-    QFont underline = uiFont(7.5, true);
-    underline.setUnderline(true);
-    m_btnFile[15]->setFont(underline);
     m_btnFile[15]->setAccessibleName(QStringLiteral("Underline"));
-    // The colour buttons show the colour in their letter.
-    for (int i : {11, 16})
-        m_btnFile[i]->setFont(uiFont(8.0, true));
     m_btnFile[16]->setAccessibleName(QStringLiteral("Apply last font colour"));
     m_btnFile[12]->setAccessibleName(QStringLiteral("Lock text"));
 }

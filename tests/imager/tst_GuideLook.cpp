@@ -2,6 +2,7 @@
 // pictures of a page with mixed formatting and a bulleted list, locked and unlocked, saved to
 // look at ($QUORVANE_SHOTS, else tests/shots in the build folder).
 #include "ImagerTestSupport.h"
+#include "WindowAudit.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -101,7 +102,7 @@ TEST_F(GuideLook, SkinBarsAndLabelsFitTheWindow)
     EXPECT_EQ(e->skin().pixel(0, 0) & 0xFFFFFF, 0xFF00FFu);
     EXPECT_NE(e->skin().pixel(24, 24) & 0xFFFFFF, 0xFF00FFu);
     // The glyph buttons carry our pictures instead of symbol-font captions.
-    for (int i : {6, 7, 8, 9, 10, 12})
+    for (int i : {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16})
         EXPECT_FALSE(e->btnFile(i)->Picture().isNull()) << i;
     for (int i = 0; i < 5; ++i)
         EXPECT_FALSE(e->btnTools(i)->Picture().isNull()) << i;
@@ -153,4 +154,17 @@ TEST_F(GuideLook, MenusAsPoppedUp)
         shoot(m, QStringLiteral("gdimenu-%1.png").arg(QLatin1String(name)));
         m->hide();
     }
+}
+
+TEST_F(GuideLook, PassesTheWindowAuditEmptyAndWithAProject)
+{
+    frmGDIPlus *e = editor();
+    e->show();
+    WindowAudit audit = WindowAudit::run(e);
+    EXPECT_TRUE(audit.clean()) << audit.report().toStdString();
+    writePage();
+    release(12);
+    audit = WindowAudit::run(e);
+    EXPECT_TRUE(audit.clean()) << audit.report().toStdString();
+    e->hide();
 }

@@ -99,6 +99,33 @@ QImage fontSize(bool up)
     return i.done();
 }
 
+// The letters of the bold, italic and underline buttons.
+QImage letter(QChar c, bool italic, bool underline)
+{
+    Icon i;
+    QFont f = ArtKit::captionFont(1, true);
+    f.setPixelSize(10);
+    f.setItalic(italic);
+    i.p.setFont(f);
+    i.p.setPen(kInk);
+    i.p.drawText(QRectF(0, -1, 12, 12), Qt::AlignCenter, QString(c));
+    if (underline)
+        i.p.fillRect(QRectF(3, 10.5, 6, 1), kInk);
+    return i.done();
+}
+
+// The letter of the font-colour buttons; the button draws the colour under it.
+QImage fontColour()
+{
+    Icon i;
+    QFont f = ArtKit::captionFont(1, true);
+    f.setPixelSize(9);
+    i.p.setFont(f);
+    i.p.setPen(kInk);
+    i.p.drawText(QRectF(0, -2, 12, 11), Qt::AlignCenter, QStringLiteral("A"));
+    return i.done();
+}
+
 QImage padlock(bool locked)
 {
     Icon i;
@@ -203,6 +230,10 @@ ARTKIT_DRAWING(imager)
     ArtKit::save(alignment(2), QStringLiteral("images/gdi-align-right.png"));
     ArtKit::save(fontSize(true), QStringLiteral("images/gdi-size-up.png"));
     ArtKit::save(fontSize(false), QStringLiteral("images/gdi-size-down.png"));
+    ArtKit::save(letter(QLatin1Char('B'), false, false), QStringLiteral("images/gdi-bold.png"));
+    ArtKit::save(letter(QLatin1Char('I'), true, false), QStringLiteral("images/gdi-italic.png"));
+    ArtKit::save(letter(QLatin1Char('U'), false, true), QStringLiteral("images/gdi-underline.png"));
+    ArtKit::save(fontColour(), QStringLiteral("images/gdi-fontcolor.png"));
     ArtKit::save(padlock(true), QStringLiteral("images/gdi-locked.png"));
     ArtKit::save(padlock(false), QStringLiteral("images/gdi-unlocked.png"));
     ArtKit::save(backColour(), QStringLiteral("images/gdi-backcolor.png"));
