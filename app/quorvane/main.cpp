@@ -1,6 +1,7 @@
 #include "ControlsAccessibility.h"
 #include "ProgramLook.h"
 #include "CsoForms.h"
+#include "ExplorerForms.h"
 #include "FileOpen.h"
 #include "ImagerForms.h"
 #include "SharedForms.h"
@@ -11,6 +12,9 @@
 
 int main(int argc, char *argv[])
 {
+    // Media through GStreamer (the plugins the program installs), unless the user chose otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     ControlsAccessibility::install();
@@ -20,6 +24,7 @@ int main(int argc, char *argv[])
     registerSharedForms();
     registerShellForms();
     registerCsoForms();
+    registerExplorerForms();
     registerImagerForms();
     setCommandLineHandler(File_Open);
     if (!startShell(QCoreApplication::arguments().mid(1)))

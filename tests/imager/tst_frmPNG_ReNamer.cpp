@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -223,6 +224,16 @@ TEST_F(RenamerWindow, AFailedRenameReportsAndStartWorksAgain)
     EXPECT_TRUE(w->cmdb_Start->Enabled());
     EXPECT_EQ(startCaption(), QStringLiteral("Start"));
     EXPECT_EQ(checks(), (QList<bool>{true, true}));
+}
+
+TEST_F(RenamerWindow, ADragOffTheScreenEndsInside)
+{
+    w->show();
+    const QRect screen = w->screen()->geometry();
+    w->move(screen.right() - 100, screen.top() - 40);
+    EXPECT_TRUE(screen.contains(w->frameGeometry())) << w->frameGeometry().x() << "," << w->frameGeometry().y();
+    w->move(screen.left() - 30, screen.bottom() - 10);
+    EXPECT_TRUE(screen.contains(w->frameGeometry()));
 }
 
 TEST_F(RenamerWindow, PassesTheWindowAuditEmptyAndListed)
