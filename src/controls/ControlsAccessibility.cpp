@@ -203,29 +203,21 @@ public:
     }
 };
 
-class SliderAccessible : public RangeAccessible
+// The range of a control with Value, Min, Max and setValue, stepped by `Step`.
+template <class Control, QAccessible::Role R, void (Control::*Step)(int)>
+class ControlRange : public RangeAccessible
 {
 public:
-    explicit SliderAccessible(QWidget *w) : RangeAccessible(w, QAccessible::Slider) {}
-    ucSlider *slider() const { return static_cast<ucSlider *>(widget()); }
-    int value() const override { return slider()->Value(); }
-    int minimum() const override { return slider()->Min(); }
-    int maximum() const override { return slider()->Max(); }
-    void setValue(int v) override { slider()->setValue(v); }
-    void stepBy(int steps) override { slider()->stepBy(steps); }
+    explicit ControlRange(QWidget *w) : RangeAccessible(w, R) {}
+    Control *control() const { return static_cast<Control *>(widget()); }
+    int value() const override { return control()->Value(); }
+    int minimum() const override { return control()->Min(); }
+    int maximum() const override { return control()->Max(); }
+    void setValue(int v) override { control()->setValue(v); }
+    void stepBy(int steps) override { (control()->*Step)(steps); }
 };
-
-class UpDownAccessible : public RangeAccessible
-{
-public:
-    explicit UpDownAccessible(QWidget *w) : RangeAccessible(w, QAccessible::SpinBox) {}
-    ucUpDownBox *box() const { return static_cast<ucUpDownBox *>(widget()); }
-    int value() const override { return box()->Value(); }
-    int minimum() const override { return box()->Min(); }
-    int maximum() const override { return box()->Max(); }
-    void setValue(int v) override { box()->setValue(v); }
-    void stepBy(int steps) override { box()->step(steps); }
-};
+using SliderAccessible = ControlRange<ucSlider, QAccessible::Slider, &ucSlider::stepBy>;
+using UpDownAccessible = ControlRange<ucUpDownBox, QAccessible::SpinBox, &ucUpDownBox::step>;
 
 // The spin box's step bar: its two arrows are its actions.
 class StepBarAccessible : public QAccessibleWidget

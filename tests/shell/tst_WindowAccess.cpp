@@ -17,6 +17,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QMenu>
 #include <QTest>
 #include <QTreeWidget>
@@ -40,6 +41,11 @@ TEST_F(WindowAccess, MainWindow)
     m->show();
     m->Dir1->setPath(home.file(QStringLiteral("Games/PSP/ISO")));
     auditWindow(m, QStringLiteral("main"));
+    // Name, size and type show whole without scrolling at the first size.
+    QHeaderView *header = m->ListView1->header();
+    const int typeEnd = header->sectionViewportPosition(2) + header->sectionSize(2);
+    EXPECT_LE(typeEnd, m->ListView1->viewport()->width());
+    EXPECT_GE(header->sectionSize(2), header->sectionSizeHint(2));
 }
 
 TEST_F(WindowAccess, SettingsWindowEveryPage)
@@ -238,5 +244,33 @@ TEST_F(WindowAccess, GameImagesShowTheProgramsOwnPictures)
                                .convertToFormat(QImage::Format_ARGB32);
         ASSERT_FALSE(art.isNull()) << type.toStdString();
         EXPECT_EQ(shown, art) << row->text(0).toStdString();
+    }
+}
+
+TEST_F(WindowAccess, LayoutArrowsTakeClicksOverTheirWholePicture)
+{
+    frmMain *m = start();
+    m->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+    // The four tile the pad without overlapping, and each is wider than a fingertip's worth of
+    // pixels in both directions.
+    for (int i = 0; i < 4; ++i) {
+        for (int j = i + 1; j < 4; ++j)
+            EXPECT_FALSE(m->btn_Resize[i]->geometry().intersects(m->btn_Resize[j]->geometry())) << i << " " << j;
+        EXPECT_GE(m->btn_Resize[i]->width() * m->btn_Resize[i]->height(), 40) << i;
+    }
+    // A click at each corner of each picture reaches that button.
+    for (int i = 0; i < 4; ++i) {
+        ButtonEx *b = m->btn_Resize[i];
+        int clicks = 0;
+        const auto connection = QObject::connect(b, &ButtonEx::Click, [&] { ++clicks; });
+        const QRect r = b->rect();
+        for (const QPoint &corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
+            const QPoint at = b->mapTo(m, corner);
+            ASSERT_EQ(m->childAt(at), b) << "button " << i << " at " << corner.x() << "," << corner.y();
+        }
+        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, r.bottomRight());
+        EXPECT_EQ(clicks, 1) << i;
+        QObject::disconnect(connection);
     }
 }
