@@ -76,7 +76,6 @@ frmRecords::frmRecords()
     buildEditors();
     buildList();
     buildHiddenLabels();
-    setTabOrderChain();
 
     // A window moved by the window system is put back on the screen once it rests.
     m_settle = new QTimer(this);
@@ -198,6 +197,15 @@ void frmRecords::buildFilePanel()
     File1->viewport()->installEventFilter(this);
     connect(File1, &QListWidget::itemClicked, this, [this] { File1_Click(); });
     connect(File1, &QListWidget::itemDoubleClicked, this, [this] { File1_DblClick(); });
+    // A file selected by neither the mouse nor the keyboard (assistive technology selects) opens
+    // as a click opens it.
+    connect(File1, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem *> chosen = File1->selectedItems();
+        if (m_fileInput || m_quietSelection || chosen.size() != 1)
+            return;
+        selectFileQuietly(chosen.front());
+        File1_Click();
+    });
 }
 
 void frmRecords::buildEditors()
@@ -231,6 +239,21 @@ void frmRecords::buildEditors()
     cmboYear->setAccessibleName(QStringLiteral("Date"));
     cmboYear->setToolTip(QStringLiteral("Date"));
 
+    // A screen reader on this desktop names a combo or date box by its label, not its text: each
+    // editor has one, kept out of sight (the boxes' placeholders say the same on screen).
+    const struct
+    {
+        QWidget *editor;
+        const char *name;
+        const char *text;
+    } names[] = {{cmboGenre, "lblGenre", "Genre"}, {cmboLoc, "lblLoc", "Region"}, {cmboYear, "lblYear", "Date"}};
+    for (const auto &n : names) {
+        auto *l = new QLabel(QLatin1String(n.text), this);
+        l->setObjectName(QLatin1String(n.name));
+        l->setBuddy(n.editor);
+        l->setGeometry(-200, -200, 10, 10);
+        l->hide();
+    }
     setDateQuietly(QDate(1985, 1, 1));
     cmboGenre->setEditText(QStringLiteral("Genre"));
     cmboLoc->setEditText(QStringLiteral("NTSC"));
@@ -248,20 +271,6 @@ void frmRecords::buildEditors()
 
 void frmRecords::buildList()
 {
-    // The notes box lies under the list, which covers it at its full height.
-    txtNotes = new QPlainTextEdit(this);
-    txtNotes->setObjectName(QStringLiteral("txtNotes"));
-    txtNotes->setGeometry(139, 288, 329, 41);
-    // The box shows the row's notes; they are changed with the notes button or "Game Notes".
-    txtNotes->setReadOnly(true);
-    txtNotes->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-    txtNotes->setAccessibleName(QStringLiteral("Notes"));
-    txtNotes->setFrameShape(QFrame::NoFrame);
-    QPalette np = txtNotes->palette();
-    np.setColor(QPalette::Base, ArtPalette::bodyBottom());
-    np.setColor(QPalette::Text, ArtPalette::text());
-    txtNotes->setPalette(np);
-
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setGeometry(139, 46, 329, ListTallHeight);
@@ -297,6 +306,22 @@ void frmRecords::buildList()
     connect(ListView1, &QTreeWidget::itemClicked, this, [this] { ListView1_Click(); });
     connect(ListView1->header(), &QHeaderView::sectionClicked, this,
             [this](int logical) { ListView1_ColumnClick(logical + 1); });
+
+    // The notes box lies under the list, which covers it at its full height.
+    txtNotes = new QPlainTextEdit(this);
+    txtNotes->setObjectName(QStringLiteral("txtNotes"));
+    txtNotes->setGeometry(139, 288, 329, 41);
+    // The box shows the row's notes; they are changed with the notes button or "Game Notes".
+    txtNotes->setReadOnly(true);
+    txtNotes->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    txtNotes->setAccessibleName(QStringLiteral("Notes"));
+    txtNotes->setFrameShape(QFrame::NoFrame);
+    QPalette np = txtNotes->palette();
+    np.setColor(QPalette::Base, ArtPalette::bodyBottom());
+    np.setColor(QPalette::Text, ArtPalette::text());
+    txtNotes->setPalette(np);
+
+    ListView1->raise();
 }
 
 void frmRecords::buildHiddenLabels()
@@ -315,12 +340,11 @@ void frmRecords::buildHiddenLabels()
     Label4 = hidden("Label4", QStringLiteral("0"));
 }
 
-void frmRecords::setTabOrderChain()
+void frmRecords::selectFileQuietly(QListWidgetItem *item)
 {
-    // Top row, then the file panel on the left, then the editors and the list on the right.
-    QWidget *chain[] = {ButtonEx4, ButtonEx1, ButtonEx2, Text1, File1, cmboGenre, cmboLoc, cmboYear, ListView1, txtNotes};
-    for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
-        setTabOrder(chain[i], chain[i + 1]);
+    const bool was = std::exchange(m_quietSelection, true);
+    File1->setCurrentItem(item);
+    m_quietSelection = was;
 }
 
 frmRecordsMnu *frmRecords::menus() const
@@ -396,9 +420,19 @@ void frmRecords::resizeEvent(QResizeEvent *event)
 void frmRecords::showEvent(QShowEvent *event)
 {
     SkinnedForm::showEvent(event);
-    // Opened anew, the keyboard starts in the list of record files; shown again, where it was.
+    // The lists saved or copied into the record folder meanwhile show, the selected one kept.
+    if (!isLoading()) {
+        const QString selected = selectedFileName();
+        refreshFileList();
+        const QList<QListWidgetItem *> again = File1->findItems(selected, Qt::MatchExactly);
+        if (!selected.isEmpty() && !again.isEmpty())
+            selectFileQuietly(again.front());
+    }
+    // The window the user opened takes the keyboard: in the list of record files when opened
+    // anew, where it was when shown again.
     if (!focusWidget())
         File1->setFocus(Qt::OtherFocusReason);
+    activateWindow();
 }
 
 void frmRecords::applyOpacity()
@@ -446,9 +480,11 @@ bool frmRecords::filePanelEvent(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
+        m_fileInput = true;
         // The right button opens the menu of the selected file; it selects nothing.
         return static_cast<QMouseEvent *>(event)->button() == Qt::RightButton;
     case QEvent::MouseButtonRelease:
+        m_fileInput = false;
         if (static_cast<QMouseEvent *>(event)->button() != Qt::RightButton)
             return false;
         if (fileSelected && menus())
@@ -468,7 +504,11 @@ bool frmRecords::filePanelEvent(QObject *watched, QEvent *event)
         }
         return true;
     }
+    case QEvent::KeyRelease:
+        m_fileInput = false;
+        return false;
     case QEvent::KeyPress: {
+        m_fileInput = true;
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (watched == File1 && (key == Qt::Key_Return || key == Qt::Key_Enter) && fileSelected) {
             File1_Click();

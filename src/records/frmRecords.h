@@ -16,6 +16,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidgetItem;
 class QMenu;
 class QPlainTextEdit;
 class QTimer;
@@ -96,6 +97,8 @@ public:
     void refreshFileList();
     // The file selected in the record-file list (its name), "" when none.
     QString selectedFileName() const;
+    // Selects a file of the record-file list without opening it.
+    void selectFileQuietly(QListWidgetItem *item);
 
     // True while a list file is being opened or read into the games list; commands that would
     // change the rows wait until it is done.
@@ -153,7 +156,6 @@ private:
     void buildList();
     void buildFilePanel();
     void buildHiddenLabels();
-    void setTabOrderChain();
     void applyOpacity();
     void applyListLook();
     frmRecordsMnu *menus() const;
@@ -183,4 +185,6 @@ private:
     int m_sortColumn = 0;        // 0-based
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_mousePopup = false;   // the last button release popped a menu up already
+    bool m_fileInput = false;    // a mouse button or key is down in the record-file list
+    bool m_quietSelection = false;
 };

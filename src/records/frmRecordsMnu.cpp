@@ -306,7 +306,7 @@ void frmRecordsMnu::mnuRenameFile_Click()
         r->refreshFileList();
         const QList<QListWidgetItem *> found = r->File1->findItems(answer, Qt::MatchExactly);
         if (!found.isEmpty())
-            r->File1->setCurrentItem(found.front());
+            r->selectFileQuietly(found.front());
     });
 }
 

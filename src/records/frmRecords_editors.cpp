@@ -39,6 +39,8 @@ void frmRecords::setDateQuietly(const QDate &date)
 void frmRecords::setListHeight(int height)
 {
     ListView1->resize(ListView1->width(), height);
+    // Covered, the notes box is out of the keyboard's and the screen reader's way too.
+    txtNotes->setVisible(height != ListTallHeight);
 }
 
 // --- filling the editors from the selected row ---

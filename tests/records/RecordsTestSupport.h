@@ -62,7 +62,7 @@ protected:
         r->refreshFileList();
         const QList<QListWidgetItem *> found = r->File1->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << qPrintable(name);
-        r->File1->setCurrentItem(found.front());
+        r->selectFileQuietly(found.front());
         r->File1_Click();
     }
     // Makes row i the selected, highlighted row, as a click on it does.

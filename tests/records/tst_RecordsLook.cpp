@@ -2,7 +2,7 @@
 // nothing, and the menus, drawn without clipped text and saved as pictures ($QUORVANE_SHOTS,
 // else tests/shots in the build folder) to look at.
 #include "ButtonEx.h"
-#include "WindowAudit.h"
+#include "AuditShots.h"
 #include "RecordsTestSupport.h"
 
 #include <QAbstractButton>
@@ -64,16 +64,14 @@ TEST_F(RecordsLook, FiftyGamesTheNotesAndASearchThatFindsNothing)
     for (int c = 0; c < GameRecord::Notes; ++c)
         EXPECT_LE(header->sectionSizeHint(c) - 6, header->sectionSize(c)) << c;
     shoot(r, QStringLiteral("records-50-games.png"));
-    const WindowAudit filled = WindowAudit::run(r);
-    EXPECT_TRUE(filled.clean()) << filled.report().toStdString();
+    auditWindow(r, QStringLiteral("records-audit-50-games"));
 
     clickRow(4);
     r->ButtonEx1_Click();
     ASSERT_EQ(r->ListView1->height(), frmRecords::ListShortHeight);
     EXPECT_TRUE(r->txtNotes->isVisible());
     shoot(r, QStringLiteral("records-notes.png"));
-    const WindowAudit notes = WindowAudit::run(r);
-    EXPECT_TRUE(notes.clean()) << notes.report().toStdString();
+    auditWindow(r, QStringLiteral("records-audit-notes"));
 
     // The search that finds nothing, in a real message box.
     Prompts::setTestMode(false);
@@ -100,6 +98,7 @@ TEST_F(RecordsLook, TheMenus)
 {
     frmRecords *r = records();
     r->show();
+    auditWindow(r, QStringLiteral("records-audit-empty"));
     frmRecordsMnu *m = menus();
     const struct
     {

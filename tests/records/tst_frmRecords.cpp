@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -92,6 +93,14 @@ TEST_F(RecordsWindow, OpeningAListShowsItsRowsTicksTheNotedOnesAndCountsThem)
     EXPECT_EQ(r->txtNotes->toPlainText(), QStringLiteral("kept"));
     EXPECT_FALSE(r->hasUnsavedChanges());
 
+    // A file selected by assistive technology (selected, the current row left) opens as well.
+    QItemSelectionModel *selection = r->File1->selectionModel();
+    const QModelIndex other = r->File1->model()->index(r->File1->row(r->File1->findItems(QStringLiteral("other.lst"), Qt::MatchExactly).front()), 0);
+    selection->select(other, QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(titles(), QStringList{"Wipeout"});
+    EXPECT_EQ(r->selectedFileName(), QStringLiteral("other.lst"));
+    open(QStringLiteral("psp.lst"));
+
     // Another list replaces the rows; a double click leaves them and selects no file.
     open(QStringLiteral("other.lst"));
     EXPECT_EQ(titles(), QStringList{"Wipeout"});
@@ -105,7 +114,7 @@ TEST_F(RecordsWindow, AListThatCannotBeReadSaysSoAndTheFileListStaysUsable)
     const QString path = writeList(QStringLiteral("gone.lst"), kThree);
     records()->refreshFileList();
     QFile::remove(path);
-    records()->File1->setCurrentRow(0);
+    records()->selectFileQuietly(records()->File1->item(0));
     records()->File1_Click();
     EXPECT_EQ(list()->topLevelItemCount(), 0);
     EXPECT_TRUE(errorShown(QStringLiteral("Records"), QStringLiteral("Stations")));
@@ -298,7 +307,7 @@ TEST_F(RecordsWindow, TheFileListNamesTheEntryUnderThePointerAndPopsItsMenuOnlyF
     QTest::mouseClick(files->viewport(), Qt::RightButton, {}, centreOf(files, 1));
     EXPECT_FALSE(m->mnuFileList->isVisible());
     EXPECT_TRUE(r->selectedFileName().isEmpty());
-    files->setCurrentRow(1);
+    r->selectFileQuietly(files->item(1));
     QTest::mouseClick(files->viewport(), Qt::RightButton, {}, centreOf(files, 1));
     EXPECT_TRUE(m->mnuFileList->isVisible());
     m->mnuFileList->hide();
@@ -335,7 +344,7 @@ TEST_F(RecordsWindow, KeyboardReachesTheMenusTheFilesAndTheRows)
 
     // Enter on a file opens it; the menu key opens its menu.
     r->File1->setFocus();
-    r->File1->setCurrentRow(0);
+    r->selectFileQuietly(r->File1->item(0));
     QTest::keyClick(r->File1, Qt::Key_Return);
     EXPECT_EQ(list()->topLevelItemCount(), 3);
     QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(2, 2));
@@ -351,6 +360,18 @@ TEST_F(RecordsWindow, KeyboardReachesTheMenusTheFilesAndTheRows)
     QCoreApplication::sendEvent(r->ListView1, &menuKey);
     EXPECT_TRUE(m->mnuLstMenu->isVisible());
     m->mnuLstMenu->hide();
+
+    // Tab goes as the eye reads: the top row, the file panel, the editors, the list.
+    QStringList chain;
+    QWidget *w = r->ButtonEx4;
+    do {
+        if (w->isVisibleTo(r) && (w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty()
+            && !w->objectName().startsWith(QLatin1String("qt_")))
+            chain << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != r->ButtonEx4 && chain.size() < 20);
+    EXPECT_EQ(chain, (QStringList{"ButtonEx4", "ButtonEx1", "ButtonEx2", "Text1", "File1", "cmboGenre", "cmboLoc",
+                                  "cmboYear", "ListView1"}));
 
     // Every control a user reaches has a name to hear.
     for (QWidget *w : {static_cast<QWidget *>(r->cmboGenre), static_cast<QWidget *>(r->cmboLoc),

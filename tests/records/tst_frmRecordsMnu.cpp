@@ -269,7 +269,7 @@ TEST_F(RecordsMenus, DeleteFileAsksFirstAndLeavesTheRows)
     // A list that is already gone: the error box.
     writeList(QStringLiteral("late.lst"), kTwo);
     records()->refreshFileList();
-    records()->File1->setCurrentRow(0);
+    records()->selectFileQuietly(records()->File1->item(0));
     QFile::remove(home.file(QStringLiteral("Game Record/late.lst")));
     Prompts::queueAnswer(Prompts::Yes);
     menus()->mnuDeleteFile_Click();
