@@ -1,11 +1,9 @@
+#include "CheckerStartup.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorvane Checker"));
-    QLabel label(QStringLiteral("Quorvane Checker"));
-    label.show();
-    return app.exec();
+    return Checker::runChecker();
 }
