@@ -293,10 +293,14 @@ void CTooltip::Create(QWidget *ParentHwnd)
     m_autoPop->setInterval(std::max(0, m_visibleTime));
     m_delay->setInterval(std::max(0, m_delayTime));
 
-    // The tool's own window and, for a scrolling view, the viewport that takes its mouse.
+    // The tool's own window and, for a scrolling view, the viewport that takes its mouse; both
+    // report every move, as the tip must see the mouse rest.
     m_tool->installEventFilter(this);
-    if (auto *area = qobject_cast<QAbstractScrollArea *>(m_tool.data()))
+    m_tool->setMouseTracking(true);
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(m_tool.data())) {
         area->viewport()->installEventFilter(this);
+        area->viewport()->setMouseTracking(true);
+    }
     m_popped = false;
     if (m_tool->isVisible() && m_tool->rect().contains(m_tool->mapFromGlobal(QCursor::pos())))
         restartDelay();

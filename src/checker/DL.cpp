@@ -106,6 +106,8 @@ void DL::Download(const QString &sWWWFile, const QString &sDestination, const QS
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setRawHeader("Cache-Control", "no-cache");
     request.setRawHeader("Pragma", "no-cache");
+    // The bytes as stored: no compression to undo, and a length that counts them.
+    request.setRawHeader("Accept-Encoding", "identity");
     request.setTransferTimeout(TransferTimeoutMs);
     QNetworkReply *reply = m_nam->get(request);
     r.reply = reply;
@@ -118,6 +120,12 @@ void DL::Download(const QString &sWWWFile, const QString &sDestination, const QS
             fail(*it->second, QStringLiteral("The file is larger than the Checker accepts."));
             return;
         }
+        // Only a size the server announced counts; without one the total stays 0.
+        bool announced = false;
+        if (const QNetworkReply *reply = it->second->reply)
+            reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&announced);
+        if (!announced)
+            total = 0;
         const auto clamp = [](qint64 v) { return qint32(std::min<qint64>(std::max<qint64>(v, 0), INT32_MAX)); };
         emit Progress(clamp(received), clamp(total), sID);
     });
@@ -165,15 +173,16 @@ void DL::onFinished(const QString &sID)
         r.status = status;
         bool announced = false;
         const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&announced);
-        if (reply->error() != QNetworkReply::NoError)
-            r.failure = status >= 400 ? QStringLiteral("The server answered %1 %2.")
-                                            .arg(status)
-                                            .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
-                                      : reply->errorString();
-        else if (status != 0 && (status < 200 || status > 299))
-            r.failure = QStringLiteral("The server answered %1.").arg(status);
+        if (status >= 400)
+            r.failure = QStringLiteral("The server answered %1 %2.")
+                            .arg(status)
+                            .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
         else if (announced && length != r.received)
             r.failure = QStringLiteral("The connection ended before the whole file arrived.");
+        else if (reply->error() != QNetworkReply::NoError)
+            r.failure = reply->errorString();
+        else if (status != 0 && (status < 200 || status > 299))
+            r.failure = QStringLiteral("The server answered %1.").arg(status);
         else if (!r.file->flush())
             r.failure = QStringLiteral("The file cannot be written: ") + r.file->errorString();
     }
@@ -191,7 +200,7 @@ void DL::onFinished(const QString &sID)
     finish(sID, r.failure);
 }
 
-void DL::finish(const QString &sID, const QString &failure)
+void DL::finish(const QString &sID, QString failure)
 {
     const auto it = m_reads.find(sID);
     if (it == m_reads.end())
@@ -204,7 +213,7 @@ void DL::finish(const QString &sID, const QString &failure)
     const qint64 bytes = read->received;
     m_lastStatus = read->status;
     read.reset(); // the temporary file goes unless it became the destination
-    m_lastFailure = failure;
+    m_lastFailure = std::move(failure);
     emit Completed(qint32(std::min<qint64>(bytes, INT32_MAX)), sID);
 }
 

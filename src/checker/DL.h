@@ -59,7 +59,7 @@ private:
     void onReadyRead(const QString &sID);
     void onFinished(const QString &sID);
     void fail(Read &read, const QString &why);
-    void finish(const QString &sID, const QString &failure);
+    void finish(const QString &sID, QString failure);
 
     QNetworkAccessManager *m_nam = nullptr;
     // The destination of each running read.

@@ -119,8 +119,9 @@ void XP_ProgressBar::setHdc(qint32 value)
     const int w = width();
     const int h = height();
     if (!m_buffer.isNull()) {
+        // It only grows: a side that shrinks keeps its size.
         if (w > m_buffer.width() || h > m_buffer.height())
-            m_buffer = QImage(w, h, QImage::Format_RGB32);
+            m_buffer = QImage(std::max(w, m_buffer.width()), std::max(h, m_buffer.height()), QImage::Format_RGB32);
     } else if (w > 0 && h > 0) {
         m_buffer = QImage(w, h, QImage::Format_RGB32);
     }
