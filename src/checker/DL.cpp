@@ -138,7 +138,7 @@ void DL::onReadyRead(const QString &sID)
     if (it == m_reads.end())
         return;
     Read &r = *it->second;
-    if (!r.reply)
+    if (!r.reply || !r.reply->isOpen())
         return;
     const QByteArray chunk = r.reply->readAll();
     if (!r.failure.isEmpty())

@@ -16,6 +16,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QImageReader>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -86,10 +87,17 @@ QString listStyle()
                " border-right: 1px solid %3; border-bottom: 1px solid %3; padding: 1px 4px; }"
                "QTreeView::indicator, QListView::indicator { width: 11px; height: 11px;"
                " border: 1px solid %6; background: %7; }"
-               "QTreeView::indicator:checked { background: %4; border: 1px solid %8; }")
+               "QTreeView::indicator:checked { background: %4; border: 1px solid %8; image: url(\"%9\"); }"
+               "QScrollBar { background: %7; border: none; }"
+               "QScrollBar:horizontal { height: 11px; } QScrollBar:vertical { width: 11px; }"
+               "QScrollBar::handle { background: %3; border: 1px solid %6; border-radius: 3px; }"
+               "QScrollBar::handle:horizontal { min-width: 16px; } QScrollBar::handle:vertical { min-height: 16px; }"
+               "QScrollBar::handle:hover { background: %4; }"
+               "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; }"
+               "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
         .arg(ArtPalette::panel().name(), ArtPalette::text().name(), ArtPalette::border().name(),
              ArtPalette::accent().name(), ArtPalette::body().name(), ArtPalette::textSecondary().name(),
-             ArtPalette::bodyBottom().name(), ArtPalette::text().name());
+             ArtPalette::bodyBottom().name(), ArtPalette::text().name(), AppPaths::resource(QStringLiteral("images/tick-11.png")));
 }
 
 } // namespace
@@ -152,8 +160,8 @@ void frmMain::buildControls()
     lvData->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Description"), QStringLiteral("File Path"),
                              QStringLiteral("File Name"), QStringLiteral("Result")});
     lvData->header()->moveSection(ColResult, 1);
-    lvData->setColumnWidth(ColName, 84);
-    lvData->setColumnWidth(ColResult, 96);
+    lvData->setColumnWidth(ColName, 118);
+    lvData->setColumnWidth(ColResult, 80);
     lvData->setColumnWidth(ColDescription, 260);
     lvData->setColumnWidth(ColFilePath, 200);
     lvData->setColumnWidth(ColFileName, 96);
@@ -357,6 +365,24 @@ void frmMain::setInfoText(QLabel *label, const QString &text)
 {
     label->setText(text);
     label->setAccessibleDescription(text);
+}
+
+// The result page's texts take the room they need, one below the other; the list of files that
+// need attention fills what is left.
+void frmMain::layoutResultPage()
+{
+    const auto fit = [](QLabel *l, int top) {
+        const int h = QFontMetrics(l->font())
+                          .boundingRect(QRect(0, 0, l->width(), 10000), int(l->alignment()) | Qt::TextWordWrap, l->text())
+                          .height();
+        l->setGeometry(l->x(), top, l->width(), std::max(h, 13));
+        return l->geometry().bottom() + 1;
+    };
+    int y = fit(lblUpdateMessage[0], Twips::toPx(360));
+    if (lblUpdateMessage[1]->isVisibleTo(picFinished))
+        y = fit(lblUpdateMessage[1], y + 6);
+    const int bottom = picFinished->height() - 6;
+    lstFile->setGeometry(lstFile->x(), y + 4, lstFile->width(), std::max(bottom - y - 4, 30));
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)

@@ -146,6 +146,7 @@ private:
     void onRegistered(quint64 runId);
     void resume();
     void setInfoText(QLabel *label, const QString &text);
+    void layoutResultPage();
 
     QStringList m_failed;
     bool m_missingOnServer = false;

@@ -153,6 +153,7 @@ void frmMain::tmrCheck_Timer()
     picLoading->hide();
     setInfoText(lblUpdateMessage[0], QStringLiteral("Quorvane OCX DLL checker found 0 files!"));
     setInfoText(lblUpdateMessage[1], QStringLiteral(" Thank You, ") + QStringLiteral(" Vintrel "));
+    layoutResultPage();
     picFinished->show();
     cmdCancel->setEnabled(false);
 }
@@ -429,14 +430,12 @@ void frmMain::ShowResultPage()
     if (m_failed.isEmpty()) {
         setInfoText(lblUpdateMessage[0], QStringLiteral("The dll/ocx's you selected were successfully Downloaded.\n"));
     } else {
-        const int done = TotalCount - int(m_failed.size());
-        setInfoText(lblUpdateMessage[0],
-                    QStringLiteral("%1 of the %2 dll/ocx's you selected could not be installed: %3.")
-                        .arg(m_failed.size())
-                        .arg(TotalCount)
-                        .arg(m_failed.join(QStringLiteral(", ")))
-                        + (done > 0 ? QStringLiteral(" The others were installed.") : QString()));
+        // The files themselves are named in the list below, each with its reason.
+        setInfoText(lblUpdateMessage[0], QStringLiteral("%1 of the %2 dll/ocx's you selected could not be installed.")
+                                             .arg(m_failed.size())
+                                             .arg(TotalCount));
     }
+    layoutResultPage();
     picUpdate->hide();
     lvData->hide();
     picFinished->show();

@@ -180,8 +180,8 @@ TEST_F(CheckerTest, FailuresAreNamedAndNothingUnverifiedIsInstalled)
                                              "your attantion! Select a file below");
     const QString result = w.lblUpdateMessage[0]->text();
     EXPECT_FALSE(result.contains("successfully")) << result.toStdString();
-    EXPECT_EQ(result, "4 of the 6 dll/ocx's you selected could not be installed: msdxm.ocx, msinet.ocx, "
-                      "RICHTX32.OCX, COMDLG32.DLL. The others were installed.");
+    EXPECT_EQ(result, "4 of the 6 dll/ocx's you selected could not be installed.");
+    EXPECT_EQ(w.lstFile->item(1)->text(), "msinet.ocx - checksum differs");
     EXPECT_TRUE(w.rowResult(rowOf("msinet.ocx")).contains("checksum")) << w.rowResult(rowOf("msinet.ocx")).toStdString();
     EXPECT_TRUE(w.rowResult(rowOf("COMDLG32.DLL")).contains("not in the checksum list"));
     EXPECT_TRUE(w.rowResult(rowOf("RICHTX32.OCX")).startsWith("Not downloaded: The connection ended"));

@@ -49,6 +49,11 @@ public:
             while (QTcpSocket *s = m_server.nextPendingConnection()) {
                 connect(s, &QTcpSocket::readyRead, this, [this, s] { onRead(s); });
                 connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+                // A later connection may get the same address: forget this one with it.
+                connect(s, &QObject::destroyed, this, [this, s] {
+                    m_buffers.remove(s);
+                    m_answered.remove(s);
+                });
             }
         });
     }

@@ -136,6 +136,18 @@ QImage tipIcon(int kind)
     return img;
 }
 
+// The tick of a ticked list row: light on the accent, hard edges.
+QImage tick()
+{
+    QImage img(11, 11, QImage::Format_ARGB32);
+    img.fill(ArtPalette::accent());
+    QPainter p(&img);
+    p.setPen(QPen(ArtPalette::text(), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawPolyline(QPolygonF{QPointF(2, 5.5), QPointF(4.5, 8), QPointF(9, 2.5)});
+    p.end();
+    return img;
+}
+
 } // namespace
 
 ARTKIT_DRAWING(checker)
@@ -146,4 +158,5 @@ ARTKIT_DRAWING(checker)
     ArtKit::save(tipIcon(1), QStringLiteral("images/tip-info.png"));
     ArtKit::save(tipIcon(2), QStringLiteral("images/tip-warning.png"));
     ArtKit::save(tipIcon(3), QStringLiteral("images/tip-error.png"));
+    ArtKit::save(tick(), QStringLiteral("images/tick-11.png"));
 }
