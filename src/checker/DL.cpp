@@ -200,14 +200,24 @@ void DL::onFinished(const QString &sID)
     finish(sID, r.failure);
 }
 
-void DL::finish(const QString &sID, QString failure)
+std::unique_ptr<DL::Read> DL::take(const QString &sID)
 {
     const auto it = m_reads.find(sID);
     if (it == m_reads.end())
-        return;
+        return nullptr;
     std::unique_ptr<Read> read = std::move(it->second);
     m_reads.erase(it);
+    // The destination is forgotten with its read (a cancelled one too), so that a later read of
+    // the same identifier goes where its own caller says.
     Destinations.remove(sID);
+    return read;
+}
+
+void DL::finish(const QString &sID, QString failure)
+{
+    std::unique_ptr<Read> read = take(sID);
+    if (!read)
+        return;
     if (read->reply)
         read->reply->deleteLater();
     const qint64 bytes = read->received;
@@ -219,15 +229,8 @@ void DL::finish(const QString &sID, QString failure)
 
 void DL::CancelDownload(const QString &sID)
 {
-    const auto it = m_reads.find(sID);
-    if (it == m_reads.end())
-        return;
-    std::unique_ptr<Read> read = std::move(it->second);
-    m_reads.erase(it);
-    // A cancelled read's destination is forgotten with it, so that a later read of the same
-    // identifier goes where its caller says.
-    Destinations.remove(sID);
-    if (read->reply) {
+    std::unique_ptr<Read> read = take(sID);
+    if (read && read->reply) {
         read->reply->disconnect(this);
         read->reply->abort();
         read->reply->deleteLater();

@@ -60,6 +60,7 @@ private:
     void onFinished(const QString &sID);
     void fail(Read &read, const QString &why);
     void finish(const QString &sID, QString failure);
+    std::unique_ptr<Read> take(const QString &sID);
 
     QNetworkAccessManager *m_nam = nullptr;
     // The destination of each running read.

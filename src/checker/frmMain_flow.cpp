@@ -292,21 +292,19 @@ void frmMain::tmrCopyFileandResume_Timer()
         markFailed(fileName, QStringLiteral("Not installed: its checksum differs from the list's"), kMismatch);
         break;
     case InstallResult::AccessDenied:
-        Prompts::MsgBox(QStringLiteral("DLL OCX Checker Could not Update the selected file because it may not be "
-                                       "written (%1).\nPlease check the access rights of the following File.%2\n\n"
-                                       "The updated version has been saved to: \n%3\n\nPlease manually update this file.")
-                            .arg(r.detail, TargetPath, dat),
+    case InstallResult::Failed: {
+        // An access error is said as such; anything else may be a file in use.
+        const QString why = r.outcome == InstallResult::AccessDenied
+            ? QStringLiteral("because it may not be written (%1).\nPlease check the access rights of the following File.")
+            : QStringLiteral("(%1).\nPlease Close the following File.");
+        Prompts::MsgBox(QStringLiteral("DLL OCX Checker Could not Update the selected file ") + why.arg(r.detail)
+                            + QStringLiteral("%1\n\nThe updated version has been saved to: \n%2\n\n"
+                                             "Please manually update this file.")
+                                  .arg(TargetPath, dat),
                         Prompts::Exclamation + Prompts::OKOnly + Prompts::SystemModal, QStringLiteral("Quorvane"), this);
         markFailed(fileName, QStringLiteral("Not installed: ") + r.detail, kNotReplaced);
         break;
-    case InstallResult::Failed:
-        Prompts::MsgBox(QStringLiteral("DLL OCX Checker Could not Update the selected file (%1).\n"
-                                       "Please Close the following File.%2\n\n"
-                                       "The updated version has been saved to: \n%3\n\nPlease manually update this file.")
-                            .arg(r.detail, TargetPath, dat),
-                        Prompts::Exclamation + Prompts::OKOnly + Prompts::SystemModal, QStringLiteral("Quorvane"), this);
-        markFailed(fileName, QStringLiteral("Not installed: ") + r.detail, kNotReplaced);
-        break;
+    }
     }
     resume();
 }

@@ -58,6 +58,13 @@ public:
         });
     }
 
+    ~LoopbackHttp() override
+    {
+        // The sockets go with the server, after this object's tables: nothing may reach them then.
+        for (QTcpSocket *s : m_server.findChildren<QTcpSocket *>())
+            s->disconnect(this);
+    }
+
     quint16 port() const { return m_server.serverPort(); }
     QUrl url(const QString &path) const
     {
