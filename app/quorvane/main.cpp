@@ -1,5 +1,9 @@
+#include "ControlsAccessibility.h"
+#include "ProgramLook.h"
 #include "CsoForms.h"
+#include "ExplorerForms.h"
 #include "FileOpen.h"
+#include "ImagerForms.h"
 #include "SharedForms.h"
 #include "ShellForms.h"
 #include "ShellStartup.h"
@@ -8,13 +12,20 @@
 
 int main(int argc, char *argv[])
 {
+    // Media through GStreamer (the plugins the program installs), unless the user chose otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    ControlsAccessibility::install();
+    ProgramLook::install();
     // The program lives in the tray: closing a tool's console or hiding the main window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     registerSharedForms();
     registerShellForms();
     registerCsoForms();
+    registerExplorerForms();
+    registerImagerForms();
     setCommandLineHandler(File_Open);
     if (!startShell(QCoreApplication::arguments().mid(1)))
         return 1;

@@ -1,6 +1,9 @@
 #include "CheckerStartup.h"
 
 #include "CheckerAccessible.h"
+#include "ControlsAccessibility.h"
+#include "ButtonEx.h"
+#include "ProgramLook.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -47,7 +50,9 @@ private:
 int runChecker()
 {
     QApplication::setApplicationName(QStringLiteral("Quorvane Checker"));
+    ControlsAccessibility::install();
     installCheckerAccessibility();
+    ProgramLook::install();
     frmMain window;
     window.Form_Load();
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -59,6 +64,7 @@ int runChecker()
     if (!probe.isEmpty())
         new StartupProbe(&window, probe == "quit");
     window.show();
+    window.cmdCheck->setFocus();
     return QApplication::exec();
 }
 

@@ -138,13 +138,6 @@ void frmMain::buildControls()
     connect(cmdNext[0], &ButtonEx::Click, this, [this] { cmdNext_Click(0); });
     connect(cmdNext[1], &ButtonEx::Click, this, [this] { cmdNext_Click(1); });
     connect(cmdCancel, &ButtonEx::Click, this, &frmMain::cmdCancel_Click);
-    // The buttons take Return and Space as a click when they have the focus.
-    for (ButtonEx *b : {cmdCheck, cmdNext[0], cmdNext[1], cmdCancel}) {
-        connect(b, &ButtonEx::KeyDown, this, [b](short keyCode, short) {
-            if ((keyCode == 13 || keyCode == 32) && b->Enabled() && b->isVisible())
-                emit b->Click();
-        });
-    }
 
     lvData = new QTreeWidget(this);
     lvData->setObjectName(QStringLiteral("lvData"));

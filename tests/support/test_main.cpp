@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLocale>
 
+#include "ProgramLook.h"
 #include "Prompts.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@ int main(int argc, char **argv)
     qputenv("LC_ALL", "C.UTF-8");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
+    // The program's style, as both programs use it (the palette stays each window's own).
+    QApplication::setStyle(new ProgramStyle);
     // No modal box ever blocks a test; tests queue the answers they need.
     Prompts::setTestMode(true);
     ::testing::InitGoogleTest(&argc, argv);
