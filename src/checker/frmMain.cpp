@@ -252,9 +252,10 @@ void frmMain::buildControls()
     connect(DL1, &DL::Completed, this, &frmMain::DL1_Completed);
 
     // Tab order follows the buttons from left to right, then the list shown below them.
-    setTabOrder(cmdCheck, cmdNext[1]);
-    setTabOrder(cmdNext[1], cmdNext[0]);
-    setTabOrder(cmdNext[0], cmdCancel);
+    // (The two Next buttons share one place; only one of them shows at a time.)
+    setTabOrder(cmdCheck, cmdNext[0]);
+    setTabOrder(cmdNext[0], cmdNext[1]);
+    setTabOrder(cmdNext[1], cmdCancel);
     setTabOrder(cmdCancel, lvData);
     setTabOrder(lvData, lstFile);
 }

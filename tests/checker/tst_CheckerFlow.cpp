@@ -392,7 +392,7 @@ TEST_F(CheckerTest, KeyboardAndAssistiveTechnologyReachEveryControl)
 {
     frmMain &w = open();
     w.show();
-    const QList<QWidget *> order{w.cmdCheck, w.cmdNext[1], w.cmdNext[0], w.cmdCancel, w.lvData, w.lstFile};
+    const QList<QWidget *> order{w.cmdCheck, w.cmdNext[0], w.cmdNext[1], w.cmdCancel, w.lvData, w.lstFile};
     QList<QWidget *> chain;
     for (QWidget *c = w.cmdCheck; chain.size() < order.size(); c = c->nextInFocusChain())
         if (order.contains(c))

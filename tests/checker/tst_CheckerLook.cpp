@@ -2,6 +2,7 @@
 // that no text is cut; with QUORVANE_SHOTS=folder it also saves the pictures to look at.
 #include "CTooltip.h"
 #include "CheckerFixture.h"
+#include "WindowAudit.h"
 #include "XP_ProgressBar.h"
 
 #include <QFontMetrics>
@@ -11,6 +12,13 @@
 using namespace Checker;
 
 namespace {
+
+// Every page as a keyboard user, a screen-reader user and the eye meet it.
+void audit(QWidget *w, const char *page)
+{
+    const WindowAudit a = WindowAudit::run(w);
+    EXPECT_TRUE(a.clean()) << page << ": " << a.report().toStdString();
+}
 
 void save(QWidget *w, const QString &name)
 {
@@ -41,11 +49,14 @@ TEST_F(CheckerTest, PagesShowTheirWholeTexts)
     frmMain &w = open();
     w.show();
     save(&w, "look-1-ready");
+    audit(&w, "ready");
     check();
     expectFits(w.lblInfo[1]);
     save(&w, "look-2-found");
+    audit(&w, "found");
     w.cmdNext_Click(1);
     save(&w, "look-3-list");
+    audit(&w, "list");
 
     // The download page as it stands in the middle of a file.
     w.CheckState = 2;
@@ -56,6 +67,7 @@ TEST_F(CheckerTest, PagesShowTheirWholeTexts)
     w.DL1_Progress(11245, 30392, QString());
     expectFits(w.lblInfo[2]);
     save(&w, "look-4-downloading");
+    audit(&w, "downloading");
     w.DL1_Progress(11245, 0, QString());
     save(&w, "look-5-downloading-no-size");
     w.picUpdate->hide();
@@ -73,8 +85,10 @@ TEST_F(CheckerTest, PagesShowTheirWholeTexts)
         EXPECT_LE(QFontMetrics(w.lstFile->font()).horizontalAdvance(w.lstFile->item(i)->text()),
                   w.lstFile->viewport()->width());
     save(&w, "look-6-result");
+    audit(&w, "result");
     w.cmdCheck_Click();
     save(&w, "look-7-view");
+    audit(&w, "view");
 }
 
 TEST(CheckerLook, EveryBarStyleAndABalloon)
