@@ -416,7 +416,52 @@ bool containsFocusable(const QWidget *w)
     return std::any_of(all.begin(), all.end(), [](const QWidget *c) { return focusable(c); });
 }
 
-// The controls of `container` in the order the eye reads them.
+void emitUnit(QWidget *w, QList<QWidget *> &chain);
+
+// Orders `units` as the eye reads them by cutting them into bands along gaps: rows from top to
+// bottom, then columns from left to right inside a row, and so on (a column of controls beside a
+// tall list is read whole before the list). Controls overlapping by a pixel or two count as apart.
+void xyCut(QList<QWidget *> units, bool rows, bool triedOther, QList<QWidget *> &chain)
+{
+    if (units.size() <= 1) {
+        for (QWidget *w : std::as_const(units))
+            emitUnit(w, chain);
+        return;
+    }
+    auto start = [rows](const QWidget *w) { return rows ? w->y() : w->x(); };
+    auto end = [rows](const QWidget *w) { return rows ? w->y() + w->height() : w->x() + w->width(); };
+    std::stable_sort(units.begin(), units.end(), [&](QWidget *a, QWidget *b) { return start(a) < start(b); });
+    QList<QList<QWidget *>> bands;
+    int reach = 0;
+    for (QWidget *w : std::as_const(units)) {
+        if (bands.isEmpty() || start(w) >= reach - 2) {
+            bands.append(QList<QWidget *>());
+            reach = end(w);
+        } else {
+            reach = std::max(reach, end(w));
+        }
+        bands.last() << w;
+    }
+    if (bands.size() > 1) {
+        for (const QList<QWidget *> &band : std::as_const(bands))
+            xyCut(band, !rows, false, chain);
+        return;
+    }
+    if (!triedOther) {
+        xyCut(units, !rows, true, chain);
+        return;
+    }
+    // Stacked in one place (pages of one window): in the order they were made.
+    std::stable_sort(units.begin(), units.end(), [](QWidget *a, QWidget *b) {
+        const QObject *parent = a->parent();
+        return parent && parent->children().indexOf(a) < parent->children().indexOf(b);
+    });
+    for (QWidget *w : std::as_const(units))
+        emitUnit(w, chain);
+}
+
+// The controls of `container` in the order the eye reads them. A control hidden for good (a
+// scratch field) keeps its place; hidden pages are ordered, as they show one at a time.
 void visualOrder(QWidget *container, QList<QWidget *> &chain)
 {
     QList<QWidget *> units;
@@ -424,30 +469,23 @@ void visualOrder(QWidget *container, QList<QWidget *> &chain)
         auto *w = qobject_cast<QWidget *>(o);
         if (!w || w->isWindow())
             continue;
-        if (focusable(w) || containsFocusable(w))
+        if (focusable(w)) {
+            if (!w->isHidden())
+                units << w;
+        } else if (containsFocusable(w)) {
             units << w;
-    }
-    // Rows: a control whose top lies above the middle of the row's first control joins that row.
-    std::stable_sort(units.begin(), units.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
-    QList<QList<QWidget *>> rows;
-    int rowMiddle = 0;
-    for (QWidget *w : std::as_const(units)) {
-        if (rows.isEmpty() || w->y() >= rowMiddle) {
-            rows.append(QList<QWidget *>());
-            rowMiddle = w->y() + std::max(1, w->height() / 2);
-        }
-        rows.last() << w;
-    }
-    for (QList<QWidget *> &row : rows) {
-        std::stable_sort(row.begin(), row.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
-        for (QWidget *w : std::as_const(row)) {
-            const bool composite = qobject_cast<QAbstractScrollArea *>(w) || qobject_cast<ucUpDownBox *>(w);
-            if (focusable(w) || composite)
-                chain << w;
-            else
-                visualOrder(w, chain);
         }
     }
+    xyCut(units, true, false, chain);
+}
+
+void emitUnit(QWidget *w, QList<QWidget *> &chain)
+{
+    const bool composite = qobject_cast<QAbstractScrollArea *>(w) || qobject_cast<ucUpDownBox *>(w);
+    if (focusable(w) || composite)
+        chain << w;
+    else
+        visualOrder(w, chain);
 }
 
 } // namespace
