@@ -251,13 +251,25 @@ void frmMain::buildControls()
     connect(DL1, &DL::Progress, this, &frmMain::DL1_Progress);
     connect(DL1, &DL::Completed, this, &frmMain::DL1_Completed);
 
-    // Tab order follows the buttons from left to right, then the list shown below them.
-    // (The two Next buttons share one place; only one of them shows at a time.)
+    applyTabOrder();
+}
+
+// Tab follows the buttons from left to right, then the list or the page below them. The two
+// Next buttons share one place and only one shows at a time; the pages show later than the
+// window, so the order is set for all of them, hidden or not.
+void frmMain::applyTabOrder()
+{
     setTabOrder(cmdCheck, cmdNext[0]);
     setTabOrder(cmdNext[0], cmdNext[1]);
     setTabOrder(cmdNext[1], cmdCancel);
     setTabOrder(cmdCancel, lvData);
     setTabOrder(lvData, lstFile);
+}
+
+void frmMain::showEvent(QShowEvent *e)
+{
+    SkinnedForm::showEvent(e);
+    applyTabOrder();
 }
 
 void frmMain::buildList()

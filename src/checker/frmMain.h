@@ -129,11 +129,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
     void buildList();
+    void applyTabOrder();
     void addRow(const QString &name, const QString &description, const QString &fileName);
     void setRowIcon(int index, int icon);
     void setRowResult(int index, const QString &text);

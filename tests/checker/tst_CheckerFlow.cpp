@@ -392,18 +392,36 @@ TEST_F(CheckerTest, KeyboardAndAssistiveTechnologyReachEveryControl)
 {
     frmMain &w = open();
     w.show();
-    const QList<QWidget *> order{w.cmdCheck, w.cmdNext[0], w.cmdNext[1], w.cmdCancel, w.lvData, w.lstFile};
-    QList<QWidget *> chain;
-    for (QWidget *c = w.cmdCheck; chain.size() < order.size(); c = c->nextInFocusChain())
-        if (order.contains(c))
-            chain << c;
-    EXPECT_EQ(chain, order);
-    for (QWidget *c : order)
+    // What Tab visits, from the first button on: the controls shown and enabled, in order.
+    const auto tabChain = [&] {
+        QList<QWidget *> chain;
+        QWidget *c = w.cmdCheck;
+        for (int i = 0; i < 64; ++i, c = c->nextInFocusChain())
+            if (c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus) && !chain.contains(c)
+                && c->window() == &w && (c == w.lvData || c == w.lstFile || qobject_cast<ButtonEx *>(c)))
+                chain << c;
+        return chain;
+    };
+    EXPECT_EQ(tabChain(), (QList<QWidget *>{w.cmdCheck, w.cmdCancel}));
+    for (QWidget *c : {static_cast<QWidget *>(w.cmdCheck), static_cast<QWidget *>(w.cmdNext[0]),
+                       static_cast<QWidget *>(w.cmdNext[1]), static_cast<QWidget *>(w.cmdCancel),
+                       static_cast<QWidget *>(w.lvData), static_cast<QWidget *>(w.lstFile)})
         EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
     // Return on the focused button clicks it.
-    present(allFiles());
+    present({"msinet.ocx"});
     w.cmdCheck->setFocus();
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(w.cmdCheck, &enter);
     EXPECT_TRUE(w.tmrCheck->isActive());
+    w.tmrCheck_Timer();
+    w.cmdNext_Click(1);
+    EXPECT_EQ(tabChain(), (QList<QWidget *>{w.cmdNext[0], w.cmdCancel, w.lvData}));
+    // The rows tick and untick with Space, as the mouse does.
+    w.lvData->setCurrentItem(w.row(0));
+    const bool before = w.isTicked(0);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QApplication::sendEvent(w.lvData, &space);
+    QKeyEvent spaceUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
+    QApplication::sendEvent(w.lvData, &spaceUp);
+    EXPECT_NE(w.isTicked(0), before);
 }
