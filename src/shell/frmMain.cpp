@@ -196,8 +196,8 @@ void frmMain::buildButtonBar()
     };
     // They tile a 16 x 16 pad without overlapping, so each takes clicks over its whole picture.
     const Layout layout[] = {
-        {"resize-expand", "Expand", QRect(5400, 30, 210, 75)},
-        {"resize-collapse", "Collapse", QRect(5400, 195, 210, 75)},
+        {"resize-expand", "Expand", QRect(5400, 30, 180, 75)},
+        {"resize-collapse", "Collapse", QRect(5400, 195, 180, 75)},
         {"resize-narrow", "Narrow", QRect(5505, 105, 120, 90)},
         {"resize-widen", "Widen", QRect(5385, 105, 120, 90)},
     };

@@ -2,6 +2,7 @@
 // the eye meet them (WindowAudit), in each state that shows other controls.
 #include "AppPaths.h"
 #include "AuditShots.h"
+#include "CommonDialog.h"
 #include "ButtonEx.h"
 #include "DirListBox.h"
 #include "Forms.h"
@@ -17,6 +18,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QMenu>
 #include <QTest>
 #include <QTreeWidget>
@@ -40,6 +42,11 @@ TEST_F(WindowAccess, MainWindow)
     m->show();
     m->Dir1->setPath(home.file(QStringLiteral("Games/PSP/ISO")));
     auditWindow(m, QStringLiteral("main"));
+    // Name, size and type show whole without scrolling at the first size.
+    QHeaderView *header = m->ListView1->header();
+    const int typeEnd = header->sectionViewportPosition(2) + header->sectionSize(2);
+    EXPECT_LE(typeEnd, m->ListView1->viewport()->width());
+    EXPECT_GE(header->sectionSize(2), header->sectionSizeHint(2));
 }
 
 TEST_F(WindowAccess, SettingsWindowEveryPage)
@@ -239,4 +246,66 @@ TEST_F(WindowAccess, GameImagesShowTheProgramsOwnPictures)
         ASSERT_FALSE(art.isNull()) << type.toStdString();
         EXPECT_EQ(shown, art) << row->text(0).toStdString();
     }
+}
+
+TEST_F(WindowAccess, LayoutArrowsTakeClicksOverTheirWholePicture)
+{
+    frmMain *m = start();
+    m->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+    // The four tile the pad without overlapping, and each is wider than a fingertip's worth of
+    // pixels in both directions.
+    for (int i = 0; i < 4; ++i) {
+        for (int j = i + 1; j < 4; ++j)
+            EXPECT_FALSE(m->btn_Resize[i]->geometry().intersects(m->btn_Resize[j]->geometry())) << i << " " << j;
+        EXPECT_GE(m->btn_Resize[i]->width() * m->btn_Resize[i]->height(), 40) << i;
+    }
+    // A click at each corner of each picture reaches that button.
+    for (int i = 0; i < 4; ++i) {
+        ButtonEx *b = m->btn_Resize[i];
+        int clicks = 0;
+        const auto connection = QObject::connect(b, &ButtonEx::Click, [&] { ++clicks; });
+        const QRect r = b->rect();
+        for (const QPoint &corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
+            const QPoint at = b->mapTo(m, corner);
+            ASSERT_EQ(m->childAt(at), b) << "button " << i << " at " << corner.x() << "," << corner.y();
+        }
+        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, r.bottomRight());
+        EXPECT_EQ(clicks, 1) << i;
+        QObject::disconnect(connection);
+    }
+}
+
+TEST_F(WindowAccess, ClickableLabelsAnswerTheKeyboardAndPress)
+{
+    frmOptions *o = options();
+    o->show();
+    o->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(o));
+    // The colour swatches: Return on one opens the colour dialog, as a click does.
+    const QList<QLabel *> swatches = {o->findChild<QLabel *>(QStringLiteral("Image3")),
+                                      o->findChild<QLabel *>(QStringLiteral("Image1"))};
+    for (QLabel *swatch : swatches) {
+        ASSERT_TRUE(swatch);
+        EXPECT_TRUE(swatch->focusPolicy() & Qt::TabFocus) << swatch->objectName().toStdString();
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(swatch);
+        ASSERT_TRUE(a && a->actionInterface());
+        EXPECT_EQ(a->role(), QAccessible::Button);
+        EXPECT_FALSE(a->text(QAccessible::Name).isEmpty());
+    }
+    CommonDialog::reset();
+    CommonDialog::queueCancel();
+    swatches[0]->setFocus();
+    QTest::keyClick(swatches[0], Qt::Key_Return);
+    ASSERT_EQ(CommonDialog::shown().size(), 1);
+    EXPECT_EQ(CommonDialog::shown().front().kind, CommonDialog::Kind::Color);
+    CommonDialog::queueCancel();
+    QAccessible::queryAccessibleInterface(swatches[1])->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(CommonDialog::shown().size(), 2);
+    CommonDialog::reset();
+
+    // The update page's links are links.
+    QAccessibleInterface *link = QAccessible::queryAccessibleInterface(o->Label2);
+    EXPECT_EQ(link->role(), QAccessible::Link);
+    EXPECT_EQ(link->text(QAccessible::Name), QStringLiteral("Download Page"));
 }
