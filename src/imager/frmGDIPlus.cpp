@@ -75,6 +75,8 @@ frmGDIPlus::frmGDIPlus()
     connect(RichTextBox1, &RichTextBox::MouseDown, this, &frmGDIPlus::RichTextBox1_MouseDown);
     connect(RichTextBox1, &RichTextBox::MouseUp, this, &frmGDIPlus::RichTextBox1_MouseUp);
     connect(RichTextBox1, &RichTextBox::SelChange, this, &frmGDIPlus::RichTextBox1_SelChange);
+    // A long text is laid out behind the editing: the scroll bar's range follows when it is.
+    connect(RichTextBox1, &RichTextBox::layoutSettled, this, [this] { step([&] { SetUpRTB2(); }); });
     connect(VScroll1, &QScrollBar::valueChanged, this, &frmGDIPlus::VScroll1_Change);
     connect(VScroll1, &QScrollBar::sliderMoved, this, &frmGDIPlus::VScroll1_Scroll);
     // Clicking the bar gives it the focus, as a scroll bar of the platform did.

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QTest>
+#include <QSignalSpy>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QScreen>
 
@@ -386,4 +388,25 @@ TEST_F(GuideWindow, DraggingOffTheScreenIsUndone)
     QTest::mousePress(e, Qt::RightButton, Qt::NoModifier, QPoint(300, 310));
     EXPECT_EQ(e->frameGeometry().right(), screen.right());
     e->hide();
+}
+
+TEST_F(GuideWindow, ALongTextIsLaidOutBehindTheEditingAndTheRangeFollows)
+{
+    QStringList paragraphs;
+    for (int i = 0; i < 400; ++i)
+        paragraphs << QStringLiteral("Paragraph %1: ").arg(i) + QString(60, QLatin1Char('x')).replace(QLatin1String("xx"), QLatin1String("x "))
+                          + QString(60, QLatin1Char('y')).replace(QLatin1String("yy"), QLatin1String("y "));
+    const QString path = writeFile(QStringLiteral("long.txt"), paragraphs.join(QStringLiteral("\r\n")).toUtf8());
+    QSignalSpy settled(box(), &RichTextBox::layoutSettled);
+    CommonDialog::queueFileName(path);
+    menus()->mnuCOpen_Click();
+    ASSERT_TRUE(TestTool::waitFor([&] { return settled.count() > 0; }));
+    box()->document()->documentLayout()->documentSize();
+    const int exact = box()->lineCount();
+    EXPECT_GT(exact, 400);
+    EXPECT_EQ(editor()->VScroll1->maximum(), exact - 1);
+    // The caret's line is exact at once, wherever it is.
+    select(box()->document()->lastBlock().position(), 0);
+    editor()->UpdatePosition();
+    EXPECT_EQ(editor()->lblPosition->text(), QStringLiteral("Line: %1 -  Column: 1").arg(exact - box()->document()->lastBlock().layout()->lineCount() + 1));
 }
