@@ -95,20 +95,21 @@ def main():
                 return item
         return None
     item = None
-    for attempt in range(6):  # the window may still be settling when first pressed
+    for attempt in range(3):  # the window may still be settling when first pressed
         view = wait_for("the View button", lambda: find(app(), ("push button",), "View"))
         do(view, "Press")
         try:
-            item = wait_for("PSP Explore in the View menu", explore_item, 4)
+            # A loaded machine can take long to tell that the menu shows.
+            item = wait_for("PSP Explore in the View menu", explore_item, 15)
             break
         except AssertionError:
-            if attempt == 5 and not popups:
+            if attempt == 2 and not popups:
                 # Popup menus are reached only through the bus's showing events; when the bus has
                 # delivered none at all (it sometimes misses them just after start-up) the menu
                 # cannot be found: that is the bus, not the program.
                 print("the bus delivered no popup event: skipped")
                 sys.exit(77)
-            if attempt == 5:
+            if attempt == 2:
                 raise
     do(item, "Press", "Toggle")
 
