@@ -11,7 +11,10 @@
 #include <QAbstractScrollArea>
 #include <QAccessibleWidget>
 #include <QKeySequence>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -328,6 +331,92 @@ public:
     }
 };
 
+// Sends what a left click on `w` sends: a press and a release in its middle.
+void clickLabel(QWidget *w)
+{
+    const QPointF at = QRectF(w->rect()).center();
+    const QPointF global = w->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+const char *kLabelCommand = "quorvaneLabelCommand";
+
+// A label that acts on a click (a link, a colour swatch): a link or a button with Press.
+class LabelCommandAccessible : public QAccessibleWidget
+{
+public:
+    explicit LabelCommandAccessible(QWidget *w)
+        : QAccessibleWidget(w, static_cast<QLabel *>(w)->text().isEmpty() ? QAccessible::Button : QAccessible::Link)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name: {
+            QString name = widget()->accessibleName();
+            if (name.isEmpty())
+                name = stripAmpersands(static_cast<QLabel *>(widget())->text()).trimmed();
+            return name.isEmpty() ? ownName(widget()) : name;
+        }
+        case QAccessible::Description:
+            return ownDescription(widget());
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (widget()->isEnabled())
+            names << pressAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction() && widget()->isEnabled())
+            clickLabel(widget());
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+// Space and Return on a focused command label click it; a frame in the text's colour shows the
+// focus.
+class LabelCommandKeys : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *label = static_cast<QLabel *>(watched);
+        if (event->type() == QEvent::FocusIn) {
+            m_frame = label->frameStyle();
+            label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        } else if (event->type() == QEvent::FocusOut) {
+            label->setFrameStyle(m_frame);
+        } else if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const bool press = key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (press && !key->isAutoRepeat() && key->modifiers() == Qt::NoModifier) {
+                clickLabel(label);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int m_frame = 0;
+};
+
 QAccessibleInterface *factory(const QString &className, QObject *object)
 {
     auto *w = qobject_cast<QWidget *>(object);
@@ -343,6 +432,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         return new WaitAccessible(w);
     if (className == QLatin1String("OptionButton"))
         return new OptionAccessible(w);
+    if (className == QLatin1String("QLabel") && w->property(kLabelCommand).toBool())
+        return new LabelCommandAccessible(w);
     // A window built on a plain widget (every skinned window): a frame, or a dialog when it says
     // so, named by its title.
     if (className == QLatin1String("QWidget") && w->objectName() == QLatin1String("ucBar")
@@ -482,10 +573,34 @@ void emitUnit(QWidget *w, QList<QWidget *> &chain)
 
 } // namespace
 
+namespace {
+
+// A label that shows the hand pointer acts on a click: the keyboard reaches it too, and a
+// screen reader hears a link (or a button, for a picture) it can press.
+void labelsAsCommands(QWidget *window)
+{
+    const QList<QLabel *> labels = window->findChildren<QLabel *>();
+    for (QLabel *l : labels) {
+        const bool hand = l->testAttribute(Qt::WA_SetCursor) && l->cursor().shape() == Qt::PointingHandCursor;
+        if (!hand || l->property(kLabelCommand).toBool())
+            continue;
+        l->setProperty(kLabelCommand, true);
+        // An interface made before (a text change announced) is made anew as a command's.
+        if (QAccessibleInterface *old = QAccessible::queryAccessibleInterface(l))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+        if (!(l->focusPolicy() & Qt::TabFocus))
+            l->setFocusPolicy(Qt::StrongFocus);
+        l->installEventFilter(new LabelCommandKeys(l));
+    }
+}
+
+} // namespace
+
 void prepareWindow(QWidget *window)
 {
     if (!window)
         return;
+    labelsAsCommands(window);
     nameFromTooltips(window);
     QList<QWidget *> chain;
     visualOrder(window, chain);

@@ -410,3 +410,38 @@ TEST_F(GuideWindow, ALongTextIsLaidOutBehindTheEditingAndTheRangeFollows)
     editor()->UpdatePosition();
     EXPECT_EQ(editor()->lblPosition->text(), QStringLiteral("Line: %1 -  Column: 1").arg(exact - box()->document()->lastBlock().layout()->lineCount() + 1));
 }
+
+TEST_F(GuideWindow, TheBarsWorkFromTheKeyboardAndAClickActsOnce)
+{
+    newProject(QStringLiteral("word"));
+    frmGDIPlus *e = editor();
+    e->show();
+    select(0, 4);
+    // A real mouse click on B: one toggle, not one for the release and one for the click.
+    QTest::mouseClick(e->btnFile(13), Qt::LeftButton, Qt::NoModifier, QPoint(7, 7));
+    EXPECT_TRUE(menus()->mnuBold->isChecked());
+    EXPECT_EQ(box()->SelBold(), true);
+    // Return on a focused bar button acts as a left click; a menu opens under the button with
+    // its first item active.
+    e->btnFile(13)->setFocus();
+    QTest::keyClick(e->btnFile(13), Qt::Key_Return);
+    EXPECT_EQ(box()->SelBold(), false);
+    e->btnFile(0)->setFocus();
+    QTest::keyClick(e->btnFile(0), Qt::Key_Space);
+    ASSERT_TRUE(menus()->mnuFile->isVisible());
+    EXPECT_EQ(menus()->mnuFile->activeAction(), menus()->mnuNew);
+    EXPECT_EQ(menus()->mnuFile->pos(), e->btnFile(0)->mapToGlobal(QPoint(0, e->btnFile(0)->height())));
+    menus()->mnuFile->hide();
+    // The picture buttons of the left column too, once transparency is on.
+    menus()->mnuTransparent->setChecked(true);
+    e->btnTools(3)->setFocus();
+    QTest::keyClick(e->btnTools(3), Qt::Key_Return);
+    EXPECT_TRUE(menus()->mnuImages->isVisible());
+    menus()->mnuImages->hide();
+    // The menu key in the text opens the Edit menu.
+    box()->setFocus();
+    QTest::keyClick(box(), Qt::Key_Menu);
+    EXPECT_TRUE(menus()->mnuEdit->isVisible());
+    menus()->mnuEdit->hide();
+    e->hide();
+}

@@ -2,6 +2,7 @@
 // the eye meet them (WindowAudit), in each state that shows other controls.
 #include "AppPaths.h"
 #include "AuditShots.h"
+#include "CommonDialog.h"
 #include "ButtonEx.h"
 #include "DirListBox.h"
 #include "Forms.h"
@@ -273,4 +274,38 @@ TEST_F(WindowAccess, LayoutArrowsTakeClicksOverTheirWholePicture)
         EXPECT_EQ(clicks, 1) << i;
         QObject::disconnect(connection);
     }
+}
+
+TEST_F(WindowAccess, ClickableLabelsAnswerTheKeyboardAndPress)
+{
+    frmOptions *o = options();
+    o->show();
+    o->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(o));
+    // The colour swatches: Return on one opens the colour dialog, as a click does.
+    const QList<QLabel *> swatches = {o->findChild<QLabel *>(QStringLiteral("Image3")),
+                                      o->findChild<QLabel *>(QStringLiteral("Image1"))};
+    for (QLabel *swatch : swatches) {
+        ASSERT_TRUE(swatch);
+        EXPECT_TRUE(swatch->focusPolicy() & Qt::TabFocus) << swatch->objectName().toStdString();
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(swatch);
+        ASSERT_TRUE(a && a->actionInterface());
+        EXPECT_EQ(a->role(), QAccessible::Button);
+        EXPECT_FALSE(a->text(QAccessible::Name).isEmpty());
+    }
+    CommonDialog::reset();
+    CommonDialog::queueCancel();
+    swatches[0]->setFocus();
+    QTest::keyClick(swatches[0], Qt::Key_Return);
+    ASSERT_EQ(CommonDialog::shown().size(), 1);
+    EXPECT_EQ(CommonDialog::shown().front().kind, CommonDialog::Kind::Color);
+    CommonDialog::queueCancel();
+    QAccessible::queryAccessibleInterface(swatches[1])->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(CommonDialog::shown().size(), 2);
+    CommonDialog::reset();
+
+    // The update page's links are links.
+    QAccessibleInterface *link = QAccessible::queryAccessibleInterface(o->Label2);
+    EXPECT_EQ(link->role(), QAccessible::Link);
+    EXPECT_EQ(link->text(QAccessible::Name), QStringLiteral("Download Page"));
 }
