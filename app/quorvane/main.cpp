@@ -1,13 +1,17 @@
 #include "CsoForms.h"
 #include "FileOpen.h"
+#include "POPstationForms.h"
 #include "SharedForms.h"
 #include "ShellForms.h"
 #include "ShellStartup.h"
+#include "WebForms.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    // The browser's web engine, loaded later as a plugin, shares the window system's GL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     // The program lives in the tray: closing a tool's console or hiding the main window never ends it.
@@ -15,6 +19,8 @@ int main(int argc, char *argv[])
     registerSharedForms();
     registerShellForms();
     registerCsoForms();
+    registerPOPstationForms();
+    registerWebForms();
     setCommandLineHandler(File_Open);
     if (!startShell(QCoreApplication::arguments().mid(1)))
         return 1;

@@ -16,17 +16,25 @@
 
 #include <utility>
 
-// A one-page HTTP server on 127.0.0.1 that answers every request with `status` and `body`, or
-// holds the answers back while `hold` is set.
+// A small HTTP server on 127.0.0.1 that answers every request with `status` and `body`, or
+// holds the answers back while `hold` is set. Pages added with page() answer their own path.
 class MiniHttp : public QObject
 {
 public:
+    struct Page
+    {
+        int status = 200;
+        QByteArray body;
+        QByteArray type = "text/html";
+    };
     MiniHttp()
     {
         EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *s = m_server.nextPendingConnection()) {
                 connect(s, &QTcpSocket::readyRead, this, [this, s] { onRead(s); });
+                // A later socket may get the same address: its request starts afresh.
+                connect(s, &QTcpSocket::disconnected, this, [this, s] { m_buffers.remove(s); });
                 connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
             }
         });
@@ -44,6 +52,24 @@ public:
         for (QTcpSocket *s : std::exchange(m_waiting, {}))
             if (s)
                 answer(s);
+    }
+
+    // Answers requests for `path` ("/psp/info/") with this page.
+    void page(const QByteArray &path, int pageStatus, const QByteArray &html)
+    {
+        m_pages.insert(path, Page{pageStatus, html});
+    }
+    // The paths asked for, in order.
+    QList<QByteArray> paths() const
+    {
+        QList<QByteArray> out;
+        for (const QByteArray &r : requests)
+            out.append(r.split(' ').value(1));
+        return out;
+    }
+    QUrl url(const QByteArray &path) const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(QLatin1String(path)));
     }
 
     int status = 200;
@@ -66,11 +92,14 @@ private:
     }
     void answer(QTcpSocket *s)
     {
-        s->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: text/plain\r\nContent-Length: "
-                 + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        const QByteArray path = m_buffers.value(s).split(' ').value(1);
+        const Page p = m_pages.value(path, Page{status, body, "text/plain"});
+        s->write("HTTP/1.1 " + QByteArray::number(p.status) + " X\r\nContent-Type: " + p.type + "\r\nContent-Length: "
+                 + QByteArray::number(p.body.size()) + "\r\nConnection: close\r\n\r\n" + p.body);
         s->disconnectFromHost();
     }
     QTcpServer m_server;
+    QHash<QByteArray, Page> m_pages;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<QPointer<QTcpSocket>> m_waiting;
 };
