@@ -160,7 +160,8 @@ void frmPOPstation::buildPage1()
     txtGameID = field(f, "txtGameID", Twips::rect(130, 870, 1480, 225),
                       QLatin1String(PopstationSteps::kGameIdPlaceholder), "Game ID");
     txtGameID->setAlignment(Qt::AlignCenter);
-    Label1 = label(f, "Label1", Twips::rect(1720, 880, 735, 195), QStringLiteral("Compress:"));
+    // Wide enough for its text: up to the spin box.
+    Label1 = label(f, "Label1", Twips::rect(1720, 880, 940, 195), QStringLiteral("Compress:"));
     ucUpDnCompress = spin(f, "ucUpDnCompress", Twips::rect(2670, 850, 495, 255));
     ucUpDnCompress->setMin(0);
     ucUpDnCompress->setMax(9);

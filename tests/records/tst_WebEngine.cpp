@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QScreen>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -38,7 +40,11 @@ protected:
         WebBrowser::setStorageFolder(QString());
         home.write(QStringLiteral("Opt.ini"), QStringLiteral("[Settings]\r\nUpdate Host=127.0.0.1\r\nUpdate Port=%1\r\n")
                                                   .arg(http.server().port).toUtf8());
-        http.page("/psp/info/", 200, "<html><head><title>Game Info</title></head><body>home</body></html>");
+        http.page("/psp/info/", 200,
+                  "<html><head><title>Game Info</title></head><body style='font-family: sans-serif'>"
+                  "<h2>PSP game information</h2><p>Look a game up from the records window, or pick one:</p>"
+                  "<ul><li><a href='/psp/info/lumines.html'>Lumines</a></li>"
+                  "<li><a href='/psp/info/patapon.html'>Patapon</a></li></ul></body></html>");
         http.page("/popup.html", 200, "<html><head><title>The pop-up</title></head><body>pop</body></html>");
         http.page("/opens.html", 200, kPopUpPage);
         http.page("/psp/info/404.html", 200, "<html><head><title>Not here</title></head><body>404</body></html>");
@@ -85,6 +91,16 @@ TEST_F(WebEngine, TheHomePageLoadsWhenTheWindowIsMade)
     EXPECT_TRUE(TestTool::waitFor([&] { return w->panelText(1) == QLatin1String("Done"); }));
     EXPECT_EQ(w->txtAdress->text(), http.url("/psp/info/").toString());
     EXPECT_EQ(w->WebBrowser1->LocationName(), QStringLiteral("Game Info"));
+
+    // On a real display ($QUORVANE_SHOTS under Xvfb), a picture of the screen to look at.
+    const QString shots = qEnvironmentVariable("QUORVANE_SHOTS");
+    if (!shots.isEmpty() && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        w->mnuAddress->trigger();
+        w->move(40, 40);
+        w->resize(640, 400);
+        QTest::qWait(1500);   // the page painted by the engine's own process
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(shots).filePath(QStringLiteral("web-real-page.png")));
+    }
 }
 
 TEST_F(WebEngine, PopUpsAreRefusedUnlessCtrlIsHeldOrTheBlockerIsOff)

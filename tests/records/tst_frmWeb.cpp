@@ -19,10 +19,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -377,4 +379,32 @@ TEST_F(WebWindow, HelpBoxesInternetOptionsOpacityAndTheClock)
     EXPECT_FALSE(w->panelText(3).isEmpty());
     w->hide();
     EXPECT_FALSE(w->findChild<QTimer *>(QStringLiteral("tmrClock"))->isActive());
+}
+
+// The program starts and idles without the web engine: it neither links it nor loads it until a
+// browser window is made.
+TEST_F(WebWindow, TheProgramStartsWithoutTheWebEngine)
+{
+    QProcess program;
+    program.setProgram(QStringLiteral(QUORVANE_PROGRAM));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORVANE_STARTUP_PROBE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start();
+    ASSERT_TRUE(program.waitForStarted());
+    QByteArray err;
+    const bool started = TestTool::waitFor([&] {
+        err += program.readAllStandardError();
+        return err.contains("quorvane-started");
+    }, 30000);
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
+    const QByteArray mapped = maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+    program.kill();
+    program.waitForFinished();
+    ASSERT_TRUE(started) << err.constData();
+    ASSERT_FALSE(mapped.isEmpty());
+    EXPECT_TRUE(mapped.contains("libQt6Widgets"));
+    EXPECT_FALSE(mapped.contains("WebEngine")) << "the web engine is loaded at start-up";
+    EXPECT_FALSE(mapped.contains("quorvane_webengine"));
 }
