@@ -1,3 +1,6 @@
+#include "ControlsAccessibility.h"
+#include "ProgramLook.h"
+
 #include <QApplication>
 #include <QLabel>
 
@@ -5,6 +8,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane Checker"));
+    ControlsAccessibility::install();
+    ProgramLook::install();
     QLabel label(QStringLiteral("Quorvane Checker"));
     label.show();
     return app.exec();

@@ -1,5 +1,9 @@
+#include "ControlsAccessibility.h"
+#include "ProgramLook.h"
 #include "CsoForms.h"
+#include "ExplorerForms.h"
 #include "FileOpen.h"
+#include "ImagerForms.h"
 #include "POPstationForms.h"
 #include "SharedForms.h"
 #include "ShellForms.h"
@@ -10,15 +14,22 @@
 
 int main(int argc, char *argv[])
 {
+    // Media through GStreamer (the plugins the program installs), unless the user chose otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
     // The browser's web engine, loaded later as a plugin, shares the window system's GL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    ControlsAccessibility::install();
+    ProgramLook::install();
     // The program lives in the tray: closing a tool's console or hiding the main window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     registerSharedForms();
     registerShellForms();
     registerCsoForms();
+    registerExplorerForms();
+    registerImagerForms();
     registerPOPstationForms();
     registerWebForms();
     setCommandLineHandler(File_Open);

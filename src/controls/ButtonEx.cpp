@@ -1,6 +1,7 @@
 #include "ButtonEx.h"
 
 #include "AppError.h"
+#include "ControlsAccessibility.h"
 #include "ArtPalette.h"
 #include "ControlPaint.h"
 #include "Prompts.h"
@@ -8,6 +9,7 @@
 #include "VbInput.h"
 #include "WinColor.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -23,6 +25,7 @@ const QString kModule = QStringLiteral("ButtonEx");
 
 ButtonEx::ButtonEx(QWidget *parent) : QWidget(parent)
 {
+    ControlsAccessibility::install();
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover, false);
@@ -56,9 +59,15 @@ void ButtonEx::setBackColor(quint32 v)
 
 void ButtonEx::setCaption(const QString &v)
 {
+    const bool renamed = v != m_caption;
     m_caption = v;
     updateAccessKey();
     DrawButton(m_state);
+    // "Saving", "Finished" ...: a screen reader hears the new caption.
+    if (renamed) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void ButtonEx::setCaptionOffsetX(int v)
@@ -177,6 +186,8 @@ void ButtonEx::setToolTipText(const QString &v)
 {
     m_toolTipText = v;
     setToolTip(v);
+    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void ButtonEx::setTransparentColor(quint32 v)
@@ -188,6 +199,30 @@ void ButtonEx::setValue(int v)
 {
     m_value = v;
     DrawButton(v);
+    announceState();
+}
+
+void ButtonEx::announceState()
+{
+    QAccessible::State changed;
+    changed.pressed = true;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void ButtonEx::click()
+{
+    if (!isEnabled())
+        return;
+    QPointer<ButtonEx> self(this);
+    if (m_style == 1) {
+        m_value = m_value == 0 ? 1 : 0;
+        announceState();
+    }
+    DrawButton(Up);
+    if (self)
+        RaiseEventEx(QStringLiteral("Click"));
 }
 
 void ButtonEx::setWhatsThisHelpID(int v)
@@ -488,13 +523,34 @@ void ButtonEx::keyPressEvent(QKeyEvent *e)
     const int ch = VbInput::charCode(e);
     if (self && ch >= 0)
         RaiseEventEx(QStringLiteral("KeyPress"), {ch});
+    if (!self)
+        return;
     e->accept();
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return;
+    // The keyboard presses a focused button as the mouse does: Space shows it down until
+    // released, Return clicks at once.
+    if (e->key() == Qt::Key_Space && !e->isAutoRepeat()) {
+        m_spaceDown = true;
+        if (m_style != 1)
+            DrawButton(Down);
+    } else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (!e->isAutoRepeat())
+            click();
+    }
 }
 
 void ButtonEx::keyReleaseEvent(QKeyEvent *e)
 {
+    QPointer<ButtonEx> self(this);
     RaiseEventEx(QStringLiteral("KeyUp"), {VbInput::keyCode(e), VbInput::shift(e->modifiers())});
+    if (!self)
+        return;
     e->accept();
+    if (e->key() == Qt::Key_Space && !e->isAutoRepeat() && m_spaceDown) {
+        m_spaceDown = false;
+        click();
+    }
 }
 
 void ButtonEx::focusInEvent(QFocusEvent *)
@@ -506,6 +562,11 @@ void ButtonEx::focusInEvent(QFocusEvent *)
 void ButtonEx::focusOutEvent(QFocusEvent *)
 {
     m_hasFocus = false;
+    if (m_spaceDown) {
+        // Space released elsewhere: no click.
+        m_spaceDown = false;
+        m_state = Up;
+    }
     DrawButton(m_state);
 }
 

@@ -25,7 +25,8 @@ struct AppError;
 //
 // Events are signals with the classic event arguments: mouse buttons 1 left, 2 right, 4 middle; shift
 // 1 Shift, 2 Ctrl, 4 Alt; x and y in twips relative to the control. A left click and the access
-// key (Alt + the marked letter) raise `Click`; no key presses the button. `MouseEnter` and
+// key (Alt + the marked letter) raise `Click`, and so do Space (on release) and Return while the
+// button has the focus, and the accessibility Press action (click()). `MouseEnter` and
 // `MouseExit` alternate, once per crossing of the control's edge.
 //
 // Colours are colour numbers (WinColor). Pictures are pixmaps; a null pixmap is
@@ -160,6 +161,10 @@ public:
     // The name of the art's skin set drawn for a button of `size` pixels ("button-60x16").
     static QString skinSetName(QSize size);
 
+    // What a left click does: a toggle (Style 1) changes its Value, then `Click` is raised.
+    // Nothing happens while the button is disabled.
+    void click();
+
     // The state last drawn (DrawState; 3 for a disabled skinned control).
     int State() const { return m_state; }
     bool HasFocus() const { return m_hasFocus; }
@@ -219,6 +224,7 @@ private:
     void ShowError(const QString &procedure, const AppError &error);
     void leaveTracking();
     void updateAccessKey();
+    void announceState();
     QFont ambientFont() const;
     QPointF twips(const QPointF &px) const;
 
@@ -252,6 +258,8 @@ private:
     bool m_hasFocus = false;
     // The pointer is being followed (it moved onto the control and has not left it yet).
     bool m_tracking = false;
+    // Space went down on the focused button; its release clicks.
+    bool m_spaceDown = false;
 
     bool m_trapErrors = true;
     QString m_accessKey;

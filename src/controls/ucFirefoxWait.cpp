@@ -1,8 +1,10 @@
 #include "ucFirefoxWait.h"
 
 #include "AppPaths.h"
+#include "ControlsAccessibility.h"
 #include "WinColor.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImageReader>
 #include <QPainter>
@@ -10,6 +12,7 @@
 
 ucFirefoxWait::ucFirefoxWait(QWidget *parent) : QWidget(parent)
 {
+    ControlsAccessibility::install();
     // Whatever size the host asks for, the control is 16 x 16 pixels (240 x 240 twips).
     setFixedSize(16, 16);
     m_tmrPlay = new QTimer(this);
@@ -48,6 +51,15 @@ void ucFirefoxWait::PlayWait()
     m_tmrPlay->setInterval(std::max(0, m_animationSpeed));
     if (m_animationSpeed > 0)
         m_tmrPlay->start();
+    announceBusy();
+}
+
+void ucFirefoxWait::announceBusy()
+{
+    QAccessible::State changed;
+    changed.busy = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void ucFirefoxWait::StopWait()
@@ -58,6 +70,7 @@ void ucFirefoxWait::StopWait()
     m_tmrPlay->stop();
     m_frameIndex = 0;
     ShowIdle();
+    announceBusy();
 }
 
 void ucFirefoxWait::setAnimationSpeed(int v)

@@ -63,6 +63,7 @@ protected:
 
 private:
     void PrepareStrip();
+    void announceBusy();
     void ShowIdle();
     void NextFrame();
     void showCell(int x);

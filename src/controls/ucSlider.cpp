@@ -1,18 +1,26 @@
 #include "ucSlider.h"
 
+#include "ArtPalette.h"
 #include "ControlPaint.h"
+#include "ControlsAccessibility.h"
 #include "VbInput.h"
 #include "WinColor.h"
 
+#include <QAccessible>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+
+#include <algorithm>
 
 using VbInput::half;
 
 ucSlider::ucSlider(QWidget *parent) : QWidget(parent)
 {
-    setFocusPolicy(Qt::ClickFocus);
+    ControlsAccessibility::install();
+    setFocusPolicy(Qt::StrongFocus);
     m_sliderIcon = builtInThumb();
     m_thumbSize = m_sliderIcon.size();
     resize(16, 100);
@@ -89,6 +97,8 @@ void ucSlider::setValue(int v)
         placeThumb();
     update();
     m_lastValue = m_value;
+    QAccessibleValueChangeEvent valueEvent(this, m_value);
+    QAccessible::updateAccessibility(&valueEvent);
     QPointer<ucSlider> self(this);
     emit change();
     if (!self)
@@ -278,6 +288,55 @@ void ucSlider::paintEvent(QPaintEvent *)
     }
     if (!m_sliderIcon.isNull())
         p.drawPixmap(QPoint(qRound(m_thumb.x()), qRound(m_thumb.y())), m_sliderIcon);
+    if (hasFocus() && m_showFocus) {
+        p.setPen(ArtPalette::accent());
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void ucSlider::stepBy(int steps)
+{
+    const qint64 target = std::clamp(qint64(m_value) + steps, qint64(qMin(m_min, m_max)), qint64(qMax(m_min, m_max)));
+    setValue(int(target));
+}
+
+void ucSlider::keyPressEvent(QKeyEvent *e)
+{
+    if (!m_enabled) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    const int page = int(qMax<qint64>(1, m_range / 10));
+    switch (e->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Up: stepBy(1); break;
+    case Qt::Key_Left:
+    case Qt::Key_Down: stepBy(-1); break;
+    case Qt::Key_PageUp: stepBy(page); break;
+    case Qt::Key_PageDown: stepBy(-page); break;
+    case Qt::Key_Home: setValue(m_min); break;
+    case Qt::Key_End: setValue(m_max); break;
+    default: QWidget::keyPressEvent(e); return;
+    }
+    m_showFocus = true;
+    update();
+    e->accept();
+}
+
+void ucSlider::focusInEvent(QFocusEvent *e)
+{
+    QWidget::focusInEvent(e);
+    // The focus frame shows when the keyboard brought the focus, not after a click.
+    m_showFocus = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason
+        || e->reason() == Qt::ShortcutFocusReason;
+    update();
+}
+
+void ucSlider::focusOutEvent(QFocusEvent *e)
+{
+    QWidget::focusOutEvent(e);
+    update();
 }
 
 QSize ucSlider::sizeHint() const

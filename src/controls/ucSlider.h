@@ -17,6 +17,8 @@
 // `RailStyle` 0 to 4 draw an edge around `RailRect()` (sunken, raised, thin sunken, thin raised,
 // none); 99 shows `RailPicture`. The thumb is `SliderIcon` (a built-in 16 x 16 picture for a new
 // control). A horizontal control is as high as its thumb, a vertical one as wide.
+// From the keyboard: the arrows step by one (Right and Up towards `Max`), Page Up / Page Down by
+// a tenth of the range, Home and End go to `Min` and `Max`.
 class ucSlider : public QWidget
 {
     Q_OBJECT
@@ -71,6 +73,10 @@ public:
     bool ShowValueTip() const { return m_showValueTip; }
     void setShowValueTip(bool v) { m_showValueTip = v; }
 
+    // Moves `Value` by `steps`, held within `Min`..`Max` (the keyboard and the accessibility
+    // Increase / Decrease actions).
+    void stepBy(int steps);
+
     // The thumb's place (left, top; not rounded to whole pixels) and size.
     QPointF thumbPos() const { return m_thumb; }
     QSize thumbSize() const { return m_thumbSize; }
@@ -100,6 +106,9 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
 
 private:
     void layoutControl();
@@ -110,6 +119,7 @@ private:
     bool railPictureInUse() const;
 
     bool m_dragging = false;
+    bool m_showFocus = false;
     double m_grabX = 0;
     double m_grabY = 0;
     QRect m_railRect;

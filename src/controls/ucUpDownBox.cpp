@@ -2,9 +2,11 @@
 
 #include "AppError.h"
 #include "ArtPalette.h"
+#include "ControlsAccessibility.h"
 #include "VbInput.h"
 #include "WinColor.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -193,6 +195,7 @@ using ucUpDownBoxParts::ValueText;
 
 ucUpDownBox::ucUpDownBox(QWidget *parent) : QWidget(parent)
 {
+    ControlsAccessibility::install();
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_text = new ValueText(this);
@@ -209,6 +212,20 @@ ucUpDownBox::~ucUpDownBox() = default;
 QLineEdit *ucUpDownBox::textBox() const
 {
     return m_text;
+}
+
+bool ucUpDownBox::event(QEvent *e)
+{
+    // The text box takes the focus, so it is what a screen reader announces: it carries the
+    // box's name (its accessible name or its label) unless it was given one of its own.
+    if (e->type() == QEvent::Show || e->type() == QEvent::Polish) {
+        const QString name = ControlsAccessibility::nameOf(this);
+        if (!name.isEmpty() && (m_text->accessibleName().isEmpty() || m_text->accessibleName() == m_syncedName)) {
+            m_text->setAccessibleName(name);
+            m_syncedName = name;
+        }
+    }
+    return QWidget::event(e);
 }
 
 int ucUpDownBox::barWidth() const
@@ -308,6 +325,8 @@ void ucUpDownBox::step(int direction)
     if (!self)
         return;
     m_text->selectAll();
+    QAccessibleValueChangeEvent valueEvent(this, m_value);
+    QAccessible::updateAccessibility(&valueEvent);
     emit change(); // also at a bound, with the value unchanged
 }
 

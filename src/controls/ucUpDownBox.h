@@ -62,6 +62,9 @@ public:
     int barWidth() const;
     QLineEdit *textBox() const;
 
+    // One step up (`direction` > 0) or down, as the Up and Down keys and the bar's arrows do.
+    void step(int direction);
+
     void readProperties(const PropertyBag &bag);
     void writeProperties(PropertyBag &bag) const;
 
@@ -72,6 +75,7 @@ signals:
     void change();
 
 protected:
+    bool event(QEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void changeEvent(QEvent *e) override;
@@ -83,7 +87,6 @@ private:
     void layoutParts();
     void applyColors();
     void textChanged();
-    void step(int direction);
     void editingEnded();
     void showNumber(int v);
 
@@ -96,4 +99,5 @@ private:
     int m_min = 0;
     int m_max = 100;
     int m_value = 0;
+    QString m_syncedName; // the name last handed to the text box
 };

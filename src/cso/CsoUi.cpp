@@ -139,8 +139,9 @@ QLineEdit *textBox(QWidget *parent, const char *name, const QRect &r, const QStr
     t->setFrame(false);
     t->setTextMargins(2, 0, 2, 0);
     QPalette p = t->palette();
-    p.setColor(QPalette::Base, Qt::black);
-    p.setColor(QPalette::Text, Qt::white);
+    // The program's field colours, not pure black and white.
+    p.setColor(QPalette::Base, ArtPalette::bodyBottom());
+    p.setColor(QPalette::Text, ArtPalette::text());
     p.setColor(QPalette::Highlight, ArtPalette::accent());
     t->setPalette(p);
     t->setCursorPosition(0);
@@ -154,8 +155,8 @@ ucUpDownBox *spin(QWidget *parent, const char *name, const QRect &r)
     s->setMin(1);
     s->setMax(9);
     s->setValue(9);
-    s->setBackColor(WinColor::Black);
-    s->setForeColor(WinColor::White);
+    s->setBackColor(WinColor::fromQColor(ArtPalette::bodyBottom()));
+    s->setForeColor(WinColor::fromQColor(ArtPalette::text()));
     s->setBorderStyle(0);
     s->setFont(uiFont());
     s->setGeometry(r);

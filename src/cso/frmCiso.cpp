@@ -120,7 +120,7 @@ void frmCiso::buildWindow()
         b->setObjectName(QStringLiteral("btn_Resize(%1)").arg(i));
         b->applySkin(QLatin1String(i == 0 ? "cso-widen" : "cso-narrow"));
         b->setCaption(QString());
-        b->setGeometry(Twips::rect(3400, 60, 90, 180));
+        b->setGeometry(Twips::rect(3330, 60, 90, 180)); // clear of the rounded corner
         b->setToolTipText(i == 0 ? QStringLiteral("Multi-file list") : QStringLiteral("Single file"));
         b->setVisible(i == 0);
         connect(b, &ButtonEx::Click, this, [this, i] { btn_Resize_Click(i); });
@@ -134,12 +134,14 @@ void frmCiso::buildWindow()
 
     lstView_CSO = new QTreeWidget(this);
     lstView_CSO->setObjectName(QStringLiteral("lstView_CSO"));
+    lstView_CSO->setAccessibleName(QStringLiteral("Images"));
     lstView_CSO->setGeometry(Twips::rect(3600, 30, 4960, 3160));
     lstView_CSO->setColumnCount(4);
     lstView_CSO->setHeaderLabels({QStringLiteral("Name TO"), QStringLiteral("Name OF"),
                                   QStringLiteral("Path From/To"), QStringLiteral("File Size")});
     lstView_CSO->headerItem()->setTextAlignment(3, Qt::AlignCenter);
-    const int widths[] = {3050, 1780, 1240, 1040};
+    // Every column fits the list's width, so none is cut at the right edge.
+    const int widths[] = {1500, 1350, 1140, 780};
     for (int c = 0; c < 4; ++c)
         lstView_CSO->setColumnWidth(c, Twips::toPx(widths[c]));
     lstView_CSO->setRootIsDecorated(false);
@@ -186,8 +188,10 @@ void frmCiso::buildCisoPanel()
 
     auto *l2 = label(f, "Label2", Twips::rect(360, 240, 1080, 195), QStringLiteral("Compression"));
     l2->setToolTip(QStringLiteral("level: 1-9 compress ISO to CSO (1=fast/large - 9=small/slow)"));
-    ucUpDownBox1 = spin(f, "ucUpDownBox1", Twips::rect(1440, 240, 480, 255));
+    // A few pixels of room between the caption and its box.
+    ucUpDownBox1 = spin(f, "ucUpDownBox1", Twips::rect(1530, 240, 480, 255));
     ucUpDownBox1->setToolTip(l2->toolTip());
+    l2->setBuddy(ucUpDownBox1);
 
     label(f, "Label1(0)", Twips::rect(2280, 120, 390, 195), QStringLiteral("CSO"), Blue);
     label(f, "Label1(1)", Twips::rect(2850, 120, 330, 195), QStringLiteral("ISO"), Blue);
@@ -201,6 +205,8 @@ void frmCiso::buildCisoPanel()
     buildJobControls(p, {"Text1", "Text2", "lblCheckCiso", "ButtonEx7", "ButtonEx6", 0, 1, 2, 990, 1260, 1680, 1950, 3280});
     Text1 = p.source;
     Text2 = p.destination;
+    Text1->setAccessibleName(QStringLiteral("Source"));
+    Text2->setAccessibleName(QStringLiteral("Destination"));
     lblCheckCiso = p.status;
     ButtonEx7 = p.showHide;
     ButtonEx6 = p.cancel;
@@ -238,6 +244,8 @@ void frmCiso::buildCisoPlusPanel()
     buildJobControls(p, {"Text6", "Text5", "lblCheckCplus", "ButtonEx8", "ButtonEx5", 6, 7, 8, 1830, 1830, 2190, 2190, 2325});
     Text6 = p.source;
     Text5 = p.destination;
+    Text6->setAccessibleName(QStringLiteral("Source"));
+    Text5->setAccessibleName(QStringLiteral("Destination"));
     lblCheckCplus = p.status;
     ButtonEx8 = p.showHide;
     ButtonEx5 = p.cancel;

@@ -98,7 +98,7 @@ void frmCiso::openClick(CsoTool tool)
     const bool ciso = tool == CsoTool::Ciso;
     if (p.multi->isChecked()) {
         QString &folder = ciso ? CisoFolder : CisoPlusFolder;
-        folder = SelectFolder(this, QStringLiteral("Select Folder"));
+        folder = SelectFolder(this, QStringLiteral("Select Folder"), folder);
         if (folder.isEmpty()) {
             Prompts::MsgBox(QStringLiteral("No Drive selected"), Prompts::OKOnly, Prompts::appTitle(), this);
             return;

@@ -1,11 +1,14 @@
 #include "CommonDialog.h"
 
+#include "ProgramLook.h"
+
 #include "AppError.h"
 #include "Prompts.h"
 #include "WinColor.h"
 
 #include <QColorDialog>
 #include <QDir>
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -126,7 +129,7 @@ void CommonDialog::showFile(Kind kind)
         }
     } else {
         QFileDialog dlg(m_owner, DialogTitle);
-        dlg.setOption(QFileDialog::HideNameFilterDetails);
+        dlg.setOptions(QFileDialog::HideNameFilterDetails | QFileDialog::DontUseNativeDialog);
         dlg.setAcceptMode(kind == Kind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         if (kind == Kind::Open)
             dlg.setFileMode((Flags & OFNAllowMultiselect) ? QFileDialog::ExistingFiles
@@ -148,6 +151,7 @@ void CommonDialog::showFile(Kind kind)
             dlg.setDirectory(dir);
         if (!FileName.isEmpty())
             dlg.selectFile(FileName);
+        ProgramLook::prepareDialog(&dlg, m_owner);
         if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
             chosen = dlg.selectedFiles().front();
             const qsizetype at = filters.indexOf(dlg.selectedNameFilter());
@@ -182,6 +186,8 @@ void CommonDialog::ShowColor()
         QColorDialog dlg(WinColor::toQColor(Color), m_owner);
         if (!DialogTitle.isEmpty())
             dlg.setWindowTitle(DialogTitle);
+        dlg.setOption(QColorDialog::DontUseNativeDialog);
+        ProgramLook::prepareDialog(&dlg, m_owner);
         if (dlg.exec() == QDialog::Accepted)
             chosen = WinColor::fromQColor(dlg.selectedColor());
     }
@@ -232,6 +238,8 @@ void CommonDialog::ShowFont()
         QFontDialog dlg(currentFont(), m_owner);
         if (!DialogTitle.isEmpty())
             dlg.setWindowTitle(DialogTitle);
+        dlg.setOption(QFontDialog::DontUseNativeDialog);
+        ProgramLook::prepareDialog(&dlg, m_owner);
         if (dlg.exec() == QDialog::Accepted)
             chosen = dlg.selectedFont();
     }
@@ -256,9 +264,23 @@ QString CommonDialog::browseForFolder(QWidget *owner, const QString &prompt, con
         const Answer a = nextAnswer();
         return a.cancel ? QString() : a.fileName;
     }
-    const QString start = startFolder.isEmpty() ? QDir::homePath() : startFolder;
-    return QFileDialog::getExistingDirectory(
-        owner, prompt.isEmpty() ? Prompts::appTitle() : prompt, start, QFileDialog::ShowDirsOnly);
+    // The folder in use: the one given, else the one chosen last, else the home folder.
+    static QString lastFolder;
+    QString start = startFolder;
+    if (start.isEmpty() || !QFileInfo(start).isDir())
+        start = lastFolder;
+    if (start.isEmpty() || !QFileInfo(start).isDir())
+        start = QDir::homePath();
+    if (!owner)
+        owner = QApplication::activeWindow();
+    QFileDialog dlg(owner, prompt.isEmpty() ? Prompts::appTitle() : prompt, start);
+    dlg.setFileMode(QFileDialog::Directory);
+    dlg.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    ProgramLook::prepareDialog(&dlg, owner);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return QString();
+    lastFolder = dlg.selectedFiles().front();
+    return lastFolder;
 }
 
 void CommonDialog::queueFileName(const QString &path, std::optional<int> filterIndex)

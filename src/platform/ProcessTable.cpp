@@ -159,9 +159,10 @@ bool ProcessTable::scan(std::vector<Entry> &out, QString *error)
         error);
 }
 
-QSet<QString> ProcessTable::running(const QStringList &names, bool *ok)
+QSet<QString> ProcessTable::running(const QStringList &names, bool *ok, const QString &scope)
 {
     QSet<QString> found;
+    const QByteArray inside = scope.isEmpty() ? QByteArray() : QFile::encodeName(scope) + '/';
     std::vector<std::pair<QByteArray, QString>> wanted; // normalized, as given
     for (const QString &n : names)
         wanted.emplace_back(normalize(n).toUtf8(), n);
@@ -179,6 +180,8 @@ QSet<QString> ProcessTable::running(const QStringList &names, bool *ok)
             if (found.size() == qsizetype(wanted.size()))
                 return; // every name answered
             buf.read(dirfd, pid, true);
+            if (!inside.isEmpty() && !QByteArrayView(buf.exe, buf.exeLen).startsWith(inside))
+                return;
             match(QByteArrayView(buf.exe, buf.exeLen));
             match(QByteArrayView(buf.cmd, buf.argv0Len));
         },

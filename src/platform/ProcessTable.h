@@ -27,8 +27,9 @@ public:
     static bool scan(std::vector<Entry> &out, QString *error = nullptr);
 
     // The names of `names` that have a running process, as given; one scan.
-    // *ok is false when the scan failed (and the result is empty).
-    static QSet<QString> running(const QStringList &names, bool *ok = nullptr);
+    // *ok is false when the scan failed (and the result is empty). With a `scope` folder only
+    // processes whose executable lies in it count (a test sees its own tools, not the machine's).
+    static QSet<QString> running(const QStringList &names, bool *ok = nullptr, const QString &scope = {});
     static bool isRunning(const QString &name, bool *ok = nullptr);
 
     // Processes whose executable is exactly `path` (after resolving links).

@@ -1,5 +1,7 @@
 #include "Prompts.h"
 
+#include "ProgramLook.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -109,6 +111,7 @@ int MsgBox(const QString &prompt, int style, const QString &title, QWidget *pare
     box.setDefaultButton(toStandard(defaultResult(style)));
     if (style & SystemModal)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    ProgramLook::prepareDialog(&box, parent);
     const int clicked = box.exec();
     for (int b : buttons) {
         if (clicked == toStandard(b))
@@ -133,11 +136,13 @@ QString InputBox(const QString &prompt, const QString &title, const QString &def
             seam().inputs.pop_front();
         }
     } else {
-        bool ok = false;
-        const QString text = QInputDialog::getText(parent, title.isEmpty() ? appTitle() : title,
-                                                   lines(prompt), QLineEdit::Normal, defaultText, &ok);
-        if (ok)
-            answer = text;
+        QInputDialog dlg(parent);
+        dlg.setWindowTitle(title.isEmpty() ? appTitle() : title);
+        dlg.setLabelText(lines(prompt));
+        dlg.setTextValue(defaultText);
+        ProgramLook::prepareDialog(&dlg, parent);
+        if (dlg.exec() == QDialog::Accepted)
+            answer = dlg.textValue();
     }
     if (cancelled)
         *cancelled = !answer.has_value();

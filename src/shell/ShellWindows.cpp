@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QWidget>
 
@@ -113,6 +114,22 @@ void keepOnScreen(QWidget *w)
         p.setY(s.y() + s.height() - f.height());
     if (p != f.topLeft())
         w->move(p);
+}
+
+void showConverterPage(QWidget *wizard, bool docMaker, bool hideFolderPage)
+{
+    if (!wizard)
+        return;
+    auto setVisibleChild = [&](const char *name, bool visible) {
+        if (QWidget *child = wizard->findChild<QWidget *>(QLatin1String(name)))
+            child->setVisible(visible);
+    };
+    setVisibleChild(docMaker ? "Frame1" : "Frame2", false);
+    if (hideFolderPage)
+        setVisibleChild("Frame3", false);
+    setVisibleChild(docMaker ? "Frame2" : "Frame1", true);
+    if (auto *caption = wizard->findChild<QLabel *>(QStringLiteral("lblCaption")))
+        caption->setText(docMaker ? QStringLiteral("DocMaker v1") : QStringLiteral("POPstation v2"));
 }
 
 namespace {

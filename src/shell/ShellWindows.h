@@ -43,6 +43,11 @@ void bringToFront(QWidget *w);
 // Moves the window back inside the screen where it crosses an edge (left and top first).
 void keepOnScreen(QWidget *w);
 
+// The PS1 converter's pages: shows the conversion page ("POPstation v2") or the document-maker
+// page ("DocMaker v1") of `wizard` and sets its page caption; `hideFolderPage` also hides the
+// folder-building page (Frame3). Missing controls are skipped.
+void showConverterPage(QWidget *wizard, bool docMaker, bool hideFolderPage);
+
 // Ends the program at once (Exit): leaves the event loop with code 0.
 void endProgram();
 // Test seam: what endProgram() does (nullptr restores leaving the event loop).

@@ -67,11 +67,12 @@ struct ButtonDesign
 };
 
 const ButtonDesign kButtons[] = {
-    {270, "Edit ...", "Change Path"},
-    {640, "Add ...", "Add Favorite"},
-    {1015, "Del ...", "Delete Favorite"},
-    {1390, "App ...", "Save Favorite's"},
-    {1765, "Can ...", "Close / Cancel"},
+    // Whole words that fit the narrow buttons (the tooltips say more).
+    {270, "&Edit", "Change Path"},
+    {640, "A&dd", "Add Favorite"},
+    {1015, "De&lete", "Delete Favorite"},
+    {1390, "A&pply", "Save Favorite's"},
+    {1765, "&Cancel", "Close / Cancel"},
 };
 
 } // namespace
@@ -84,6 +85,7 @@ frmFavDel::frmFavDel(QWidget *parent)
 
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setAccessibleName(QStringLiteral("Favorite folders"));
     ListView1->setGeometry(Twips::rect(1140, 120, 4620, 2040));
     ListView1->setColumnCount(2);
     ListView1->setRootIsDecorated(false);

@@ -169,6 +169,9 @@ void frmMain::buildButtonBar()
             if (mouseButton == 1)
                 popupMenu(menu);
         });
+        // Space, Return, the access key and the accessibility Press action open the menu under
+        // the button, its first item active (a mouse click opened it on the release already).
+        connect(button, &ButtonEx::Click, this, [this, button, menu] { popupMenu(menu, button); });
         b.button = button;
     }
     // Every pointer move over "Tools" refreshes the compressor entries and the menu pictures.
@@ -183,11 +186,12 @@ void frmMain::buildButtonBar()
         const char *tip;
         QRect twips;
     };
+    // They tile a 16 x 16 pad without overlapping, so each takes clicks over its whole picture.
     const Layout layout[] = {
-        {"resize-expand", "Expand", QRect(5400, 45, 180, 90)},
-        {"resize-collapse", "Collapse", QRect(5400, 165, 180, 90)},
-        {"resize-narrow", "Narrow", QRect(5500, 60, 90, 180)},
-        {"resize-widen", "Widen", QRect(5380, 60, 90, 180)},
+        {"resize-expand", "Expand", QRect(5400, 30, 210, 75)},
+        {"resize-collapse", "Collapse", QRect(5400, 195, 210, 75)},
+        {"resize-narrow", "Narrow", QRect(5505, 105, 120, 90)},
+        {"resize-widen", "Widen", QRect(5385, 105, 120, 90)},
     };
     for (int i = 0; i < 4; ++i) {
         auto *button = new ButtonEx(this);
@@ -206,11 +210,12 @@ void frmMain::buildPicker()
 {
     auto *usb = new OptionButton(QStringLiteral("USB"), this);
     usb->setObjectName(QStringLiteral("Option1(0)"));
-    usb->setGeometry(Twips::rect(240, 370, 635, 195));
+    // Wide enough for the caption beside its indicator.
+    usb->setGeometry(Twips::rect(240, 370, 825, 195));
     usb->setChecked(true);
     auto *net = new OptionButton(QStringLiteral("NET"), this);
     net->setObjectName(QStringLiteral("Option1(1)"));
-    net->setGeometry(Twips::rect(1130, 370, 635, 195));
+    net->setGeometry(Twips::rect(1130, 370, 825, 195));
     Option1 = {usb, net};
     OptionButton::group(Option1);
     for (int i = 0; i < 2; ++i) {
@@ -385,11 +390,27 @@ void frmMain::Command4_Click()
     activateWindow();
 }
 
-void frmMain::popupMenu(const QString &menuName)
+void frmMain::popupMenu(const QString &menuName, ButtonEx *under)
 {
     QObject *menus = Forms::get(QStringLiteral("frmMenu"));
-    if (auto *menu = menus ? menus->findChild<QMenu *>(menuName) : nullptr)
+    auto *menu = menus ? menus->findChild<QMenu *>(menuName) : nullptr;
+    if (!menu)
+        return;
+    if (!under) {
         menu->popup(QCursor::pos());
+        return;
+    }
+    if (menu->isVisible())
+        return;
+    if (under == ButtonEx1)
+        QMetaObject::invokeMethod(menus, "Ciso_Load");
+    menu->popup(under->mapToGlobal(QPoint(0, under->height())));
+    for (QAction *a : menu->actions()) {
+        if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+            menu->setActiveAction(a);
+            break;
+        }
+    }
 }
 
 void frmMain::mousePressEvent(QMouseEvent *event)

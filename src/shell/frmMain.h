@@ -122,7 +122,8 @@ private:
     void buildPicker();
     void buildList();
     void buildScratch();
-    void popupMenu(const QString &menuName);
+    // Pops up a menu of frmMenu: at the pointer, or under `under` when the keyboard asked.
+    void popupMenu(const QString &menuName, ButtonEx *under = nullptr);
     void applyOpacity();
     void setClientSize(QSize px);
     QImage skinFor(QSize px) const;

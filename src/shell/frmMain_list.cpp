@@ -11,6 +11,8 @@
 #include "TextHelpers.h"
 #include "Twips.h"
 
+#include <QStyle>
+
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -57,6 +59,7 @@ void frmMain::buildList()
 {
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setAccessibleName(QStringLiteral("Game files"));
     ListView1->setGeometry(Twips::rect(2100, 360, 3510, 3535));
     ListView1->setRootIsDecorated(false);
     ListView1->setUniformRowHeights(true);
@@ -65,9 +68,12 @@ void frmMain::buildList()
     ListView1->setIconSize(QSize(16, 16));
     ListView1->setHeaderLabels(columnTitles());
     const int widths[] = {1900, 1100, 700, 1440, 900};
-    for (int c = 0; c < 5; ++c)
-        ListView1->setColumnWidth(c, Twips::toPx(widths[c]));
     QHeaderView *header = ListView1->header();
+    // Each column at least as wide as its title.
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
+    for (int c = 0; c < 5; ++c)
+        ListView1->setColumnWidth(c, std::max(Twips::toPx(widths[c]),
+                                              header->fontMetrics().horizontalAdvance(columnTitles().at(c)) + margin));
     header->setSectionsClickable(true);
     header->setStretchLastSection(false);
     connect(header, &QHeaderView::sectionClicked, this,

@@ -223,12 +223,8 @@ void frmMenu::converterToggle(bool tray, bool docMaker, const QString &procedure
         if (!w)
             return;
         showPlaced(w, tray);
-        setVisibleChild(w, docMaker ? "Frame1" : "Frame2", false);
         // The main menu's commands also hide the folder-building page; the tray's leave it.
-        if (!tray)
-            setVisibleChild(w, "Frame3", false);
-        setVisibleChild(w, docMaker ? "Frame2" : "Frame1", true);
-        setCaption(w, docMaker ? QStringLiteral("DocMaker v1") : QStringLiteral("POPstation v2"));
+        ShellWindows::showConverterPage(w, docMaker, !tray);
         ShellWindows::applyTopmost(w);
     });
 }

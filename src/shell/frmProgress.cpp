@@ -66,8 +66,8 @@ frmProgress::frmProgress()
     Label2 = label(Frame1, "Label2", QStringLiteral("&To:"), QRect(0, 400, 600, 195), white);
     lblTo = label(Frame1, "lblTo", QString(), QRect(0, 620, 2085, 195), white, true);
     // The two sizes sit either side of "<>": the source's from the left, the copied from the right.
-    lbl_SizeFrom = label(Frame1, "lbl_SizeFrom", QString(), QRect(30, 840, 930, 195), QColor(128, 255, 128));
-    Label6 = label(Frame1, "Label6", QStringLiteral("<>"), QRect(960, 840, 195, 195), white);
+    lbl_SizeFrom = label(Frame1, "lbl_SizeFrom", QString(), QRect(30, 840, 915, 195), QColor(128, 255, 128));
+    Label6 = label(Frame1, "Label6", QStringLiteral("<>"), QRect(945, 840, 210, 195), white);
     Label6->setAlignment(Qt::AlignCenter);
     Label6->hide();
     lbl_SizeTo = label(Frame1, "lbl_SizeTo", QString(), QRect(1155, 840, 930, 195), QColor(128, 128, 255));

@@ -285,7 +285,7 @@ TEST(ButtonEx, DraggingOffWithTheButtonHeld)
     EXPECT_EQ(h.button->State(), ButtonEx::Up);
 }
 
-TEST(ButtonEx, KeysNeverPressTheButtonAndTheAccessKeyClicks)
+TEST(ButtonEx, SpaceReturnAndTheAccessKeyClick)
 {
     Host h;
     h.button->setCaption(QStringLiteral("&Hide"));
@@ -293,12 +293,19 @@ TEST(ButtonEx, KeysNeverPressTheButtonAndTheAccessKeyClicks)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&h.window));
     h.button->setFocus();
     EventLog log(h.button);
-    QTest::keyClick(h.button, Qt::Key_Space);
+    // Space shows the button down until it is released, then clicks; Return clicks at once.
+    QTest::keyPress(h.button, Qt::Key_Space);
+    EXPECT_EQ(h.button->State(), ButtonEx::Down);
+    QTest::keyRelease(h.button, Qt::Key_Space);
     QTest::keyClick(h.button, Qt::Key_Return);
     EXPECT_EQ(log.take(), (QStringList{QStringLiteral("KeyDown(32,0)"), QStringLiteral("KeyPress(32)"),
-                                       QStringLiteral("KeyUp(32,0)"), QStringLiteral("KeyDown(13,0)"),
-                                       QStringLiteral("KeyPress(13)"), QStringLiteral("KeyUp(13,0)")}));
+                                       QStringLiteral("KeyUp(32,0)"), QStringLiteral("Click"),
+                                       QStringLiteral("KeyDown(13,0)"), QStringLiteral("KeyPress(13)"),
+                                       QStringLiteral("Click"), QStringLiteral("KeyUp(13,0)")}));
     EXPECT_EQ(h.button->State(), ButtonEx::Up);
+    // Other keys and a disabled button click nothing.
+    QTest::keyClick(h.button, Qt::Key_A);
+    EXPECT_FALSE(log.take().contains(QStringLiteral("Click")));
 
     QTest::keyClick(&h.window, Qt::Key_H, Qt::AltModifier);
     EXPECT_TRUE(log.take().contains(QStringLiteral("Click")));

@@ -5,6 +5,7 @@
 #include "ToolTestSupport.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,7 +64,7 @@ TEST_F(ProcessStatusTest, FlagsAndIconsFollowTheRunningTools)
     EXPECT_EQ(compressorCiso.text(), QStringLiteral("ON"));
     EXPECT_EQ(compressorCiso.palette().color(compressorCiso.foregroundRole()), QColor(0, 255, 0));
     EXPECT_EQ(text(WatchedTool::CisoPlus), QStringLiteral("OFF"));
-    EXPECT_EQ(labels[int(WatchedTool::CisoPlus)].palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(labels[int(WatchedTool::CisoPlus)].palette().color(QPalette::WindowText), QColor(255, 77, 77));
     EXPECT_EQ(tray.shownTip(TrayInstance::UsbHost), QStringLiteral("USBHostfs /srv/games"));
     EXPECT_EQ(tray.shownTip(TrayInstance::Ciso), QStringLiteral("Ciso - Running Process"));
     EXPECT_FALSE(tray.isShown(TrayInstance::NetHost));
@@ -91,8 +92,12 @@ TEST_F(ProcessStatusTest, OnlyTheWholeExecutableNameCounts)
     EXPECT_EQ(text(WatchedTool::Ciso), QStringLiteral("OFF"));
     EXPECT_EQ(text(WatchedTool::NetHostfs), QStringLiteral("OFF"));
     EXPECT_EQ(text(WatchedTool::CisoPlus), QStringLiteral("OFF"));
-    // The same answers as the process table's own scan.
-    EXPECT_TRUE(ProcessTable::running({QStringLiteral("ciso.exe"), QStringLiteral("nethostfs.exe")}).isEmpty());
+    // The same answers as the process table's own scan of the processes this test started.
+    bool ok = false;
+    const QString scope = QFileInfo(tools()).canonicalFilePath();
+    EXPECT_TRUE(ProcessTable::running({QStringLiteral("ciso.exe"), QStringLiteral("nethostfs.exe")}, &ok, scope).isEmpty());
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ProcessTable::running({QStringLiteral("myciso"), QStringLiteral("console")}, &ok, scope).size(), 2);
 }
 
 TEST_F(ProcessStatusTest, TrayOptionDecidesAddingButAGoneToolAlwaysLosesItsIcon)
@@ -176,13 +181,15 @@ TEST_F(ProcessStatusTest, AFailingProcessListIsReportedOnce)
 
 TEST(ProcessStatus, IsProcessRunningAndExclusiveTicks)
 {
+    // A name of this run alone: the same test may run from another build folder at this moment.
     TempHome home;
+    const QString name = QStringLiteral("qv_test_tool_%1").arg(QCoreApplication::applicationPid());
     {
-        RunningTool tool(home.file(QStringLiteral("t")), QStringLiteral("Quorvane_Test_Tool.exe"));
-        EXPECT_TRUE(IsProcessRunning(QStringLiteral("quorvane_test_tool.exe")));
-        EXPECT_FALSE(IsProcessRunning(QStringLiteral("test_tool.exe")));
+        RunningTool tool(home.file(QStringLiteral("t")), name.toUpper() + QStringLiteral(".Exe"));
+        EXPECT_TRUE(IsProcessRunning(name + QStringLiteral(".exe")));
+        EXPECT_FALSE(IsProcessRunning(name.mid(3) + QStringLiteral(".exe")));
     }
-    EXPECT_FALSE(IsProcessRunning(QStringLiteral("quorvane_test_tool.exe")));
+    EXPECT_FALSE(IsProcessRunning(name + QStringLiteral(".exe")));
 
     QCheckBox chkExecute, chkCSOPlusExecute;
     LinkExclusiveTicks(&chkExecute, &chkCSOPlusExecute);

@@ -122,7 +122,8 @@ TEST_F(ToolWindowsTest, WindowHandleActsOnAToolsConsole)
     WindowHandle(gone, WindowAction::Show);
     EXPECT_TRUE(ToolProcess::instance().isRunning(id));
 
-    // Closing the console closes the tool.
+    // Closing the console closes the tool (once it runs: a signal before its start is not seen).
+    ASSERT_TRUE(recorded(1));
     WindowHandle(console, WindowAction::Close);
     EXPECT_TRUE(ended(id));
     EXPECT_TRUE(terminated(ToolProcess::instance().run(id)->pid));

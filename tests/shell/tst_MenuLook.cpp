@@ -64,7 +64,7 @@ TEST_F(MenuTest, FavouritesEditorFitsItsButtonsAndRows)
     auto *editor = Forms::existing<frmFavDel>(QStringLiteral("frmFavDel"));
     ASSERT_NE(editor, nullptr);
     for (ButtonEx *b : editor->btnCommand) {
-        const int text = QFontMetrics(b->font()).horizontalAdvance(b->Caption());
+        const int text = QFontMetrics(b->font()).horizontalAdvance(QString(b->Caption()).remove(QLatin1Char('&'))); // "&" is not drawn
         EXPECT_LE(text + 4, b->width()) << b->Caption().toStdString();
         EXPECT_TRUE(editor->rect().contains(b->geometry())) << b->objectName().toStdString();
     }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLocale>
 
+#include "ProgramLook.h"
 #include "Prompts.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@ int main(int argc, char **argv)
     // As the program does: the web engine, loaded later as a plugin, shares the GL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // The program's style, as both programs use it (the palette stays each window's own).
+    QApplication::setStyle(new ProgramStyle);
     // No modal box ever blocks a test; tests queue the answers they need.
     Prompts::setTestMode(true);
     ::testing::InitGoogleTest(&argc, argv);

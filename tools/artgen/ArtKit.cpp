@@ -103,11 +103,10 @@ QImage windowSkin(int width, int height, const QString &caption, int stripHeight
         g.setColorAt(1, ArtPalette::bodyBottom());
         p.fillRect(img.rect(), g);
         if (stripHeight > 0) {
-            QLinearGradient s(0, 0, 0, stripHeight);
-            s.setColorAt(0, ArtPalette::accentHover());
-            s.setColorAt(1, ArtPalette::accent());
-            p.fillRect(QRect(0, 0, width, stripHeight), s);
-            p.setPen(ArtPalette::accentPressed());
+            // Flat, in the pressed accent: the caption stays over 4.5:1 against it, and pictures
+            // placed on the strip (the layout arrows) can match it exactly.
+            p.fillRect(QRect(0, 0, width, stripHeight), ArtPalette::accentPressed());
+            p.setPen(ArtPalette::accentPressed().darker(135));
             p.drawLine(0, stripHeight, width, stripHeight);
             if (!caption.isEmpty()) {
                 p.setFont(captionFont());

@@ -57,8 +57,9 @@ Look lookFor(ControlArt::ButtonState state)
     using S = ControlArt::ButtonState;
     switch (state) {
     case S::Over:
-        return {ArtPalette::accentHover(), ArtPalette::accent(), ArtPalette::accentPressed(),
-                QColor(0x7D, 0xB3, 0xF2), true};
+        // Over: the pressed accent under the caption (over 4.5:1), the hover blue on the rim.
+        return {ArtPalette::accentPressed(), ArtPalette::accentPressed().darker(110), ArtPalette::accentHover(),
+                QColor(0x4A, 0x86, 0xCF), true};
     case S::Down:
         return {ArtPalette::accentPressed().darker(118), ArtPalette::accentPressed(),
                 ArtPalette::accentPressed().darker(135), ArtPalette::accentPressed().darker(150), true};

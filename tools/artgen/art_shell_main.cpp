@@ -10,7 +10,6 @@
 
 namespace {
 
-const QRgb kKey = qRgb(255, 0, 255);
 
 // The main window: a body with an accent bar along the top (the button bar, where users drag),
 // the program's name at its right, and a panel behind the transport choice.
@@ -68,32 +67,23 @@ QImage progressSkin()
 }
 
 // A layout arrow: a small triangle pointing `dir` ('d', 'u', 'l', 'r') away from the centre of
-// the four (a pad of arrows), on the key colour.
+// the four (a pad of arrows), on the title strip's colour, so the whole picture takes clicks.
 QImage arrow(QSize size, char dir, ControlArt::ButtonState state)
 {
     using S = ControlArt::ButtonState;
     QColor fill = ArtPalette::text();
-    if (state == S::Over)
+    if (state == S::Over || state == S::Focus)
         fill = QColor(0xFF, 0xFF, 0xFF);
     else if (state == S::Down)
         fill = ArtPalette::bodyBottom();
     else if (state == S::Disabled)
         fill = ArtPalette::textDisabled();
     QImage img(size, QImage::Format_RGB32);
-    img.fill(kKey);
-    const bool horizontal = size.width() > size.height();
-    // The triangle's box inside the picture: 6 x 3 (or 3 x 6), centred along the arrow's base
-    // and pushed to the outer side, so the pad keeps an empty centre.
+    img.fill(state == S::Over ? ArtPalette::accent() : ArtPalette::accentPressed());
+    const bool horizontal = dir == 'u' || dir == 'd';
+    // The triangle's box inside the picture: 6 x 3 (or 3 x 6), centred.
     const int bw = horizontal ? 6 : 3, bh = horizontal ? 3 : 6;
-    int ox = (size.width() - bw) / 2, oy = (size.height() - bh) / 2;
-    if (dir == 'u')
-        oy = 0;
-    else if (dir == 'd')
-        oy = size.height() - bh;
-    else if (dir == 'l')
-        ox = 0;
-    else
-        ox = size.width() - bw;
+    const int ox = (size.width() - bw) / 2, oy = (size.height() - bh) / 2;
     for (int y = 0; y < bh; ++y) {
         for (int x = 0; x < bw; ++x) {
             const double px = x + 0.5, py = y + 0.5;
@@ -199,12 +189,12 @@ ARTKIT_DRAWING(shell_main)
 {
     ArtKit::save(mainSkin(), QStringLiteral("images/background-large-main.bmp"));
     ArtKit::save(progressSkin(), QStringLiteral("images/background-progress.bmp"));
-    // The four layout buttons sit as a pad: expand above, collapse below, narrow to the right,
-    // widen to the left, each pointing outwards.
-    saveArrowSet(QStringLiteral("resize-expand"), QSize(12, 6), 'u');
-    saveArrowSet(QStringLiteral("resize-collapse"), QSize(12, 6), 'd');
-    saveArrowSet(QStringLiteral("resize-narrow"), QSize(6, 12), 'r');
-    saveArrowSet(QStringLiteral("resize-widen"), QSize(6, 12), 'l');
+    // The four layout buttons tile a 16 x 16 pad without overlapping: expand above, collapse
+    // below, widen to the left and narrow to the right of the middle row, each pointing outwards.
+    saveArrowSet(QStringLiteral("resize-expand"), QSize(14, 5), 'u');
+    saveArrowSet(QStringLiteral("resize-collapse"), QSize(14, 5), 'd');
+    saveArrowSet(QStringLiteral("resize-narrow"), QSize(8, 6), 'r');
+    saveArrowSet(QStringLiteral("resize-widen"), QSize(8, 6), 'l');
     saveCancelSet();
     ArtKit::save(folderIcon(false), QStringLiteral("icons/folder-closed-16.png"));
     ArtKit::save(folderIcon(true), QStringLiteral("icons/folder-open-16.png"));

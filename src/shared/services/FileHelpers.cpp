@@ -118,11 +118,11 @@ bool isNormalFile(const QString &path)
     return S_ISREG(st.st_mode) && !isHiddenName(path);
 }
 
-QString SelectFolder(QWidget *owner, const QString &prompt)
+QString SelectFolder(QWidget *owner, const QString &prompt, const QString &startFolder)
 {
     QString folder;
     Guarded(QStringLiteral("BrowseFolder"), QStringLiteral("SelectFolder"),
-            [&] { folder = CommonDialog::browseForFolder(owner, prompt); });
+            [&] { folder = CommonDialog::browseForFolder(owner, prompt, startFolder); });
     return folder;
 }
 

@@ -17,7 +17,7 @@ class QWidget;
 // write bit is clear) is read-only, and every regular file carries the archive bit.
 
 // The folder picker; the chosen folder, or "" when cancelled. Errors: "BrowseFolder".
-QString SelectFolder(QWidget *owner, const QString &prompt);
+QString SelectFolder(QWidget *owner, const QString &prompt, const QString &startFolder = QString());
 
 // Opens the file manager's properties sheet of `path` (org.freedesktop.FileManager1 over
 // D-Bus), or, when no file manager answers, the program's own small properties window.

@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "ArtPalette.h"
+#include "ControlsAccessibility.h"
 #include "FormDrag.h"
 #include "WinColor.h"
 
@@ -14,6 +15,16 @@ SkinnedForm::SkinnedForm(const QString &skinResource, QSize designSize, QWidget 
     , m_designSize(designSize)
 {
     setSkin(skinResource);
+}
+
+void SkinnedForm::showEvent(QShowEvent *event)
+{
+    // Its controls are built by now: names for picture-only controls, Tab in visual order.
+    if (!m_prepared) {
+        m_prepared = true;
+        ControlsAccessibility::prepareWindow(this);
+    }
+    QWidget::showEvent(event);
 }
 
 void SkinnedForm::setSkin(const QString &skinResource)

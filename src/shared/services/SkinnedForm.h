@@ -54,6 +54,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void applySize();
@@ -61,4 +62,5 @@ private:
     QString m_resource;
     QSize m_designSize;
     QImage m_skin;
+    bool m_prepared = false;
 };

@@ -160,21 +160,25 @@ void frmOptions::List1_Click()
 {
     Guarded(kModule, QStringLiteral("List1_Click"), [&] {
         QListWidgetItem *item = List1->currentItem();
-        const QString text = item ? item->text() : QString();
-        for (const Page &page : pages()) {
-            if (page.name != text) // exact, case-sensitive
-                continue;
-            lbl_Menu_Click->setText(page.title);
-            lbl_Menu_Click->adjustSize();
-            for (int i = 0; i < int(Frame.size()); ++i) {
-                if (i != page.frame)
-                    Frame[std::size_t(i)]->hide();
-            }
-            if (page.frame >= 0)
-                Frame[std::size_t(page.frame)]->show();
-            return;
-        }
+        showPage(item ? item->text() : QString());
     });
+}
+
+void frmOptions::showPage(const QString &text)
+{
+    for (const Page &page : pages()) {
+        if (page.name != text) // exact, case-sensitive
+            continue;
+        lbl_Menu_Click->setText(page.title);
+        lbl_Menu_Click->adjustSize();
+        for (int i = 0; i < int(Frame.size()); ++i) {
+            if (i != page.frame)
+                Frame[std::size_t(i)]->hide();
+        }
+        if (page.frame >= 0)
+            Frame[std::size_t(page.frame)]->show();
+        return;
+    }
 }
 
 void frmOptions::Command4_Click()

@@ -69,8 +69,11 @@ public:
     static constexpr int DesignWidthTwips = 4890;
     static constexpr int DesignHeightTwips = 3945;
 
-    // The page switch: shows the page whose name is `text` ("Settings", "Ciso...", "" hides all).
+    // The page switch: shows the page of List1's chosen row ("Settings", "Ciso...", "" hides all).
     void List1_Click();
+    // The same for the page named `text`, leaving List1's row as it is (the guide editor's
+    // "Options" opens "Guide+" this way).
+    void showPage(const QString &text);
     // The four corrections that keep the window on the primary screen (after a drag).
     void keepOnScreen();
     // Command4: hides the window.

@@ -6,6 +6,7 @@
 #include "ArtPalette.h"
 #include "ButtonEx.h"
 #include "ControlPaint.h"
+#include "ControlsAccessibility.h"
 #include "SharedLook.h"
 #include "Twips.h"
 #include "VbScrollBar.h"
@@ -165,6 +166,30 @@ QPixmap firstPixmap(std::initializer_list<const char *> names)
 
 const QColor kStatusIdle(255, 255, 0);
 
+// What a screen reader calls the controls that have no caption of their own and no label beside
+// them (the page's title would name them otherwise). Tooltips name the rest when the window shows.
+void nameControls(frmOptions &o)
+{
+    using ControlsAccessibility::setName;
+    setName(o.List1, QStringLiteral("Settings pages"));
+    setName(o.ButtonEx10, QStringLiteral("Support - Donate!"));
+    setName(o.txtTime, QStringLiteral("Auto Refresh minutes"));
+    setName(o.txt_L_Time, QStringLiteral("Large panel refresh minutes"));
+    setName(o.txt_S_Time, QStringLiteral("Small panel refresh minutes"));
+    setName(o.ucPort, QStringLiteral("Port"));
+    setName(o.txtPassword, QStringLiteral("Password"));
+    setName(o.ucMaxClient, QStringLiteral("Max Clients"));
+    setName(o.txtID, QStringLiteral("Product ID"));
+    setName(o.ucCounter, QStringLiteral("Counter"));
+    setName(o.ListView1, QStringLiteral("File types"));
+    setName(o.txtYour_Icon, QStringLiteral("Path to the Icon"));
+    setName(o.txtYour_Software, QStringLiteral("Path to the Software"));
+    setName(o.txtExt, QStringLiteral("Extensions"));
+    o.lblRTBIndent->setBuddy(o.ucRTBIndent);
+    for (std::size_t i = 0; i < o.ucSlider1.size(); ++i)
+        setName(o.ucSlider1[i], o.Label4[i]->text() + QStringLiteral(" opacity"));
+}
+
 } // namespace
 
 void frmOptions::buildFrame()
@@ -285,6 +310,7 @@ void frmOptions::buildFrame()
     Timer1->setInterval(1000);
 
     buildHiddenFields();
+    nameControls(*this);
 }
 
 void frmOptions::buildHiddenFields()
@@ -519,7 +545,8 @@ void frmOptions::buildUpdatePage(QGroupBox *f)
     Label10->setToolTip(QStringLiteral("Version Info"));
     Label2 = label(f, QStringLiteral("Label2"), QStringLiteral("Download Page"), QRect(40, 90, 120, 16));
     for (QLabel *l : {Label10, Label2}) {
-        textColour(l, ArtPalette::accentHover());
+        // A link's light blue: over 4.5:1 on the page (the hover accent is not).
+        textColour(l, QColor(0x7D, 0xB3, 0xF2));
         l->setCursor(Qt::PointingHandCursor);
         l->setFont(underline);
     }
@@ -614,6 +641,8 @@ void frmOptions::buildExtensionsPage(QGroupBox *f)
     ListView1->header()->setFixedHeight(18);
     ListView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListView1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The menu verb has no room of its own: it stays in the rows' tooltips, not in a cut column.
+    ListView1->setColumnHidden(2, true);
 
     ButtonEx12 = button(f, QStringLiteral("ButtonEx12"), QStringLiteral("&Apply Ico"), QPoint(6, 80), QSize(60, 16),
                         QStringLiteral("Apply Icon Settings"));

@@ -178,7 +178,7 @@ void frmOptions::ButtonEx17_Click()
 void frmOptions::ButtonEx2_Click()
 {
     Guarded(kModule, QStringLiteral("ButtonEx2_Click"), [&] {
-        const QString folder = SelectFolder(this, QStringLiteral("Select PSP Drive"));
+        const QString folder = SelectFolder(this, QStringLiteral("Select PSP Drive"), lblPSP->text());
         if (folder.isEmpty()) {
             Prompts::MsgBox(QStringLiteral("No Drive selected"), Prompts::OKOnly, QString(), this);
             return;
@@ -193,7 +193,7 @@ void frmOptions::ButtonEx2_Click()
 void frmOptions::ButtonEx4_Click()
 {
     Guarded(kModule, QStringLiteral("ButtonEx4_Click"), [&] {
-        const QString folder = SelectFolder(this, QStringLiteral("Select PopStation Folder"));
+        const QString folder = SelectFolder(this, QStringLiteral("Select PopStation Folder"), lblPopFolder->text());
         if (folder.isEmpty()) {
             Prompts::MsgBox(QStringLiteral("No Folder selected"), Prompts::OKOnly, QString(), this);
             return;

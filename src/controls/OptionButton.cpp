@@ -1,8 +1,11 @@
 #include "OptionButton.h"
 
+#include "ControlsAccessibility.h"
+
 OptionButton::OptionButton(const QString &text, QWidget *parent)
     : QRadioButton(text, parent)
 {
+    ControlsAccessibility::install();
     setAutoExclusive(false);
     connect(this, &QAbstractButton::toggled, this, [this](bool on) {
         if (!on)

@@ -1,0 +1,475 @@
+#include "ControlsAccessibility.h"
+
+#include "ButtonEx.h"
+#include "OptionButton.h"
+#include "ucFirefoxWait.h"
+#include "ucSlider.h"
+#include "ucUpDownBox.h"
+
+#include <QAccessible>
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAccessibleWidget>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace ControlsAccessibility {
+
+QString stripAmpersands(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // "&x" is the access key x; "&&" a plain "&"; a lone "&" at the end is dropped.
+        if (text.at(i) == QLatin1Char('&')) {
+            if (++i >= text.size())
+                break;
+        }
+        out += text.at(i);
+    }
+    return out;
+}
+
+namespace {
+
+// The text of a label that names `w` (its buddy), looked for among w's siblings. Unlike Qt's own
+// rule, a group box's title is never taken: it names the group, not the control.
+QString buddyText(const QWidget *w)
+{
+    const QWidget *parent = w ? w->parentWidget() : nullptr;
+    if (!parent)
+        return QString();
+    for (QObject *o : parent->children()) {
+        auto *label = qobject_cast<QLabel *>(o);
+        if (label && label->buddy() == w)
+            return stripAmpersands(label->text()).trimmed();
+    }
+    return QString();
+}
+
+// The name of a control that has no caption of its own: its accessible name, its label, its
+// tooltip.
+QString ownName(const QWidget *w)
+{
+    QString name = w->accessibleName();
+    if (name.isEmpty())
+        name = buddyText(w);
+    if (name.isEmpty())
+        name = w->toolTip();
+    return name;
+}
+
+QString ownDescription(const QWidget *w)
+{
+    QString d = w->accessibleDescription();
+    if (d.isEmpty())
+        d = w->toolTip();
+    return d;
+}
+
+// A skinned button.
+class ButtonExAccessible : public QAccessibleWidget
+{
+public:
+    explicit ButtonExAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::Button) {}
+
+    ButtonEx *button() const { return static_cast<ButtonEx *>(widget()); }
+
+    QAccessible::Role role() const override
+    {
+        return button()->Style() == 1 ? QAccessible::CheckBox : QAccessible::Button;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name: {
+            QString name = widget()->accessibleName();
+            if (name.isEmpty())
+                name = stripAmpersands(button()->Caption()).trimmed();
+            if (name.isEmpty())
+                name = ownName(widget());
+            return name;
+        }
+        case QAccessible::Description:
+            return ownDescription(widget());
+        case QAccessible::Accelerator:
+            if (!button()->AccessKey().isEmpty())
+                return QKeySequence(QStringLiteral("Alt+") + button()->AccessKey().toUpper())
+                    .toString(QKeySequence::NativeText);
+            return QString();
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (button()->Style() == 1) {
+            s.checkable = true;
+            s.checked = button()->Value() == 0;
+        } else {
+            s.pressed = button()->State() == ButtonEx::Down;
+        }
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (widget()->isEnabled())
+            names << pressAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction() || name == toggleAction())
+            button()->click();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+
+    QStringList keyBindingsForAction(const QString &name) const override
+    {
+        if (name == pressAction())
+            return {QKeySequence(Qt::Key_Space).toString(QKeySequence::NativeText)};
+        return QAccessibleWidget::keyBindingsForAction(name);
+    }
+};
+
+// Value, range and steps shared by the slider and the spin box.
+class RangeAccessible : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    RangeAccessible(QWidget *w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+
+    virtual int value() const = 0;
+    virtual int minimum() const = 0;
+    virtual int maximum() const = 0;
+    virtual void setValue(int v) = 0;
+    virtual void stepBy(int steps) = 0;
+
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name:
+            return ownName(widget());
+        case QAccessible::Description:
+            return ownDescription(widget());
+        case QAccessible::Value:
+            return QString::number(value());
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    QVariant currentValue() const override { return value(); }
+    void setCurrentValue(const QVariant &v) override
+    {
+        setValue(int(std::clamp<qint64>(v.toLongLong(), qMin(minimum(), maximum()), qMax(minimum(), maximum()))));
+    }
+    QVariant maximumValue() const override { return maximum(); }
+    QVariant minimumValue() const override { return minimum(); }
+    QVariant minimumStepSize() const override { return 1; }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (widget()->isEnabled())
+            names << increaseAction() << decreaseAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &name) override
+    {
+        if (name == increaseAction())
+            stepBy(1);
+        else if (name == decreaseAction())
+            stepBy(-1);
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+class SliderAccessible : public RangeAccessible
+{
+public:
+    explicit SliderAccessible(QWidget *w) : RangeAccessible(w, QAccessible::Slider) {}
+    ucSlider *slider() const { return static_cast<ucSlider *>(widget()); }
+    int value() const override { return slider()->Value(); }
+    int minimum() const override { return slider()->Min(); }
+    int maximum() const override { return slider()->Max(); }
+    void setValue(int v) override { slider()->setValue(v); }
+    void stepBy(int steps) override { slider()->stepBy(steps); }
+};
+
+class UpDownAccessible : public RangeAccessible
+{
+public:
+    explicit UpDownAccessible(QWidget *w) : RangeAccessible(w, QAccessible::SpinBox) {}
+    ucUpDownBox *box() const { return static_cast<ucUpDownBox *>(widget()); }
+    int value() const override { return box()->Value(); }
+    int minimum() const override { return box()->Min(); }
+    int maximum() const override { return box()->Max(); }
+    void setValue(int v) override { box()->setValue(v); }
+    void stepBy(int steps) override { box()->step(steps); }
+};
+
+// The spin box's step bar: its two arrows are its actions.
+class StepBarAccessible : public QAccessibleWidget
+{
+public:
+    explicit StepBarAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::ScrollBar) {}
+    ucUpDownBox *box() const { return qobject_cast<ucUpDownBox *>(widget()->parentWidget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return QStringLiteral("Up and down");
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override
+    {
+        if (!widget()->isEnabled() || !box())
+            return {};
+        return {increaseAction(), decreaseAction()};
+    }
+
+    void doAction(const QString &name) override
+    {
+        if (ucUpDownBox *b = box()) {
+            if (name == increaseAction())
+                b->step(1);
+            else if (name == decreaseAction())
+                b->step(-1);
+        }
+    }
+};
+
+class WaitAccessible : public QAccessibleWidget
+{
+public:
+    explicit WaitAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::ProgressBar) {}
+    ucFirefoxWait *spinner() const { return static_cast<ucFirefoxWait *>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name: {
+            const QString name = ownName(widget());
+            return name.isEmpty() ? QStringLiteral("Busy indicator") : name;
+        }
+        case QAccessible::Description:
+            return ownDescription(widget());
+        case QAccessible::Value:
+            return spinner()->IsPlaying() ? QStringLiteral("Working") : QStringLiteral("Idle");
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.busy = spinner()->IsPlaying();
+        return s;
+    }
+};
+
+class OptionAccessible : public QAccessibleWidget
+{
+public:
+    explicit OptionAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::RadioButton) {}
+    OptionButton *option() const { return static_cast<OptionButton *>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name: {
+            QString name = widget()->accessibleName();
+            if (name.isEmpty())
+                name = stripAmpersands(option()->text()).trimmed();
+            return name.isEmpty() ? ownName(widget()) : name;
+        }
+        case QAccessible::Description:
+            return ownDescription(widget());
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = option()->isChecked();
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (widget()->isEnabled())
+            names << pressAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction())
+            option()->click();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface *factory(const QString &className, QObject *object)
+{
+    auto *w = qobject_cast<QWidget *>(object);
+    if (!w)
+        return nullptr;
+    if (className == QLatin1String("ButtonEx"))
+        return new ButtonExAccessible(w);
+    if (className == QLatin1String("ucSlider"))
+        return new SliderAccessible(w);
+    if (className == QLatin1String("ucUpDownBox"))
+        return new UpDownAccessible(w);
+    if (className == QLatin1String("ucFirefoxWait"))
+        return new WaitAccessible(w);
+    if (className == QLatin1String("OptionButton"))
+        return new OptionAccessible(w);
+    // A window built on a plain widget (every skinned window): a frame, or a dialog when it says
+    // so, named by its title.
+    if (className == QLatin1String("QWidget") && w->objectName() == QLatin1String("ucBar")
+        && qobject_cast<ucUpDownBox *>(w->parentWidget()))
+        return new StepBarAccessible(w);
+    if (className == QLatin1String("QWidget") && w->isWindow()) {
+        const bool dialog = w->property("accessibleRole").toString() == QLatin1String("dialog");
+        return new QAccessibleWidget(w, dialog ? QAccessible::Dialog : QAccessible::Window);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void install()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(factory);
+}
+
+QString nameOf(const QWidget *control)
+{
+    return control ? ownName(control) : QString();
+}
+
+namespace {
+
+bool focusable(const QWidget *w)
+{
+    return (w->focusPolicy() & Qt::TabFocus) || w->focusProxy();
+}
+
+// A control that shows no caption of its own.
+bool captionless(const QWidget *w)
+{
+    if (auto *b = qobject_cast<const QAbstractButton *>(w))
+        return b->text().trimmed().isEmpty();
+    if (auto *b = qobject_cast<const ButtonEx *>(w))
+        return stripAmpersands(b->Caption()).trimmed().isEmpty();
+    return true;
+}
+
+void nameFromTooltips(QWidget *window)
+{
+    const QList<QWidget *> all = window->findChildren<QWidget *>();
+    for (QWidget *w : all) {
+        if (!(w->focusPolicy() & Qt::TabFocus) && !qobject_cast<ucUpDownBox *>(w))
+            continue;
+        if (!w->accessibleName().isEmpty() || !captionless(w) || !buddyText(w).isEmpty())
+            continue;
+        const QString tip = stripAmpersands(w->toolTip()).trimmed();
+        if (!tip.isEmpty() && !Qt::mightBeRichText(tip))
+            setName(w, tip);
+    }
+}
+
+bool containsFocusable(const QWidget *w)
+{
+    const QList<QWidget *> all = w->findChildren<QWidget *>();
+    return std::any_of(all.begin(), all.end(), [](const QWidget *c) { return focusable(c); });
+}
+
+// The controls of `container` in the order the eye reads them.
+void visualOrder(QWidget *container, QList<QWidget *> &chain)
+{
+    QList<QWidget *> units;
+    for (QObject *o : container->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || w->isWindow())
+            continue;
+        if (focusable(w) || containsFocusable(w))
+            units << w;
+    }
+    // Rows: a control whose top lies above the middle of the row's first control joins that row.
+    std::stable_sort(units.begin(), units.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+    QList<QList<QWidget *>> rows;
+    int rowMiddle = 0;
+    for (QWidget *w : std::as_const(units)) {
+        if (rows.isEmpty() || w->y() >= rowMiddle) {
+            rows.append(QList<QWidget *>());
+            rowMiddle = w->y() + std::max(1, w->height() / 2);
+        }
+        rows.last() << w;
+    }
+    for (QList<QWidget *> &row : rows) {
+        std::stable_sort(row.begin(), row.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+        for (QWidget *w : std::as_const(row)) {
+            const bool composite = qobject_cast<QAbstractScrollArea *>(w) || qobject_cast<ucUpDownBox *>(w);
+            if (focusable(w) || composite)
+                chain << w;
+            else
+                visualOrder(w, chain);
+        }
+    }
+}
+
+} // namespace
+
+void prepareWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    nameFromTooltips(window);
+    QList<QWidget *> chain;
+    visualOrder(window, chain);
+    for (qsizetype i = 0; i + 1 < chain.size(); ++i)
+        QWidget::setTabOrder(chain.at(i), chain.at(i + 1));
+}
+
+void setName(QWidget *control, const QString &name)
+{
+    if (!control)
+        return;
+    control->setAccessibleName(name);
+    if (auto *box = qobject_cast<ucUpDownBox *>(control))
+        box->textBox()->setAccessibleName(name);
+}
+
+} // namespace ControlsAccessibility

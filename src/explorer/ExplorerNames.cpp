@@ -1,0 +1,89 @@
+#include "ExplorerNames.h"
+
+#include "AppError.h"
+#include "CommonDialog.h"
+#include "FileHelpers.h"
+#include "Prompts.h"
+#include "frmCiso.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <stdio.h>
+
+namespace ExplorerNames {
+
+QString refusal(const QString &name)
+{
+    if (name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/'))
+        || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)))
+        return QStringLiteral("\"%1\" is not a valid name.\r\nA name may not be \".\" or \"..\" nor hold \"/\" or \"\\\".")
+            .arg(QString(name).remove(QChar(0)));
+    return QString();
+}
+
+RenameResult rename(const QString &from, const QString &to, QString *error)
+{
+    const QByteArray a = QFile::encodeName(from);
+    const QByteArray b = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+        return RenameResult::Done;
+    int err = errno;
+    if (err == EINVAL || err == ENOSYS) {
+        // A file system without the no-replace rename: look first, then rename.
+        struct stat st {};
+        if (::lstat(b.constData(), &st) == 0)
+            return RenameResult::Exists;
+        if (::rename(a.constData(), b.constData()) == 0)
+            return RenameResult::Done;
+        err = errno;
+    }
+    if (err == EEXIST)
+        return RenameResult::Exists;
+    if (error)
+        *error = from + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err));
+    return RenameResult::Failed;
+}
+
+bool addContents(const QString &source, const QString &text, QWidget *owner)
+{
+    frmCiso *ciso = frmCiso::get();
+    CommonDialog local(owner);
+    CommonDialog &dlg = ciso ? ciso->cdlg : local;
+    dlg.FileName = QFileInfo(source).fileName();
+    dlg.Filter = QStringLiteral("SE - Plugins (*.txt)|*.txt");
+    dlg.Flags &= ~CommonDialog::OFNOverwritePrompt;
+    dlg.CancelError = true;
+    try {
+        dlg.ShowSave();
+    } catch (const AppException &e) {
+        if (e.error().number == CommonDialog::CancelErrorNumber)
+            return false; // the user changed their mind
+        throw;
+    }
+    const QString target = dlg.FileName;
+    if (target.isEmpty())
+        return false;
+    const QString a = QFileInfo(source).canonicalFilePath();
+    const QString b = QFileInfo(target).canonicalFilePath();
+    if (!b.isEmpty() && a == b) {
+        Prompts::MsgBox(QStringLiteral("A file cannot be added to itself.\r\nPlease choose another list."),
+                        Prompts::Critical + Prompts::OKOnly, QStringLiteral("Quorvane"), owner);
+        return false;
+    }
+    const QString former = QFileInfo(target).isFile() ? FileText(target) : QString();
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        raiseError(AppError::PathFileAccess, QStringLiteral("Quorvane"), target + QStringLiteral(": ") + out.errorString());
+    out.write((text + QStringLiteral("\r\n") + former + QStringLiteral("\r\n")).toUtf8());
+    if (!out.commit())
+        raiseError(AppError::PathFileAccess, QStringLiteral("Quorvane"), target + QStringLiteral(": ") + out.errorString());
+    return true;
+}
+
+} // namespace ExplorerNames

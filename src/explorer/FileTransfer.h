@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+// Copying and deleting between the computer and the PSP, without widgets.
+//
+// A file is copied chunk by chunk into a hidden temporary file in the destination folder; only
+// when the last chunk is written and flushed to the disk does it take its real name (replacing
+// a file of that name at once). A cancel, a failure or a crash therefore never leaves a partial
+// file under the real name, and a file it replaces stays whole until then. Sizes are 64-bit.
+// A folder is copied file by file through the same loop.
+namespace FileTransfer {
+
+enum class Outcome {
+    Done,
+    Cancelled,
+    DiskFull,          // no space left (or the file system's size limit reached)
+    SourceUnreadable,  // the source cannot be opened or read (a damaged file or medium)
+    TargetError,       // the destination cannot be written for another reason
+    Refused,           // a folder into itself, or a copy onto its own source
+};
+
+struct Result
+{
+    Outcome outcome = Outcome::Done;
+    QString path;      // the file the failure concerns
+    QString message;   // the system's words for it
+    bool ok() const { return outcome == Outcome::Done; }
+};
+
+// Called after every chunk with the bytes copied so far and the whole count (of the file, or of
+// the folder for a folder copy); returning false cancels before the next chunk.
+using Progress = std::function<bool(std::int64_t done, std::int64_t total)>;
+// Called before each file of a folder copy with its path.
+using FileStarted = std::function<void(const QString &source, const QString &target)>;
+
+// The size of one chunk (1 MiB unless a test sets another).
+std::int64_t chunkSize();
+void setChunkSize(std::int64_t bytes);
+
+// Copies the file `source` to the file `target` (which it replaces).
+Result copyFile(const QString &source, const QString &target, const Progress &progress);
+
+// Copies the folder `source` with everything in it into `target` (created when missing; files
+// of the same names there are replaced, others stay).
+Result copyFolder(const QString &source, const QString &target, const Progress &progress,
+                  const FileStarted &fileStarted = {});
+
+// The bytes of all files below `folder` (links are not followed); `cancelled` may stop the walk
+// early (the result is then what was counted).
+std::int64_t treeSize(const QString &folder, const std::function<bool()> &cancelled = {});
+
+// Deletes a file, a link or a folder with everything in it, read-only entries included.
+// False with `error` set when something stays.
+bool removeItem(const QString &path, QString *error = nullptr);
+
+// Whether `path` is one that is never deleted: "/", the user's home folder itself, or `paneRoot`
+// (the root of the pane it is shown in).
+bool isProtected(const QString &path, const QString &paneRoot);
+
+} // namespace FileTransfer

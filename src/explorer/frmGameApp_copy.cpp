@@ -1,0 +1,423 @@
+// The explorer's transfers: copying the ticked rows between the computer and the PSP with the
+// progress window, Cancel, Select All and Delete.
+#include "frmGameApp.h"
+
+#include "ButtonEx.h"
+#include "Forms.h"
+#include "OptionsAccess.h"
+#include "Prompts.h"
+#include "ReportError.h"
+#include "ShellWindows.h"
+#include "frmGameAppMnu.h"
+#include "frmProgress.h"
+#include "ucFirefoxWait.h"
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStorageInfo>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kModule = QStringLiteral("Explore");
+const QString kTitle = QStringLiteral("Quorvane: Explore");
+
+QString procedureOf(bool toPsp)
+{
+    return toPsp ? QStringLiteral("ButtonEx2_Click") : QStringLiteral("ButtonEx1_Click");
+}
+
+// A ticked row as it was when the command started.
+struct Ticked
+{
+    QString name;
+    bool folder = false;
+};
+
+QList<Ticked> tickedRows(const QTreeWidget *list)
+{
+    QList<Ticked> rows;
+    // Last row first: files are listed after folders, so ticked files go first.
+    for (int i = list->topLevelItemCount() - 1; i >= 0; --i) {
+        const QTreeWidgetItem *row = list->topLevelItem(i);
+        if (row->checkState(0) == Qt::Checked)
+            rows.append({row->text(0), row->text(1).isEmpty()});
+    }
+    return rows;
+}
+
+// The row of that name, if the list still shows it.
+QTreeWidgetItem *rowNamed(const QTreeWidget *list, const QString &name)
+{
+    for (int i = list->topLevelItemCount() - 1; i >= 0; --i) {
+        if (list->topLevelItem(i)->text(0) == name)
+            return list->topLevelItem(i);
+    }
+    return nullptr;
+}
+
+void untick(const QTreeWidget *list, const QString &name)
+{
+    if (QTreeWidgetItem *row = rowNamed(list, name))
+        row->setCheckState(0, Qt::Unchecked);
+}
+
+frmProgress *progressWindow()
+{
+    return Forms::get<frmProgress>(QStringLiteral("frmProgress"));
+}
+
+void unloadProgress()
+{
+    if (frmProgress *p = Forms::existing<frmProgress>(QStringLiteral("frmProgress"))) {
+        if (p->ucFirefoxWait1)
+            p->ucFirefoxWait1->StopWait();
+        Forms::unload(QStringLiteral("frmProgress"));
+    }
+}
+
+} // namespace
+
+std::int64_t frmGameApp::pspFreeBytes() const
+{
+    // What the PSP's file system has free now; the shown count when it cannot be asked.
+    const QString folder = ExplorerPaths::folderExists(Psp.path) ? Psp.path
+                                                                  : ExplorerPaths::normalisedRoot(Psp.root, true);
+    if (ExplorerPaths::folderExists(folder)) {
+        const QStorageInfo storage(folder);
+        if (storage.isValid())
+            return storage.bytesAvailable();
+    }
+    return rawCount(lblFreePSP).value_or(0);
+}
+
+// --- copy ---
+
+void frmGameApp::ButtonEx1_Click()
+{
+    copyChecked(false);
+}
+
+void frmGameApp::ButtonEx2_Click()
+{
+    copyChecked(true);
+}
+
+void frmGameApp::ButtonEx11_Click()
+{
+    if (!CancelCopy)
+        CancelCopy = true;
+}
+
+void frmGameApp::copyChecked(bool toPsp)
+{
+    if (m_busy)
+        return; // one copy or delete at a time
+    m_busy = true;
+    try {
+        if (OptionsAccess::ticked("chkHide_Explore"))
+            hide();
+        const QTreeWidget *source = pane(!toPsp);
+        const QList<Ticked> rows = tickedRows(source);
+        for (const Ticked &t : rows) {
+            frmProgress *progress = progressWindow();
+            QTreeWidgetItem *row = rowNamed(source, t.name);
+            if (!row || !progress)
+                continue;
+            const CopyStep step = t.folder ? copyFolderRow(toPsp, row, progress) : copyFileRow(toPsp, row, progress);
+            if (step == CopyStep::Stop)
+                return; // the step ended the command and cleaned up
+        }
+        endCopy(toPsp, false);
+    } catch (...) {
+        const AppError e = errorFromCurrentException();
+        if (e.number != AppError::InvalidCall && e.number != AppError::ObjectNotSet && e.number != 0)
+            ReportError(kModule, procedureOf(toPsp), e);
+        // Whatever failed, the window comes back usable.
+        endCopy(toPsp, true);
+    }
+}
+
+void frmGameApp::endCopy(bool toPsp, bool refresh)
+{
+    if (toPsp) {
+        getGAMEfolders(Comp.path);
+        getPSPGAMEfolders(Psp.path);
+    } else {
+        getPSPGAMEfolders(Psp.path);
+        getGAMEfolders(Comp.path);
+    }
+    unloadProgress();
+    show();
+    ListView1->setEnabled(true);
+    ListView2->setEnabled(true);
+    m_busy = false;
+    if (refresh) {
+        if (frmGameAppMnu *m = menus())
+            m->mnuRefresh_Click();
+    }
+}
+
+bool frmGameApp::chunkDone(frmProgress *progress, std::int64_t done, std::int64_t total)
+{
+    CopyDone = done;
+    if (progress) {
+        progress->ProgressBar1->setValue(total > 0 ? int(double(done) * 10000.0 / double(total)) : 10000);
+        progress->setSizeTo(countText(done));
+    }
+    // The window keeps answering: Cancel, the space check and repaints run between chunks.
+    QCoreApplication::processEvents();
+    return !CancelCopy;
+}
+
+frmGameApp::CopyStep frmGameApp::copyFileRow(bool toPsp, QTreeWidgetItem *row, frmProgress *progress)
+{
+    const QString name = row->text(0);
+    const QTreeWidget *source = pane(!toPsp);
+    CancelCopy = false;
+    CopySource = (toPsp ? Comp.path : Psp.path) + name;
+    CopyTarget = (toPsp ? Psp.path : Comp.path) + name;
+    lblDest->setText(CopyTarget);
+    const QFileInfo info(CopySource);
+    CopyLength = info.size();
+    if (toPsp && pspFreeBytes() < CopyLength) {
+        Prompts::MsgBox(QStringLiteral("Not enough space on the PSP Mem Stick\r\nPlease Select another File"),
+                        Prompts::Critical + Prompts::OKOnly, kTitle, this);
+        untick(source, name);
+        lblDest->clear();
+        endCopyAfterFailure(toPsp);
+        return CopyStep::Stop;
+    }
+    CopyDone = 0;
+    QPointer<frmProgress> guard(progress);
+    progress->lblCheck->hide();
+    progress->Frame1->show();
+    progress->ProgressBar1->show();
+    progress->ucFirefoxWait1->StopWait();
+    progress->ucFirefoxWait1->hide();
+    progress->ProgressBar1->setRange(0, 10000);
+    progress->ProgressBar1->setValue(0);
+    ListView1->setEnabled(false);
+    ListView2->setEnabled(false);
+    for (QLabel *l : {progress->lblFrom, progress->lblTo}) {
+        l->setText(name);
+        l->setToolTip(name);
+    }
+    progress->setSizeFrom(countText(CopyLength));
+    progress->setSizeTo(countText(0));
+    ShellWindows::placeBottomRight(progress);
+    progress->show();
+    if (OptionsAccess::ticked("chkHide_Explore"))
+        progress->btn_Cancel->setEnabled(true);
+
+    const FileTransfer::Result result = FileTransfer::copyFile(
+        CopySource, CopyTarget, [&](std::int64_t done, std::int64_t total) { return chunkDone(guard, done, total); });
+    if (result.outcome == FileTransfer::Outcome::Cancelled) {
+        untick(source, name);
+        lblDest->clear();
+        endCopyCancelled(toPsp);
+        return CopyStep::Stop;
+    }
+    if (!result.ok())
+        return copyFailed(toPsp, name, result, false);
+    untick(source, name);
+    return CopyStep::Next;
+}
+
+frmGameApp::CopyStep frmGameApp::copyFolderRow(bool toPsp, QTreeWidgetItem *row, frmProgress *progress)
+{
+    const QString name = row->text(0);
+    const QString from = (toPsp ? Comp.path : Psp.path) + name;
+    const QString to = (toPsp ? Psp.path : Comp.path) + name;
+    CancelCopy = false;
+    QPointer<frmProgress> guard(progress);
+    progress->lblCheck->hide();
+    progress->Frame1->show();
+    // The folder's bytes show on the bar as its files go, beside the spinner.
+    progress->ProgressBar1->show();
+    progress->ProgressBar1->setRange(0, 10000);
+    progress->ProgressBar1->setValue(0);
+    progress->ucFirefoxWait1->show();
+    progress->ucFirefoxWait1->StopWait();
+    ListView1->setEnabled(false);
+    ListView2->setEnabled(false);
+    progress->lblFrom->setText(from);
+    progress->lblFrom->setToolTip(from);
+    progress->lblTo->setText(to);
+    progress->lblTo->setToolTip(to);
+    progress->setSizeFrom(QString());
+    progress->setSizeTo(countText(0));
+    ShellWindows::placeBottomRight(progress);
+    progress->show();
+    progress->ucFirefoxWait1->PlayWait();
+    if (OptionsAccess::ticked("chkHide_Explore"))
+        progress->btn_Cancel->setEnabled(true);
+    QCoreApplication::processEvents();
+
+    bool sized = false;
+    const FileTransfer::Result result = FileTransfer::copyFolder(
+        from, to,
+        [&](std::int64_t done, std::int64_t total) {
+            if (!sized && guard) {
+                guard->setSizeFrom(countText(total));
+                sized = true;
+            }
+            return chunkDone(guard, done, total);
+        },
+        [&](const QString &file, const QString &) {
+            CopySource = file;
+            if (guard)
+                guard->lblFrom->setToolTip(file);
+        });
+    if (result.outcome == FileTransfer::Outcome::Cancelled) {
+        untick(pane(!toPsp), name);
+        lblDest->clear();
+        endCopyCancelled(toPsp);
+        return CopyStep::Stop;
+    }
+    if (!result.ok())
+        return copyFailed(toPsp, name, result, true);
+    untick(pane(!toPsp), name);
+    return CopyStep::Next;
+}
+
+void frmGameApp::endCopyCancelled(bool toPsp)
+{
+    // The PSP's folder first, then the computer's, as the cancel was designed.
+    getPSPGAMEfolders(Psp.path);
+    getGAMEfolders(Comp.path);
+    unloadProgress();
+    show();
+    ListView1->setEnabled(true);
+    ListView2->setEnabled(true);
+    m_busy = false;
+    Q_UNUSED(toPsp);
+    if (frmGameAppMnu *m = menus())
+        m->mnuRefresh_Click();
+}
+
+void frmGameApp::endCopyAfterFailure(bool toPsp)
+{
+    Q_UNUSED(toPsp);
+    unloadProgress();
+    show();
+    ListView1->setEnabled(true);
+    ListView2->setEnabled(true);
+    m_busy = false;
+    // The panes show what is really there now.
+    getGAMEfolders(Comp.path);
+    getPSPGAMEfolders(Psp.path);
+    if (frmGameAppMnu *m = menus())
+        m->mnuRefresh_Click();
+}
+
+frmGameApp::CopyStep frmGameApp::copyFailed(bool toPsp, const QString &name, const FileTransfer::Result &result,
+                                            bool folder)
+{
+    const QString what = folder ? QStringLiteral("Folder") : QStringLiteral("File");
+    const QString from = Forms::existing<frmProgress>(QStringLiteral("frmProgress"))
+        ? Forms::existing<frmProgress>(QStringLiteral("frmProgress"))->lblFrom->text()
+        : name;
+    untick(pane(!toPsp), name);
+    lblDest->clear();
+    if (toPsp && result.outcome == FileTransfer::Outcome::DiskFull) {
+        Prompts::MsgBox(QStringLiteral("Not enough space on the PSP Mem Stick\r\nPlease Select another ") + what,
+                        Prompts::Critical + Prompts::OKOnly, kTitle, this);
+    } else if (toPsp && result.outcome == FileTransfer::Outcome::SourceUnreadable) {
+        if (folder)
+            Prompts::MsgBox(QStringLiteral("A file in source folder in que for copy is 'CORRUPTED'\r\n"
+                                           "Please Select another Folder\r\nOR\r\nCopy each file seperately"),
+                            Prompts::Critical + Prompts::OKOnly, kTitle, this);
+        else
+            Prompts::MsgBox(QStringLiteral("The File being copied\r\n") + from
+                                + QStringLiteral("\r\nis 'CORRUPTED'\r\nPlease Select another File"),
+                            Prompts::Critical + Prompts::OKOnly, kTitle, this);
+    } else {
+        long number = AppError::PathFileAccess;
+        if (result.outcome == FileTransfer::Outcome::DiskFull)
+            number = AppError::DiskFull;
+        ReportError(kModule, procedureOf(toPsp),
+                    AppError{number, QStringLiteral("Quorvane"), result.path + QStringLiteral(": ") + result.message});
+    }
+    endCopyAfterFailure(toPsp);
+    return CopyStep::Stop;
+}
+
+// --- select all, delete ---
+
+void frmGameApp::selectAll(QTreeWidget *list, const QString &procedure)
+{
+    Guarded(kModule, procedure, [&] {
+        for (int i = list->topLevelItemCount() - 1; i >= 0; --i) {
+            QTreeWidgetItem *row = list->topLevelItem(i);
+            row->setCheckState(0, row->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        }
+    });
+}
+
+void frmGameApp::ButtonEx3_Click()
+{
+    selectAll(ListView1, QStringLiteral("ButtonEx3_Click"));
+}
+
+void frmGameApp::ButtonEx8_Click()
+{
+    selectAll(ListView2, QStringLiteral("ButtonEx8_Click"));
+}
+
+void frmGameApp::ButtonEx4_Click()
+{
+    deleteChecked(false);
+}
+
+void frmGameApp::ButtonEx9_Click()
+{
+    deleteChecked(true);
+}
+
+void frmGameApp::deleteChecked(bool pspPane)
+{
+    if (m_busy)
+        return;
+    const QString procedure = pspPane ? QStringLiteral("ButtonEx9_Click") : QStringLiteral("ButtonEx4_Click");
+    QTreeWidget *list = pane(pspPane);
+    const PaneHistory &h = pspPane ? Psp : Comp;
+    const QList<Ticked> rows = tickedRows(list);
+    // The question names what goes: the count and the first few names.
+    constexpr int kNamesShown = 8;
+    QString names;
+    for (int i = 0; i < rows.size() && i < kNamesShown; ++i)
+        names += rows.at(i).name + (rows.at(i).folder ? QStringLiteral("/") : QString()) + QStringLiteral("\r\n");
+    if (rows.size() > kNamesShown)
+        names += QStringLiteral("... and %1 more\r\n").arg(rows.size() - kNamesShown);
+    const QString count = rows.size() == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(rows.size());
+    if (Prompts::MsgBox(QStringLiteral("Delete ") + count + QStringLiteral(" from ") + h.path + QStringLiteral("\r\n")
+                            + names + QStringLiteral("Yes or No!"),
+                        Prompts::YesNo + Prompts::Exclamation, QStringLiteral("Quorvane"), this)
+        != Prompts::Yes)
+        return;
+    m_busy = true;
+    const QString root = ExplorerPaths::normalisedRoot(h.root, pspPane);
+    QStringList kept;
+    for (const Ticked &t : rows) {
+        const QString path = h.path + t.name;
+        if (FileTransfer::isProtected(path, root)) {
+            kept << path;
+            continue;
+        }
+        QString error;
+        if (!FileTransfer::removeItem(path, &error)) {
+            ReportError(kModule, procedure,
+                        AppError{AppError::PermissionDenied, QStringLiteral("Quorvane"), path + QStringLiteral(": ") + error});
+            break;
+        }
+        delete rowNamed(list, t.name);
+    }
+    m_busy = false;
+    if (!kept.isEmpty())
+        Prompts::MsgBox(QStringLiteral("Not deleted (a root or home folder):\r\n") + kept.join(QStringLiteral("\r\n")),
+                        Prompts::Exclamation + Prompts::OKOnly, QStringLiteral("Quorvane"), this);
+    pspPane ? getPSPGAMEfolders(h.path) : getGAMEfolders(h.path);
+}

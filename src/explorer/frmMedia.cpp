@@ -1,0 +1,388 @@
+// The player window and the explorer's media commands: Play, Player Controls, Pause, Stop and
+// the title marquee.
+#include "frmMedia.h"
+
+#include "ArtPalette.h"
+#include "ButtonEx.h"
+#include "ExplorerUi.h"
+#include "Forms.h"
+#include "ItemInfo.h"
+#include "OptionsAccess.h"
+#include "ReportError.h"
+#include "SettingsStore.h"
+#include "ShellWindows.h"
+#include "Twips.h"
+#include "frmGameApp.h"
+#include "frmGameAppMnu.h"
+#include "modOntop.h"
+
+#include <QAction>
+#include <QAudioOutput>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMediaPlayer>
+#include <QPointer>
+#include <QScreen>
+#include <QSlider>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QVideoSink>
+#include <QVideoWidget>
+
+namespace {
+
+const QString kMenuModule = QStringLiteral("Explore Mnu");
+constexpr int kBarHeight = 24;
+
+} // namespace
+
+frmMedia::frmMedia()
+    : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmMedia"));
+    setWindowTitle(QStringLiteral("Quorvane: Media Player Classic"));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, ArtPalette::body());
+    pal.setColor(QPalette::WindowText, ArtPalette::text());
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    MP1 = new QWidget(this);
+    MP1->setObjectName(QStringLiteral("MP1"));
+    auto *column = new QVBoxLayout(MP1);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_video = new QVideoWidget(MP1);
+    m_video->setObjectName(QStringLiteral("MP1Video"));
+    m_video->setAccessibleName(QStringLiteral("Video"));
+    column->addWidget(m_video, 1);
+    // What plays, above the controls (the audio layout has no picture).
+    m_title = new QLabel(MP1);
+    m_title->setObjectName(QStringLiteral("MP1Title"));
+    m_title->setFont(ExplorerUi::uiFont(8.0, true));
+    m_title->setContentsMargins(6, 2, 6, 0);
+    m_title->setTextFormat(Qt::PlainText);
+    column->addWidget(m_title);
+
+    m_bar = new QWidget(MP1);
+    m_bar->setObjectName(QStringLiteral("MP1Controls"));
+    m_bar->setFixedHeight(kBarHeight);
+    auto *row = new QHBoxLayout(m_bar);
+    row->setContentsMargins(4, 4, 4, 4);
+    row->setSpacing(3);
+    const auto transport = [&](const char *name, const QString &caption, const QString &tip) {
+        ButtonEx *b = ExplorerUi::middleButton(m_bar, name, QRect(0, 0, 40, 16), caption, tip);
+        row->addWidget(b);
+        return b;
+    };
+    m_play = transport("MP1Play", QStringLiteral("&Play"), QStringLiteral("Play"));
+    m_pause = transport("MP1Pause", QStringLiteral("P&ause"), QStringLiteral("Pause"));
+    m_stop = transport("MP1Stop", QStringLiteral("&Stop"), QStringLiteral("Stop"));
+    m_position = new QSlider(Qt::Horizontal, m_bar);
+    m_position->setObjectName(QStringLiteral("MP1Position"));
+    m_position->setAccessibleName(QStringLiteral("Position"));
+    m_position->setToolTip(QStringLiteral("Position"));
+    m_position->setRange(0, 0);
+    row->addWidget(m_position, 1);
+    column->addWidget(m_bar);
+
+    m_player = new QMediaPlayer(this);
+    // An output always: where the machine has no sound device the player plays to none.
+    m_audio = new QAudioOutput(this);
+    m_player->setAudioOutput(m_audio);
+    m_player->setVideoOutput(m_video);
+
+    connect(m_play, &ButtonEx::Click, this, &frmMedia::Play);
+    connect(m_pause, &ButtonEx::Click, this, &frmMedia::Pause);
+    connect(m_stop, &ButtonEx::Click, this, &frmMedia::Stop);
+    connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64 ms) { m_position->setRange(0, int(ms / 100)); });
+    connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64 ms) {
+        if (!m_position->isSliderDown())
+            m_position->setValue(int(ms / 100));
+    });
+    connect(m_position, &QSlider::sliderMoved, this, [this](int v) { m_player->setPosition(qint64(v) * 100); });
+    connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this] { emit PlayStateChange(playState()); });
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+        if (status == QMediaPlayer::LoadedMedia) {
+            emit NewStream();
+            try {
+                resize_media();
+            } catch (...) {
+            }
+        }
+    });
+    // The sink announces the picture size while it holds its own lock: it is read afterwards.
+    connect(m_video->videoSink(), &QVideoSink::videoSizeChanged, this, [this] {
+        const QSize size = m_video->videoSink()->videoSize();
+        if (!size.isValid() || size == m_sourceSize)
+            return;
+        m_sourceSize = size;
+        try {
+            resize_media();
+        } catch (...) {
+        }
+    }, Qt::QueuedConnection);
+    applyLayout();
+}
+
+frmMedia::~frmMedia()
+{
+    if (m_player)
+        m_player->stop();
+}
+
+frmMedia *frmMedia::get()
+{
+    return Forms::get<frmMedia>(QStringLiteral("frmMedia"));
+}
+
+frmMedia *frmMedia::existing()
+{
+    return Forms::existing<frmMedia>(QStringLiteral("frmMedia"));
+}
+
+QSize frmMedia::windowSizeFor(const QSize &videoSize)
+{
+    if (!videoSize.isValid() || videoSize.isEmpty())
+        return Twips::toPx(AudioWindowTwips);
+    return QSize(Twips::toPx(videoSize.width() * 16.9), Twips::toPx(videoSize.height() * 21.7));
+}
+
+QSize frmMedia::playerSizeFor(const QSize &videoSize)
+{
+    if (!videoSize.isValid() || videoSize.isEmpty())
+        return Twips::toPx(AudioPlayerTwips);
+    const QSize window = windowSizeFor(videoSize);
+    return QSize(window.width() - Twips::toPx(FrameWidthTwips), window.height() - Twips::toPx(FrameHeightTwips));
+}
+
+void frmMedia::setFileName(const QString &path)
+{
+    m_fileName = path;
+    m_sourceSize = QSize();
+    const QString name = QFileInfo(path).fileName();
+    m_title->setText(m_title->fontMetrics().elidedText(name, Qt::ElideMiddle, Twips::toPx(AudioPlayerTwips).width() - 12));
+    m_title->setToolTip(name);
+    m_player->setSource(QUrl::fromLocalFile(path));
+    m_player->play();
+}
+
+int frmMedia::playState() const
+{
+    switch (m_player->playbackState()) {
+    case QMediaPlayer::PausedState:
+        return 1;
+    case QMediaPlayer::PlayingState:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+void frmMedia::Play()
+{
+    m_player->play();
+}
+
+void frmMedia::Pause()
+{
+    m_player->pause();
+}
+
+void frmMedia::Stop()
+{
+    m_player->stop();
+}
+
+bool frmMedia::isVideo() const
+{
+    return ItemInfo::isVideo(ItemInfo::itemExt(m_fileName));
+}
+
+void frmMedia::Form_Load()
+{
+    try {
+        placeAboveExplorer();
+        ShellWindows::applyTopmost(this);
+    } catch (...) {
+    }
+}
+
+void frmMedia::placeAboveExplorer()
+{
+    frmGameApp *w = frmGameApp::existing();
+    if (!w)
+        return;
+    // Before the window is first shown its frame is not known: the title bar's usual height.
+    int frameHeight = frameGeometry().height();
+    if (frameHeight <= height())
+        frameHeight = height() + Twips::toPx(FrameHeightTwips);
+    move(w->frameGeometry().left(), w->frameGeometry().top() - frameHeight);
+}
+
+void frmMedia::applyLayout()
+{
+    // The player's size, and so the window's, follows the file; the bar stays at the bottom.
+    const QSize player = playerSizeFor(isVideo() ? m_sourceSize : QSize());
+    m_video->setVisible(isVideo());
+    m_title->setVisible(!isVideo());
+    m_applying = true;
+    MP1->setGeometry(QRect(QPoint(0, 0), player));
+    setFixedSize(player);
+    m_applying = false;
+}
+
+void frmMedia::resize_media()
+{
+    applyLayout();
+    if (isVideo()) {
+        ShellWindows::keepOnScreen(this);
+    } else {
+        placeAboveExplorer();
+    }
+}
+
+void frmMedia::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_applying)
+        return;
+    try {
+        applyLayout();
+    } catch (...) {
+    }
+}
+
+void frmMedia::closeEvent(QCloseEvent *event)
+{
+    Stop();
+    event->accept();
+    QPointer<frmMedia> self(this);
+    QTimer::singleShot(0, QCoreApplication::instance(), [self] {
+        if (self && Forms::existing(QStringLiteral("frmMedia")) == self)
+            Forms::unload(QStringLiteral("frmMedia"));
+    });
+}
+
+// --- the explorer's media commands (frmGameAppMnu) ---
+
+namespace {
+
+template <class Body>
+void mediaCommand(const QString &procedure, Body &&body)
+{
+    try {
+        body();
+    } catch (...) {
+        const AppError e = errorFromCurrentException();
+        if (e.number != 0 && e.number != AppError::ObjectNotSet)
+            ReportError(kMenuModule, procedure, e);
+    }
+}
+
+bool hasSelection(const QTreeWidget *list)
+{
+    const QTreeWidgetItem *row = list ? list->currentItem() : nullptr;
+    return row && row->isSelected();
+}
+
+} // namespace
+
+void frmGameAppMnu::mnuPlay_Click()
+{
+    mediaCommand(QStringLiteral("mnuPlay_Click"), [&] {
+        frmGameApp *w = frmGameApp::existing();
+        if (!w)
+            return;
+        // The computer pane first, then the PSP pane: with both chosen, the PSP's file plays.
+        for (bool psp : {false, true}) {
+            QTreeWidget *list = psp ? w->ListView2 : w->ListView1;
+            if (!hasSelection(list))
+                continue;
+            const QString name = list->currentItem()->text(0);
+            const QString file = (psp ? w->PSPPath() : w->CompPath()) + name;
+            frmMedia *media = frmMedia::get();
+            if (!media)
+                return;
+            connect(media, &frmMedia::PlayStateChange, this, &frmGameAppMnu::playStateChanged, Qt::UniqueConnection);
+            const bool show = ItemInfo::isVideo(ItemInfo::itemExt(file)) || mnuMediaCntrls->isChecked();
+            if (show) {
+                media->show();
+            }
+            media->setFileName(file);
+            w->lblMarquee->setText(name);
+            w->lblMarquee->adjustSize();
+            Timer1->start();
+            if (show)
+                ShellWindows::applyTopmost(media);
+        }
+    });
+}
+
+void frmGameAppMnu::mnuMediaCntrls_Click()
+{
+    mediaCommand(QStringLiteral("mnuMediaCntrls_Click"), [&] {
+        // The menu toggled the tick already.
+        WriteOpt(QStringLiteral("Settings"), QStringLiteral("Media Controls"),
+                 mnuMediaCntrls->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    });
+}
+
+void frmGameAppMnu::mnuPause_Click()
+{
+    mediaCommand(QStringLiteral("mnuPause_Click"), [&] {
+        frmMedia *media = frmMedia::existing();
+        if (!media || media->fileName().isEmpty() || media->playState() == 0)
+            return;
+        if (media->playState() == 1)
+            media->Play();
+        else
+            media->Pause();
+    });
+}
+
+void frmGameAppMnu::mnuStop_Click()
+{
+    mediaCommand(QStringLiteral("mnuStop_Click"), [&] {
+        if (frmMedia *media = frmMedia::existing())
+            media->Stop();
+    });
+}
+
+void frmGameAppMnu::playStateChanged(int state)
+{
+    frmGameApp *w = frmGameApp::existing();
+    switch (state) {
+    case 1:
+        Timer1->stop();
+        break;
+    case 2:
+        Timer1->start();
+        break;
+    case 0:
+        if (w)
+            w->lblMarquee->move(Twips::toPx(3430), w->lblMarquee->y());
+        Timer1->stop();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmGameAppMnu::Timer1_Timer()
+{
+    frmGameApp *w = frmGameApp::existing();
+    if (!w)
+        return;
+    QLabel *l = w->lblMarquee;
+    if (l->x() + l->width() < Twips::toPx(30))
+        l->move(Twips::toPx(3430), l->y());
+    else
+        l->move(l->x() - 1, l->y());
+}

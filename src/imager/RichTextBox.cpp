@@ -1,0 +1,886 @@
+#include "RichTextBox.h"
+
+#include "AppError.h"
+#include "ProfileIni.h"
+#include "RtfCommon.h"
+#include "RtfReader.h"
+#include "RtfWriter.h"
+#include "WinColor.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextList>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const char *const kRtfMime[] = {"text/rtf", "application/rtf", "text/richtext"};
+
+QString familyOf(const QTextCharFormat &f, const QTextDocument *doc)
+{
+    const QStringList families = f.fontFamilies().toStringList();
+    return !families.isEmpty() && !families.first().isEmpty() ? families.first() : doc->defaultFont().family();
+}
+
+double pointSizeOf(const QTextCharFormat &f, const QTextDocument *doc)
+{
+    return f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0 ? f.fontPointSize()
+                                                                             : doc->defaultFont().pointSizeF();
+}
+
+// First-line start and hanging amount of a paragraph, in pixels.
+int indentOf(const QTextBlockFormat &f)
+{
+    return int(std::lround(f.leftMargin() + f.textIndent()));
+}
+
+int hangingOf(const QTextBlockFormat &f)
+{
+    return int(std::lround(-f.textIndent()));
+}
+
+} // namespace
+
+RichTextBox::RichTextBox(QWidget *parent) : QTextEdit(parent)
+{
+    setAcceptRichText(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabChangesFocus(false);
+    // A right click belongs to the owner (the editor pops its Edit menu up).
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    adoptDocument(newDocument());
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        if (!m_inUndo)
+            m_lastWasUndo = false;
+        emit Change();
+    });
+    connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::selectionMoved);
+    connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::selectionMoved);
+    applyLook();
+}
+
+RichTextBox::~RichTextBox() = default;
+
+QTextDocument *RichTextBox::newDocument()
+{
+    auto *doc = new QTextDocument(this);
+    doc->setDefaultFont(font());
+    doc->setIndentWidth(document() ? document()->indentWidth() : 30);
+    doc->setDocumentMargin(2);
+    doc->setUndoRedoEnabled(true);
+    return doc;
+}
+
+void RichTextBox::adoptDocument(QTextDocument *doc)
+{
+    // The first document belongs to the text control, which deletes it itself; the ones made
+    // here belong to this box.
+    QTextDocument *old = document();
+    const bool ours = old && old != doc && old->parent() == this;
+    setDocument(doc);
+    if (ours)
+        delete old;
+    m_lastWasUndo = false;
+    m_lastAnchor = m_lastPosition = -1;
+    emit Change();
+    selectionMoved();
+}
+
+void RichTextBox::selectionMoved()
+{
+    const QTextCursor c = textCursor();
+    if (c.anchor() == m_lastAnchor && c.position() == m_lastPosition)
+        return;
+    m_lastAnchor = c.anchor();
+    m_lastPosition = c.position();
+    emit SelChange();
+}
+
+// --- text and files ---
+
+QString RichTextBox::Text() const
+{
+    QString s = document()->toPlainText();
+    s.remove(QChar::ObjectReplacementCharacter);
+    s.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return s;
+}
+
+void RichTextBox::setText(const QString &text)
+{
+    QString s = text;
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // Keeps the insertion point's format, as a text box does.
+    const QTextCharFormat format = currentCharFormat();
+    QTextCursor c(document());
+    c.select(QTextCursor::Document);
+    c.insertText(s, format);
+    moveCursor(QTextCursor::End);
+}
+
+void RichTextBox::setFileName(const QString &path)
+{
+    if (path.isEmpty()) {
+        m_fileName.clear();
+        return;
+    }
+    QFile file(path);
+    const QFileInfo info(path);
+    if (!info.exists())
+        raiseError(AppError::FileNotFound, QStringLiteral("RichTextBox"));
+    if (!info.isFile())
+        raiseError(AppError::PathFileAccess, QStringLiteral("RichTextBox"));
+    if (info.size() > MaxFileSize)
+        raiseError(AppError::OutOfMemory, QStringLiteral("RichTextBox"),
+                   QStringLiteral("The file is too large to open (%1 MB at most).").arg(MaxFileSize / (1024 * 1024)));
+    if (!file.open(QIODevice::ReadOnly))
+        raiseError(AppError::PermissionDenied, QStringLiteral("RichTextBox"), file.errorString());
+    const QByteArray data = file.read(MaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        raiseError(AppError::DeviceIO, QStringLiteral("RichTextBox"), file.errorString());
+    QTextDocument *doc = newDocument();
+    if (RtfReader::isRtf(data)) {
+        RtfReader::read(data, doc);
+    } else {
+        QByteArray bytes = data;
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.remove(0, 3);
+        QString text = ProfileIni::decode(bytes);
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        // A saved project ends with a line break after its last line; it is no line of its own,
+        // so that saving and opening again gives the same text.
+        if (text.endsWith(QLatin1Char('\n')))
+            text.chop(1);
+        doc->setUndoRedoEnabled(false);
+        doc->setPlainText(text);
+        doc->setUndoRedoEnabled(true);
+    }
+    doc->setModified(false);
+    adoptDocument(doc);
+    m_fileName = path;
+}
+
+void RichTextBox::SaveFile(const QString &path) const
+{
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        raiseError(AppError::PathFileAccess, QStringLiteral("RichTextBox"), file.errorString());
+    const QByteArray rtf = TextRTF();
+    if (file.write(rtf) != rtf.size() || !file.commit())
+        raiseError(AppError::DeviceIO, QStringLiteral("RichTextBox"), file.errorString());
+}
+
+QByteArray RichTextBox::TextRTF() const
+{
+    return RtfWriter::write(document());
+}
+
+void RichTextBox::setTextRTF(const QByteArray &rtf)
+{
+    QTextDocument *doc = newDocument();
+    if (!RtfReader::read(rtf, doc)) {
+        delete doc;
+        return;
+    }
+    adoptDocument(doc);
+}
+
+// --- selection ---
+
+int RichTextBox::SelStart() const
+{
+    return textCursor().selectionStart();
+}
+
+void RichTextBox::setSelStart(int start)
+{
+    QTextCursor c = textCursor();
+    c.setPosition(std::clamp(start, 0, std::max(0, document()->characterCount() - 1)));
+    setTextCursor(c);
+}
+
+int RichTextBox::SelLength() const
+{
+    const QTextCursor c = textCursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+
+void RichTextBox::setSelLength(int length)
+{
+    QTextCursor c = textCursor();
+    const int start = c.selectionStart();
+    const int last = std::max(0, document()->characterCount() - 1);
+    c.setPosition(start);
+    c.setPosition(std::clamp(start + std::max(0, length), 0, last), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+QString RichTextBox::SelText() const
+{
+    QString s = textCursor().selectedText();
+    s.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+    s.replace(QChar::LineSeparator, QLatin1String("\r\n"));
+    s.remove(QChar::ObjectReplacementCharacter);
+    return s;
+}
+
+void RichTextBox::setSelText(const QString &text)
+{
+    QString s = text;
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    textCursor().insertText(s);
+}
+
+template <class T, class Get>
+std::optional<T> RichTextBox::charAttribute(Get get) const
+{
+    const QTextCursor c = textCursor();
+    const QTextDocument *doc = document();
+    if (!c.hasSelection())
+        return get(currentCharFormat(), doc);
+    const int start = c.selectionStart();
+    const int end = c.selectionEnd();
+    std::optional<T> value;
+    for (QTextBlock b = doc->findBlock(start); b.isValid() && b.position() < end; b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.position() + f.length() <= start || f.position() >= end)
+                continue;
+            const T v = get(f.charFormat(), doc);
+            if (!value)
+                value = v;
+            else if (!(*value == v))
+                return std::nullopt;
+        }
+    }
+    return value ? value : std::optional<T>(get(c.charFormat(), doc));
+}
+
+template <class T, class Get>
+std::optional<T> RichTextBox::blockAttribute(Get get) const
+{
+    const QTextCursor c = textCursor();
+    const QTextDocument *doc = document();
+    std::optional<T> value;
+    const QTextBlock last = doc->findBlock(c.selectionEnd());
+    for (QTextBlock b = doc->findBlock(c.selectionStart()); b.isValid(); b = b.next()) {
+        const T v = get(b);
+        if (!value)
+            value = v;
+        else if (!(*value == v))
+            return std::nullopt;
+        if (b == last)
+            break;
+    }
+    return value;
+}
+
+template <class Apply>
+void RichTextBox::forEachSelectedBlock(Apply apply)
+{
+    const QTextCursor sel = textCursor();
+    QTextCursor c(document());
+    c.beginEditBlock();
+    const QTextBlock last = document()->findBlock(sel.selectionEnd());
+    for (QTextBlock b = document()->findBlock(sel.selectionStart()); b.isValid(); b = b.next()) {
+        c.setPosition(b.position());
+        apply(c, b);
+        if (b == last)
+            break;
+    }
+    c.endEditBlock();
+}
+
+void RichTextBox::mergeChar(const QTextCharFormat &f)
+{
+    mergeCurrentCharFormat(f);
+}
+
+std::optional<bool> RichTextBox::SelBold() const
+{
+    return charAttribute<bool>([](const QTextCharFormat &f, const QTextDocument *d) {
+        return (f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() : d->defaultFont().weight()) >= QFont::DemiBold;
+    });
+}
+
+void RichTextBox::setSelBold(bool on)
+{
+    QTextCharFormat f;
+    f.setFontWeight(on ? QFont::Bold : QFont::Normal);
+    mergeChar(f);
+}
+
+std::optional<bool> RichTextBox::SelItalic() const
+{
+    return charAttribute<bool>([](const QTextCharFormat &f, const QTextDocument *d) {
+        return f.hasProperty(QTextFormat::FontItalic) ? f.fontItalic() : d->defaultFont().italic();
+    });
+}
+
+void RichTextBox::setSelItalic(bool on)
+{
+    QTextCharFormat f;
+    f.setFontItalic(on);
+    mergeChar(f);
+}
+
+std::optional<bool> RichTextBox::SelUnderline() const
+{
+    return charAttribute<bool>([](const QTextCharFormat &f, const QTextDocument *d) {
+        return f.hasProperty(QTextFormat::FontUnderline) || f.hasProperty(QTextFormat::TextUnderlineStyle)
+            ? f.fontUnderline()
+            : d->defaultFont().underline();
+    });
+}
+
+void RichTextBox::setSelUnderline(bool on)
+{
+    QTextCharFormat f;
+    f.setFontUnderline(on);
+    mergeChar(f);
+}
+
+std::optional<bool> RichTextBox::SelStrikeThru() const
+{
+    return charAttribute<bool>([](const QTextCharFormat &f, const QTextDocument *d) {
+        return f.hasProperty(QTextFormat::FontStrikeOut) ? f.fontStrikeOut() : d->defaultFont().strikeOut();
+    });
+}
+
+void RichTextBox::setSelStrikeThru(bool on)
+{
+    QTextCharFormat f;
+    f.setFontStrikeOut(on);
+    mergeChar(f);
+}
+
+std::optional<std::uint32_t> RichTextBox::SelColor() const
+{
+    const std::uint32_t text = WinColor::fromQColor(palette().color(QPalette::Text));
+    return charAttribute<std::uint32_t>([text](const QTextCharFormat &f, const QTextDocument *) {
+        return f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush
+            ? WinColor::fromQColor(f.foreground().color())
+            : text;
+    });
+}
+
+void RichTextBox::setSelColor(std::uint32_t color)
+{
+    QTextCharFormat f;
+    f.setForeground(WinColor::toQColor(color));
+    mergeChar(f);
+}
+
+std::optional<QString> RichTextBox::SelFontName() const
+{
+    return charAttribute<QString>([](const QTextCharFormat &f, const QTextDocument *d) { return familyOf(f, d); });
+}
+
+void RichTextBox::setSelFontName(const QString &name)
+{
+    if (name.isEmpty())
+        return;
+    QTextCharFormat f;
+    f.setFontFamilies(QStringList{name});
+    mergeChar(f);
+}
+
+std::optional<float> RichTextBox::SelFontSize() const
+{
+    return charAttribute<float>([](const QTextCharFormat &f, const QTextDocument *d) {
+        return float(pointSizeOf(f, d));
+    });
+}
+
+void RichTextBox::setSelFontSize(float points)
+{
+    if (!(points >= 1.0f) || points > RtfCommon::MaxHalfPoints / 2.0f)
+        raiseError(AppError::InvalidCall, QStringLiteral("RichTextBox"));
+    QTextCharFormat f;
+    f.setFontPointSize(points);
+    mergeChar(f);
+}
+
+std::optional<bool> RichTextBox::SelBullet() const
+{
+    return blockAttribute<bool>([](const QTextBlock &b) { return b.textList() != nullptr; });
+}
+
+void RichTextBox::setSelBullet(bool on)
+{
+    QTextList *list = nullptr;
+    forEachSelectedBlock([&](QTextCursor &c, const QTextBlock &b) {
+        if (!on) {
+            if (QTextList *l = b.textList()) {
+                l->remove(b);
+                QTextBlockFormat f = b.blockFormat();
+                f.setIndent(0);
+                c.setBlockFormat(f);
+            }
+            return;
+        }
+        if (b.textList() && b.textList()->format().style() == QTextListFormat::ListDisc) {
+            list = b.textList();
+            return;
+        }
+        if (QTextList *l = b.textList())
+            l->remove(b);
+        if (list) {
+            list->add(b);
+        } else {
+            QTextListFormat lf;
+            lf.setStyle(QTextListFormat::ListDisc);
+            lf.setIndent(1);
+            list = c.createList(lf);
+        }
+    });
+}
+
+int RichTextBox::BulletIndent() const
+{
+    return int(std::lround(document()->indentWidth()));
+}
+
+void RichTextBox::setBulletIndent(int px)
+{
+    document()->setIndentWidth(std::clamp(px, 0, 2000));
+}
+
+std::optional<int> RichTextBox::SelIndent() const
+{
+    return blockAttribute<int>([](const QTextBlock &b) { return indentOf(b.blockFormat()); });
+}
+
+void RichTextBox::setSelIndent(int px)
+{
+    forEachSelectedBlock([px](QTextCursor &c, const QTextBlock &b) {
+        QTextBlockFormat f = b.blockFormat();
+        const int hanging = hangingOf(f);
+        f.setLeftMargin(std::max(0, px + hanging));
+        f.setTextIndent(-hanging);
+        c.setBlockFormat(f);
+    });
+}
+
+std::optional<int> RichTextBox::SelHangingIndent() const
+{
+    return blockAttribute<int>([](const QTextBlock &b) { return hangingOf(b.blockFormat()); });
+}
+
+void RichTextBox::setSelHangingIndent(int px)
+{
+    forEachSelectedBlock([px](QTextCursor &c, const QTextBlock &b) {
+        QTextBlockFormat f = b.blockFormat();
+        const int indent = indentOf(f);
+        f.setLeftMargin(std::max(0, indent + px));
+        f.setTextIndent(-px);
+        c.setBlockFormat(f);
+    });
+}
+
+std::optional<int> RichTextBox::SelAlignment() const
+{
+    return blockAttribute<int>([](const QTextBlock &b) {
+        const Qt::Alignment a = b.blockFormat().alignment();
+        return a & Qt::AlignRight ? 1 : a & Qt::AlignHCenter ? 2 : 0;
+    });
+}
+
+void RichTextBox::setSelAlignment(int alignment)
+{
+    const Qt::Alignment a = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    forEachSelectedBlock([a](QTextCursor &c, const QTextBlock &b) {
+        QTextBlockFormat f = b.blockFormat();
+        f.setAlignment(a);
+        c.setBlockFormat(f);
+    });
+}
+
+// --- the box ---
+
+void RichTextBox::setLocked(bool locked)
+{
+    setReadOnly(locked);
+    // A locked text still takes the caret and the selection keys.
+    setTextInteractionFlags(locked ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                                   : Qt::TextEditorInteraction);
+}
+
+void RichTextBox::setExStyle(int style)
+{
+    m_exStyle = style;
+    applyLook();
+}
+
+void RichTextBox::applyLook()
+{
+    const bool transparent = m_exStyle == WS_EX_TRANSPARENT;
+    QPalette p = palette();
+    p.setColor(QPalette::Base, transparent ? QColor(Qt::transparent) : QColor(Qt::white));
+    p.setColor(QPalette::Text, Qt::black);
+    setPalette(p);
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(!transparent);
+    viewport()->update();
+}
+
+void RichTextBox::Refresh()
+{
+    viewport()->update();
+    update();
+}
+
+// --- messages ---
+
+void RichTextBox::Undo()
+{
+    m_inUndo = true;
+    if (m_lastWasUndo && document()->isRedoAvailable()) {
+        redo();
+        m_lastWasUndo = false;
+    } else if (document()->isUndoAvailable()) {
+        undo();
+        m_lastWasUndo = true;
+    }
+    m_inUndo = false;
+}
+
+void RichTextBox::Clear()
+{
+    if (isReadOnly())
+        return;
+    textCursor().removeSelectedText();
+}
+
+void RichTextBox::PastePlain()
+{
+    if (isReadOnly())
+        return;
+    QString s = QGuiApplication::clipboard()->text();
+    // No text (a picture alone): nothing is pasted, and the selection stays.
+    if (s.isEmpty())
+        return;
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QTextCursor c = textCursor();
+    c.insertText(s, currentCharFormat());
+    setTextCursor(c);
+}
+
+bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
+{
+    if (source->hasImage())
+        return true;
+    for (const char *mime : kRtfMime)
+        if (source->hasFormat(QLatin1String(mime)))
+            return true;
+    return QTextEdit::canInsertFromMimeData(source);
+}
+
+void RichTextBox::insertFromMimeData(const QMimeData *source)
+{
+    if (isReadOnly())
+        return;
+    for (const char *mime : kRtfMime) {
+        if (!source->hasFormat(QLatin1String(mime)))
+            continue;
+        QTextDocument pasted;
+        pasted.setDefaultFont(document()->defaultFont());
+        pasted.setIndentWidth(document()->indentWidth());
+        if (!RtfReader::read(source->data(QLatin1String(mime)), &pasted))
+            break;
+        // Pictures come along with their resources.
+        for (QTextBlock b = pasted.begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isImageFormat()) {
+                    const QTextImageFormat f = it.fragment().charFormat().toImageFormat();
+                    document()->addResource(QTextDocument::ImageResource, QUrl(f.name()),
+                                            RtfCommon::pictureOf(&pasted, f));
+                }
+        textCursor().insertFragment(QTextDocumentFragment(&pasted));
+        ensureCursorVisible();
+        return;
+    }
+    if (source->hasImage() && !source->hasText()) {
+        InsertPicture(qvariant_cast<QImage>(source->imageData()));
+        return;
+    }
+    QTextEdit::insertFromMimeData(source);
+}
+
+void RichTextBox::InsertPicture(const QImage &picture)
+{
+    if (isReadOnly() || picture.isNull())
+        return;
+    textCursor().insertImage(RtfCommon::addPicture(document(), picture, picture.size()));
+    ensureCursorVisible();
+}
+
+QMimeData *RichTextBox::createMimeDataFromSelection() const
+{
+    // The editor's own holder lists a fixed set of formats: its text and HTML go into a plain
+    // holder that shows the RTF too.
+    const std::unique_ptr<QMimeData> own(QTextEdit::createMimeDataFromSelection());
+    auto *data = new QMimeData;
+    data->setText(own->text());
+    data->setHtml(own->html());
+    QTextDocument copy;
+    copy.setDefaultFont(document()->defaultFont());
+    copy.setIndentWidth(document()->indentWidth());
+    QTextCursor(&copy).insertFragment(textCursor().selection());
+    for (QTextBlock b = copy.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) {
+                const QTextImageFormat f = it.fragment().charFormat().toImageFormat();
+                copy.addResource(QTextDocument::ImageResource, QUrl(f.name()), RtfCommon::pictureOf(document(), f));
+            }
+    data->setData(QStringLiteral("text/rtf"), RtfWriter::write(&copy));
+    return data;
+}
+
+// --- lines as shown ---
+
+void RichTextBox::lineOf(int position, int *line, int *lineStart) const
+{
+    const QTextDocument *doc = document();
+    doc->documentLayout()->documentSize();   // lays out what is not laid out yet
+    const QTextBlock target = doc->findBlock(std::clamp(position, 0, std::max(0, doc->characterCount() - 1)));
+    int lines = 0;
+    for (QTextBlock b = doc->begin(); b.isValid() && b != target; b = b.next())
+        lines += std::max(1, b.layout() ? b.layout()->lineCount() : 1);
+    int inBlock = 0;
+    int start = target.position();
+    if (const QTextLayout *layout = target.layout(); layout && layout->lineCount() > 0) {
+        const QTextLine l = layout->lineForTextPosition(position - target.position());
+        if (l.isValid()) {
+            inBlock = l.lineNumber();
+            start = target.position() + l.textStart();
+        }
+    }
+    if (line)
+        *line = lines + inBlock;
+    if (lineStart)
+        *lineStart = start;
+}
+
+int RichTextBox::lineCount() const
+{
+    const QTextDocument *doc = document();
+    doc->documentLayout()->documentSize();
+    int lines = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        lines += std::max(1, b.layout() ? b.layout()->lineCount() : 1);
+    return lines;
+}
+
+int RichTextBox::lineFromChar(int position) const
+{
+    int line = 0;
+    lineOf(position, &line, nullptr);
+    return line;
+}
+
+int RichTextBox::lineIndex(int line) const
+{
+    if (line < 0) {
+        int start = 0;
+        lineOf(textCursor().position(), nullptr, &start);
+        return start;
+    }
+    int lines = 0;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        const int n = std::max(1, b.layout() ? b.layout()->lineCount() : 1);
+        if (line < lines + n) {
+            const QTextLayout *layout = b.layout();
+            return b.position() + (layout && layout->lineCount() > line - lines ? layout->lineAt(line - lines).textStart() : 0);
+        }
+        lines += n;
+    }
+    return -1;
+}
+
+int RichTextBox::firstVisibleLine() const
+{
+    const QTextDocument *doc = document();
+    const QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    layout->documentSize();
+    const int top = verticalScrollBar()->value();
+    int lines = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const QRectF r = layout->blockBoundingRect(b);
+        const QTextLayout *tl = b.layout();
+        const int n = std::max(1, tl ? tl->lineCount() : 1);
+        if (r.bottom() > top) {
+            for (int i = 0; tl && i < tl->lineCount(); ++i)
+                if (r.top() + tl->lineAt(i).rect().bottom() > top)
+                    return lines + i;
+            return lines;
+        }
+        lines += n;
+    }
+    return std::max(0, lines - 1);
+}
+
+void RichTextBox::scrollLines(int count)
+{
+    if (count == 0)
+        return;
+    const QTextDocument *doc = document();
+    const QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    const int target = std::max(0, firstVisibleLine() + count);
+    int lines = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const QTextLayout *tl = b.layout();
+        const int n = std::max(1, tl ? tl->lineCount() : 1);
+        if (target < lines + n) {
+            const QRectF r = layout->blockBoundingRect(b);
+            const double y = r.top() + (tl && tl->lineCount() > target - lines ? tl->lineAt(target - lines).y() : 0);
+            verticalScrollBar()->setValue(int(std::floor(y)));
+            return;
+        }
+        lines += n;
+    }
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+// --- events ---
+
+int RichTextBox::vbKeyCode(int key)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return key;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return key;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return 112 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return 46;
+    default:
+        return 0;
+    }
+}
+
+int RichTextBox::vbShift(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+int RichTextBox::vbButton(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+void RichTextBox::keyPressEvent(QKeyEvent *event)
+{
+    int code = vbKeyCode(event->key());
+    const int shift = vbShift(event->modifiers());
+    if (code != 0) {
+        emit KeyDown(code, shift);
+        if (code == 0) {
+            event->accept();
+            return;
+        }
+    }
+    // Ctrl+Z undoes, and undoes the undo, as the Edit menu's UnDo does.
+    if (event->matches(QKeySequence::Undo) || (event->key() == Qt::Key_Z && shift == 2)) {
+        Undo();
+        event->accept();
+        return;
+    }
+    // The design's shortcuts are the only formatting keys; Qt's own would act twice.
+    if (shift == 2 && (event->key() == Qt::Key_B || event->key() == Qt::Key_I || event->key() == Qt::Key_U)) {
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void RichTextBox::keyReleaseEvent(QKeyEvent *event)
+{
+    const int code = vbKeyCode(event->key());
+    if (code != 0)
+        emit KeyUp(code, vbShift(event->modifiers()));
+    QTextEdit::keyReleaseEvent(event);
+}
+
+void RichTextBox::mousePressEvent(QMouseEvent *event)
+{
+    QTextEdit::mousePressEvent(event);
+    const QPoint p = event->position().toPoint();
+    emit MouseDown(vbButton(event->button()), vbShift(event->modifiers()), p.x(), p.y());
+}
+
+void RichTextBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTextEdit::mouseReleaseEvent(event);
+    const QPoint p = event->position().toPoint();
+    emit MouseUp(vbButton(event->button()), vbShift(event->modifiers()), p.x(), p.y());
+}

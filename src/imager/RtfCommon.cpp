@@ -1,0 +1,88 @@
+#include "RtfCommon.h"
+
+#include <QAtomicInteger>
+#include <QBuffer>
+#include <QImageReader>
+#include <QPixmap>
+#include <QTextDocument>
+#include <QUrl>
+#include <QtEndian>
+
+namespace RtfCommon {
+
+QByteArray bmpFromDib(const QByteArray &dib)
+{
+    if (dib.size() < 40)
+        return {};
+    const auto *d = reinterpret_cast<const uchar *>(dib.constData());
+    const quint32 headerSize = qFromLittleEndian<quint32>(d);
+    if (headerSize < 12 || headerSize > quint32(dib.size()))
+        return {};
+    quint32 colours = 0;
+    quint32 masks = 0;
+    if (headerSize >= 40) {
+        const quint16 bitCount = qFromLittleEndian<quint16>(d + 14);
+        const quint32 compression = qFromLittleEndian<quint32>(d + 16);
+        const quint32 used = qFromLittleEndian<quint32>(d + 32);
+        colours = used ? used : (bitCount <= 8 ? (1u << bitCount) : 0);
+        if (headerSize == 40 && (compression == 3 || compression == 6))
+            masks = compression == 3 ? 12 : 16;
+        if (colours > 65536)
+            return {};
+    }
+    const quint64 offset = 14 + quint64(headerSize) + masks + quint64(colours) * 4;
+    if (offset > quint64(dib.size()) + 14)
+        return {};
+    QByteArray bmp(14, '\0');
+    auto *h = reinterpret_cast<uchar *>(bmp.data());
+    h[0] = 'B';
+    h[1] = 'M';
+    qToLittleEndian<quint32>(quint32(14 + dib.size()), h + 2);
+    qToLittleEndian<quint32>(quint32(offset), h + 10);
+    bmp += dib;
+    return bmp;
+}
+
+QImage decodePicture(const QByteArray &data, const QByteArray &format, int maxSide)
+{
+    if (data.isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > maxSide || size.height() > maxSide
+        || qint64(size.width()) * size.height() > 16LL * 1024 * 1024)
+        return {};
+    QImage image;
+    if (!reader.read(&image))
+        return {};
+    return image;
+}
+
+QTextImageFormat addPicture(QTextDocument *doc, const QImage &image, QSizeF size)
+{
+    static QAtomicInteger<quint64> counter;
+    const QString name = QStringLiteral("picture:%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+    doc->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    QTextImageFormat f;
+    f.setName(name);
+    f.setWidth(size.width());
+    f.setHeight(size.height());
+    return f;
+}
+
+QImage pictureOf(const QTextDocument *doc, const QTextImageFormat &format)
+{
+    const QVariant v = doc->resource(QTextDocument::ImageResource, QUrl(format.name()));
+    if (v.canConvert<QImage>() && v.typeId() == QMetaType::QImage)
+        return v.value<QImage>();
+    if (v.typeId() == QMetaType::QPixmap)
+        return v.value<QPixmap>().toImage();
+    if (v.typeId() == QMetaType::QByteArray)
+        return QImage::fromData(v.toByteArray());
+    return {};
+}
+
+} // namespace RtfCommon

@@ -1,0 +1,959 @@
+#include "RtfReader.h"
+
+#include "RtfCommon.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QImageReader>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+enum class Dest { Text, Skip, FontTable, ColorTable, Picture, ListText, Pn };
+enum class ListKind { None, Bullet, Number };
+enum class PictKind { None, Png, Jpeg, Dib, Unsupported };
+
+struct CharState
+{
+    int font = -1;          // font number; -1: the default font (\deff)
+    int halfPoints = 24;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    int vertical = 0;       // 1 superscript, -1 subscript
+    int color = 0;          // colour table index, 0 = automatic
+    int highlight = 0;
+
+    bool operator==(const CharState &) const = default;
+};
+
+struct ParaState
+{
+    int align = 0;          // 0 left, 1 right, 2 centre, 3 justified
+    int li = 0, fi = 0, ri = 0, sb = 0, sa = 0;   // twips
+};
+
+struct State
+{
+    Dest dest = Dest::Text;
+    CharState chr;
+    ParaState para;
+    int uc = 1;
+};
+
+struct FontDef
+{
+    QString name;
+    int codePage = 0;       // 0: the document's; 2: symbol
+};
+
+struct Picture
+{
+    PictKind kind = PictKind::None;
+    int picw = 0, pich = 0, goalw = 0, goalh = 0, scalex = 100, scaley = 100;
+    QByteArray hex;
+    QByteArray bin;
+};
+
+// Words whose group holds no text of the document.
+bool isSkippedDestination(const QByteArray &w)
+{
+    static const char *const words[] = {
+        "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr",
+        "footerf", "footnote", "annotation", "atnid", "atnauthor", "atndate", "atnref", "atrfstart", "atrfend",
+        "xe", "tc", "txe", "rxe", "template", "filetbl", "revtbl", "listtable", "listoverridetable", "pgdsctbl",
+        "rsidtbl", "generator", "themedata", "colorschememapping", "latentstyles", "datastore", "xmlnstbl",
+        "fldinst", "nonshppict", "objdata", "objclass", "objname", "bkmkstart", "bkmkend", "comment", "author",
+        "operator", "title", "subject", "keywords", "doccomm", "creatim", "revtim", "printim", "buptim", "shp",
+        "shpinst", "shptxt", "sp", "sn", "sv", "mmathPr", "wgrffmtfilter", "ftnsep", "ftnsepc", "ftncn",
+        "aftnsep", "aftnsepc", "aftncn", "pnseclvl", "listpicture", "passwordhash", "docvar", "userprops",
+        "fchars", "lchars", "hlinkbase", "formfield", "datafield", "defchp", "defpap", "mhtmltag", "htmltag",
+        "pgptbl", "protusertbl", "private", "ud", "upr", "blipuid", "picprop", "falt", "panose", "fname",
+        "ffdeftext", "ffformat", "ffhelptext", "ffl", "ffname", "ffstattext", "xmlopen", "xmlclose",
+        "background", "mmath", "oleclsid", "field_inst", "tcn", "themelang", "factoidname", "smarttag",
+    };
+    static const QSet<QByteArray> set = [] {
+        QSet<QByteArray> s;
+        for (const char *w : words)
+            s.insert(QByteArray(w));
+        return s;
+    }();
+    return set.contains(w);
+}
+
+// Destinations read when marked "\*".
+bool isKnownStarredDestination(const QByteArray &w)
+{
+    return w == "shppict" || w == "pn" || w == "listtext" || w == "pntext" || w == "fldrslt" || w == "result";
+}
+
+// The UTF-16 unit of a \u number (written signed for values above 32767); a number out of
+// range gives the replacement character.
+QChar unicodeOf(int param)
+{
+    if (param < -32768 || param > 65535)
+        return QChar(QChar::ReplacementCharacter);
+    return QChar(char16_t(param < 0 ? param + 65536 : param));
+}
+
+int codePageOfCharset(int charset, int documentCodePage)
+{
+    switch (charset) {
+    case 0:
+    case 1:
+        return documentCodePage;
+    case 2:
+        return 2;
+    case 77:
+        return 10000;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 130:
+        return 1361;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    case 255:
+        return 437;
+    default:
+        return documentCodePage;
+    }
+}
+
+QByteArray codecName(int codePage)
+{
+    switch (codePage) {
+    case 10000:
+        return "macintosh";
+    case 932:
+        return "Shift_JIS";
+    case 936:
+        return "GBK";
+    case 949:
+        return "windows-949";
+    case 950:
+        return "Big5";
+    case 437:
+        return "IBM437";
+    case 850:
+        return "IBM850";
+    case 65001:
+        return "UTF-8";
+    default:
+        return "windows-" + QByteArray::number(codePage);
+    }
+}
+
+class Parser
+{
+public:
+    Parser(const QByteArray &in, QTextDocument *doc) : m_in(in), m_doc(doc), m_cursor(doc) {}
+
+    void run();
+
+private:
+    // --- tokens ---
+    void controlWord();
+    void controlSymbol(char c);
+    void word(const QByteArray &w, bool hasParam, int param);
+    void plainBytes();
+    void pushGroup();
+    void popGroup();
+    void skipGroup();
+
+    // --- text ---
+    void addText(const QString &s) { addText(s, m_cur.chr); }
+    void addText(const QString &s, const CharState &format);
+    void addByte(char b);
+    void flushBytes();
+    void flushText();
+    int currentCodePage() const;
+    QString decode(const QByteArray &bytes, int codePage);
+    void endParagraph();
+    void applyBlock();
+    QTextCharFormat charFormat(const CharState &s);
+    void finishPicture();
+    void skipUnicodeFallback() { m_ucSkip = std::clamp(m_cur.uc, 0, 16); }
+    // The code page of the font entry being read (\cpg wins over \fcharset).
+    int fontCodePage() const
+    {
+        return m_fontCharset < 0 ? -m_fontCharset : codePageOfCharset(m_fontCharset, m_documentCodePage);
+    }
+
+    const QByteArray &m_in;
+    qsizetype m_pos = 0;
+    QTextDocument *m_doc;
+    QTextCursor m_cursor;
+
+    std::vector<State> m_stack;
+    State m_cur;
+    bool m_starred = false;
+    bool m_firstInGroup = false;
+    int m_ucSkip = 0;
+
+    int m_documentCodePage = 1252;
+    int m_deff = 0;
+    QHash<int, FontDef> m_fonts;
+    int m_fontNumber = 0;
+    int m_fontCharset = 0;
+    QString m_fontName;
+    QList<QColor> m_colors;
+    int m_red = -1, m_green = -1, m_blue = -1;
+
+    QString m_text;
+    CharState m_textFormat;
+    QByteArray m_bytes;
+    int m_bytesCodePage = 1252;
+    CharState m_bytesFormat;
+    std::unordered_map<int, std::unique_ptr<QStringDecoder>> m_decoders;
+    CharState m_cachedState;
+    QTextCharFormat m_cachedFormat;
+    bool m_hasCached = false;
+
+    ListKind m_paraList = ListKind::None;
+    QString m_listText;
+    QTextList *m_lastList = nullptr;
+    ListKind m_lastListKind = ListKind::None;
+    bool m_contentSincePar = false;
+    int m_parCount = 0;
+
+    Picture m_pict;
+};
+
+void Parser::run()
+{
+    const qsizetype n = m_in.size();
+    while (m_pos < n) {
+        const char c = m_in.at(m_pos);
+        if (c == '{') {
+            ++m_pos;
+            pushGroup();
+        } else if (c == '}') {
+            ++m_pos;
+            popGroup();
+        } else if (c == '\\') {
+            ++m_pos;
+            controlWord();
+        } else if (c == '\r' || c == '\n' || c == '\0') {
+            ++m_pos;
+        } else {
+            plainBytes();
+        }
+    }
+    flushText();
+    // A document ends with the mark of its last paragraph: the empty paragraph after a closing
+    // \par is no paragraph of the text.
+    if (m_parCount > 0 && !m_contentSincePar) {
+        m_cursor.movePosition(QTextCursor::End);
+        m_cursor.deletePreviousChar();
+    } else {
+        applyBlock();
+    }
+}
+
+void Parser::pushGroup()
+{
+    flushBytes();
+    m_ucSkip = 0;
+    if (int(m_stack.size()) >= RtfReader::MaxDepth) {
+        // Too deep to be a document: the group is left out whole.
+        skipGroup();
+        return;
+    }
+    m_stack.push_back(m_cur);
+    m_starred = false;
+    m_firstInGroup = true;
+}
+
+void Parser::popGroup()
+{
+    flushBytes();
+    m_ucSkip = 0;
+    m_starred = false;
+    m_firstInGroup = false;
+    if (m_stack.empty())
+        return;   // an unbalanced closing brace
+    const Dest ending = m_cur.dest;
+    const State parent = m_stack.back();
+    m_stack.pop_back();
+    if (ending == Dest::Picture && parent.dest != Dest::Picture) {
+        if (parent.dest == Dest::Text)
+            finishPicture();
+        m_pict = Picture();
+    } else if (ending == Dest::ListText && parent.dest != Dest::ListText) {
+        // The number or bullet shown before a list paragraph: a number when it holds a digit or
+        // a letter followed by "." or ")".
+        static const QRegularExpression numbered(QStringLiteral("[0-9]|\\b[A-Za-z]{1,4}[.)]"));
+        m_paraList = m_listText.contains(numbered) ? ListKind::Number : ListKind::Bullet;
+        m_listText.clear();
+    } else if (ending == Dest::FontTable && !m_fontName.trimmed().isEmpty()) {
+        // A font entry without its ";".
+        m_fonts.insert(m_fontNumber, {m_fontName.trimmed(), fontCodePage()});
+        m_fontName.clear();
+    }
+    m_cur = parent;
+    // The document ends with its outermost group; what follows it is no part of it.
+    if (m_stack.empty())
+        m_pos = m_in.size();
+}
+
+// Leaves out the rest of the current group, its closing brace included (binary data and escaped
+// braces do not count).
+void Parser::skipGroup()
+{
+    int depth = 1;
+    const qsizetype n = m_in.size();
+    while (m_pos < n) {
+        const char c = m_in.at(m_pos++);
+        if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            if (--depth == 0)
+                return;
+        } else if (c == '\\' && m_pos < n) {
+            if (m_in.at(m_pos) == 'b' && m_in.mid(m_pos, 3) == "bin") {
+                qsizetype p = m_pos + 3;
+                qint64 count = 0;
+                while (p < n && std::isdigit(static_cast<unsigned char>(m_in.at(p))) && count < n)
+                    count = count * 10 + (m_in.at(p++) - '0');
+                if (p < n && m_in.at(p) == ' ')
+                    ++p;
+                m_pos = std::min<qint64>(n, p + count);
+            } else {
+                ++m_pos;
+            }
+        }
+    }
+}
+
+void Parser::controlWord()
+{
+    const qsizetype n = m_in.size();
+    if (m_pos >= n)
+        return;
+    const char c = m_in.at(m_pos);
+    if (!std::isalpha(static_cast<unsigned char>(c))) {
+        ++m_pos;
+        controlSymbol(c);
+        return;
+    }
+    const qsizetype start = m_pos;
+    while (m_pos < n && std::isalpha(static_cast<unsigned char>(m_in.at(m_pos))))
+        ++m_pos;
+    const QByteArray w = m_in.mid(start, std::min<qsizetype>(m_pos - start, 32));
+    bool hasParam = false;
+    bool negative = false;
+    qint64 value = 0;
+    if (m_pos < n && m_in.at(m_pos) == '-' && m_pos + 1 < n && std::isdigit(static_cast<unsigned char>(m_in.at(m_pos + 1)))) {
+        negative = true;
+        ++m_pos;
+    }
+    while (m_pos < n && std::isdigit(static_cast<unsigned char>(m_in.at(m_pos)))) {
+        hasParam = true;
+        if (value < 100000000000LL)
+            value = value * 10 + (m_in.at(m_pos) - '0');
+        ++m_pos;
+    }
+    if (m_pos < n && m_in.at(m_pos) == ' ')
+        ++m_pos;
+    value = std::min<qint64>(value, std::numeric_limits<int>::max());
+    const int param = int(negative ? -value : value);
+    word(w, hasParam, param);
+}
+
+void Parser::controlSymbol(char c)
+{
+    const bool firstInGroup = m_firstInGroup;
+    m_firstInGroup = false;
+    if (c == '*') {
+        m_starred = firstInGroup || m_starred;
+        return;
+    }
+    if (m_ucSkip > 0 && c != '{' && c != '}' && c != '\\') {
+        --m_ucSkip;
+        if (c == '\'')
+            m_pos = std::min(m_in.size(), m_pos + 2);
+        return;
+    }
+    switch (c) {
+    case '\'': {
+        if (m_pos + 2 > m_in.size()) {
+            m_pos = m_in.size();
+            return;
+        }
+        bool ok = false;
+        const int v = m_in.mid(m_pos, 2).toInt(&ok, 16);
+        m_pos += 2;
+        if (ok)
+            addByte(char(v));
+        return;
+    }
+    case '\\':
+    case '{':
+    case '}':
+        addByte(c);
+        return;
+    case '~':
+        addText(QString(QChar(0x00A0)));
+        return;
+    case '_':
+        addText(QString(QChar(0x2011)));
+        return;
+    case '-':
+        return;   // an optional hyphen
+    case '\r':
+    case '\n':
+        endParagraph();
+        return;
+    case '\t':
+        addText(QStringLiteral("\t"));
+        return;
+    default:
+        return;
+    }
+}
+
+void Parser::word(const QByteArray &w, bool hasParam, int param)
+{
+    const bool firstInGroup = m_firstInGroup;
+    m_firstInGroup = false;
+    const bool starred = m_starred;
+    m_starred = false;
+    const bool on = !hasParam || param != 0;
+
+    // Destinations.
+    if (starred && !isKnownStarredDestination(w)) {
+        skipGroup();
+        popGroup();
+        return;
+    }
+    if (isSkippedDestination(w) && (firstInGroup || starred)) {
+        skipGroup();
+        popGroup();
+        return;
+    }
+    if (w == "bin") {
+        const qint64 count = std::clamp<qint64>(param, 0, m_in.size() - m_pos);
+        if (m_cur.dest == Dest::Picture && m_pict.bin.size() + count <= RtfCommon::MaxPictureBytes)
+            m_pict.bin.append(m_in.constData() + m_pos, count);
+        m_pos += count;
+        return;
+    }
+    if (m_ucSkip > 0) {
+        --m_ucSkip;
+        return;
+    }
+
+    switch (m_cur.dest) {
+    case Dest::FontTable:
+        if (w == "f") {
+            m_fontNumber = param;
+            m_fontCharset = 0;
+            m_fontName.clear();
+        } else if (w == "fcharset") {
+            m_fontCharset = param;
+        } else if (w == "cpg") {
+            m_fontCharset = -param;
+        }
+        return;
+    case Dest::ColorTable:
+        if (w == "red")
+            m_red = std::clamp(param, 0, 255);
+        else if (w == "green")
+            m_green = std::clamp(param, 0, 255);
+        else if (w == "blue")
+            m_blue = std::clamp(param, 0, 255);
+        return;
+    case Dest::Picture:
+        if (w == "pngblip")
+            m_pict.kind = PictKind::Png;
+        else if (w == "jpegblip")
+            m_pict.kind = PictKind::Jpeg;
+        else if (w == "dibitmap")
+            m_pict.kind = PictKind::Dib;
+        else if (w == "wbitmap" || w == "wmetafile" || w == "emfblip" || w == "macpict" || w == "pmmetafile")
+            m_pict.kind = PictKind::Unsupported;
+        else if (w == "picw")
+            m_pict.picw = param;
+        else if (w == "pich")
+            m_pict.pich = param;
+        else if (w == "picwgoal")
+            m_pict.goalw = param;
+        else if (w == "pichgoal")
+            m_pict.goalh = param;
+        else if (w == "picscalex")
+            m_pict.scalex = param;
+        else if (w == "picscaley")
+            m_pict.scaley = param;
+        return;
+    case Dest::Pn:
+        if (w == "pnlvlblt")
+            m_paraList = ListKind::Bullet;
+        else if ((w == "pnlvlbody" || w == "pndec" || w == "pnucltr" || w == "pnlcltr" || w == "pnucrm"
+                  || w == "pnlcrm") && m_paraList == ListKind::None)
+            m_paraList = ListKind::Number;
+        return;
+    case Dest::ListText:
+        if (w == "u") {
+            m_listText += unicodeOf(param);
+            skipUnicodeFallback();
+        } else if (w == "uc") {
+            m_cur.uc = std::clamp(param, 0, 16);
+        }
+        return;
+    case Dest::Skip:
+        return;
+    case Dest::Text:
+        break;
+    }
+
+    // Destinations that change how the group is read.
+    if (w == "fonttbl") {
+        flushText();
+        m_cur.dest = Dest::FontTable;
+        m_fontName.clear();
+        return;
+    }
+    if (w == "colortbl") {
+        flushText();
+        m_cur.dest = Dest::ColorTable;
+        m_red = m_green = m_blue = -1;
+        return;
+    }
+    if (w == "pict") {
+        flushText();
+        m_cur.dest = Dest::Picture;
+        m_pict = Picture();
+        return;
+    }
+    if (w == "pntext" || w == "listtext") {
+        flushText();
+        m_cur.dest = Dest::ListText;
+        m_listText.clear();
+        return;
+    }
+    if (w == "pn") {
+        flushText();
+        m_cur.dest = Dest::Pn;
+        return;
+    }
+
+    // Document.
+    if (w == "ansicpg") {
+        if (param > 0 && param < 70000 && QStringDecoder(codecName(param).constData()).isValid())
+            m_documentCodePage = param;
+        return;
+    }
+    if (w == "mac") {
+        m_documentCodePage = 10000;
+        return;
+    }
+    if (w == "pc") {
+        m_documentCodePage = 437;
+        return;
+    }
+    if (w == "pca") {
+        m_documentCodePage = 850;
+        return;
+    }
+    if (w == "deff") {
+        m_deff = param;
+        return;
+    }
+    if (w == "uc") {
+        m_cur.uc = std::clamp(param, 0, 16);
+        return;
+    }
+    if (w == "u") {
+        addText(QString(unicodeOf(param)));
+        skipUnicodeFallback();
+        return;
+    }
+
+    // Special characters.
+    static const QHash<QByteArray, char16_t> specials = {
+        {"tab", u'\t'},        {"cell", u'\t'},       {"nestcell", u'\t'},   {"line", 0x2028},
+        {"emdash", 0x2014},    {"endash", 0x2013},    {"bullet", 0x2022},    {"lquote", 0x2018},
+        {"rquote", 0x2019},    {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", 0x2003},
+        {"enspace", 0x2002},   {"qmspace", 0x2005},   {"zwj", 0x200D},       {"zwnj", 0x200C},
+        {"ltrmark", 0x200E},   {"rtlmark", 0x200F},   {"zwbo", 0x200B},
+    };
+    if (const auto it = specials.constFind(w); it != specials.constEnd()) {
+        addText(QString(QChar(*it)));
+        return;
+    }
+    if (w == "par" || w == "row" || w == "nestrow") {
+        endParagraph();
+        return;
+    }
+
+    // Character formatting.
+    CharState &ch = m_cur.chr;
+    if (w == "plain") {
+        ch = CharState();
+    } else if (w == "b") {
+        ch.bold = on;
+    } else if (w == "i") {
+        ch.italic = on;
+    } else if (w == "strike" || w == "striked") {
+        ch.strike = on;
+    } else if (w == "ulnone") {
+        ch.underline = false;
+    } else if (w.startsWith("ul") && w != "ulc") {
+        ch.underline = on;
+    } else if (w == "fs") {
+        ch.halfPoints = hasParam ? std::clamp(param, 2, RtfCommon::MaxHalfPoints) : 24;
+    } else if (w == "f") {
+        ch.font = param;
+    } else if (w == "cf") {
+        ch.color = std::max(0, param);
+    } else if (w == "highlight" || w == "cb" || w == "chcbpat") {
+        ch.highlight = std::max(0, param);
+    } else if (w == "super") {
+        ch.vertical = on ? 1 : 0;
+    } else if (w == "sub") {
+        ch.vertical = on ? -1 : 0;
+    } else if (w == "nosupersub") {
+        ch.vertical = 0;
+    }
+    // Paragraph formatting.
+    ParaState &pa = m_cur.para;
+    const int twips = std::clamp(param, -RtfCommon::MaxIndentTwips, RtfCommon::MaxIndentTwips);
+    if (w == "pard")
+        pa = ParaState();
+    else if (w == "ql")
+        pa.align = 0;
+    else if (w == "qr")
+        pa.align = 1;
+    else if (w == "qc")
+        pa.align = 2;
+    else if (w == "qj" || w == "qd")
+        pa.align = 3;
+    else if (w == "li" || w == "lin")
+        pa.li = twips;
+    else if (w == "ri" || w == "rin")
+        pa.ri = twips;
+    else if (w == "fi")
+        pa.fi = twips;
+    else if (w == "sb")
+        pa.sb = std::max(0, twips);
+    else if (w == "sa")
+        pa.sa = std::max(0, twips);
+    else if (w == "ls" && param > 0 && m_paraList == ListKind::None)
+        m_paraList = ListKind::Bullet;
+}
+
+void Parser::plainBytes()
+{
+    const qsizetype n = m_in.size();
+    while (m_pos < n) {
+        const char c = m_in.at(m_pos);
+        if (c == '{' || c == '}' || c == '\\')
+            return;
+        ++m_pos;
+        if (c == '\r' || c == '\n' || c == '\0')
+            continue;
+        m_firstInGroup = false;
+        if (m_ucSkip > 0) {
+            --m_ucSkip;
+            continue;
+        }
+        switch (m_cur.dest) {
+        case Dest::FontTable:
+            if (c == ';') {
+                flushBytes();
+                // A name given before an inner group (an alternative name) is already in.
+                if (!m_fontName.trimmed().isEmpty())
+                    m_fonts.insert(m_fontNumber, {m_fontName.trimmed(), fontCodePage()});
+                m_fontName.clear();
+            } else {
+                addByte(c);
+            }
+            break;
+        case Dest::ColorTable:
+            if (c == ';') {
+                m_colors.append(m_red < 0 && m_green < 0 && m_blue < 0
+                                    ? QColor()
+                                    : QColor(std::max(0, m_red), std::max(0, m_green), std::max(0, m_blue)));
+                m_red = m_green = m_blue = -1;
+            }
+            break;
+        case Dest::Picture:
+            if (m_pict.hex.size() < 2 * RtfCommon::MaxPictureBytes && std::isxdigit(static_cast<unsigned char>(c)))
+                m_pict.hex.append(c);
+            break;
+        case Dest::Text:
+        case Dest::ListText: {
+            // A run of plain ASCII goes in at once.
+            qsizetype end = m_pos - 1;
+            while (end < n) {
+                const char d = m_in.at(end);
+                if (d == '{' || d == '}' || d == '\\' || d == '\r' || d == '\n' || d == '\0' || (d & 0x80))
+                    break;
+                ++end;
+            }
+            if (end > m_pos - 1) {
+                addText(QString::fromLatin1(m_in.constData() + m_pos - 1, end - (m_pos - 1)), m_cur.chr);
+                m_pos = end;
+            } else {
+                addByte(c);
+            }
+            break;
+        }
+        case Dest::Pn:
+        case Dest::Skip:
+            break;
+        }
+    }
+}
+
+int Parser::currentCodePage() const
+{
+    const int font = m_cur.chr.font < 0 ? m_deff : m_cur.chr.font;
+    const auto it = m_fonts.constFind(font);
+    if (it == m_fonts.constEnd() || it->codePage == 0)
+        return m_documentCodePage;
+    return it->codePage;
+}
+
+void Parser::addByte(char b)
+{
+    // Font names are in the document's code page.
+    const int cp = m_cur.dest == Dest::FontTable ? m_documentCodePage : currentCodePage();
+    if (!m_bytes.isEmpty() && (m_bytesCodePage != cp || !(m_bytesFormat == m_cur.chr)))
+        flushBytes();
+    if ((b & 0x80) == 0 && m_bytes.isEmpty() && m_cur.dest != Dest::FontTable) {
+        // Plain ASCII: no decoder needed.
+        addText(QString(QChar(char16_t(b))));
+        return;
+    }
+    m_bytesCodePage = cp;
+    m_bytesFormat = m_cur.chr;
+    m_bytes.append(b);
+}
+
+QString Parser::decode(const QByteArray &bytes, int codePage)
+{
+    if (codePage == 2) {
+        // Symbol fonts: their bullet at 0xB7, every other byte as its own code.
+        QString s;
+        for (char b : bytes)
+            s += uchar(b) == 0xB7 ? QChar(0x2022) : QChar(uchar(b));
+        return s;
+    }
+    auto &d = m_decoders[codePage];
+    if (!d) {
+        d = std::make_unique<QStringDecoder>(codecName(codePage).constData());
+        if (!d->isValid())
+            d = std::make_unique<QStringDecoder>("windows-1252");
+    }
+    QString s = d->decode(bytes);
+    d->resetState();
+    return s;
+}
+
+void Parser::flushBytes()
+{
+    if (m_bytes.isEmpty())
+        return;
+    const QByteArray bytes = std::exchange(m_bytes, QByteArray());
+    const QString s = decode(bytes, m_bytesCodePage);
+    if (m_cur.dest == Dest::FontTable)
+        m_fontName += s;
+    else if (m_cur.dest == Dest::ListText)
+        m_listText += s;
+    else if (m_cur.dest == Dest::Text)
+        addText(s, m_bytesFormat);
+}
+
+void Parser::addText(const QString &s, const CharState &format)
+{
+    if (m_cur.dest == Dest::ListText) {
+        m_listText += s;
+        return;
+    }
+    if (m_cur.dest != Dest::Text)
+        return;
+    if (!m_bytes.isEmpty()) {
+        // Bytes waiting for their decoder come first.
+        const QByteArray bytes = std::exchange(m_bytes, QByteArray());
+        addText(decode(bytes, m_bytesCodePage), m_bytesFormat);
+    }
+    if (!m_text.isEmpty() && !(m_textFormat == format))
+        flushText();
+    m_textFormat = format;
+    m_text += s;
+}
+
+QTextCharFormat Parser::charFormat(const CharState &s)
+{
+    if (m_hasCached && m_cachedState == s)
+        return m_cachedFormat;
+    QTextCharFormat f;
+    const auto font = m_fonts.constFind(s.font < 0 ? m_deff : s.font);
+    const QString family = font != m_fonts.constEnd() && !font->name.isEmpty() ? font->name : m_doc->defaultFont().family();
+    f.setFontFamilies(QStringList{family});
+    f.setFontPointSize(s.halfPoints / 2.0);
+    f.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(s.italic);
+    f.setFontUnderline(s.underline);
+    f.setFontStrikeOut(s.strike);
+    if (s.vertical)
+        f.setVerticalAlignment(s.vertical > 0 ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignSubScript);
+    if (s.color > 0 && s.color < m_colors.size() && m_colors.at(s.color).isValid())
+        f.setForeground(m_colors.at(s.color));
+    if (s.highlight > 0 && s.highlight < m_colors.size() && m_colors.at(s.highlight).isValid())
+        f.setBackground(m_colors.at(s.highlight));
+    m_cachedState = s;
+    m_cachedFormat = f;
+    m_hasCached = true;
+    return f;
+}
+
+void Parser::flushText()
+{
+    if (!m_bytes.isEmpty() && m_cur.dest == Dest::Text)
+        flushBytes();
+    if (m_text.isEmpty())
+        return;
+    m_cursor.insertText(m_text, charFormat(m_textFormat));
+    m_text.clear();
+    m_contentSincePar = true;
+}
+
+void Parser::applyBlock()
+{
+    const ParaState &p = m_cur.para;
+    QTextBlockFormat bf;
+    static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignJustify};
+    bf.setAlignment(aligns[std::clamp(p.align, 0, 3)]);
+    bf.setRightMargin(std::max(0, p.ri) / double(RtfCommon::TwipsPerPixel));
+    bf.setTopMargin(p.sb / double(RtfCommon::TwipsPerPixel));
+    bf.setBottomMargin(p.sa / double(RtfCommon::TwipsPerPixel));
+    if (m_paraList != ListKind::None) {
+        // The bullet hangs in the list's own indent; what lies beyond it is the paragraph's margin.
+        bf.setLeftMargin(std::max(0.0, p.li / double(RtfCommon::TwipsPerPixel) - m_doc->indentWidth()));
+    } else {
+        bf.setLeftMargin(std::max(0, p.li) / double(RtfCommon::TwipsPerPixel));
+        bf.setTextIndent(p.fi / double(RtfCommon::TwipsPerPixel));
+    }
+    m_cursor.setBlockFormat(bf);
+    m_cursor.setBlockCharFormat(charFormat(m_cur.chr));
+    if (m_paraList == ListKind::None) {
+        m_lastList = nullptr;
+        return;
+    }
+    const QTextBlock previous = m_cursor.block().previous();
+    if (m_lastList && m_lastListKind == m_paraList && previous.isValid() && previous.textList() == m_lastList) {
+        m_lastList->add(m_cursor.block());
+        return;
+    }
+    QTextListFormat lf;
+    lf.setStyle(m_paraList == ListKind::Bullet ? QTextListFormat::ListDisc : QTextListFormat::ListDecimal);
+    lf.setIndent(1);
+    m_lastList = m_cursor.createList(lf);
+    m_lastListKind = m_paraList;
+}
+
+void Parser::endParagraph()
+{
+    if (m_cur.dest != Dest::Text)
+        return;
+    flushText();
+    applyBlock();
+    m_cursor.insertBlock(QTextBlockFormat(), charFormat(m_cur.chr));
+    m_paraList = ListKind::None;
+    m_contentSincePar = false;
+    ++m_parCount;
+}
+
+void Parser::finishPicture()
+{
+    flushText();
+    if (m_pict.kind == PictKind::None || m_pict.kind == PictKind::Unsupported)
+        return;
+    QByteArray data = m_pict.bin.isEmpty() ? QByteArray::fromHex(m_pict.hex) : m_pict.bin;
+    QByteArray format = m_pict.kind == PictKind::Png ? "PNG" : m_pict.kind == PictKind::Jpeg ? "JPEG" : "BMP";
+    if (m_pict.kind == PictKind::Dib) {
+        data = RtfCommon::bmpFromDib(data);
+        if (data.isEmpty())
+            return;
+    }
+    const QImage image = RtfCommon::decodePicture(data, format, RtfReader::MaxPictureSide);
+    if (image.isNull())
+        return;
+    QSizeF size(image.width(), image.height());
+    if (m_pict.goalw > 0 && m_pict.goalh > 0)
+        size = QSizeF(m_pict.goalw / double(RtfCommon::TwipsPerPixel), m_pict.goalh / double(RtfCommon::TwipsPerPixel));
+    size = QSizeF(size.width() * std::clamp(m_pict.scalex, 1, 1000) / 100.0,
+                  size.height() * std::clamp(m_pict.scaley, 1, 1000) / 100.0);
+    size = size.boundedTo(QSizeF(RtfReader::MaxPictureSide, RtfReader::MaxPictureSide));
+    const QTextImageFormat f = RtfCommon::addPicture(m_doc, image, size);
+    QTextCharFormat chars = charFormat(m_cur.chr);
+    chars.merge(f);
+    m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), chars);
+    m_contentSincePar = true;
+}
+
+} // namespace
+
+bool RtfReader::isRtf(const QByteArray &data)
+{
+    qsizetype i = 0;
+    while (i < data.size() && std::isspace(static_cast<unsigned char>(data.at(i))))
+        ++i;
+    return data.mid(i, 5) == "{\\rtf";
+}
+
+bool RtfReader::read(const QByteArray &data, QTextDocument *doc, QString *error)
+{
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    doc->clear();
+    bool ok = isRtf(data);
+    if (ok) {
+        Parser parser(data, doc);
+        parser.run();
+    } else if (error) {
+        *error = QStringLiteral("The file is not in Rich Text Format.");
+    }
+    doc->setUndoRedoEnabled(undo);
+    doc->setModified(false);
+    return ok;
+}

@@ -1,0 +1,37 @@
+// The compressor window audited as the keyboard, a screen reader and the eye meet it, in both
+// tools' panels and both layouts.
+#include "AuditShots.h"
+#include "CsoTestSupport.h"
+#include "frmCiso.h"
+#include "frmCisoMnu.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+TEST_F(CsoTest, CompressorWindowAudit)
+{
+    options()->box("chkRunCiso")->setChecked(true);
+    options()->box("chkRunCisoPlus")->setChecked(true);
+    frmCiso *w = frmCiso::get();
+    ASSERT_TRUE(w);
+    frmCisoMnu *m = frmCisoMnu::get();
+    w->show();
+    m->mnuCiso_Click(0);
+    w->Text1->setText(QStringLiteral("/srv/games/Jet Moto Racer (EU).iso"));
+    auditWindow(w, QStringLiteral("ciso-single"));
+    m->mnuCiso_Click(2);
+    auditWindow(w, QStringLiteral("cisoplus-single"));
+
+    options()->check();
+    const QString games = folder(QStringLiteral("games"));
+    for (const char *name : {"Alpha Squad.iso", "Beta Racer.ISO"})
+        home.write(QStringLiteral("games/%1").arg(QLatin1String(name)), QByteArray(1536 * 1024, 'x'));
+    m->mnuCiso_Click(0);
+    w->btn_Resize_Click(0);
+    w->Text1->setText(games);
+    w->CSO_FileInst(games);
+    auditWindow(w, QStringLiteral("ciso-multi"));
+    m->mnuCiso_Click(2);
+    auditWindow(w, QStringLiteral("cisoplus-multi"));
+}

@@ -1,0 +1,204 @@
+// Copying and deleting: chunks and their progress, cancel, replacement, folders, a full disk.
+#include "FileTransfer.h"
+#include "ReadOnlyFolder.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+class TransferTest : public HomeTest
+{
+protected:
+    void TearDown() override { FileTransfer::setChunkSize(1024 * 1024); }
+    QString write(const QString &name, qint64 size)
+    {
+        QByteArray data(size, '\0');
+        for (qint64 i = 0; i < size; ++i)
+            data[i] = char('a' + i % 26);
+        return home.write(name, data);
+    }
+    // Entries of a folder, hidden ones included.
+    QStringList entries(const QString &relative) const
+    {
+        return QDir(home.file(relative)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+};
+
+} // namespace
+
+TEST_F(TransferTest, ChunksReportEveryStepAndTheCopyIsExact)
+{
+    FileTransfer::setChunkSize(1024);
+    const QString src = write(QStringLiteral("src/game.iso"), 2500);
+    QDir().mkpath(home.file(QStringLiteral("dst")));
+    QList<std::int64_t> steps;
+    const auto r = FileTransfer::copyFile(src, home.file(QStringLiteral("dst/game.iso")),
+                                          [&](std::int64_t done, std::int64_t total) {
+                                              EXPECT_EQ(total, 2500);
+                                              steps << done;
+                                              return true;
+                                          });
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_EQ(steps, (QList<std::int64_t>{1024, 2048, 2500}));
+    EXPECT_EQ(home.read(QStringLiteral("dst/game.iso")), home.read(QStringLiteral("src/game.iso")));
+    EXPECT_EQ(entries(QStringLiteral("dst")), QStringList{QStringLiteral("game.iso")}); // no temporary left
+}
+
+TEST_F(TransferTest, EmptyFilesAreCopiedAndLongerTargetsReplacedWhole)
+{
+    const QString empty = home.write(QStringLiteral("src/empty.txt"), QByteArray());
+    QDir().mkpath(home.file(QStringLiteral("dst")));
+    ASSERT_TRUE(FileTransfer::copyFile(empty, home.file(QStringLiteral("dst/empty.txt")), {}).ok());
+    EXPECT_TRUE(QFileInfo(home.file(QStringLiteral("dst/empty.txt"))).isFile());
+    EXPECT_EQ(QFileInfo(home.file(QStringLiteral("dst/empty.txt"))).size(), 0);
+
+    const QString src = write(QStringLiteral("src/short.bin"), 100);
+    home.write(QStringLiteral("dst/short.bin"), QByteArray(5000, 'x'));
+    ASSERT_TRUE(FileTransfer::copyFile(src, home.file(QStringLiteral("dst/short.bin")), {}).ok());
+    EXPECT_EQ(home.read(QStringLiteral("dst/short.bin")), home.read(QStringLiteral("src/short.bin")));
+}
+
+TEST_F(TransferTest, CancelLeavesNoPartFileAndTheOldTargetIntact)
+{
+    FileTransfer::setChunkSize(1000);
+    const QString src = write(QStringLiteral("src/big.iso"), 10000);
+    home.write(QStringLiteral("dst/big.iso"), "the old file");
+    int calls = 0;
+    const auto r = FileTransfer::copyFile(src, home.file(QStringLiteral("dst/big.iso")),
+                                          [&](std::int64_t, std::int64_t) { return ++calls < 3; });
+    EXPECT_EQ(r.outcome, FileTransfer::Outcome::Cancelled);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(home.read(QStringLiteral("dst/big.iso")), QByteArray("the old file"));
+    EXPECT_EQ(entries(QStringLiteral("dst")), QStringList{QStringLiteral("big.iso")});
+    EXPECT_EQ(QFileInfo(src).size(), 10000); // the source is untouched
+}
+
+TEST_F(TransferTest, FileOntoItselfAndFolderIntoItselfAreRefused)
+{
+    const QString src = write(QStringLiteral("src/a.iso"), 10);
+    EXPECT_EQ(FileTransfer::copyFile(src, src, {}).outcome, FileTransfer::Outcome::Refused);
+    EXPECT_EQ(home.read(QStringLiteral("src/a.iso")).size(), 10);
+    EXPECT_EQ(FileTransfer::copyFolder(home.file(QStringLiteral("src")), home.file(QStringLiteral("src/inner")), {}).outcome,
+              FileTransfer::Outcome::Refused);
+    EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("src/inner"))));
+}
+
+TEST_F(TransferTest, FoldersGoFileByFileIntoAnExistingTarget)
+{
+    FileTransfer::setChunkSize(512);
+    write(QStringLiteral("src/GAME/EBOOT.PBP"), 1500);
+    write(QStringLiteral("src/GAME/sub/data.bin"), 600);
+    home.write(QStringLiteral("src/GAME/.hidden"), "h");
+    home.write(QStringLiteral("src/GAME/empty"), QByteArray());
+    QFile::link(QStringLiteral("EBOOT.PBP"), home.file(QStringLiteral("src/GAME/link")));
+    home.write(QStringLiteral("dst/GAME/keep.txt"), "kept");
+    home.write(QStringLiteral("dst/GAME/EBOOT.PBP"), "old");
+    QStringList files;
+    std::int64_t last = 0;
+    const auto r = FileTransfer::copyFolder(
+        home.file(QStringLiteral("src/GAME")), home.file(QStringLiteral("dst/GAME")),
+        [&](std::int64_t done, std::int64_t total) {
+            EXPECT_EQ(total, 2101);
+            EXPECT_GT(done, last);
+            last = done;
+            return true;
+        },
+        [&](const QString &source, const QString &) { files << QFileInfo(source).fileName(); });
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_EQ(last, 2101);
+    files.sort();
+    EXPECT_EQ(files, (QStringList{".hidden", "EBOOT.PBP", "data.bin", "empty"}));
+    EXPECT_EQ(home.read(QStringLiteral("dst/GAME/EBOOT.PBP")), home.read(QStringLiteral("src/GAME/EBOOT.PBP")));
+    EXPECT_EQ(home.read(QStringLiteral("dst/GAME/sub/data.bin")), home.read(QStringLiteral("src/GAME/sub/data.bin")));
+    EXPECT_EQ(home.read(QStringLiteral("dst/GAME/keep.txt")), QByteArray("kept"));
+    EXPECT_TRUE(QFileInfo(home.file(QStringLiteral("dst/GAME/link"))).isSymLink());
+}
+
+// A real full file system: a small tmpfs where the machine allows mounting one, else a file
+// size limit of the same size.
+TEST_F(TransferTest, AFullDiskLeavesNothingUnderTheRealName)
+{
+    const QString small = home.file(QStringLiteral("small"));
+    QDir().mkpath(small);
+    const bool mounted = ::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=64k") == 0;
+    rlimit old {};
+    if (!mounted) {
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        rlimit limit = old;
+        limit.rlim_cur = 64 * 1024;
+        ::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    const QString src = write(QStringLiteral("src/huge.iso"), 200 * 1024);
+    const auto r = FileTransfer::copyFile(src, small + QStringLiteral("/huge.iso"), {});
+    const QStringList left = QDir(small).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (mounted)
+        ::umount(QFile::encodeName(small).constData());
+    else
+        ::setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(r.outcome, FileTransfer::Outcome::DiskFull) << r.message.toStdString();
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(TransferTest, FilesOfTwoGigabytesAndMoreAreCopied)
+{
+    // A sparse source past 2 GiB with data at both ends.
+    const QString src = home.file(QStringLiteral("src/big.iso"));
+    QDir().mkpath(home.file(QStringLiteral("src")));
+    QDir().mkpath(home.file(QStringLiteral("dst")));
+    const qint64 size = (qint64(2) << 30) + 7;
+    {
+        QFile f(src);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("head");
+        ASSERT_TRUE(f.resize(size));
+        ASSERT_TRUE(f.seek(size - 4));
+        f.write("tail");
+    }
+    EXPECT_EQ(FileTransfer::treeSize(home.file(QStringLiteral("src"))), size);
+    std::int64_t last = 0;
+    const QString dst = home.file(QStringLiteral("dst/big.iso"));
+    ASSERT_TRUE(FileTransfer::copyFile(src, dst, [&](std::int64_t done, std::int64_t) {
+                    last = done;
+                    return true;
+                }).ok());
+    EXPECT_EQ(last, size);
+    QFile out(dst);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(out.size(), size);
+    EXPECT_EQ(out.read(4), QByteArray("head"));
+    out.seek(size - 4);
+    EXPECT_EQ(out.read(4), QByteArray("tail"));
+    out.close();
+    QFile::remove(dst);
+    QFile::remove(src);
+}
+
+TEST_F(TransferTest, DeletesReadOnlyTreesButNeverRootsOrHome)
+{
+    home.write(QStringLiteral("tree/sub/file.txt"), "x");
+    home.write(QStringLiteral("ro.txt"), "y");
+    QFile::setPermissions(home.file(QStringLiteral("ro.txt")), QFileDevice::ReadOwner);
+    QFile::setPermissions(home.file(QStringLiteral("tree/sub/file.txt")), QFileDevice::ReadOwner);
+    QFile::setPermissions(home.file(QStringLiteral("tree/sub")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QString error;
+    EXPECT_TRUE(FileTransfer::removeItem(home.file(QStringLiteral("ro.txt")), &error)) << error.toStdString();
+    EXPECT_TRUE(FileTransfer::removeItem(home.file(QStringLiteral("tree")), &error)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("tree"))));
+    EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("ro.txt"))));
+
+    EXPECT_TRUE(FileTransfer::isProtected(QStringLiteral("/"), QString()));
+    EXPECT_TRUE(FileTransfer::isProtected(QDir::homePath(), QString()));
+    EXPECT_TRUE(FileTransfer::isProtected(home.path() + QStringLiteral("/"), home.path()));
+    EXPECT_FALSE(FileTransfer::isProtected(home.file(QStringLiteral("xdg")), home.path()));
+}

@@ -1,0 +1,283 @@
+// The explorer window: its panes, navigation, PSP presence, transfers and the shell's touches.
+#include "ExplorerTestSupport.h"
+
+#include "ButtonEx.h"
+#include "FileHelpers.h"
+#include "FileTransfer.h"
+#include "Forms.h"
+#include "ListLook.h"
+#include "Prompts.h"
+#include "SettingsStore.h"
+#include "frmGameApp.h"
+#include "frmGameAppMnu.h"
+#include "frmProgress.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <sys/mount.h>
+
+using ExplorerWindow = ExplorerTest;
+
+TEST_F(ExplorerWindow, LoadListsBothPanesAndThePspSpace)
+{
+    frmGameApp *w = explorer();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(names(w->ListView1), (QStringList{"Games", "GAME.ISO", "song.mp3"}));
+    EXPECT_EQ(row(w->ListView1, QStringLiteral("GAME.ISO"))->text(1), QStringLiteral("ISO"));
+    EXPECT_TRUE(row(w->ListView1, QStringLiteral("Games"))->text(1).isEmpty());
+    EXPECT_FALSE(row(w->ListView1, QStringLiteral("Games"))->icon(0).isNull());
+    EXPECT_EQ(names(w->ListView2), (QStringList{"ISO", "PSP"}));
+    EXPECT_EQ(w->Combo2->itemText(0), QStringLiteral("Games"));
+    EXPECT_EQ(w->Combo1->count(), 2);
+    EXPECT_EQ(menus()->lblCOMPpath->text(), comp);
+    EXPECT_EQ(menus()->lblPSPpath->text(), psp);
+    EXPECT_EQ(w->lamp(), frmGameApp::Lamp::Green);
+    for (ButtonEx *b : {w->ButtonEx1, w->ButtonEx2, w->ButtonEx8, w->ButtonEx9})
+        EXPECT_TRUE(b->Enabled());
+    // The space of the file system holding the PSP folder, as counts and as sizes.
+    ASSERT_TRUE(frmGameApp::rawCount(w->lblTotalPSP).has_value());
+    EXPECT_GT(*frmGameApp::rawCount(w->lblTotalPSP), 0);
+    EXPECT_EQ(*frmGameApp::rawCount(w->lblTotalPSP),
+              *frmGameApp::rawCount(w->lblFreePSP) + *frmGameApp::rawCount(w->lblUsedPSP));
+    EXPECT_TRUE(w->lbl_TotalPSP->text().endsWith(QStringLiteral("GB")) || w->lbl_TotalPSP->text().endsWith(QStringLiteral("MB")));
+    EXPECT_TRUE(w->Timer1->isActive());
+}
+
+TEST_F(ExplorerWindow, SpaceLabelsShowSizes)
+{
+    frmGameApp *w = explorer();
+    const struct
+    {
+        const char *raw;
+        const char *shown;
+    } cases[] = {{"1,023", "1,023 Bytes"}, {"1,024", "1.00 KB"}, {"1,048,576", "1.00 MB"}, {"1,073,741,824", "1.00 GB"}};
+    for (const auto &c : cases) {
+        w->setRawCount(w->lblFreePSP, QLatin1String(c.raw));
+        EXPECT_EQ(w->lbl_FreePSP->text(), QLatin1String(c.shown)) << c.raw;
+    }
+    w->setRawCount(w->lblUsedDir, QStringLiteral("1,536"));
+    EXPECT_EQ(w->FolderSizeText, QStringLiteral("1.50 KB"));
+}
+
+TEST_F(ExplorerWindow, NoPspSetMeansNoPspAndAnEmptyBrowseDirMeansHome)
+{
+    setRoots(QString(), QString());
+    frmGameApp *w = explorer();
+    EXPECT_EQ(w->CompPath(), QDir::homePath() + QLatin1Char('/'));
+    EXPECT_EQ(w->ListView2->topLevelItemCount(), 0);
+    EXPECT_EQ(w->lamp(), frmGameApp::Lamp::Red);
+    for (ButtonEx *b : {w->ButtonEx1, w->ButtonEx2, w->ButtonEx8, w->ButtonEx9})
+        EXPECT_FALSE(b->Enabled());
+    EXPECT_EQ(w->lblTotalPSP->text(), QStringLiteral("0"));
+    EXPECT_TRUE(w->tmrDetect_PSP->isActive());
+}
+
+TEST_F(ExplorerWindow, NavigationDownBackAndByCombo)
+{
+    frmGameApp *w = explorer();
+    select(w->ListView1, QStringLiteral("GAME.ISO"));
+    w->ListView1_DblClick(); // a file row: nothing
+    EXPECT_EQ(w->CompPath(), comp);
+    select(w->ListView1, QStringLiteral("Games"));
+    w->ListView1_DblClick();
+    EXPECT_EQ(w->CompPath(), comp + QStringLiteral("Games/"));
+    EXPECT_EQ(names(w->ListView1), QStringList{QStringLiteral("readme.txt")});
+    EXPECT_EQ(menus()->lblCOMPpath->text(), comp + QStringLiteral("Games/"));
+    w->ListView1_ColumnClick();
+    EXPECT_EQ(w->CompPath(), comp);
+    w->ListView1_ColumnClick(); // at the root: the root again
+    EXPECT_EQ(w->CompPath(), comp);
+
+    w->Combo1->setCurrentIndex(w->Combo1->findText(QStringLiteral("PSP")));
+    w->Combo1_Click();
+    EXPECT_EQ(w->PSPPath(), psp + QStringLiteral("PSP/"));
+    EXPECT_EQ(w->Psp.level, 1);
+    select(w->ListView2, QStringLiteral("GAME"));
+    w->ListView2_DblClick();
+    // A folder named like a save-data folder is not entered, wherever it is shown.
+    select(w->ListView2, QStringLiteral("ULUS10041"));
+    w->ListView2_DblClick();
+    EXPECT_EQ(w->PSPPath(), psp + QStringLiteral("PSP/GAME/"));
+    w->ListView2_ColumnClick();
+    w->ListView2_ColumnClick();
+    EXPECT_EQ(w->PSPPath(), psp);
+}
+
+TEST_F(ExplorerWindow, PspUnpluggedAndPluggedBack)
+{
+    frmGameApp *w = explorer();
+    const QString away = home.file(QStringLiteral("away"));
+    ASSERT_TRUE(QDir().rename(psp, away));
+    w->PSPFree_Space();
+    EXPECT_EQ(w->lamp(), frmGameApp::Lamp::Red);
+    EXPECT_EQ(w->lblTotalPSP->text(), QStringLiteral("0"));
+    EXPECT_EQ(w->lblFreePSP->text(), QStringLiteral("0"));
+    EXPECT_EQ(w->ProgressBar1->value(), 0);
+    EXPECT_EQ(w->ListView2->topLevelItemCount(), 0);
+    EXPECT_TRUE(w->tmrDetect_PSP->isActive());
+    w->tmrDetect_PSP_Timer(); // still away: waits
+    EXPECT_TRUE(w->tmrDetect_PSP->isActive());
+
+    ASSERT_TRUE(QDir().rename(away, psp));
+    w->PSPFree_Space();
+    EXPECT_EQ(w->lamp(), frmGameApp::Lamp::Green);
+    w->tmrDetect_PSP_Timer();
+    EXPECT_FALSE(w->tmrDetect_PSP->isActive());
+    EXPECT_EQ(names(w->ListView2), (QStringList{"ISO", "PSP"}));
+}
+
+TEST_F(ExplorerWindow, SpaceCheckOffLeavesTheLampYellowAndTheLabelsAlone)
+{
+    frmGameApp *w = explorer();
+    const QString before = w->lblFreePSP->text();
+    tick("chkFreeSpace", false);
+    ASSERT_TRUE(QDir().rename(psp, home.file(QStringLiteral("away"))));
+    w->PSPFree_Space();
+    EXPECT_EQ(w->lamp(), frmGameApp::Lamp::Yellow);
+    EXPECT_EQ(w->lblFreePSP->text(), before);
+    EXPECT_FALSE(w->tmrDetect_PSP->isActive());
+}
+
+TEST_F(ExplorerWindow, CopiesTickedRowsBothWays)
+{
+    FileTransfer::setChunkSize(1024);
+    frmGameApp *w = explorer();
+    tickRow(w->ListView1, QStringLiteral("GAME.ISO"));
+    tickRow(w->ListView1, QStringLiteral("Games"));
+    w->ButtonEx2->click();
+    EXPECT_EQ(QFileInfo(psp + QStringLiteral("GAME.ISO")).size(), 2500);
+    EXPECT_EQ(home.read(QStringLiteral("psp/Games/readme.txt")), QByteArray("hello"));
+    EXPECT_EQ(row(w->ListView1, QStringLiteral("GAME.ISO"))->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(row(w->ListView1, QStringLiteral("Games"))->checkState(0), Qt::Unchecked);
+    EXPECT_TRUE(names(w->ListView2).contains(QStringLiteral("GAME.ISO")));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmProgress")));
+    EXPECT_TRUE(w->ListView1->isEnabled());
+    EXPECT_TRUE(w->ListView2->isEnabled());
+    EXPECT_EQ(w->CopyDone, 5); // the folder went last: files are copied first
+
+    file(QStringLiteral("psp/ISO/empty.iso"), QByteArray());
+    w->Combo1->setCurrentIndex(w->Combo1->findText(QStringLiteral("ISO")));
+    w->Combo1_Click();
+    tickRow(w->ListView2, QStringLiteral("empty.iso"));
+    w->ButtonEx1->click();
+    EXPECT_TRUE(QFileInfo(comp + QStringLiteral("empty.iso")).isFile()); // an empty file is copied too
+    EXPECT_TRUE(Prompts::shown().isEmpty()) << lastPrompt().toStdString();
+}
+
+TEST_F(ExplorerWindow, CancelFromTheProgressWindowStopsBeforeTheNextChunk)
+{
+    FileTransfer::setChunkSize(1000);
+    sized(QStringLiteral("comp/big.iso"), 50000);
+    sized(QStringLiteral("comp/other.iso"), 3000);
+    tick("chkHide_Explore", true);
+    frmGameApp *w = frmGameApp::get();
+    ASSERT_NE(w, nullptr);
+    w->comp_refresh();
+    w->show();
+    tickRow(w->ListView1, QStringLiteral("big.iso"));
+    tickRow(w->ListView1, QStringLiteral("GAME.ISO"));
+    bool hiddenDuringCopy = false;
+    bool cancelEnabled = false;
+    // At the first chance the loop gives: the progress window's Cancel (it asks the explorer).
+    QTimer::singleShot(0, [&] {
+        auto *p = Forms::existing<frmProgress>(QStringLiteral("frmProgress"));
+        hiddenDuringCopy = !w->isVisible();
+        if (p && p->btn_Cancel->Enabled()) {
+            cancelEnabled = true;
+            p->btn_Cancel->click();
+        }
+    });
+    w->ButtonEx2->click();
+    EXPECT_TRUE(hiddenDuringCopy);
+    EXPECT_TRUE(cancelEnabled);
+    EXPECT_TRUE(w->CancelCopy);
+    EXPECT_FALSE(QFileInfo::exists(psp + QStringLiteral("big.iso")));
+    // The other ticked row waited and was not copied; no temporary file stays.
+    EXPECT_FALSE(QFileInfo::exists(psp + QStringLiteral("GAME.ISO")));
+    EXPECT_TRUE(QDir(psp).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->ListView1->isEnabled());
+    EXPECT_TRUE(w->lblDest->text().isEmpty());
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmProgress")));
+    EXPECT_EQ(QFileInfo(comp + QStringLiteral("big.iso")).size(), 50000);
+}
+
+TEST_F(ExplorerWindow, NotEnoughSpaceOnTheStick)
+{
+    const QString stick = home.file(QStringLiteral("stick"));
+    QDir().mkpath(stick);
+    if (::mount("tmpfs", QFile::encodeName(stick).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    setRoots(comp, stick);
+    sized(QStringLiteral("comp/huge.iso"), 300 * 1024);
+    frmGameApp *w = explorer();
+    tickRow(w->ListView1, QStringLiteral("huge.iso"));
+    w->ButtonEx2->click();
+    const QString prompt = lastPrompt();
+    const QStringList left = QDir(stick).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    ::umount(QFile::encodeName(stick).constData());
+    EXPECT_EQ(prompt, QStringLiteral("Not enough space on the PSP Mem Stick\r\nPlease Select another File"));
+    EXPECT_TRUE(left.isEmpty());
+    EXPECT_EQ(row(w->ListView1, QStringLiteral("huge.iso"))->checkState(0), Qt::Unchecked);
+    EXPECT_TRUE(w->ListView1->isEnabled());
+}
+
+TEST_F(ExplorerWindow, SelectAllInvertsTheTicks)
+{
+    frmGameApp *w = explorer();
+    tickRow(w->ListView1, QStringLiteral("Games"));
+    tickRow(w->ListView1, QStringLiteral("song.mp3"));
+    w->ButtonEx3->click();
+    EXPECT_EQ(row(w->ListView1, QStringLiteral("Games"))->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(row(w->ListView1, QStringLiteral("GAME.ISO"))->checkState(0), Qt::Checked);
+    EXPECT_EQ(row(w->ListView1, QStringLiteral("song.mp3"))->checkState(0), Qt::Unchecked);
+}
+
+TEST_F(ExplorerWindow, DeleteAsksWithTheNamesAndRemovesReadOnlyItems)
+{
+    file(QStringLiteral("psp/ISO/ro.iso"), "x");
+    file(QStringLiteral("psp/ISO/Tree/inner.bin"), "y");
+    QFile::setPermissions(psp + QStringLiteral("ISO/ro.iso"), QFileDevice::ReadOwner);
+    QFile::setPermissions(psp + QStringLiteral("ISO/Tree/inner.bin"), QFileDevice::ReadOwner);
+    QFile::setPermissions(psp + QStringLiteral("ISO/Tree"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    frmGameApp *w = explorer();
+    w->Combo1->setCurrentIndex(w->Combo1->findText(QStringLiteral("ISO")));
+    w->Combo1_Click();
+    tickRow(w->ListView2, QStringLiteral("ro.iso"));
+    tickRow(w->ListView2, QStringLiteral("Tree"));
+    Prompts::queueAnswer(Prompts::No);
+    w->ButtonEx9->click();
+    EXPECT_TRUE(QFileInfo::exists(psp + QStringLiteral("ISO/ro.iso")));
+    EXPECT_EQ(lastPrompt(), QStringLiteral("Delete 2 items from ") + psp + QStringLiteral("ISO/\r\nro.iso\r\nTree/\r\nYes or No!"));
+    Prompts::queueAnswer(Prompts::Yes);
+    w->ButtonEx9->click();
+    EXPECT_FALSE(QFileInfo::exists(psp + QStringLiteral("ISO/ro.iso")));
+    EXPECT_FALSE(QFileInfo::exists(psp + QStringLiteral("ISO/Tree")));
+    EXPECT_TRUE(names(w->ListView2).isEmpty());
+}
+
+TEST_F(ExplorerWindow, ShellTouchesReachTheExplorer)
+{
+    frmGameApp *w = explorer();
+    // The settings loader's list targets 4 and 5 are the two panes.
+    EXPECT_EQ(ListLook::target(4), w->ListView1);
+    EXPECT_EQ(ListLook::target(5), w->ListView2);
+    // The file-attribute helper's refresh question reloads both panes.
+    file(QStringLiteral("comp/new.iso"), "n");
+    Prompts::queueAnswer(Prompts::Yes);
+    EXPECT_EQ(GetAttrib(comp + QStringLiteral("vanished.iso")), QString());
+    EXPECT_TRUE(names(w->ListView1).contains(QStringLiteral("new.iso")));
+    // The favourites editor's save unloads the menu form; the next one keeps the folders and view.
+    menus()->mnuInfo->setChecked(true);
+    menus()->mnuInfo_Click();
+    Forms::unload(QStringLiteral("frmGameAppMnu"));
+    EXPECT_EQ(menus()->lblCOMPpath->text(), comp);
+    EXPECT_TRUE(menus()->mnuInfo->isChecked());
+}

@@ -1,0 +1,280 @@
+// Guide projects: New, Open, Save and Save As with the shared dialog, the formats by extension
+// and by file type, the title, and nothing lost without a question or a message.
+#include "ImagerTestSupport.h"
+#include "ReadOnlyFolder.h"
+
+#include <QLabel>
+
+namespace {
+
+class GuideProjects : public ImagerTest
+{
+protected:
+    QString title() { return editor()->lblProject->text(); }
+    QByteArray bytes(const QString &path)
+    {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(path);
+        return f.readAll();
+    }
+    // Opens `path` through the Open Project dialog.
+    void open(const QString &path)
+    {
+        CommonDialog::queueFileName(path);
+        menus()->mnuCOpen_Click();
+    }
+    void saveAs(const QString &path, int filterIndex)
+    {
+        CommonDialog::queueFileName(path, filterIndex);
+        menus()->mnuSaveAs_Click();
+    }
+    CommonDialog &dlg() { return options()->CDialog1; }
+};
+
+} // namespace
+
+TEST_F(GuideProjects, NewProjectShowsAnEmptyUntitledPage)
+{
+    frmGDIPlus *e = editor();
+    EXPECT_TRUE(menus()->NewProject);
+    menus()->mnuNew_Click();
+    EXPECT_FALSE(e->RichTextBox1->isHidden());
+    EXPECT_FALSE(e->VScroll1->isHidden());
+    EXPECT_TRUE(box()->Text().isEmpty());
+    EXPECT_EQ(title(), QStringLiteral("Project Title: Untitled"));
+    EXPECT_TRUE(box()->FileName().isEmpty());
+    EXPECT_TRUE(menus()->NewProject);
+    EXPECT_TRUE(Prompts::shown().isEmpty());
+}
+
+TEST_F(GuideProjects, OpenRtfAndPlainText)
+{
+    const QString rtf = writeFile(QStringLiteral("guides/Temple.rtf"), "{\\rtf1\\ansi {\\b Bold} plain\\par Two}");
+    open(rtf);
+    ASSERT_EQ(CommonDialog::shown().size(), 1);
+    const CommonDialog::Shown &shown = CommonDialog::shown()[0];
+    EXPECT_EQ(shown.kind, CommonDialog::Kind::Open);
+    EXPECT_EQ(shown.filter, QStringLiteral(" Text Document (*.txt)|*.txt| Rich Text Format (*.rtf)|*.rtf"));
+    EXPECT_TRUE(shown.fileName.isEmpty());
+    EXPECT_TRUE(shown.cancelError);
+    EXPECT_EQ(box()->Text(), QStringLiteral("Bold plain\r\nTwo"));
+    select(0, 4);
+    EXPECT_EQ(box()->SelBold(), true);
+    EXPECT_EQ(title(), QStringLiteral("Project Title: Temple.rtf"));
+    EXPECT_EQ(box()->FileName(), rtf);
+    EXPECT_FALSE(menus()->NewProject);
+    EXPECT_EQ(editor()->VScroll1->maximum(), 1);
+    EXPECT_EQ(editor()->VScroll1->value(), 0);
+
+    // Plain text: Windows-1252, or UTF-8 when the file is valid UTF-8; shown unformatted.
+    open(writeFile(QStringLiteral("ansi.txt"), "Caf\xE9 {\\b x}\r\nline\r\n"));
+    EXPECT_EQ(box()->Text(), QStringLiteral("Caf\u00E9 {\\b x}\r\nline"));
+    EXPECT_EQ(title(), QStringLiteral("Project Title: ansi.txt"));
+    open(writeFile(QStringLiteral("utf8.txt"), "\xEF\xBB\xBF\xD0\x9F \xE2\x82\xAC"));
+    EXPECT_EQ(box()->Text(), QStringLiteral("\u041F \u20AC"));
+}
+
+TEST_F(GuideProjects, CancelledOpenChangesNothing)
+{
+    open(writeFile(QStringLiteral("a.rtf"), "{\\rtf1 keep}"));
+    CommonDialog::queueCancel();
+    menus()->mnuCOpen_Click();
+    EXPECT_EQ(box()->Text(), QStringLiteral("keep"));
+    EXPECT_EQ(title(), QStringLiteral("Project Title: a.rtf"));
+    EXPECT_FALSE(menus()->NewProject);
+    EXPECT_TRUE(Prompts::shown().isEmpty());
+}
+
+TEST_F(GuideProjects, OpenFailuresAreReported)
+{
+    open(home.file(QStringLiteral("missing.rtf")));
+    ASSERT_EQ(Prompts::shown().size(), 1);
+    EXPECT_TRUE(Prompts::shown()[0].prompt.contains(QStringLiteral("Function: mnuCOpen_Click")));
+    EXPECT_TRUE(Prompts::shown()[0].prompt.contains(QStringLiteral("Module: GDIMnu")));
+    // The steps before the failure stay done: the page is shown.
+    EXPECT_FALSE(box()->isHidden());
+}
+
+TEST_F(GuideProjects, SaveOfANewProjectAsksForANameAndKeepsAsking)
+{
+    newProject(QStringLiteral("hello"));
+    const QString path = home.file(QStringLiteral("p.txt"));
+    CommonDialog::queueFileName(path, 1);
+    menus()->mnuSave_Click();
+    ASSERT_EQ(CommonDialog::shown().size(), 1);
+    const CommonDialog::Shown &shown = CommonDialog::shown()[0];
+    EXPECT_EQ(shown.kind, CommonDialog::Kind::Save);
+    EXPECT_EQ(shown.title, QStringLiteral("Save Project As"));
+    EXPECT_EQ(shown.flags, CommonDialog::OFNOverwritePrompt);
+    EXPECT_EQ(bytes(path), QByteArray("hello\r\n"));
+    EXPECT_EQ(title(), QStringLiteral("Project Title: p.txt"));
+    // Still a new project: the next save asks again.
+    EXPECT_TRUE(menus()->NewProject);
+    CommonDialog::queueCancel();
+    menus()->mnuSave_Click();
+    EXPECT_EQ(CommonDialog::shown().size(), 2);
+}
+
+TEST_F(GuideProjects, SaveAsWritesByFileTypeWhateverTheName)
+{
+    newProject(QStringLiteral("x"));
+    select(0, 1);
+    box()->setSelBold(true);
+    // Entry 1 writes plain text even into a name ending in .rtf, and the editor reloads it.
+    const QString plain = home.file(QStringLiteral("plain.rtf"));
+    saveAs(plain, 1);
+    EXPECT_EQ(bytes(plain), QByteArray("x\r\n"));
+    select(0, 1);
+    EXPECT_EQ(box()->SelBold(), false);
+    // Entry 2 writes RTF into a name without extension, exactly as typed.
+    box()->setSelBold(true);
+    const QString rich = home.file(QStringLiteral("noext"));
+    saveAs(rich, 2);
+    EXPECT_TRUE(bytes(rich).startsWith("{\\rtf1"));
+    EXPECT_FALSE(QFile::exists(rich + QStringLiteral(".rtf")));
+    select(0, 1);
+    EXPECT_EQ(box()->SelBold(), true);
+    EXPECT_EQ(title(), QStringLiteral("Project Title: noext"));
+    // Cancel writes nothing.
+    CommonDialog::queueCancel();
+    menus()->mnuSaveAs_Click();
+    EXPECT_TRUE(Prompts::shown().isEmpty());
+}
+
+TEST_F(GuideProjects, SaveOfAnOpenedProjectFollowsItsExtension)
+{
+    const struct
+    {
+        const char *name;
+        const char *start;
+    } cases[] = {{"Upper.TXT", "text"}, {"guide.doc", "{\\rtf1"}, {"guide.rtf", "{\\rtf1"}};
+    for (const auto &c : cases) {
+        const QString path = writeFile(QLatin1String(c.name), "{\\rtf1 text}");
+        open(path);
+        box()->setText(QStringLiteral("text"));
+        menus()->mnuSave_Click();
+        EXPECT_TRUE(bytes(path).startsWith(c.start)) << c.name;
+        EXPECT_FALSE(menus()->isDirty()) << c.name;
+        // The dialog only holds the name; it is not shown.
+        EXPECT_EQ(dlg().FileName, path);
+    }
+    EXPECT_EQ(CommonDialog::shown().size(), 3);   // the three opens
+    EXPECT_EQ(bytes(home.file(QStringLiteral("Upper.TXT"))), QByteArray("text\r\n"));
+}
+
+TEST_F(GuideProjects, SaveToAnotherExtensionSaysSoAndWritesNothing)
+{
+    const QString path = writeFile(QStringLiteral("guide.md"), "old");
+    open(path);
+    box()->setText(QStringLiteral("new"));
+    menus()->mnuSave_Click();
+    EXPECT_EQ(bytes(path), QByteArray("old"));
+    ASSERT_EQ(Prompts::shown().size(), 1);
+    EXPECT_TRUE(Prompts::shown()[0].prompt.startsWith(QStringLiteral("\"guide.md\" was not saved")));
+    EXPECT_EQ(Prompts::shown()[0].title, QStringLiteral("Quorvane: Guide+"));
+    EXPECT_TRUE(menus()->isDirty());
+}
+
+TEST_F(GuideProjects, AFailedWriteSaysSoAndKeepsTheTextAndTheOldFile)
+{
+    // A folder that does not exist.
+    newProject(QStringLiteral("precious"));
+    saveAs(home.file(QStringLiteral("no/such/folder/page.txt")), 1);
+    ASSERT_EQ(Prompts::shown().size(), 1);
+    EXPECT_TRUE(Prompts::shown()[0].prompt.contains(QStringLiteral("Function: mnuSaveAs_Click")));
+    EXPECT_EQ(box()->Text(), QStringLiteral("precious"));
+    EXPECT_EQ(title(), QStringLiteral("Project Title: Untitled"));
+
+    // An opened project in a folder that became read-only: the old file stays whole.
+    const QString path = writeFile(QStringLiteral("locked/page.rtf"), "{\\rtf1 old}");
+    open(path);
+    box()->setText(QStringLiteral("new text"));
+    Prompts::clearShown();
+    {
+        ReadOnlyFolder folder(home.file(QStringLiteral("locked")));
+        if (!folder.ok())
+            GTEST_SKIP() << "no read-only folder here";
+        menus()->mnuSave_Click();
+    }
+    ASSERT_EQ(Prompts::shown().size(), 1);
+    EXPECT_TRUE(Prompts::shown()[0].prompt.contains(QStringLiteral("Function: mnuSave_Click")));
+    EXPECT_EQ(bytes(path), QByteArray("{\\rtf1 old}"));
+    EXPECT_EQ(box()->Text(), QStringLiteral("new text"));
+    EXPECT_TRUE(menus()->isDirty());
+}
+
+TEST_F(GuideProjects, PlainTextEndsWithCrLfAndKeepsWhatAnsiCannotHold)
+{
+    const struct
+    {
+        QString text;
+        QByteArray file;
+    } cases[] = {
+        {QString(), "\r\n"},
+        {QStringLiteral("a\nb"), "a\r\nb\r\n"},
+        {QStringLiteral("Caf\u00E9 \u20AC"), "Caf\xE9 \x80\r\n"},
+        // Text outside Windows-1252 is written as UTF-8 (with its mark) rather than lost.
+        {QStringLiteral("\u041F\u0440\u0438"), "\xEF\xBB\xBF\xD0\x9F\xD1\x80\xD0\xB8\r\n"},
+    };
+    for (const auto &c : cases) {
+        newProject();
+        box()->setText(c.text);
+        const QString path = home.file(QStringLiteral("t.txt"));
+        saveAs(path, 1);
+        EXPECT_EQ(bytes(path), c.file) << qPrintable(c.text);
+        // It opens again with the same text.
+        EXPECT_EQ(box()->Text(), QString(c.text).replace(QLatin1Char('\n'), QLatin1String("\r\n")));
+    }
+}
+
+TEST_F(GuideProjects, NewOpenAndExitAskBeforeDroppingChanges)
+{
+    newProject(QStringLiteral("saved"));
+    box()->textCursor().insertText(QStringLiteral(" and changed"));
+    ASSERT_TRUE(menus()->isDirty());
+    // Cancel keeps everything.
+    Prompts::queueAnswer(Prompts::Cancel);
+    menus()->mnuNew_Click();
+    EXPECT_EQ(box()->Text(), QStringLiteral("saved and changed"));
+    ASSERT_EQ(Prompts::shown().size(), 1);
+    EXPECT_EQ(Prompts::shown()[0].style, Prompts::YesNoCancel + Prompts::Exclamation);
+    Prompts::queueAnswer(Prompts::Cancel);
+    menus()->mnuExit_Click();
+    EXPECT_NE(frmGDIPlus::existing(), nullptr);
+    Prompts::queueAnswer(Prompts::Cancel);
+    menus()->mnuCOpen_Click();
+    EXPECT_TRUE(CommonDialog::shown().isEmpty());
+    // Yes saves first (here through Save As), then goes on.
+    const QString path = home.file(QStringLiteral("kept.txt"));
+    Prompts::queueAnswer(Prompts::Yes);
+    CommonDialog::queueFileName(path, 1);
+    menus()->mnuNew_Click();
+    EXPECT_EQ(bytes(path), QByteArray("saved and changed\r\n"));
+    EXPECT_TRUE(box()->Text().isEmpty());
+    // Yes with a cancelled save keeps the text.
+    box()->setText(QStringLiteral("more"));
+    Prompts::queueAnswer(Prompts::Yes);
+    CommonDialog::queueCancel();
+    menus()->mnuNew_Click();
+    EXPECT_EQ(box()->Text(), QStringLiteral("more"));
+    // No drops it; an unchanged text is dropped without a question.
+    Prompts::queueAnswer(Prompts::No);
+    menus()->mnuExit_Click();
+    EXPECT_EQ(frmGDIPlus::existing(), nullptr);
+    const int asked = int(Prompts::shown().size());
+    menus()->mnuNew_Click();
+    menus()->mnuExit_Click();
+    EXPECT_EQ(Prompts::shown().size(), asked);
+    EXPECT_EQ(frmGDIPlus::existing(), nullptr);
+}
+
+TEST_F(GuideProjects, TheNewProjectFlagOutlivesTheEditor)
+{
+    open(writeFile(QStringLiteral("o.rtf"), "{\\rtf1 o}"));
+    EXPECT_FALSE(menus()->NewProject);
+    menus()->mnuExit_Click();
+    EXPECT_EQ(frmGDIPlus::existing(), nullptr);
+    EXPECT_FALSE(menus()->NewProject);
+    // The shared dialog keeps what the last user left in it.
+    EXPECT_EQ(dlg().Filter, QStringLiteral(" Text Document (*.txt)|*.txt| Rich Text Format (*.rtf)|*.rtf"));
+}

@@ -1,0 +1,117 @@
+// The rich text box on its own: files, selection attributes with their mixed state, lines as
+// shown, the events, and pictures from the clipboard.
+#include "AppError.h"
+#include "ImagerTestSupport.h"
+
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTextBlock>
+
+namespace {
+
+class RichText : public HomeTest
+{
+protected:
+    RichTextBox box;
+};
+
+} // namespace
+
+TEST_F(RichText, FileNameLoadsRtfOrPlainTextAndSaveFileWritesRtfWhole)
+{
+    const QString rtf = home.write(QStringLiteral("a.rtf"), "{\\rtf1 {\\i it}\\par x}");
+    box.setFileName(rtf);
+    EXPECT_EQ(box.FileName(), rtf);
+    EXPECT_EQ(box.Text(), QStringLiteral("it\r\nx"));
+    EXPECT_FALSE(box.document()->isModified());
+    EXPECT_FALSE(box.document()->isUndoAvailable());
+    // The content decides, not the name; a plain file's closing line break is no line.
+    box.setFileName(home.write(QStringLiteral("c.txt"), "{\\rtf1 rich in a .txt}"));
+    EXPECT_EQ(box.Text(), QStringLiteral("rich in a .txt"));
+    const QString txt = home.write(QStringLiteral("b.rtf"), "{\\b plain} text\r\n\r\n");
+    box.setFileName(txt);
+    EXPECT_EQ(box.Text(), QStringLiteral("{\\b plain} text\r\n"));
+    // A file that cannot be read raises an error and keeps the text.
+    EXPECT_THROW(box.setFileName(home.file(QStringLiteral("none.rtf"))), AppException);
+    EXPECT_THROW(box.setFileName(home.path()), AppException);
+    EXPECT_EQ(box.FileName(), txt);
+    EXPECT_EQ(box.Text(), QStringLiteral("{\\b plain} text\r\n"));
+    const QString out = home.file(QStringLiteral("out.rtf"));
+    box.SaveFile(out);
+    RichTextBox again;
+    again.setFileName(out);
+    EXPECT_EQ(again.Text(), box.Text());
+    EXPECT_THROW(box.SaveFile(home.file(QStringLiteral("no/dir/x.rtf"))), AppException);
+}
+
+TEST_F(RichText, MixedSelectionsHaveNoValue)
+{
+    box.setText(QStringLiteral("ab"));
+    QTextCursor c = box.textCursor();
+    c.setPosition(0);
+    c.setPosition(1, QTextCursor::KeepAnchor);
+    box.setTextCursor(c);
+    box.setSelBold(true);
+    box.setSelColor(0x0000FF);
+    box.setSelFontSize(20);
+    c.setPosition(0);
+    c.setPosition(2, QTextCursor::KeepAnchor);
+    box.setTextCursor(c);
+    EXPECT_FALSE(box.SelBold().has_value());
+    EXPECT_FALSE(box.SelColor().has_value());
+    EXPECT_FALSE(box.SelFontSize().has_value());
+    EXPECT_EQ(box.SelItalic(), false);
+    EXPECT_EQ(box.SelAlignment(), 0);
+    EXPECT_THROW(box.setSelFontSize(0), AppException);
+}
+
+TEST_F(RichText, EventsUnderTheirDesignNames)
+{
+    QSignalSpy change(&box, &RichTextBox::Change);
+    QSignalSpy sel(&box, &RichTextBox::SelChange);
+    box.setText(QStringLiteral("abc"));
+    EXPECT_GE(change.count(), 1);
+    EXPECT_GE(sel.count(), 1);
+    int seen = -1;
+    QObject::connect(&box, &RichTextBox::KeyDown, &box, [&](int &code, int shift) {
+        seen = code * 10 + shift;
+        if (code == 88)
+            code = 0;   // cancel X
+    });
+    QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::ShiftModifier, QStringLiteral("X"));
+    QApplication::sendEvent(&box, &x);
+    EXPECT_EQ(seen, 881);
+    EXPECT_EQ(box.Text(), QStringLiteral("abc"));
+    QKeyEvent y(QEvent::KeyPress, Qt::Key_Y, Qt::NoModifier, QStringLiteral("y"));
+    QApplication::sendEvent(&box, &y);
+    EXPECT_EQ(box.Text(), QStringLiteral("abcy"));
+}
+
+TEST_F(RichText, APictureOnTheClipboardIsPastedIntoTheText)
+{
+    box.setText(QStringLiteral("ab"));
+    QTextCursor c = box.textCursor();
+    c.setPosition(1);
+    box.setTextCursor(c);
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QGuiApplication::clipboard()->setImage(image);
+    box.Paste();
+    EXPECT_EQ(box.document()->toPlainText(), QStringLiteral("a\uFFFCb"));
+    EXPECT_EQ(box.Text(), QStringLiteral("ab"));
+    const QByteArray rtf = box.TextRTF();
+    EXPECT_TRUE(rtf.contains("\\pngblip"));
+}
+
+TEST_F(RichText, TransparencyIsTheExtendedStyle)
+{
+    EXPECT_EQ(box.ExStyle(), 0);
+    EXPECT_TRUE(box.viewport()->autoFillBackground());
+    box.setExStyle(RichTextBox::WS_EX_TRANSPARENT);
+    EXPECT_FALSE(box.viewport()->autoFillBackground());
+    EXPECT_EQ(box.palette().color(QPalette::Base).alpha(), 0);
+    box.setExStyle(0);
+    EXPECT_EQ(box.palette().color(QPalette::Base), QColor(Qt::white));
+}

@@ -1,0 +1,335 @@
+// The RTF reader, without widgets: files in the styles of WordPad (RichEdit), Word and
+// LibreOffice Writer, code pages and Unicode, pictures, and damaged or hostile input.
+#include "RtfReader.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray fixture(const char *name)
+{
+    QFile f(QStringLiteral(QUORVANE_RTF_FIXTURES "/") + QLatin1String(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+
+QStringList paragraphs(const QTextDocument &doc)
+{
+    QStringList out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        out << b.text();
+    return out;
+}
+
+// The character format at the first occurrence of `text`.
+QTextCharFormat formatAt(const QTextDocument &doc, const QString &text)
+{
+    const int at = doc.toPlainText().indexOf(text);
+    EXPECT_GE(at, 0) << qPrintable(text);
+    QTextBlock b = doc.findBlock(at);
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        if (f.position() <= at && at < f.position() + f.length())
+            return f.charFormat();
+    }
+    return {};
+}
+
+QTextBlock blockWith(const QTextDocument &doc, const QString &text)
+{
+    return doc.findBlock(doc.toPlainText().indexOf(text));
+}
+
+int pictureCount(const QTextDocument &doc)
+{
+    int n = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                n += it.fragment().length();
+    return n;
+}
+
+QTextImageFormat firstPicture(const QTextDocument &doc)
+{
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                return it.fragment().charFormat().toImageFormat();
+    return {};
+}
+
+QByteArray hexOf(const QImage &image, const char *format)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return data.toHex();
+}
+
+QByteArray read(const QByteArray &rtf, QTextDocument &doc)
+{
+    EXPECT_TRUE(RtfReader::read(rtf, &doc));
+    // The raw text: line breaks and no-break spaces as they are.
+    return doc.toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')).toUtf8();
+}
+
+} // namespace
+
+TEST(RtfReader, WordPadFile)
+{
+    QTextDocument doc;
+    RtfReader::read(fixture("wordpad.rtf"), &doc);
+    EXPECT_EQ(paragraphs(doc),
+              (QStringList{QStringLiteral("Forest Temple"),
+                           QStringLiteral("Take the north gate, the silver key, not the river, and the red door. "
+                                          "Caf\u00E9 costs 5 \u20AC in blue."),
+                           QStringLiteral("Light both torches"), QStringLiteral("Push the statue"),
+                           QStringLiteral("A hanging paragraph that wraps under its first line."),
+                           QStringLiteral("Right and indented")}));
+    const QTextCharFormat title = formatAt(doc, QStringLiteral("Forest"));
+    EXPECT_EQ(title.fontWeight(), QFont::Bold);
+    EXPECT_DOUBLE_EQ(title.fontPointSize(), 16.0);
+    EXPECT_EQ(title.fontFamilies().toStringList(), QStringList{QStringLiteral("Calibri")});
+    EXPECT_EQ(blockWith(doc, QStringLiteral("Forest")).blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignHCenter);
+    EXPECT_TRUE(formatAt(doc, QStringLiteral("north")).fontItalic());
+    EXPECT_FALSE(formatAt(doc, QStringLiteral(", the")).fontItalic());
+    EXPECT_TRUE(formatAt(doc, QStringLiteral("silver")).fontUnderline());
+    EXPECT_TRUE(formatAt(doc, QStringLiteral("the river")).fontStrikeOut());
+    EXPECT_EQ(formatAt(doc, QStringLiteral("red door")).foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(formatAt(doc, QStringLiteral("blue")).foreground().color(), QColor(0, 77, 187));
+    EXPECT_FALSE(formatAt(doc, QStringLiteral("Caf")).hasProperty(QTextFormat::ForegroundBrush));
+    EXPECT_DOUBLE_EQ(formatAt(doc, QStringLiteral("Take")).fontPointSize(), 11.0);
+    // Bullets: one list of two items, the text where the file put it (720 twips = 48 px).
+    const QTextBlock first = blockWith(doc, QStringLiteral("Light"));
+    ASSERT_NE(first.textList(), nullptr);
+    EXPECT_EQ(first.textList()->format().style(), QTextListFormat::ListDisc);
+    EXPECT_EQ(blockWith(doc, QStringLiteral("Push")).textList(), first.textList());
+    EXPECT_EQ(first.blockFormat().leftMargin() + doc.indentWidth(), 48.0);
+    // The hanging paragraph: 450 twips = 30 px.
+    const QTextBlockFormat hanging = blockWith(doc, QStringLiteral("A hanging")).blockFormat();
+    EXPECT_EQ(blockWith(doc, QStringLiteral("A hanging")).textList(), nullptr);
+    EXPECT_DOUBLE_EQ(hanging.leftMargin(), 30.0);
+    EXPECT_DOUBLE_EQ(hanging.textIndent(), -30.0);
+    const QTextBlockFormat right = blockWith(doc, QStringLiteral("Right")).blockFormat();
+    EXPECT_DOUBLE_EQ(right.leftMargin(), 21.0);
+    EXPECT_EQ(right.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+}
+
+TEST(RtfReader, WordFileSkipsItsTablesAndKeepsItsText)
+{
+    QTextDocument doc;
+    RtfReader::read(fixture("word.rtf"), &doc);
+    // Style sheet, list tables, document information, theme data, bookmarks, the field's
+    // instruction and the metafile copy of the picture are all left out.
+    EXPECT_EQ(paragraphs(doc),
+              (QStringList{QStringLiteral("Cheats"), QStringLiteral("Enter UP, UP, DOWN at the title. See the list."),
+                           QStringLiteral("Infinite lives"), QStringLiteral("All weapons"),
+                           QStringLiteral("Map: \uFFFC")}));
+    EXPECT_EQ(formatAt(doc, QStringLiteral("Cheats")).fontFamilies().toStringList(), QStringList{QStringLiteral("Calibri")});
+    EXPECT_DOUBLE_EQ(formatAt(doc, QStringLiteral("Cheats")).fontPointSize(), 18.0);
+    EXPECT_TRUE(formatAt(doc, QStringLiteral("UP, UP")).fontItalic());
+    const QTextCharFormat link = formatAt(doc, QStringLiteral("the list"));
+    EXPECT_TRUE(link.fontUnderline());
+    EXPECT_EQ(link.foreground().color(), QColor(5, 99, 193));
+    const QTextBlock lives = blockWith(doc, QStringLiteral("Infinite"));
+    ASSERT_NE(lives.textList(), nullptr);
+    EXPECT_EQ(lives.textList()->format().style(), QTextListFormat::ListDisc);
+    EXPECT_EQ(blockWith(doc, QStringLiteral("All weapons")).textList(), lives.textList());
+    // One picture, the PNG, at its goal size (60 x 45 twips = 4 x 3 px).
+    EXPECT_EQ(pictureCount(doc), 1);
+    const QTextImageFormat pic = firstPicture(doc);
+    EXPECT_DOUBLE_EQ(pic.width(), 4.0);
+    EXPECT_DOUBLE_EQ(pic.height(), 3.0);
+    const QImage image = doc.resource(QTextDocument::ImageResource, QUrl(pic.name())).value<QImage>();
+    ASSERT_EQ(image.size(), QSize(4, 3));
+    EXPECT_EQ(image.pixelColor(1, 1), QColor(0, 128, 255));
+}
+
+TEST(RtfReader, LibreOfficeFileWithUnicodeAndCodePages)
+{
+    QTextDocument doc;
+    RtfReader::read(fixture("libreoffice.rtf"), &doc);
+    EXPECT_EQ(paragraphs(doc),
+              (QStringList{QStringLiteral("Characters"),
+                           QStringLiteral("The ranger speaks \u201Ctwice\u201D and says \u041F\u0440\u0438\u0432\u0435\u0442; "
+                                          "in a \u043F\u0440\u0438 font too."),
+                           QStringLiteral("Sword"), QStringLiteral("Shield"), QStringLiteral("The end")}));
+    const QTextCharFormat heading = formatAt(doc, QStringLiteral("Characters"));
+    EXPECT_EQ(heading.fontWeight(), QFont::Bold);
+    EXPECT_EQ(heading.fontFamilies().toStringList(), QStringList{QStringLiteral("Liberation Sans")});
+    EXPECT_EQ(formatAt(doc, QStringLiteral("ranger")).foreground().color(), QColor(201, 33, 30));
+    EXPECT_EQ(formatAt(doc, QStringLiteral("The ranger")).fontFamilies().toStringList(),
+              QStringList{QStringLiteral("Liberation Serif")});
+    ASSERT_NE(blockWith(doc, QStringLiteral("Sword")).textList(), nullptr);
+    EXPECT_EQ(blockWith(doc, QStringLiteral("Shield")).textList(), blockWith(doc, QStringLiteral("Sword")).textList());
+    const QTextCharFormat end = formatAt(doc, QStringLiteral("The end"));
+    EXPECT_TRUE(end.fontItalic());
+    EXPECT_TRUE(end.fontStrikeOut());
+    EXPECT_EQ(blockWith(doc, QStringLiteral("The end")).blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignHCenter);
+}
+
+TEST(RtfReader, TextEscapesAndCodePages)
+{
+    const struct
+    {
+        const char *rtf;
+        const char16_t *text;
+    } cases[] = {
+        {"{\\rtf1 a\\{b\\}c\\\\d}", u"a{b}c\\d"},
+        {"{\\rtf1\\ansi A\\tab B\\line C\\~D\\-E\\_F}", u"A\tB\u2028C\u00A0DE\u2011F"},
+        {"{\\rtf1\\ansi \\lquote x\\rquote  \\ldblquote y\\rdblquote  \\bullet  \\emdash \\endash}",
+         u"\u2018x\u2019 \u201Cy\u201D \u2022 \u2014\u2013"},
+        {"{\\rtf1\\ansi\\ansicpg1251 \\'e0\\'e1\\'e2}", u"\u0430\u0431\u0432"},
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 MS Gothic;}}\\f0 \\'82\\'a0\\'82\\'a2}", u"\u3042\u3044"},
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset238 Arial CE;}}\\f0 \\'9a\\'e8}", u"\u0161\u010D"},
+        {"{\\rtf1\\ansi \\'80\\'85\\'99}", u"\u20AC\u2026\u2122"},
+        // \uN with its fallback; \uc2 skips two; a group ends the skipping; surrogate pairs.
+        {"{\\rtf1 \\u8364?x\\uc2\\u8364??y{\\uc3\\u8364\\'80}z}", u"\u20ACx\u20ACy\u20ACz"},
+        {"{\\rtf1 \\u-10179?\\u-8704?}", u"\U0001F600"},
+        {"{\\rtf1 caf\\u233\\'e9 }", u"caf\u00E9 "},
+        // Field instructions and bookmarks are not text; the result is.
+        {"{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt go}}{\\*\\bkmkstart b}!}", u"go!"},
+        // Unknown starred groups and known non-text groups go whole, braces and binary included.
+        {"{\\rtf1 {\\*\\unknown a{b}c}{\\info{\\title T}}{\\stylesheet{\\s1 Heading;}}ok}", u"ok"},
+        {"{\\rtf1 {\\*\\blob \\bin3 }}{}x}y", u"x"},
+        {"{\\rtf1 a\\par b\\par}", u"a\nb"},
+        {"{\\rtf1 a\\par\\par}", u"a\n"},
+    };
+    for (const auto &c : cases) {
+        QTextDocument doc;
+        EXPECT_EQ(read(QByteArray(c.rtf), doc), QString::fromUtf16(c.text).toUtf8()) << c.rtf;
+    }
+}
+
+TEST(RtfReader, GroupsScopeFormattingAndPlainResetsIt)
+{
+    QTextDocument doc;
+    read("{\\rtf1{\\colortbl;\\red0\\green128\\blue0;}\\b a{\\i\\cf1 b}c\\plain d\\fs40 e\\super f\\nosupersub\\highlight1 g}", doc);
+    EXPECT_EQ(formatAt(doc, QStringLiteral("a")).fontWeight(), QFont::Bold);
+    EXPECT_TRUE(formatAt(doc, QStringLiteral("b")).fontItalic());
+    EXPECT_EQ(formatAt(doc, QStringLiteral("b")).foreground().color(), QColor(0, 128, 0));
+    EXPECT_FALSE(formatAt(doc, QStringLiteral("c")).fontItalic());
+    EXPECT_EQ(formatAt(doc, QStringLiteral("c")).fontWeight(), QFont::Bold);
+    EXPECT_EQ(formatAt(doc, QStringLiteral("d")).fontWeight(), QFont::Normal);
+    EXPECT_DOUBLE_EQ(formatAt(doc, QStringLiteral("e")).fontPointSize(), 20.0);
+    EXPECT_EQ(formatAt(doc, QStringLiteral("f")).verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    EXPECT_EQ(formatAt(doc, QStringLiteral("g")).background().color(), QColor(0, 128, 0));
+}
+
+TEST(RtfReader, PicturesOfEveryKind)
+{
+    QImage image(5, 4, QImage::Format_RGB32);
+    image.fill(QColor(200, 10, 30));
+    QImage dib(6, 2, QImage::Format_RGB32);
+    dib.fill(QColor(10, 200, 30));
+    QByteArray bmp;
+    {
+        QBuffer b(&bmp);
+        b.open(QIODevice::WriteOnly);
+        dib.save(&b, "BMP");
+    }
+    const QByteArray dibHex = bmp.mid(14).toHex();
+    const struct
+    {
+        QByteArray rtf;
+        int pictures;
+        QSize size;
+    } cases[] = {
+        {"{\\rtf1 {\\pict\\pngblip " + hexOf(image, "PNG") + "}}", 1, QSize(5, 4)},
+        {"{\\rtf1 {\\pict\\jpegblip\\picwgoal150\\pichgoal120 " + hexOf(image, "JPEG") + "}}", 1, QSize(10, 8)},
+        {"{\\rtf1 {\\pict\\dibitmap0\\picw6\\pich2 " + dibHex + "}}", 1, QSize(6, 2)},
+        {"{\\rtf1 {\\pict\\pngblip\\picscalex200\\picscaley50 " + hexOf(image, "PNG") + "}}", 1, QSize(10, 2)},
+        // Metafiles and device bitmaps are not drawn; damaged or truncated data is left out.
+        {"{\\rtf1 {\\pict\\wmetafile8 0100090000}{\\pict\\emfblip 0100}{\\pict\\wbitmap0 00}}", 0, QSize()},
+        {"{\\rtf1 {\\pict\\pngblip " + hexOf(image, "PNG").left(60) + "}}", 0, QSize()},
+        {"{\\rtf1 {\\pict\\pngblip " + hexOf(image, "PNG").left(60), 0, QSize()},
+        {"{\\rtf1 {\\pict\\dibitmap0 28000000ffffff7f}}", 0, QSize()},
+    };
+    for (const auto &c : cases) {
+        QTextDocument doc;
+        RtfReader::read(c.rtf, &doc);
+        EXPECT_EQ(pictureCount(doc), c.pictures) << c.rtf.left(40).constData();
+        if (c.pictures) {
+            const QTextImageFormat f = firstPicture(doc);
+            EXPECT_EQ(QSize(qRound(f.width()), qRound(f.height())), c.size) << c.rtf.left(40).constData();
+            EXPECT_FALSE(doc.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>().isNull());
+        }
+    }
+}
+
+TEST(RtfReader, APictureClaimingAHugeSizeIsLeftOut)
+{
+    // A PNG header that says 100000 x 100000 pixels.
+    QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452000186a0000186a00802000000");
+    png += QByteArray(4, '\0');
+    QTextDocument doc;
+    RtfReader::read("{\\rtf1 a{\\pict\\pngblip " + png.toHex() + "}b}", &doc);
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("ab"));
+}
+
+TEST(RtfReader, NotRtfIsRefused)
+{
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("old"));
+    QString error;
+    EXPECT_FALSE(RtfReader::read("just text", &doc, &error));
+    EXPECT_TRUE(doc.isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(RtfReader::isRtf("  \r\n{\\rtf1 x}"));
+    EXPECT_FALSE(RtfReader::isRtf("{\\rt"));
+}
+
+TEST(RtfReader, DamagedAndHostileInputLoadsWhatItCan)
+{
+    const struct
+    {
+        QByteArray rtf;
+        const char *text;
+    } cases[] = {
+        {"{\\rtf1 a}}}}b", "a"},                                    // closing braces too many
+        {"{\\rtf1 a{\\b b{\\i c", "abc"},                             // cut short
+        {"{\\rtf1 x\\", "x"},                                         // a lone backslash at the end
+        {"{\\rtf1 x\\'4", "x"},                                       // a cut hex escape
+        {"{\\rtf1 x\\'zz y}", "x y"},                                 // a bad hex escape
+        {"{\\rtf1 \\fs99999999999999999999 a\\li-99999999999 b\\u99999999999?c}", "ab\uFFFDc"},
+        {"{\\rtf1 \\uc-5\\u65 x\\uc99999\\u66 yyyy}", "AxB"},
+        {"{\\rtf1 {\\*\\x \\bin999999999999 }}", ""},
+        {"{\\rtf1 \\cf99999 \\f-3 \\highlight-1 z}", "z"},
+        {"{\\rtf1 {\\colortbl\\red999\\green-5;}{\\fonttbl{\\f1 A}}\\f1 q}", "q"},
+        {"{\\rtf1 \\abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz1 t}", "t"},
+    };
+    for (const auto &c : cases) {
+        QTextDocument doc;
+        EXPECT_TRUE(RtfReader::read(c.rtf, &doc)) << c.rtf.constData();
+        EXPECT_EQ(doc.toPlainText(), QString::fromUtf8(c.text)) << c.rtf.constData();
+    }
+}
+
+TEST(RtfReader, DeepNestingIsBoundedAndQuick)
+{
+    // A million open groups, then text: deeper groups than the bound are skipped whole.
+    QByteArray deep = "{\\rtf1 a" + QByteArray(1000000, '{') + "x" + QByteArray(1000000, '}') + "b}";
+    QTextDocument doc;
+    QElapsedTimer t;
+    t.start();
+    RtfReader::read(deep, &doc);
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_TRUE(doc.toPlainText().startsWith(QLatin1Char('a')));
+    EXPECT_TRUE(doc.toPlainText().endsWith(QLatin1Char('b')));
+    // Within the bound the text stays.
+    QTextDocument shallow;
+    RtfReader::read("{\\rtf1 " + QByteArray(100, '{') + "x" + QByteArray(100, '}') + "}", &shallow);
+    EXPECT_EQ(shallow.toPlainText(), QStringLiteral("x"));
+}

@@ -1,0 +1,211 @@
+// The RTF writer, without widgets: what it writes reads back the same, a second round gives the
+// same bytes, and the output is the plain RTF other programs read.
+#include "RtfCommon.h"
+#include "RtfReader.h"
+#include "RtfWriter.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray fixture(const char *name)
+{
+    QFile f(QStringLiteral(QUORVANE_RTF_FIXTURES "/") + QLatin1String(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+
+// A page with every kind of formatting the editor makes.
+void buildPage(QTextDocument &doc)
+{
+    doc.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    doc.setIndentWidth(30);
+    QTextCursor c(&doc);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    c.setBlockFormat(centred);
+    QTextCharFormat title;
+    title.setFontWeight(QFont::Bold);
+    title.setFontPointSize(16);
+    title.setForeground(QColor(255, 208, 0));
+    c.insertText(QStringLiteral("Chapter {1} \\ Caf\u00E9 \u20AC \u041F \U0001F600"), title);
+    QTextBlockFormat plain;
+    c.insertBlock(plain);
+    QTextCharFormat italic;
+    italic.setFontItalic(true);
+    italic.setFontFamilies(QStringList{QStringLiteral("DejaVu Serif")});
+    c.insertText(QStringLiteral("Italic\tserif"), italic);
+    QTextCharFormat marked;
+    marked.setFontUnderline(true);
+    marked.setFontStrikeOut(true);
+    marked.setBackground(QColor(0, 255, 0));
+    marked.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    c.insertText(QStringLiteral(" marked"), marked);
+    c.insertText(QString(QChar::LineSeparator) + QStringLiteral("broken line"), QTextCharFormat());
+    QTextBlockFormat hanging;
+    hanging.setLeftMargin(51);
+    hanging.setTextIndent(-30);
+    hanging.setRightMargin(10);
+    hanging.setTopMargin(4);
+    hanging.setBottomMargin(6);
+    hanging.setAlignment(Qt::AlignRight);
+    c.insertBlock(hanging);
+    c.insertText(QStringLiteral("Hanging and right"));
+    c.insertBlock(plain);
+    QTextListFormat bullets;
+    bullets.setStyle(QTextListFormat::ListDisc);
+    bullets.setIndent(1);
+    c.createList(bullets);
+    c.insertText(QStringLiteral("First"));
+    c.insertBlock();
+    c.insertText(QStringLiteral("Second"));
+    c.insertBlock(plain);
+    QImage image(7, 5, QImage::Format_RGB32);
+    image.fill(QColor(12, 34, 56));
+    c.insertText(QStringLiteral("Picture: "));
+    c.insertImage(RtfCommon::addPicture(&doc, image, QSizeF(14, 10)));
+    c.insertBlock(plain);
+}
+
+QStringList paragraphs(const QTextDocument &doc)
+{
+    QStringList out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        out << b.text();
+    return out;
+}
+
+} // namespace
+
+TEST(RtfWriter, ReadsBackWithTheSameTextAndFormatting)
+{
+    QTextDocument doc;
+    buildPage(doc);
+    const QByteArray rtf = RtfWriter::write(&doc);
+    QTextDocument back;
+    back.setIndentWidth(30);
+    ASSERT_TRUE(RtfReader::read(rtf, &back));
+    EXPECT_EQ(paragraphs(back), paragraphs(doc));
+
+    const QTextBlock first = back.begin();
+    EXPECT_EQ(first.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    const QTextCharFormat title = first.begin().fragment().charFormat();
+    EXPECT_EQ(title.fontWeight(), QFont::Bold);
+    EXPECT_DOUBLE_EQ(title.fontPointSize(), 16.0);
+    EXPECT_EQ(title.foreground().color(), QColor(255, 208, 0));
+
+    const QTextBlock second = first.next();
+    auto it = second.begin();
+    const QTextCharFormat italic = it.fragment().charFormat();
+    EXPECT_TRUE(italic.fontItalic());
+    EXPECT_EQ(italic.fontFamilies().toStringList(), QStringList{QStringLiteral("DejaVu Serif")});
+    EXPECT_DOUBLE_EQ(italic.fontPointSize(), 9.0);
+    ++it;
+    const QTextCharFormat marked = it.fragment().charFormat();
+    EXPECT_TRUE(marked.fontUnderline());
+    EXPECT_TRUE(marked.fontStrikeOut());
+    EXPECT_EQ(marked.background().color(), QColor(0, 255, 0));
+    EXPECT_EQ(marked.verticalAlignment(), QTextCharFormat::AlignSuperScript);
+
+    const QTextBlockFormat hanging = second.next().blockFormat();
+    EXPECT_DOUBLE_EQ(hanging.leftMargin(), 51.0);
+    EXPECT_DOUBLE_EQ(hanging.textIndent(), -30.0);
+    EXPECT_DOUBLE_EQ(hanging.rightMargin(), 10.0);
+    EXPECT_DOUBLE_EQ(hanging.topMargin(), 4.0);
+    EXPECT_DOUBLE_EQ(hanging.bottomMargin(), 6.0);
+    EXPECT_EQ(hanging.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+
+    const QTextBlock bullet = second.next().next();
+    ASSERT_NE(bullet.textList(), nullptr);
+    EXPECT_EQ(bullet.textList()->format().style(), QTextListFormat::ListDisc);
+    EXPECT_EQ(bullet.next().textList(), bullet.textList());
+    EXPECT_DOUBLE_EQ(bullet.blockFormat().leftMargin(), 0.0);
+
+    // The picture comes back as PNG, pixel for pixel, at its shown size.
+    const QTextBlock pictureLine = bullet.next().next();
+    QTextImageFormat pic;
+    for (auto f = pictureLine.begin(); !f.atEnd(); ++f)
+        if (f.fragment().charFormat().isImageFormat())
+            pic = f.fragment().charFormat().toImageFormat();
+    ASSERT_TRUE(pic.isValid());
+    EXPECT_DOUBLE_EQ(pic.width(), 14.0);
+    EXPECT_DOUBLE_EQ(pic.height(), 10.0);
+    const QImage image = RtfCommon::pictureOf(&back, pic);
+    ASSERT_EQ(image.size(), QSize(7, 5));
+    EXPECT_EQ(image.pixelColor(3, 2), QColor(12, 34, 56));
+}
+
+TEST(RtfWriter, ASecondRoundGivesTheSameBytes)
+{
+    QTextDocument doc;
+    buildPage(doc);
+    const QByteArray once = RtfWriter::write(&doc);
+    QTextDocument back;
+    back.setDefaultFont(doc.defaultFont());
+    back.setIndentWidth(30);
+    RtfReader::read(once, &back);
+    EXPECT_EQ(RtfWriter::write(&back), once);
+
+    // Files from other programs settle after one round too.
+    for (const char *name : {"wordpad.rtf", "word.rtf", "libreoffice.rtf"}) {
+        QTextDocument a;
+        RtfReader::read(fixture(name), &a);
+        const QByteArray first = RtfWriter::write(&a);
+        QTextDocument b;
+        RtfReader::read(first, &b);
+        EXPECT_EQ(RtfWriter::write(&b), first) << name;
+        EXPECT_EQ(paragraphs(b), paragraphs(a)) << name;
+    }
+}
+
+TEST(RtfWriter, WritesPlainRtfOtherProgramsRead)
+{
+    QTextDocument doc;
+    buildPage(doc);
+    const QByteArray rtf = RtfWriter::write(&doc);
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0"));
+    EXPECT_TRUE(rtf.endsWith("}\r\n"));
+    // Seven-bit bytes only; braces balanced.
+    int depth = 0;
+    bool escaped = false;
+    for (const char ch : rtf) {
+        EXPECT_EQ(ch & 0x80, 0);
+        if (escaped) {
+            escaped = false;
+            continue;
+        }
+        if (ch == '\\')
+            escaped = true;
+        else if (ch == '{')
+            ++depth;
+        else if (ch == '}') {
+            EXPECT_GE(--depth, 0);
+        }
+    }
+    EXPECT_EQ(depth, 0);
+    EXPECT_TRUE(rtf.contains("{\\fonttbl{\\f0\\fnil\\fcharset0 DejaVu Sans;}"));
+    EXPECT_TRUE(rtf.contains("Chapter \\{1\\} \\\\ Caf\\'e9 \\'80 \\u1055? \\u-10179?\\u-8704?"));
+    EXPECT_TRUE(rtf.contains("\\tab "));
+    EXPECT_TRUE(rtf.contains("\\line "));
+    // Bullets in the form WordPad, Word and LibreOffice all read.
+    EXPECT_TRUE(rtf.contains("{\\pntext\\f0\\'95\\tab}{\\*\\pn\\pnlvlblt\\pnf0\\pnindent0{\\pntxtb\\'95}}"));
+    EXPECT_TRUE(rtf.contains("\\fi-450\\li450"));
+    EXPECT_TRUE(rtf.contains("{\\pict\\pngblip\\picw7\\pich5\\picwgoal210\\pichgoal150\r\n89504e47"));
+}
+
+TEST(RtfWriter, AnEmptyDocumentIsOneEmptyParagraph)
+{
+    QTextDocument doc;
+    const QByteArray rtf = RtfWriter::write(&doc);
+    QTextDocument back;
+    RtfReader::read(rtf, &back);
+    EXPECT_EQ(back.blockCount(), 1);
+    EXPECT_TRUE(back.toPlainText().isEmpty());
+}
