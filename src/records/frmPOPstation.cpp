@@ -123,14 +123,18 @@ void frmPOPstation::buildWindow()
     btnFile = button(this, "btnFile", Twips::rect(50, 50, 450, 210), QStringLiteral("&File"));
     btnFile->setToolTipText(QStringLiteral("Menu"));
     btnFile->setAccessibleName(QStringLiteral("File menu"));
-    // The mouse pops the menu up where it is; the access key (Alt+F) under the button.
+    // The mouse pops the menu up where it is (on the release); Space, Return, the access key and
+    // the accessibility Press action open it under the button with its first item active.
     connect(btnFile, &ButtonEx::MouseUp, this, [this](short b, short, float, float) {
         if (b == 1 && menus() && !menus()->mnuMenu->isVisible())
             menus()->mnuMenu->popup(QCursor::pos());
     });
     connect(btnFile, &ButtonEx::Click, this, [this] {
-        if (menus() && !menus()->mnuMenu->isVisible() && !btnFile->rect().contains(btnFile->mapFromGlobal(QCursor::pos())))
-            menus()->mnuMenu->popup(btnFile->mapToGlobal(QPoint(0, btnFile->height())));
+        QMenu *menu = menus() ? menus()->mnuMenu : nullptr;
+        if (!menu || menu->isVisible())
+            return;
+        menu->popup(btnFile->mapToGlobal(QPoint(0, btnFile->height())));
+        menu->setActiveAction(menus()->mnuPostation);
     });
 
     lblCaption = label(this, "lblCaption", Twips::rect(540, 60, 1620, 195), pageTitle(1));
@@ -211,8 +215,8 @@ void frmPOPstation::buildPage2()
     File1->setFrameShape(QFrame::NoFrame);
     {
         QPalette p = File1->palette();
-        p.setColor(QPalette::Base, Qt::black);
-        p.setColor(QPalette::Text, Qt::white);
+        p.setColor(QPalette::Base, ArtPalette::bodyBottom());
+        p.setColor(QPalette::Text, ArtPalette::text());
         p.setColor(QPalette::Highlight, ArtPalette::accent());
         p.setColor(QPalette::HighlightedText, ArtPalette::text());
         File1->setPalette(p);

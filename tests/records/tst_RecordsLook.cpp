@@ -11,6 +11,7 @@
 #include "WebBrowser.h"
 #include "WebForms.h"
 #include "WebTestSupport.h"
+#include "WindowAudit.h"
 #include "frmOptions.h"
 #include "frmPOPstation.h"
 #include "frmPOPstationMnu.h"
@@ -70,6 +71,8 @@ TEST_F(RecordsLook, TheWizardsThreePagesAndItsMenu)
         w->showPage(page);
         const QByteArray state = "page " + QByteArray::number(page);
         expectNothingClipped(w, state.constData());
+        const WindowAudit audit = WindowAudit::run(w);
+        EXPECT_TRUE(audit.clean()) << state.constData() << ": " << audit.report().toStdString();
         shoot(w, QStringLiteral("popstation-page%1.png").arg(page));
     }
     QMenu *menu = frmPOPstationMnu::get()->mnuMenu;
@@ -97,6 +100,8 @@ TEST_F(RecordsLook, TheBrowserWindowWithItsStatusBarAndClock)
     for (QLabel *l : w->StatusBar1->findChildren<QLabel *>())
         EXPECT_LE(l->fontMetrics().height(), l->height() + 2) << qPrintable(l->objectName());
     shoot(w, QStringLiteral("web-window.png"));
+    const WindowAudit audit = WindowAudit::run(w);
+    EXPECT_TRUE(audit.clean()) << audit.report().toStdString();
     w->mnuTool->popup(w->mapToGlobal(QPoint(200, 20)));
     shoot(w->mnuTool, QStringLiteral("web-menu-tools.png"));
     w->mnuTool->hide();
@@ -104,4 +109,6 @@ TEST_F(RecordsLook, TheBrowserWindowWithItsStatusBarAndClock)
     auto *io = w->findChild<QWidget *>(QStringLiteral("frmInternetOptions"));
     ASSERT_TRUE(io);
     shoot(io, QStringLiteral("web-internet-options.png"));
+    const WindowAudit dialog = WindowAudit::run(io);
+    EXPECT_TRUE(dialog.clean()) << dialog.report().toStdString();
 }

@@ -12,6 +12,7 @@
 #include "SharedForms.h"
 #include "ToolProcess.h"
 #include "ToolTestSupport.h"
+#include "frmImage.h"
 #include "frmOptions.h"
 #include "frmPOPstation.h"
 #include "frmPOPstationMnu.h"
@@ -35,20 +36,6 @@ public:
     int optionsToggles = 0;
     Q_INVOKABLE void mnuMOptions_Click() { ++optionsToggles; }
 };
-
-// The explorer's picture window with its three pictures.
-QWidget *pictureWindow()
-{
-    auto *w = new QWidget;
-    w->setObjectName(QStringLiteral("frmImage"));
-    w->resize(480, 272);
-    for (int i = 1; i <= 3; ++i) {
-        auto *l = new QLabel(w);
-        l->setObjectName(QStringLiteral("Image%1").arg(i));
-        l->setVisible(i == 1);
-    }
-    return w;
-}
 
 class Wizard : public ToolTestBase
 {
@@ -426,7 +413,7 @@ TEST_F(Wizard, PreviewShowsThePicturesThatArePresentInThePictureWindow)
     click(18);
     EXPECT_TRUE(Prompts::shown().isEmpty());
 
-    Forms::registerForm(QStringLiteral("frmImage"), [] { return pictureWindow(); });
+    Forms::registerForm(QStringLiteral("frmImage"), [] { return new frmImage; });
     QImage icon(144, 80, QImage::Format_RGB32);
     icon.fill(Qt::red);
     icon.save(work + QStringLiteral("/ICON0.PNG"));

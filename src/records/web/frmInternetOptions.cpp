@@ -26,7 +26,6 @@ frmInternetOptions::frmInternetOptions(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmInternetOptions"));
     setWindowTitle(QStringLiteral("Internet Options"));
-    setAttribute(Qt::WA_WindowPropagation);
 
     QString problem;
     WebEngineBackend::Factory *engine = WebBrowser::engine(&problem);

@@ -4,6 +4,7 @@
 #include "AppPaths.h"
 #include "ArtPalette.h"
 #include "Forms.h"
+#include "ProgramLook.h"
 #include "Prompts.h"
 #include "SharedLook.h"
 #include "Twips.h"
@@ -239,21 +240,7 @@ void frmWeb::buildClient()
 
 void frmWeb::applyLook()
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, ArtPalette::body());
-    p.setColor(QPalette::WindowText, ArtPalette::text());
-    p.setColor(QPalette::Base, ArtPalette::panel());
-    p.setColor(QPalette::AlternateBase, ArtPalette::panel());
-    p.setColor(QPalette::Text, ArtPalette::text());
-    p.setColor(QPalette::Button, ArtPalette::panel());
-    p.setColor(QPalette::ButtonText, ArtPalette::text());
-    p.setColor(QPalette::Highlight, ArtPalette::accent());
-    p.setColor(QPalette::HighlightedText, ArtPalette::text());
-    p.setColor(QPalette::PlaceholderText, ArtPalette::textSecondary());
-    p.setColor(QPalette::Disabled, QPalette::WindowText, ArtPalette::textDisabled());
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, ArtPalette::textDisabled());
-    p.setColor(QPalette::Disabled, QPalette::Text, ArtPalette::textDisabled());
-    setPalette(p);
+    setPalette(ProgramLook::palette());
     setAutoFillBackground(true);
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPointSizeF(8.25);
@@ -273,11 +260,10 @@ void frmWeb::applyLook()
                                  .arg(ArtPalette::panel().name(), ArtPalette::text().name(), ArtPalette::border().name(),
                                       ArtPalette::accentHover().name()));
     cmdGo->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; font-weight: bold; }"
-                                        "QPushButton:hover { background: %4; }"
-                                        "QPushButton:pressed { background: %5; }"
+                                        "QPushButton:hover, QPushButton:pressed { background: %4; }"
                                         "QPushButton:focus { border-color: %2; }")
-                             .arg(ArtPalette::accent().name(), ArtPalette::text().name(), ArtPalette::border().name(),
-                                  ArtPalette::accentHover().name(), ArtPalette::accentPressed().name()));
+                             .arg(ArtPalette::panel().name(), ArtPalette::text().name(), ArtPalette::accent().name(),
+                                  ArtPalette::accentPressed().name()));
     StatusBar1->setStyleSheet(QStringLiteral("QStatusBar { background: %1; color: %2; border-top: 1px solid %3; }"
                                              "QStatusBar::item { border: none; border-left: 1px solid %3; }"
                                              "QLabel { color: %2; }")
@@ -501,8 +487,10 @@ void frmWeb::mnuPopUp_Click()
 void frmWeb::mnuIO_Click()
 {
     auto *dialog = findChild<frmInternetOptions *>(QStringLiteral("frmInternetOptions"));
-    if (!dialog)
+    if (!dialog) {
         dialog = new frmInternetOptions(this);
+        ProgramLook::prepareDialog(dialog, this);
+    }
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
