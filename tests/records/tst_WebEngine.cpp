@@ -58,11 +58,19 @@ protected:
         Forms::reset();
         Prompts::reset();
     }
-    // Loads `path` and waits until its title shows in the caption.
+    // Waits until the page titled `title` has loaded: its title in the caption, "Done" in the
+    // status bar. (A navigation started while a page still loads can lose the engine's report
+    // of how it ended, so tests navigate from a page at rest.)
+    static bool loaded(frmWeb *w, const QString &title)
+    {
+        return TestTool::waitFor([&] {
+            return w->windowTitle() == title && w->panelText(1) == QLatin1String("Done");
+        }, 20000);
+    }
     bool load(frmWeb *w, const QByteArray &path, const QString &title)
     {
         w->WebBrowser1->Navigate(http.url(path).toString());
-        return TestTool::waitFor([&] { return w->windowTitle() == title; }, 20000);
+        return loaded(w, title);
     }
     static int popUpWindows()
     {
@@ -109,7 +117,7 @@ TEST_F(WebEngine, PopUpsAreRefusedUnlessCtrlIsHeldOrTheBlockerIsOff)
     frmOptions::instance()->txtPop_Up->setText(wav);
     frmWeb *w = frmWeb::get();
     w->show();
-    ASSERT_TRUE(TestTool::waitFor([&] { return w->windowTitle() == QLatin1String("Game Info"); }, 20000));
+    ASSERT_TRUE(loaded(w, QStringLiteral("Game Info")));
     int asked = 0;
     QObject::connect(w->WebBrowser1, &WebBrowser::NewWindow2, w, [&asked](bool &) { ++asked; });
 
@@ -143,9 +151,10 @@ TEST_F(WebEngine, AMissingPageLoadsTheNotFoundPageAndAMissingNotFoundPageEndsThe
 {
     frmWeb *w = frmWeb::get();
     w->show();
-    ASSERT_TRUE(TestTool::waitFor([&] { return w->windowTitle() == QLatin1String("Game Info"); }, 20000));
+    ASSERT_TRUE(loaded(w, QStringLiteral("Game Info")));
     QSignalSpy errors(w->WebBrowser1, &WebBrowser::NavigateError);
-    ASSERT_TRUE(load(w, "/psp/info/no-such-game.html", QStringLiteral("Not here")));
+    ASSERT_TRUE(load(w, "/psp/info/no-such-game.html", QStringLiteral("Not here")))
+        << qPrintable(w->windowTitle()) << " " << http.paths().join(' ').constData() << " errors " << errors.count();
     ASSERT_GE(errors.count(), 1);
     EXPECT_EQ(errors[0][1].toInt(), 404);
     EXPECT_EQ(http.paths().count("/psp/info/404.html"), 1);

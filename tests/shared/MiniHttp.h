@@ -39,6 +39,13 @@ public:
             }
         });
     }
+    ~MiniHttp() override
+    {
+        // Sockets still open go with the server, after our members: they must not call back.
+        const auto sockets = m_server.findChildren<QTcpSocket *>();
+        for (QTcpSocket *s : sockets)
+            s->disconnect(this);
+    }
     UpdateServer server() const
     {
         UpdateServer u;

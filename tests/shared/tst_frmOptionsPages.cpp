@@ -464,6 +464,8 @@ TEST_F(Pages, GuideDefaultsAndThePopUpTick)
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmWeb")));
     EXPECT_EQ(frmOptions::takeBrowserPopUpTick(), std::optional<bool>(false));
     EXPECT_EQ(frmOptions::takeBrowserPopUpTick(), std::nullopt);
+    f->chkPop_Up->setCheckState(Qt::Checked);
+    EXPECT_EQ(frmOptions::takeBrowserPopUpTick(), std::optional<bool>(true));
 
     auto *popUps = standIn<QAction>(QStringLiteral("frmWeb"), QStringLiteral("mnuPopUp"));
     f->chkPop_Up->setCheckState(Qt::Unchecked);
