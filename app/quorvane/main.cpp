@@ -17,8 +17,6 @@ int main(int argc, char *argv[])
     // Media through GStreamer (the plugins the program installs), unless the user chose otherwise.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
-    // The browser's web engine, loaded later as a plugin, shares the window system's GL contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     ControlsAccessibility::install();

@@ -47,6 +47,7 @@ public:
 class FakeEngine : public WebEngineBackend::Factory
 {
 public:
+    void prepare() override {}
     void setStorageFolder(const QString &folder) override { storage = folder; }
     WebEngineBackend::View *createView(QWidget *parent, const WebEngineBackend::Events &events) override
     {

@@ -113,6 +113,8 @@ TEST_F(WebEngine, TheHomePageLoadsWhenTheWindowIsMade)
 
 TEST_F(WebEngine, PopUpsAreRefusedUnlessCtrlIsHeldOrTheBlockerIsOff)
 {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        GTEST_SKIP() << "CTRL is held through Qt's own key state, which only the offscreen platform reports";
     const QString wav = home.write(QStringLiteral("pop.wav"), "RIFF");
     frmOptions::instance()->txtPop_Up->setText(wav);
     frmWeb *w = frmWeb::get();

@@ -5,6 +5,7 @@
 #include "CommonDialog.h"
 #include "CsoForms.h"
 #include "FileListBox.h"
+#include "LoadSettings.h"
 #include "Forms.h"
 #include "POPstationForms.h"
 #include "Prompts.h"
@@ -468,6 +469,25 @@ TEST_F(Wizard, AfterExitTheNewWindowShowsTheRememberedToolsAndDesignState)
     EXPECT_EQ(f->txtISO->text(), QStringLiteral("Select your PS1 IMG"));
     EXPECT_FALSE(enabled(0));
     EXPECT_EQ(f->currentPage(), 1);
+}
+
+TEST_F(Wizard, TheSettingsLoaderFillsTheToolFieldsAndThePageList)
+{
+    const QString pages = home.file(QStringLiteral("pages"));
+    home.write(QStringLiteral("pages/0001.png"), "png");
+    home.write(QStringLiteral("Opt.ini"), QStringLiteral("[Settings]\r\nPOPstation Dir=%1\r\nDocMaker Exe=%2\r\n"
+                                                       "DocMaker Dir=%3\r\nPop Dir=%4\r\n")
+                                              .arg(popstation, docmaker, pages, work).toUtf8());
+    LoadSettings();
+    frmPOPstation *f = frmPOPstation::existing();
+    ASSERT_TRUE(f) << "made at start-up";
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(f->txtPopstation->text(), popstation);
+    EXPECT_EQ(f->txtDocMaker->text(), docmaker);
+    EXPECT_EQ(f->txtDocDir->text(), pages);
+    EXPECT_EQ(f->File1->path(), pages);
+    EXPECT_EQ(frmPOPstation::popFolder(), work);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmWeb")));
 }
 
 #include "tst_frmPOPstation.moc"

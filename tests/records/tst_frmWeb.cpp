@@ -13,6 +13,7 @@
 #include "frmInternetOptions.h"
 #include "frmOptions.h"
 #include "frmWeb.h"
+#include "frmOptions_monitor.h"
 #include "ucSlider.h"
 
 #include <QAction>
@@ -407,4 +408,14 @@ TEST_F(WebWindow, TheProgramStartsWithoutTheWebEngine)
     EXPECT_TRUE(mapped.contains("libQt6Widgets"));
     EXPECT_FALSE(mapped.contains("WebEngine")) << "the web engine is loaded at start-up";
     EXPECT_FALSE(mapped.contains("quorvane_webengine"));
+}
+
+// The settings window's information pages and the look-ups reach the browser by name.
+TEST_F(WebWindow, TheSettingsWindowsPagesOpenInTheBrowser)
+{
+    EXPECT_TRUE(OptionsMonitor::showInBrowser(QUrl(QStringLiteral("http://info.example:8080/quorvane/txt/info.txt"))));
+    frmWeb *w = frmWeb::existing();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(view()->navigations, (QStringList{kHome, QStringLiteral("http://info.example:8080/quorvane/txt/info.txt")}));
+    EXPECT_TRUE(w->isVisible());
 }

@@ -14,8 +14,6 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LC_ALL", "C.UTF-8");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    // As the program does: the web engine, loaded later as a plugin, shares the GL contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     // The program's style, as both programs use it (the palette stays each window's own).
     QApplication::setStyle(new ProgramStyle);

@@ -31,6 +31,27 @@ Engine &state()
     return e;
 }
 
+// While the engine starts, Qt's advice to programs that link it (make the shared GL context
+// before the application object) is not for us: this program loads it on purpose later, and
+// makes that context then. Those two notes are dropped; every other message passes on.
+QtMessageHandler g_previousHandler = nullptr;
+
+void quietEngineStart(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("Qt WebEngine seems to be initialized from a plugin"))
+        || message.startsWith(QLatin1String("Attribute Qt::AA_ShareOpenGLContexts must be set before")))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+class QuietEngineStart
+{
+public:
+    QuietEngineStart() { g_previousHandler = qInstallMessageHandler(quietEngineStart); }
+    ~QuietEngineStart() { qInstallMessageHandler(g_previousHandler); }
+};
+
 // Chromium's sandbox refuses to run as root; the program then runs the engine without it.
 void prepareEngineEnvironment()
 {
@@ -46,10 +67,13 @@ WebEngineBackend::Factory *loadLibrary(QString *problem)
             continue;
         prepareEngineEnvironment();
         QPluginLoader loader(path);
+        const QuietEngineStart quiet;
         QObject *root = loader.instance();
         auto *factory = qobject_cast<WebEngineBackend::Factory *>(root);
-        if (factory)
+        if (factory) {
+            factory->prepare();
             return factory;
+        }
         tried << QStringLiteral("%1: %2").arg(path, root ? QStringLiteral("not the web engine") : loader.errorString());
     }
     *problem = tried.isEmpty()

@@ -59,6 +59,8 @@ class Factory
 {
 public:
     virtual ~Factory() = default;
+    // Starts the engine (called once, right after the library is loaded).
+    virtual void prepare() = 0;
     // The profile's cookies and cache live below `storageFolder` (made when missing). Called
     // once, before the first view.
     virtual void setStorageFolder(const QString &storageFolder) = 0;

@@ -4,9 +4,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
 #include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
+
+// QtGui's own setter of the shared context (exported by QtGui, declared in its private headers).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace {
 
@@ -14,6 +19,22 @@ namespace {
 // unloaded after the event loop ends, so the profile goes at the very end, before the engine
 // itself (post routines run last added, first called).
 QPointer<QWebEngineProfile> g_profile;
+
+// The engine draws through a GL context shared with the window system's. Qt makes the shared
+// context at start-up when asked to (Qt::AA_ShareOpenGLContexts), which would load the GL drivers
+// into every start of the program; here it is made when the engine is first needed, just as Qt
+// would have made it (without a display that offers GL it stays invalid and the engine draws
+// without GL).
+void ensureSharedGlContext()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    auto *context = new QOpenGLContext(QCoreApplication::instance());
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
 
 void releaseProfile()
 {
@@ -25,6 +46,11 @@ void releaseProfile()
 WebEnginePlugin::WebEnginePlugin() = default;
 
 WebEnginePlugin::~WebEnginePlugin() = default;
+
+void WebEnginePlugin::prepare()
+{
+    ensureSharedGlContext();
+}
 
 void WebEnginePlugin::setStorageFolder(const QString &storageFolder)
 {

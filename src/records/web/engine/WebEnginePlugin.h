@@ -18,6 +18,7 @@ public:
     WebEnginePlugin();
     ~WebEnginePlugin() override;
 
+    void prepare() override;
     void setStorageFolder(const QString &storageFolder) override;
     WebEngineBackend::View *createView(QWidget *parent, const WebEngineBackend::Events &events) override;
     void clearCache() override;
