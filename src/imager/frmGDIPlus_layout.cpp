@@ -226,7 +226,16 @@ void frmGDIPlus::buildTopBar()
             btnFile_MouseDown(index, button, shift, x, y);
         });
         connect(b, &ButtonEx::MouseUp, this, [this, index](short button, short shift, float x, float y) {
+            noteMouseRelease();
             btnFile_MouseUp(index, button, shift, x, y);
+        });
+        // Space, Return, the access key and the accessibility Press action act as a left click
+        // does; a menu opens under the button. (A mouse click acted on its release already.)
+        connect(b, &ButtonEx::Click, this, [this, index, b] {
+            if (takeMouseRelease())
+                return;
+            const PopupUnder under(this, b);
+            btnFile_MouseUp(index, 1, 0, 0, 0);
         });
     }
     m_btnFile[13]->setAccessibleName(QStringLiteral("Bold"));
@@ -257,8 +266,17 @@ void frmGDIPlus::buildLeftColumn()
         ButtonEx *b = barButton(this, QStringLiteral("btnTools(%1)").arg(i), QRect(3, s.y, 14, 14), QString(),
                                 QLatin1String(s.tip), s.icon);
         m_btnTools.append(b);
-        connect(b, &ButtonEx::Click, this, [this, i] { btnTools_Click(i); });
+        connect(b, &ButtonEx::Click, this, [this, i, b] {
+            const bool mouse = takeMouseRelease();
+            btnTools_Click(i);
+            // The picture menus open on a release: from the keyboard, under the button.
+            if (!mouse && i >= 1 && i <= 3) {
+                const PopupUnder under(this, b);
+                btnTools_MouseUp(i, 1, 0, 0, 0);
+            }
+        });
         connect(b, &ButtonEx::MouseUp, this, [this, i](short button, short shift, float x, float y) {
+            noteMouseRelease();
             btnTools_MouseUp(i, button, shift, x, y);
         });
     }
