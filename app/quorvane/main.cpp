@@ -3,6 +3,7 @@
 #include "CsoForms.h"
 #include "ExplorerForms.h"
 #include "FileOpen.h"
+#include "QuitOnSignals.h"
 #include "ImagerForms.h"
 #include "POPstationForms.h"
 #include "SharedForms.h"
@@ -23,6 +24,8 @@ int main(int argc, char *argv[])
     ProgramLook::install();
     // The program lives in the tray: closing a tool's console or hiding the main window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // A session's end or a kill ends it as Exit does.
+    QuitOnSignals();
     registerSharedForms();
     registerShellForms();
     registerCsoForms();

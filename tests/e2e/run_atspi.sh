@@ -39,6 +39,12 @@ fi
 mkdir -p "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
 cp "$fixture" "$work/home/Opt.ini"
+# "@HOME@" in the fixture stands for the program folder; a script may bring a preparation
+# (the same name ending in .prepare.sh) that lays out files there before the program starts.
+sed -i "s#@HOME@#$work/home#g" "$work/home/Opt.ini"
+if [ -f "${script%.py}.prepare.sh" ]; then
+  bash "${script%.py}.prepare.sh" "$work/home" || exit 1
+fi
 export DISPLAY=":$display"
 export QUORVANE_HOME="$work/home"
 export XDG_RUNTIME_DIR="$work/runtime"

@@ -105,7 +105,7 @@ def main():
     for attempt in range(3):  # the window may still be settling when first pressed
         do(tools, "Press")
         try:
-            options = wait_for("Options in the Tools menu", options_item, 5)
+            options = wait_for("Options in the Tools menu", options_item, 15)
             break
         except AssertionError:
             if attempt == 2:

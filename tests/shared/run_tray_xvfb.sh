@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the tray test program ($1) on a private Xvfb display with trayer as the notification area.
+# Runs the tray test program ($1, with its arguments) on a private Xvfb display with trayer as the notification area.
 # Exits 77 (skipped) when Xvfb or trayer is not installed. Everything it starts is stopped on exit.
 set -u
 program="$1"
@@ -37,4 +37,4 @@ trayer_pid=$!
 unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work"
-timeout 60 "$program"
+timeout 60 "$@"
