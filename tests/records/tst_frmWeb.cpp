@@ -1,5 +1,7 @@
 // The browser window with a stand-in web engine: layout, commands, status bar, the pop-up decision
 // and the navigation errors, its lifecycle and the settings it follows. No Chromium is loaded here.
+#include "AppPaths.h"
+#include "AppSettings.h"
 #include "Forms.h"
 #include "NavigateErrors.h"
 #include "PopUpSound.h"
@@ -21,6 +23,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -200,6 +203,14 @@ TEST_F(WebWindow, PopUpsAreRefusedWithTheSoundWhileTickedUnlessCtrlIsHeld)
     view()->askNewWindow();
     EXPECT_EQ(PopUpSound::played().size(), 2);
     EXPECT_EQ(web()->panelText(1), QString());
+
+    // The default sound: the program folder's, else the one installed with the program.
+    PopUpSound::resetPlayed();
+    options()->txtPop_Up->setText(AppSettings::defaultPopUpSound());
+    EXPECT_TRUE(view()->askNewWindow());
+    ASSERT_EQ(PopUpSound::played().size(), 1);
+    EXPECT_EQ(PopUpSound::played()[0], AppPaths::resource(QStringLiteral("wav/pop-up_block.wav")));
+    EXPECT_TRUE(QFileInfo(PopUpSound::played()[0]).isFile());
 
     // A missing sound file: refused all the same, silently, no box.
     PopUpSound::resetPlayed();

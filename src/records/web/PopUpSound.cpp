@@ -4,6 +4,7 @@
 #include "AppSettings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSoundEffect>
@@ -25,7 +26,8 @@ QString resolve(const QString &path)
         return QString();
     if (QFileInfo(path).isFile())
         return path;
-    if (QFileInfo(path) == QFileInfo(AppSettings::defaultPopUpSound())) {
+    const auto absolute = [](const QString &p) { return QDir::cleanPath(QFileInfo(p).absoluteFilePath()); };
+    if (absolute(path) == absolute(AppSettings::defaultPopUpSound())) {
         const QString installed = AppPaths::resource(QStringLiteral("wav/pop-up_block.wav"));
         if (QFileInfo(installed).isFile())
             return installed;
