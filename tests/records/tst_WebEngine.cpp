@@ -2,7 +2,7 @@
 // server of the test's own on 127.0.0.1: the home page, pop-ups refused and allowed, a missing
 // page and a missing page-not-found page, and a refused connection.
 #include "Forms.h"
-#include "MiniHttp.h"
+#include "LoopbackHttp.h"
 #include "PopUpSound.h"
 #include "Prompts.h"
 #include "SharedForms.h"
@@ -39,17 +39,19 @@ protected:
         // Nothing of the profile on disk: each test program is a fresh browser.
         WebBrowser::setStorageFolder(QString());
         home.write(QStringLiteral("Opt.ini"), QStringLiteral("[Settings]\r\nUpdate Host=127.0.0.1\r\nUpdate Port=%1\r\n")
-                                                  .arg(http.server().port).toUtf8());
-        http.page("/psp/info/", 200,
+                                                  .arg(http.port()).toUtf8());
+        page("/psp/info/", 200,
                   "<html><head><title>Game Info</title></head><body style='font-family: sans-serif'>"
                   "<h2>PSP game information</h2><p>Look a game up from the records window, or pick one:</p>"
                   "<ul><li><a href='/psp/info/lumines.html'>Lumines</a></li>"
                   "<li><a href='/psp/info/patapon.html'>Patapon</a></li></ul></body></html>");
-        http.page("/popup.html", 200, "<html><head><title>The pop-up</title></head><body>pop</body></html>");
-        http.page("/opens.html", 200, kPopUpPage);
-        http.page("/psp/info/404.html", 200, "<html><head><title>Not here</title></head><body>404</body></html>");
+        page("/popup.html", 200, "<html><head><title>The pop-up</title></head><body>pop</body></html>");
+        page("/opens.html", 200, kPopUpPage);
+        page("/psp/info/404.html", 200, "<html><head><title>Not here</title></head><body>404</body></html>");
+        for (const char *missing : {"/psp/info/no-such-game.html", "/psp/info/another.html"})
+            page(missing, 404, "<html><body>missing</body></html>");
         http.status = 404;
-        http.body = "<html><body>missing</body></html>";
+        http.body = "missing";
         registerSharedForms();
         registerWebForms();
     }
@@ -69,7 +71,7 @@ protected:
     }
     bool load(frmWeb *w, const QByteArray &path, const QString &title)
     {
-        w->WebBrowser1->Navigate(http.url(path).toString());
+        w->WebBrowser1->Navigate(http.url(QString::fromLatin1(path)).toString());
         return loaded(w, title);
     }
     static int popUpWindows()
@@ -80,7 +82,13 @@ protected:
         return n;
     }
 
-    MiniHttp http;
+    // An HTML page at `path`.
+    void page(const QByteArray &path, int status, const QByteArray &html)
+    {
+        http.route(path, {status, html, LoopbackHttp::Exact, 0, "text/html"});
+    }
+
+    LoopbackHttp http;
 };
 
 } // namespace
@@ -97,7 +105,7 @@ TEST_F(WebEngine, TheHomePageLoadsWhenTheWindowIsMade)
         << qPrintable(w->windowTitle());
     EXPECT_EQ(http.paths().value(0), QByteArray("/psp/info/"));
     EXPECT_TRUE(TestTool::waitFor([&] { return w->panelText(1) == QLatin1String("Done"); }));
-    EXPECT_EQ(w->txtAdress->text(), http.url("/psp/info/").toString());
+    EXPECT_EQ(w->txtAdress->text(), http.url(QStringLiteral("/psp/info/")).toString());
     EXPECT_EQ(w->WebBrowser1->LocationName(), QStringLiteral("Game Info"));
 
     // On a real display ($QUORVANE_SHOTS under Xvfb), a picture of the screen to look at.
@@ -162,9 +170,9 @@ TEST_F(WebEngine, AMissingPageLoadsTheNotFoundPageAndAMissingNotFoundPageEndsThe
     EXPECT_EQ(http.paths().count("/psp/info/404.html"), 1);
 
     // Without a page-not-found page: it is asked for once, and the 404 text stays.
-    http.page("/psp/info/404.html", 404, "<html><body>gone too</body></html>");
+    page("/psp/info/404.html", 404, "<html><body>gone too</body></html>");
     errors.clear();
-    w->WebBrowser1->Navigate(http.url("/psp/info/another.html").toString());
+    w->WebBrowser1->Navigate(http.url(QStringLiteral("/psp/info/another.html")).toString());
     ASSERT_TRUE(TestTool::waitFor([&] { return errors.count() == 2; }, 20000));
     QTest::qWait(300);   // room for a repeat that must not come
     EXPECT_EQ(errors.count(), 2);
