@@ -6,9 +6,11 @@
 #include "QuitOnSignals.h"
 #include "RecordsForms.h"
 #include "ImagerForms.h"
+#include "POPstationForms.h"
 #include "SharedForms.h"
 #include "ShellForms.h"
 #include "ShellStartup.h"
+#include "WebForms.h"
 
 #include <QApplication>
 
@@ -31,6 +33,8 @@ int main(int argc, char *argv[])
     registerRecordsForms();
     registerExplorerForms();
     registerImagerForms();
+    registerPOPstationForms();
+    registerWebForms();
     setCommandLineHandler(File_Open);
     if (!startShell(QCoreApplication::arguments().mid(1)))
         return 1;

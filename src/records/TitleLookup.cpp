@@ -106,7 +106,7 @@ QString cleanBack(const QString &text)
 
 QUrl infoBase()
 {
-    return UpdateServer::fromOptIni(AppPaths::optIni()).gameInfoUrl();
+    return UpdateServer::fromOptIni(AppPaths::optIni()).infoPagesBase();
 }
 
 std::optional<QUrl> frontPage(const QString &title)

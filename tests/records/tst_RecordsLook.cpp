@@ -1,117 +1,114 @@
-// The records window as the user sees it: fifty games, the notes shown, the search that finds
-// nothing, and the menus, drawn without clipped text and saved as pictures ($QUORVANE_SHOTS,
-// else tests/shots in the build folder) to look at.
-#include "ButtonEx.h"
-#include "AuditShots.h"
-#include "RecordsTestSupport.h"
+// The wizard and the browser window as the user sees them: nothing clipped, and pictures to look
+// at ($QUORVANE_SHOTS, else tests/shots in the build folder). The browser shows a stand-in page.
+#include "CsoForms.h"
+#include "FileListBox.h"
+#include "Forms.h"
+#include "LookTestSupport.h"
+#include "POPstationForms.h"
+#include "Prompts.h"
+#include "SharedForms.h"
+#include "TestSupport.h"
+#include "WebBrowser.h"
+#include "WebForms.h"
+#include "WebTestSupport.h"
+#include "WindowAudit.h"
+#include "frmOptions.h"
+#include "frmPOPstation.h"
+#include "frmPOPstationMnu.h"
+#include "frmWeb.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
-#include <QDateEdit>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
-#include <QPlainTextEdit>
-#include <QTest>
-#include <QTimer>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStatusBar>
+
+using namespace LookTest;
 
 namespace {
 
-class RecordsLook : public RecordsTest
+class RecordsLook : public HomeTest
 {
 protected:
-    void shoot(QWidget *w, const QString &name) { EXPECT_TRUE(saveShot(w, name)) << qPrintable(name); }
-    // Fifty games of every kind in a list file, opened.
-    void openFifty()
+    RecordsLook()
     {
-        static const char *const genres[] = {"Racing", "Puzzle", "Action RPG", "Sports", "Shooter"};
-        static const char *const regions[] = {"NTSC", "EUR", "JAP"};
-        static const char *const exts[] = {"iso", "cso", "iso", "pbp"};
-        QByteArray bytes;
-        for (int i = 0; i < 50; ++i) {
-            bytes += "Game Title Number " + QByteArray::number(i + 1) + "\\" + genres[i % 5] + "\\" + regions[i % 3]
-                + "\\" + QByteArray::number(i % 12 + 1) + "/" + QByteArray::number(i % 28 + 1) + "/200"
-                + QByteArray::number(i % 9) + "\\" + (i % 4 == 0 ? "Finished on hard" : "") + "\\"
-                + QByteArray::number(100 + i * 7) + ".25 MB\\" + exts[i % 4] + "\r\n";
-        }
-        writeList(QStringLiteral("My PSP Games.lst"), bytes);
-        writeList(QStringLiteral("Wish list.lst"), "x\r\n");
-        open(QStringLiteral("My PSP Games.lst"));
+        Forms::reset();
+        Prompts::reset();
+        frmOptions::takeBrowserPopUpTick();
+        WebBrowser::setEngineForTests(&engine);
+        registerSharedForms();
+        registerCsoForms();
+        registerPOPstationForms();
+        registerWebForms();
     }
+    ~RecordsLook() override
+    {
+        Forms::reset();
+        WebBrowser::setEngineForTests(nullptr);
+    }
+    FakeEngine engine;
 };
 
 } // namespace
 
-TEST_F(RecordsLook, FiftyGamesTheNotesAndASearchThatFindsNothing)
+TEST_F(RecordsLook, TheWizardsThreePagesAndItsMenu)
 {
-    frmRecords *r = records();
-    r->show();
-    openFifty();
-    ASSERT_EQ(list()->topLevelItemCount(), 50);
-
-    // Captions and the counts line fit their controls; the headers show their whole text.
-    for (ButtonEx *b : r->findChildren<ButtonEx *>()) {
-        QString text = b->Caption();
-        text.remove(QLatin1Char('&'));
-        EXPECT_LE(b->fontMetrics().horizontalAdvance(text) + 2, b->width()) << qPrintable(b->objectName());
+    for (int i = 1; i <= 6; ++i)
+        home.write(QStringLiteral("docs/%1.png").arg(i, 4, 10, QLatin1Char('0')), "png");
+    frmPOPstation *w = frmPOPstation::get();
+    w->txtPopstation->setText(QStringLiteral("/opt/psx/popstation"));
+    w->txtTitle->setText(QStringLiteral("Final Fantasy VII (Disc 1)"));
+    w->txtGameID->setText(QStringLiteral("SCUS94163"));
+    w->txtISO->setText(QStringLiteral("/srv/games/psx/Final Fantasy VII (Disc 1).bin"));
+    w->txtDocMaker->setText(QStringLiteral("/opt/psx/docmaker"));
+    w->txtDocDir->setText(home.file(QStringLiteral("docs")));
+    w->File1->setPath(home.file(QStringLiteral("docs")));
+    w->show();
+    w->setFocus();
+    for (int page = 1; page <= 3; ++page) {
+        w->showPage(page);
+        const QByteArray state = "page " + QByteArray::number(page);
+        expectNothingClipped(w, state.constData());
+        const WindowAudit audit = WindowAudit::run(w);
+        EXPECT_TRUE(audit.clean()) << state.constData() << ": " << audit.report().toStdString();
+        shoot(w, QStringLiteral("popstation-page%1.png").arg(page));
     }
-    EXPECT_LE(r->lblCount->fontMetrics().horizontalAdvance(r->lblCount->text()) + r->lblCount->indent(),
-              r->lblCount->width());
-    QHeaderView *header = list()->header();
-    for (int c = 0; c < GameRecord::Notes; ++c)
-        EXPECT_LE(header->sectionSizeHint(c) - 6, header->sectionSize(c)) << c;
-    shoot(r, QStringLiteral("records-50-games.png"));
-    auditWindow(r, QStringLiteral("records-audit-50-games"));
-
-    clickRow(4);
-    r->ButtonEx1_Click();
-    ASSERT_EQ(r->ListView1->height(), frmRecords::ListShortHeight);
-    EXPECT_TRUE(r->txtNotes->isVisible());
-    shoot(r, QStringLiteral("records-notes.png"));
-    auditWindow(r, QStringLiteral("records-audit-notes"));
-
-    // The search that finds nothing, in a real message box.
-    Prompts::setTestMode(false);
-    QString boxText;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        poll.stop();
-        boxText = box->text();
-        shoot(box, QStringLiteral("records-search-miss.png"));
-        box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->accept();
-    });
-    poll.start();
-    r->Text1->setText(QStringLiteral("zelda"));
-    r->Text1_KeyPress(13);
-    Prompts::setTestMode(true);
-    EXPECT_EQ(boxText, QStringLiteral("No record found for: zelda."));
+    QMenu *menu = frmPOPstationMnu::get()->mnuMenu;
+    menu->popup(QPoint(0, 0));
+    shoot(menu, QStringLiteral("popstation-menu.png"));
+    menu->hide();
 }
 
-TEST_F(RecordsLook, TheMenus)
+TEST_F(RecordsLook, TheBrowserWindowWithItsStatusBarAndClock)
 {
-    frmRecords *r = records();
-    r->show();
-    auditWindow(r, QStringLiteral("records-audit-empty"));
-    frmRecordsMnu *m = menus();
-    const struct
-    {
-        QMenu *menu;
-        const char *file;
-    } menus[] = {{m->mnuMenu, "records-menu-file.png"},
-                 {m->mnuHelp, "records-menu-help.png"},
-                 {m->mnuFileList, "records-menu-filelist.png"},
-                 {m->mnuLstMenu, "records-menu-list.png"}};
-    for (const auto &entry : menus) {
-        entry.menu->popup(r->mapToGlobal(QPoint(20, 20)));
-        QApplication::processEvents();
-        shoot(entry.menu, QLatin1String(entry.file));
-        entry.menu->hide();
-    }
+    frmWeb *w = frmWeb::get();
+    w->show();
+    w->mnuAddress->trigger();
+    FakeView *page = engine.view();
+    page->setAutoFillBackground(true);
+    page->setPalette(QPalette(Qt::white));
+    page->url = QStringLiteral("http://www.quorvane.org/psp/info/");
+    page->status(QStringLiteral("Done"));
+    page->titled(QStringLiteral("Quorvane: Game Info"));
+    emit w->WebBrowser1->NavigateError(QStringLiteral("http://www.quorvane.org/psp/info/x.html"), 404);
+    // Room for the status texts: the window a user would widen.
+    w->resize(640, 360);
+    QApplication::processEvents();
+    EXPECT_FALSE(w->panelText(3).isEmpty());
+    for (QLabel *l : w->StatusBar1->findChildren<QLabel *>())
+        EXPECT_LE(l->fontMetrics().height(), l->height() + 2) << qPrintable(l->objectName());
+    shoot(w, QStringLiteral("web-window.png"));
+    const WindowAudit audit = WindowAudit::run(w);
+    EXPECT_TRUE(audit.clean()) << audit.report().toStdString();
+    w->mnuTool->popup(w->mapToGlobal(QPoint(200, 20)));
+    shoot(w->mnuTool, QStringLiteral("web-menu-tools.png"));
+    w->mnuTool->hide();
+    w->mnuIO->trigger();
+    auto *io = w->findChild<QWidget *>(QStringLiteral("frmInternetOptions"));
+    ASSERT_TRUE(io);
+    shoot(io, QStringLiteral("web-internet-options.png"));
+    const WindowAudit dialog = WindowAudit::run(io);
+    EXPECT_TRUE(dialog.clean()) << dialog.report().toStdString();
 }

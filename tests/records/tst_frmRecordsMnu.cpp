@@ -9,6 +9,9 @@
 #include "ShellWindows.h"
 #include "Twips.h"
 #include "frmCiso.h"
+#include "WebBrowser.h"
+#include "WebForms.h"
+#include "WebTestSupport.h"
 #include "frmMain.h"
 #include "modOntop.h"
 
@@ -450,6 +453,29 @@ TEST_F(RecordsMenus, InfoPagesShowInTheBrowserWindowBesideTheRecords)
     menus()->mnuWeb_Click();
     EXPECT_FALSE(web->isMinimized());
     EXPECT_EQ(web->frameGeometry().topLeft(), QPoint(left, 80));
+}
+
+TEST_F(RecordsMenus, InfoPagesShowInTheProgramsOwnBrowserWindow)
+{
+    FakeEngine engine;
+    WebBrowser::setEngineForTests(&engine);
+    registerWebForms();
+    writeList(QStringLiteral("psp.lst"), "Star Blade: Dawn\\\\\\\r\n");
+    open(QStringLiteral("psp.lst"));
+    records()->move(40, 60);
+    records()->show();
+    clickRow(0);
+    menus()->mnuSrchBrackmoor_Click();
+    ASSERT_TRUE(engine.view());
+    EXPECT_EQ(engine.view()->navigations.last(), QStringLiteral("http://www.quorvane.org/psp/info/s/starblade/dawn.html"));
+    auto *web = Forms::existing<QWidget>(QStringLiteral("frmWeb"));
+    ASSERT_TRUE(web);
+    EXPECT_TRUE(web->isVisible());
+    EXPECT_EQ(web->frameGeometry().top(), records()->frameGeometry().top());
+    EXPECT_GT(web->frameGeometry().left(), records()->frameGeometry().right());
+    EXPECT_TRUE(opened.isEmpty()) << "nothing went to the desktop's browser";
+    Forms::unload(QStringLiteral("frmWeb"));
+    WebBrowser::setEngineForTests(nullptr);
 }
 
 TEST_F(RecordsMenus, ExitAboutAndHelp)

@@ -5,9 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QPixmap>
-#include <QWidget>
 #include <QThread>
 
 namespace {
@@ -126,19 +123,3 @@ bool waitFor(const std::function<bool()> &pred, int ms)
 }
 
 } // namespace TestTool
-
-QString shotFolder()
-{
-    QString dir = qEnvironmentVariable("QUORVANE_SHOTS");
-    if (dir.isEmpty())
-        dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../shots");
-    QDir().mkpath(dir);
-    return dir;
-}
-
-bool saveShot(QWidget *w, const QString &name)
-{
-    QCoreApplication::processEvents();
-    const QImage shot = w->grab().toImage();
-    return !shot.isNull() && shot.save(QDir(shotFolder()).filePath(name));
-}

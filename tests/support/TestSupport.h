@@ -4,8 +4,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-class QWidget;
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -29,12 +27,6 @@ private:
     QByteArray m_oldHome, m_oldConfig, m_oldData;
     bool m_hadHome, m_hadConfig, m_hadData;
 };
-
-// Pictures of windows to look at: $QUORVANE_SHOTS, else tests/shots in the build folder.
-QString shotFolder();
-// Saves a picture of `w` (after pending events ran) under `name` in shotFolder(); false when it
-// could not be taken or written.
-bool saveShot(QWidget *w, const QString &name);
 
 // gtest fixture with a TempHome.
 class HomeTest : public ::testing::Test
