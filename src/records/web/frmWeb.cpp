@@ -102,7 +102,7 @@ frmWeb *frmWeb::existing()
 
 QUrl frmWeb::homePage()
 {
-    return UpdateServer::fromOptIni(AppPaths::optIni()).infoPagesBase();
+    return UpdateServer::fromOptIni(AppPaths::optIni()).gameInfoUrl();
 }
 
 QUrl frmWeb::notFoundPage()

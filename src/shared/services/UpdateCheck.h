@@ -25,7 +25,7 @@ struct UpdateServer
     static constexpr const char *kVersionPath = "/quorvane/txt/version.txt";
     static constexpr const char *kInfoPath = "/quorvane/txt/info.txt";
     static constexpr const char *kForumPath = "/forum/viewtopic.php?t=186";
-    static constexpr const char *kInfoPagesPath = "/psp/info/";
+    static constexpr const char *kGameInfoPath = "/psp/info/";
     static constexpr const char *kNotFoundPage = "404.html";
 
     QString host = QLatin1String(kDefaultHost);
@@ -38,9 +38,10 @@ struct UpdateServer
     QUrl versionUrl() const { return url(QLatin1String(kVersionPath)); }
     QUrl infoPageUrl() const { return url(QLatin1String(kInfoPath)); }
     QUrl forumPageUrl() const { return url(QLatin1String(kForumPath)); }
-    // The base of the game information pages: http://host[:port]/psp/info/
-    QUrl infoPagesBase() const { return url(QLatin1String(kInfoPagesPath)); }
-    QUrl notFoundPageUrl() const { return url(QLatin1String(kInfoPagesPath) + QLatin1String(kNotFoundPage)); }
+    // The folder of the games' information pages, ".../psp/info/".
+    QUrl gameInfoUrl() const { return url(QLatin1String(kGameInfoPath)); }
+    // The page-not-found page among them.
+    QUrl notFoundPageUrl() const { return url(QLatin1String(kGameInfoPath) + QLatin1String(kNotFoundPage)); }
 };
 
 // The donation page (the hidden label Label3 holds it).
