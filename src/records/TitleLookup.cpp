@@ -106,7 +106,7 @@ QString cleanBack(const QString &text)
 
 QUrl infoBase()
 {
-    return UpdateServer::fromOptIni(AppPaths::optIni()).infoPagesBase();
+    return UpdateServer::fromOptIni(AppPaths::optIni()).gameInfoUrl();
 }
 
 std::optional<QUrl> frontPage(const QString &title)
