@@ -16,6 +16,7 @@ import save_setting as bus  # noqa: E402  (the bus helpers: wait_for, find, do, 
 HOME = os.path.dirname(sys.argv[1])
 RETURN = 36  # X key codes
 ESCAPE = 9
+UP = 111
 
 
 def menu_item(name):
@@ -55,16 +56,23 @@ def labelled(root, label):
     return first(root, named)
 
 
-def press_for_menu(button, item_name):
-    """Presses a button that opens a menu until the menu's item shows (the window may settle)."""
+def choose(button, item_name, keys, done, what):
+    """Chooses a menu item with the keyboard: the button's menu opens under it with its first item
+    active; `keys` (X key codes) reach the item and Return chooses it. Works also when the menu's
+    appearance is not announced on the bus; tries again (after Escape) until `done` holds."""
     for attempt in range(4):
         bus.do(button, "Press")
         try:
-            return bus.wait_for(item_name + " in the menu", menu_item(item_name), 5)
+            bus.wait_for(item_name + " in the menu", menu_item(item_name), 3)
+        except AssertionError:
+            pass
+        for key in list(keys) + [RETURN]:
+            pyatspi.Registry.generateKeyboardEvent(key, None, pyatspi.KEY_PRESSRELEASE)
+        try:
+            return bus.wait_for(what, done, 5)
         except AssertionError:
             if attempt == 3:
                 raise
-            # A menu that opened unseen is closed before the next try.
             pyatspi.Registry.generateKeyboardEvent(ESCAPE, None, pyatspi.KEY_PRESSRELEASE)
     return None
 
@@ -81,9 +89,11 @@ def main():
     program = bus.wait_for("the program on the bus", bus.app)
     main_window = bus.wait_for("the main window", lambda: bus.find(program, "frame", "PSP Quorvane"))
     view = bus.wait_for("the View button", lambda: bus.find(main_window, "push button", "View"))
-    bus.do(press_for_menu(view, "Game Records"), "Press", "Toggle")
 
-    records = bus.wait_for("the records window", lambda: bus.find(bus.app(), "frame", "Quorvane: Game Records"))
+    def records_window():
+        return bus.find(bus.app(), "frame", "Quorvane: Game Records")
+    # "Game Records" is the View menu's first item.
+    records = choose(view, "Game Records", [], records_window, "the records window")
     for role, name in (("push button", "File"), ("push button", "Notes"), ("push button", "Help"),
                        ("text", "Word search"), ("list", "Record lists")):
         bus.wait_for("%s %r" % (role, name), lambda: bus.find(records, role, name), 5)
@@ -93,12 +103,9 @@ def main():
     games = bus.wait_for("the games list", lambda: first(records, lambda a: a.name == "Games"
                                                           and a.getRoleName() in ("tree table", "table", "tree")), 5)
 
-    # Help > About: the about box, closed with its OK button. The menu opens from the button with
-    # its first item active, which the keyboard's Return chooses (the box is modal: an action call
-    # would wait for it to close).
+    # Help > About: the about box, closed with its OK button ("About" is the first item; the box
+    # is modal, so an action call on the item would wait for it to close).
     help_button = bus.find(records, "push button", "Help")
-    press_for_menu(help_button, "About")
-    pyatspi.Registry.generateKeyboardEvent(RETURN, None, pyatspi.KEY_PRESSRELEASE)
 
     def about_box():
         for window in bus.app():
@@ -108,6 +115,7 @@ def main():
             except Exception:
                 pass
         return None
+    choose(help_button, "About", [], about_box, "the About box")
     box = bus.wait_for("the About box", about_box)
     bus.do(bus.wait_for("its OK button", lambda: bus.find(box, "push button", "OK")), "Press")
     bus.wait_for("the About box closed", lambda: about_box() is None)
@@ -125,11 +133,9 @@ def main():
                      and acc.name == "Notes: 1 Files - ISO: 1 - CSO: 1 - Unknown: 0 = 2")
     bus.wait_for("the counts line of the opened list", counts, 10)
 
-    # File > Exit hides the window.
+    # File > Exit (the menu's last item: Up from the first wraps to it) hides the window.
     file_button = bus.find(records, "push button", "File")
-    bus.do(press_for_menu(file_button, "Exit"), "Press", "Toggle")
-    bus.wait_for("the records window hidden",
-                 lambda: bus.find(bus.app(), "frame", "Quorvane: Game Records") is None)
+    choose(file_button, "Exit", [UP], lambda: records_window() is None, "the records window hidden")
     print("records opened, a list read and the window closed through the accessibility bus")
     return 0
 
