@@ -1,6 +1,7 @@
 // A list of 10,000 games: read into the records window (the file read, the rows, the counts line
 // and the icons) and saved by the Save List command (the rows gathered, the file written whole,
-// the window emptied). Reading must stay under 150 ms, saving under 50 ms.
+// the window emptied). Reading must stay under 150 ms, saving under 50 ms. Also: making the window
+// at start-up.
 #include "BenchTools.h"
 #include "CommonDialog.h"
 #include "CsoForms.h"
@@ -98,6 +99,16 @@ void BM_WriteListFile(benchmark::State &state)
         RecordList::writeFile(saved, RecordList::format(rows, utf8), &error);
 }
 BENCHMARK(BM_WriteListFile)->Unit(benchmark::kMillisecond);
+
+// Making the records window and running its Load, as the settings loader does at start-up.
+void BM_CreateRecordsWindow(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Forms::unload(QStringLiteral("frmRecords"));
+        benchmark::DoNotOptimize(Forms::get(QStringLiteral("frmRecords")));
+    }
+}
+BENCHMARK(BM_CreateRecordsWindow)->Unit(benchmark::kMillisecond);
 
 // The text of the file alone, without writing it.
 void BM_FormatList(benchmark::State &state)
