@@ -7,7 +7,9 @@ script="$2"
 work="$3"
 bus_pid=""
 app_pid=""
+script_pid=""
 cleanup() {
+  [ -n "$script_pid" ] && kill "$script_pid" 2>/dev/null
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
   [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
   wait 2>/dev/null
@@ -26,9 +28,32 @@ done
 gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
   --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<true>' >/dev/null
 
+# The script registers its event listeners before the program starts: the program asks once, as
+# it starts, which events are listened to, and may miss a registration made meanwhile (then it
+# never announces its popup menus). The script says when it listens through this pipe.
+mkfifo "$work/ready"
+exec 4<>"$work/ready"
+QUORVANE_BUS_READY="$work/ready" /usr/bin/python3 "$script" "$work/home/Opt.ini" &
+script_pid=$!
+listening=""
+for _ in $(seq 1 30); do
+  if read -r -t 1 -u 4 _; then
+    listening=1
+    break
+  fi
+  kill -0 "$script_pid" 2>/dev/null || break
+done
+if [ -z "$listening" ]; then
+  if kill -0 "$script_pid" 2>/dev/null; then
+    echo "the test script did not start listening"
+    exit 1
+  fi
+  wait "$script_pid"
+  exit $?
+fi
 "$program" >"$work/program.log" 2>&1 &
 app_pid=$!
-/usr/bin/python3 "$script" "$work/home/Opt.ini"
+wait "$script_pid"
 status=$?
 if [ $status -ne 0 ]; then
   echo "--- program output"
