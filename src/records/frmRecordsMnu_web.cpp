@@ -119,9 +119,13 @@ void frmRecordsMnu::mnuWeb_Click()
         if (web->isVisible() && !web->isMinimized())
             return;
         web->setWindowState(web->windowState() & ~Qt::WindowMinimized);
-        // 20 twips to the right of the records window, tops aligned.
+        // 20 twips to the right of the records window, tops aligned; placed again once shown
+        // when only then it has its frame.
         ShellWindows::placeBeside(web, frmRecords::get());
+        const QSize before = web->frameGeometry().size();
         ShellWindows::bringToFront(web);
+        if (web->frameGeometry().size() != before)
+            ShellWindows::placeBeside(web, frmRecords::get());
         ShellWindows::applyTopmost(web);
     });
 }

@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace ShellWindows {
 
 QWidget *window(const QString &name)
@@ -29,9 +31,21 @@ void placeBeside(QWidget *w, const QWidget *main)
     if (!w || !main)
         return;
     const QRect m = main->frameGeometry();
+    const QSize size = w->frameGeometry().size();
+    const QRect area = workArea();
     // Single-precision twips as designed: 20 twips are 1 1/3 pixels.
-    const float leftTwips = float(Twips::fromPx(m.x())) + float(Twips::fromPx(m.width())) + 20.0f;
-    w->move(Twips::toPx(leftTwips), m.y());
+    const float gap = 20.0f;
+    QPoint p(Twips::toPx(float(Twips::fromPx(m.x())) + float(Twips::fromPx(m.width())) + gap), m.y());
+    // A window that would cross the work area's right edge goes to the other side of the main
+    // window; one that fits on neither side stays inside the work area, as low as it can.
+    if (p.x() + size.width() > area.x() + area.width()) {
+        const int left = Twips::toPx(float(Twips::fromPx(m.x())) - gap - float(Twips::fromPx(size.width())));
+        p.setX(left >= area.x() ? left : area.x() + area.width() - size.width());
+    }
+    p.setY(std::min(p.y(), area.y() + area.height() - size.height()));
+    p.setX(std::max(p.x(), area.x()));
+    p.setY(std::max(p.y(), area.y()));
+    w->move(p);
 }
 
 namespace {
@@ -75,6 +89,10 @@ void showPlaced(QWidget *w, Placement placement, const QWidget *main)
     w->show();
     if (w->frameGeometry().size() != before)
         place();
+    // Shown on the user's command: in front, where a window shown again would otherwise stay
+    // under the others.
+    w->raise();
+    w->activateWindow();
 }
 
 void applyTopmost(QWidget *w)

@@ -22,7 +22,9 @@ QWidget *window(const QString &name);
 // The work area in pixels.
 QRect workArea();
 
-// Left = main Left + main Width + 20 twips, Top = main Top. `main` may be hidden.
+// Left = main Left + main Width + 20 twips, Top = main Top. `main` may be hidden. A window that
+// would cross the work area's right edge goes 20 twips to the left of `main` instead; where it
+// fits on neither side it is kept inside the work area (so also when it would cross the bottom).
 void placeBeside(QWidget *w, const QWidget *main);
 // The bottom-right / bottom-left corner of the work area; the size never changes.
 void placeBottomRight(QWidget *w);

@@ -54,7 +54,7 @@ protected:
     {
         Forms::registerForm(QStringLiteral("frmWeb"), [] {
             auto *w = new QWidget;
-            w->resize(400, 300);
+            w->resize(300, 300);
             (new WebBrowserStandIn(w))->setObjectName(QStringLiteral("WebBrowser1"));
             return w;
         });
@@ -432,7 +432,7 @@ TEST_F(RecordsMenus, InfoPagesShowInTheBrowserWindowBesideTheRecords)
     writeList(QStringLiteral("psp.lst"), "Sky Racer\\\\\\\\\\\\\r\n");
     open(QStringLiteral("psp.lst"));
     frmRecords *r = records();
-    r->move(100, 80);
+    r->move(10, 80);
     r->show();
     clickRow(0);
     menus()->mnuSrchBrackmoor_Click();
@@ -440,7 +440,7 @@ TEST_F(RecordsMenus, InfoPagesShowInTheBrowserWindowBesideTheRecords)
     EXPECT_EQ(navigated(), QStringList{"http://www.quorvane.org/psp/info/s/skyracer/index.html"});
     auto *web = Forms::get<QWidget>(QStringLiteral("frmWeb"));
     EXPECT_TRUE(web->isVisible());
-    const int left = Twips::toPx(float(Twips::fromPx(100)) + float(Twips::fromPx(471)) + 20.0f);
+    const int left = Twips::toPx(float(Twips::fromPx(10)) + float(Twips::fromPx(471)) + 20.0f);
     EXPECT_EQ(web->frameGeometry().topLeft(), QPoint(left, 80));
     EXPECT_TRUE(IsOnTop(web));
 
@@ -472,7 +472,8 @@ TEST_F(RecordsMenus, InfoPagesShowInTheProgramsOwnBrowserWindow)
     ASSERT_TRUE(web);
     EXPECT_TRUE(web->isVisible());
     EXPECT_EQ(web->frameGeometry().top(), records()->frameGeometry().top());
-    EXPECT_GT(web->frameGeometry().left(), records()->frameGeometry().right());
+    // Too wide for either side of the records on this small screen: kept on it.
+    EXPECT_TRUE(ShellWindows::workArea().contains(web->frameGeometry()));
     EXPECT_TRUE(opened.isEmpty()) << "nothing went to the desktop's browser";
     Forms::unload(QStringLiteral("frmWeb"));
     WebBrowser::setEngineForTests(nullptr);

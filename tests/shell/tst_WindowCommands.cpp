@@ -33,6 +33,9 @@ protected:
         label("lblCiso")->setText(home.write(QStringLiteral("tools/ciso"), "x"));
         label("lblCisoPlus")->setText(home.write(QStringLiteral("tools/cisoplus"), "x"));
         menus()->Ciso_Load();
+        // At the work area's left, so that the windows fit beside it (the small offscreen screen
+        // would otherwise send them to its other side).
+        mainWindow()->move(area().x() + 10, area().y() + 300);
         mainWindow()->show();
     }
     QRect area() const { return ShellWindows::workArea(); }
@@ -80,6 +83,29 @@ TEST_F(WindowCommandsTest, MainMenuTogglesBesideTheMainWindow)
     action("mnuPSPExplore")->trigger();
     expectBesideMain(window("frmGameApp"));
     EXPECT_TRUE(shows("frmGameApp"));
+}
+
+// A window that does not fit beside the main window is never put off the screen: it goes to the
+// main window's other side, else it stays inside the work area.
+TEST_F(WindowCommandsTest, AWindowThatDoesNotFitBesideTheMainWindowStaysOnTheScreen)
+{
+    const QRect a = area();
+    QWidget *main = mainWindow();
+    QWidget *explorer = window("frmGameApp"); // 300 x 200
+    // At the right edge: 20 twips to the main window's left.
+    main->move(a.x() + a.width() - main->frameGeometry().width(), a.y() + 100);
+    action("mnuPSPExplore")->trigger();
+    const QRect m = main->frameGeometry();
+    EXPECT_EQ(explorer->frameGeometry().topLeft(), QPoint(m.x() - 1 - explorer->width(), m.y()));
+    action("mnuPSPExplore")->trigger();
+
+    // In the middle, too wide for either side, and low: inside the work area, at its right and
+    // bottom edges.
+    main->move(a.x() + (a.width() - main->frameGeometry().width()) / 2, a.y() + a.height() - 120);
+    explorer->setFixedSize(a.width() / 2 + 10, 300);
+    action("mnuPSPExplore")->trigger();
+    EXPECT_TRUE(a.contains(explorer->frameGeometry())) << explorer->frameGeometry().x() << "," << explorer->frameGeometry().y();
+    EXPECT_EQ(explorer->frameGeometry().bottomRight(), a.bottomRight());
 }
 
 TEST_F(WindowCommandsTest, TrayCommandsUseTheCornerWhileTheMainWindowIsHidden)
