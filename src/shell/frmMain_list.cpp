@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTreeWidget>
 
 namespace {
@@ -71,6 +72,14 @@ void frmMain::buildList()
     // Each column at least as wide as its title.
     for (int c = 0; c < 5; ++c)
         ListView1->setColumnWidth(c, std::max(Twips::toPx(widths[c]), header->sectionSizeHint(c)));
+    // A size shows whole with its unit ("1023.99 MB"); the name column gives up what that takes,
+    // so that name, size and type still show without scrolling.
+    const int sizeWidth = ListView1->fontMetrics().horizontalAdvance(QStringLiteral("1023.99 MB")) + 12;
+    const int extra = sizeWidth - ListView1->columnWidth(1);
+    if (extra > 0) {
+        ListView1->setColumnWidth(1, sizeWidth);
+        ListView1->setColumnWidth(0, std::max(header->sectionSizeHint(0), ListView1->columnWidth(0) - extra));
+    }
     header->setSectionsClickable(true);
     header->setStretchLastSection(false);
     connect(header, &QHeaderView::sectionClicked, this,
@@ -114,6 +123,12 @@ void frmMain::Dir1_Change()
             throw;
         }
         ListView1->addTopLevelItems(rows);
+        // The dates (scrolled in beyond the type) show whole, whatever the locale writes.
+        int dateWidth = ListView1->columnWidth(3);
+        const int margin = 2 * (ListView1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListView1) + 1);
+        for (const QTreeWidgetItem *row : std::as_const(rows))
+            dateWidth = std::max(dateWidth, ListView1->fontMetrics().horizontalAdvance(row->text(3)) + margin);
+        ListView1->setColumnWidth(3, dateWidth);
         applySort();
         Check_COMPFILE_Icons();
     });

@@ -38,6 +38,8 @@ TEST_F(WindowAccess, MainWindow)
 {
     for (const char *name : {"Final Fantasy Tactics.iso", "Lumines.cso", "Wipeout Pure.dax"})
         file(QStringLiteral("Games/PSP/ISO/") + QLatin1String(name), QByteArray(1500000, 'x'));
+    // The widest size texts: their unit shows (the audit looks at every cell).
+    file(QStringLiteral("Games/PSP/ISO/Loco.cso"), QByteArray(1023 * 1024 + 1013, 'x'));
     frmMain *m = start();
     m->show();
     m->Dir1->setPath(home.file(QStringLiteral("Games/PSP/ISO")));

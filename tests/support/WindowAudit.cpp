@@ -26,6 +26,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextEdit>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <cmath>
@@ -355,6 +356,39 @@ private:
                 if (need > room)
                     add(m_out.clipped, "clipped", w,
                         QStringLiteral("column \"%1\" needs %2 px of %3").arg(text).arg(need).arg(room));
+            }
+            checkCells(h);
+        }
+    }
+
+    // The sizes and dates in a list show whole (a size without its unit says nothing); names,
+    // paths and descriptions may be cut short.
+    void checkCells(QHeaderView *h)
+    {
+        auto *tree = qobject_cast<QTreeWidget *>(h->parentWidget());
+        if (!tree)
+            return;
+        const int margin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+        for (int c = 0; c < tree->columnCount(); ++c) {
+            const QString title = h->model()->headerData(c, Qt::Horizontal).toString();
+            if (h->isSectionHidden(c) || !(title.contains(QLatin1String("Size"), Qt::CaseInsensitive)
+                                           || title.contains(QLatin1String("Date"), Qt::CaseInsensitive)))
+                continue;
+            for (int r = 0; r < std::min(tree->topLevelItemCount(), 200); ++r) {
+                const QTreeWidgetItem *item = tree->topLevelItem(r);
+                const QString text = item->text(c);
+                if (text.isEmpty())
+                    continue;
+                const QFont font = item->data(c, Qt::FontRole).isValid() ? item->font(c) : tree->font();
+                int need = QFontMetrics(font).horizontalAdvance(text) + margin;
+                if (!item->icon(c).isNull())
+                    need += tree->iconSize().width() + margin / 2;
+                if (need > h->sectionSize(c))
+                    add(m_out.clipped, "clipped", tree,
+                        QStringLiteral("cell \"%1\" in column \"%2\" needs %3 px of %4")
+                            .arg(text, title)
+                            .arg(need)
+                            .arg(h->sectionSize(c)));
             }
         }
     }

@@ -19,7 +19,9 @@ class QWidget;
 //   keyboard cannot reach: neither in the Tab chain nor given an access key;
 // - contrast: text/background pairs under WCAG 2.1 (4.5:1 for text, 3:1 for large text and for
 //   the edges of check boxes and option buttons), the background read from what is drawn;
-// - clipped: captions, labels and list headers whose text is wider than the room drawn for it.
+// - clipped: captions, labels and list headers whose text is wider than the room drawn for it,
+//   and the sizes and dates in lists (in columns titled with "Size" or "Date"; names, paths and
+//   descriptions may be cut short).
 // Disabled controls are exempt from the contrast rule, as WCAG has it.
 struct WindowAudit
 {
