@@ -3,6 +3,7 @@
 // defaults.
 #include "ButtonEx.h"
 #include "CommonDialog.h"
+#include "DevEject.h"
 #include "ListLook.h"
 #include "LoadSettings.h"
 #include "OptionsFixture.h"
@@ -19,7 +20,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
-#include <QStorageInfo>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -255,14 +256,30 @@ TEST_F(Pages, ToolPickersTakeAChosenFileAndIgnoreACancel)
 
 TEST_F(Pages, FolderPickersKeepTheDriveRootAndTheWholeFolder)
 {
+    // A memory stick: /dev/sdx1 on a USB disk, mounted at <home>/stick; the rest on a fixed disk.
+    const QString stick = home.file(QStringLiteral("stick"));
+    home.write(QStringLiteral("mounts"), "/dev/sda2 / ext4 rw 0 0\n/dev/sdx1 " + stick.toUtf8() + " vfat rw 0 0\n");
+    const QString disk = home.file(QStringLiteral("sys/devices/pci0/usb1/1-2/host6/block/sdx"));
+    QDir().mkpath(disk + QStringLiteral("/sdx1"));
+    QDir().mkpath(home.file(QStringLiteral("sys/class/block")));
+    QFile::link(disk + QStringLiteral("/sdx1"), home.file(QStringLiteral("sys/class/block/sdx1")));
+    DevEject::setMountTable(home.file(QStringLiteral("mounts")));
+    DevEject::setSysRoot(home.file(QStringLiteral("sys")));
+    const auto restore = qScopeGuard([] { DevEject::resetForTests(); });
+
     frmOptions *f = options();
+    // A folder on the stick gives the stick's root.
+    QDir().mkpath(stick + QStringLiteral("/PSP/GAME"));
+    CommonDialog::queueFolder(stick + QStringLiteral("/PSP/GAME"));
+    emit f->ButtonEx2->Click();
+    EXPECT_EQ(f->lblPSP->text(), stick);
+    EXPECT_EQ(CommonDialog::shown().last().title, QStringLiteral("Select PSP Drive"));
+    // A folder on the computer's own disk stands in for the stick as it is, never as "/".
     const QString deep = home.file(QStringLiteral("PSP/GAME"));
     QDir().mkpath(deep);
     CommonDialog::queueFolder(deep);
     emit f->ButtonEx2->Click();
-    // The PSP root is the mount point of the drive the folder lies on.
-    EXPECT_EQ(f->lblPSP->text(), QStorageInfo(deep).rootPath());
-    EXPECT_EQ(CommonDialog::shown().last().title, QStringLiteral("Select PSP Drive"));
+    EXPECT_EQ(f->lblPSP->text(), deep);
     const QString root = f->lblPSP->text();
     CommonDialog::queueCancel();
     emit f->ButtonEx2->Click();

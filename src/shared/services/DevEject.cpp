@@ -86,7 +86,16 @@ bool runUdisks(const QStringList &args, QString *detail)
 
 namespace DevEject {
 
-QString deviceOfPath(const QString &path)
+namespace {
+
+struct Mount
+{
+    QString device;
+    QString point;
+};
+
+// The mount that holds `path`: the longest matching mount point of the table.
+Mount mountOf(const QString &path)
 {
     if (path.trimmed().isEmpty())
         return {};
@@ -94,7 +103,7 @@ QString deviceOfPath(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     const QString wanted = cleanPath(path.trimmed());
-    QString device;
+    Mount found;
     qsizetype best = -1;
     for (const QByteArray &line : f.readAll().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
@@ -105,10 +114,24 @@ QString deviceOfPath(const QString &path)
         // ">=": of stacked mounts on one point, the last one is what the path shows.
         if (underMount(wanted, mountPoint) && mountPoint.size() >= best) {
             best = mountPoint.size();
-            device = dev;
+            found = {dev, mountPoint};
         }
     }
+    return found;
+}
+
+} // namespace
+
+QString deviceOfPath(const QString &path)
+{
+    const QString device = mountOf(path).device;
     return device.startsWith(QLatin1String("/dev/")) ? device : QString();
+}
+
+QString removableRootOf(const QString &path)
+{
+    const Mount m = mountOf(path);
+    return m.device.startsWith(QLatin1String("/dev/")) && isRemovable(m.device) ? m.point : QString();
 }
 
 bool isRemovable(const QString &device)

@@ -27,6 +27,10 @@ QString deviceOfPath(const QString &path);
 // True when `device` (such as /dev/sdb1) is on a removable disk or on one attached by USB.
 bool isRemovable(const QString &device);
 
+// The mount point of the removable or USB drive that holds `path` (the PSP's memory stick:
+// "/media/me/PSP" for "/media/me/PSP/PSP/GAME"); empty when `path` is on no such drive.
+QString removableRootOf(const QString &path);
+
 // Test seams: the mount table read (default /proc/self/mounts), the root of /sys, and how long
 // each udisksctl call may take.
 void setMountTable(const QString &path);

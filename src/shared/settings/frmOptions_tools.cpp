@@ -2,6 +2,7 @@
 #include "frmOptions.h"
 
 #include "ButtonEx.h"
+#include "DevEject.h"
 #include "FileHelpers.h"
 #include "Prompts.h"
 #include "ReportError.h"
@@ -15,7 +16,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStorageInfo>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -190,9 +190,10 @@ void frmOptions::ButtonEx2_Click()
             Prompts::MsgBox(QStringLiteral("No Drive selected"), Prompts::OKOnly, QString(), this);
             return;
         }
-        // The PSP root is the drive the chosen folder lies on: its mount point.
-        const QStorageInfo drive(folder);
-        const QString root = drive.isValid() ? drive.rootPath() : QString();
+        // A folder on the memory stick (a removable or USB drive) gives the stick's root, its
+        // mount point; any other folder stands in for the stick as it is (never the root of the
+        // computer's own disk, where copies to the PSP would land).
+        const QString root = DevEject::removableRootOf(folder);
         lblPSP->setText(root.isEmpty() ? folder : root);
     });
 }
