@@ -417,9 +417,11 @@ void frmGameAppMnu::mnuRefresh_Click()
         frmGameApp *w = frmGameApp::existing();
         if (!w)
             return;
-        if (hasSelection(w->ListView1))
+        // A pane is refreshed when a row of it is selected, or when it shows nothing (no row to
+        // select): so a PSP root set since the explorer loaded shows on Refresh.
+        if (hasSelection(w->ListView1) || w->ListView1->topLevelItemCount() == 0)
             w->comp_refresh();
-        if (hasSelection(w->ListView2))
+        if (hasSelection(w->ListView2) || w->ListView2->topLevelItemCount() == 0)
             w->psp_refresh();
     });
 }

@@ -186,6 +186,12 @@ TEST_F(ExplorerMenus, RefreshExploreAndExit)
     select(w->ListView2, QStringLiteral("ISO"));
     m->mnuRefresh->trigger();
     EXPECT_TRUE(names(w->ListView2).contains(QStringLiteral("NEW.ISO")));
+    // A PSP root set after the explorer loaded (nothing in the pane to select) shows on Refresh.
+    folder(QStringLiteral("stick2/PSP"));
+    WriteOpt(QStringLiteral("Settings"), QStringLiteral("Xpsp"), home.file(QStringLiteral("stick2")));
+    w->ListView2->clear();
+    m->mnuRefresh->trigger();
+    EXPECT_EQ(names(w->ListView2), QStringList{"PSP"});
     w->show();
     m->mnuExit->trigger();
     EXPECT_FALSE(w->isVisible());
