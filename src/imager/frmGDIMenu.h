@@ -120,6 +120,11 @@ public:
     // Marks the current text as saved.
     void markClean();
 
+    // Asks before text changed since the last save is dropped (Yes saves first, No drops it);
+    // false when the user keeps it (Cancel, or a save that did not go through). New, Open, Exit
+    // and closing the editor ask it.
+    bool mayDiscard(const QString &procedure);
+
 public slots:
     Q_INVOKABLE void Form_Load();
 
@@ -174,8 +179,6 @@ private:
     frmGDIPlus *editor() const;
     RichTextBox *text() const;
     CommonDialog &dialog() const;
-    // Asks before text changed since the last save is dropped; false when the user keeps it.
-    bool mayDiscard(const QString &procedure);
     // Writes the project to `path` as plain text or RTF; raises an AppException on failure.
     void writeProject(const QString &path, bool rtf);
     // Save Project As; `procedure` names the command in the error box.

@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
@@ -195,6 +196,16 @@ void frmGDIPlus::showEvent(QShowEvent *event)
 {
     SkinnedForm::showEvent(event);
     applyOpacity();
+}
+
+void frmGDIPlus::closeEvent(QCloseEvent *event)
+{
+    frmGDIMenu *menus = frmGDIMenu::get();
+    if (menus && !menus->mayDiscard(QStringLiteral("Form_QueryUnload"))) {
+        event->ignore();
+        return;
+    }
+    SkinnedForm::closeEvent(event);
 }
 
 void frmGDIPlus::mousePressEvent(QMouseEvent *event)

@@ -108,6 +108,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // Closing the editor (the shell's Guide+ toggle closes it before unloading it) asks about
+    // unsaved text as Exit does; the answer Cancel keeps it open.
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -32,16 +32,17 @@ void showPlaced(QWidget *w, bool tray)
 }
 
 // The toggles' first half: the window `name` when it is to be shown; a visible one is hidden
-// (or unloaded) instead, and an absent one skipped: both give nullptr.
+// (or unloaded) instead, and an absent one skipped: both give nullptr. A window is unloaded only
+// when it agrees to close (the guide editor asks about unsaved text first).
 QWidget *hiddenOrToggledOff(const QString &name, bool unloadWhenVisible = false)
 {
     QWidget *w = ShellWindows::window(name);
     if (!w || !w->isVisible())
         return w;
-    if (unloadWhenVisible)
-        Forms::unload(name);
-    else
+    if (!unloadWhenVisible)
         w->hide();
+    else if (w->close())
+        Forms::unload(name);
     return nullptr;
 }
 
