@@ -44,6 +44,7 @@ void DocMaker()
             const QRect r = renamer->frameGeometry();
             // Single-precision twips as the other placements: 20 twips are 1 1/3 pixels.
             wizard->move(Twips::toPx(float(Twips::fromPx(r.x())) + 20.0f), r.y());
+            ShellWindows::keepOnScreen(wizard);
         }
         wizard->show();
         ShellWindows::showConverterPage(wizard, /*docMaker=*/true, /*hideFolderPage=*/true);
@@ -63,6 +64,8 @@ void ReNamer(const QWidget *editor)
     if (editor) {
         const QRect e = editor->frameGeometry();
         renamer->move(e.x() - renamer->frameGeometry().width(), e.y());
+        // An editor near the screen's left edge leaves no room on its left.
+        ShellWindows::keepOnScreen(renamer);
     }
     renamer->show();
     ShellWindows::applyTopmost(renamer);

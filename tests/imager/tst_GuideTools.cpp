@@ -118,6 +118,14 @@ TEST_F(GuideToolsTest, ReNamerOpensLeftOfTheEditorAndClosesAgain)
     EXPECT_FALSE(r->cmdb_Start->isEnabled());
     EXPECT_EQ(r->frameGeometry().right() + 1, 700);
     EXPECT_EQ(r->y(), 200);
+
+    // An editor at the screen's left edge: the renamer stays on the screen.
+    GuideTools::ReNamer(&editor);
+    editor.move(0, 200);
+    GuideTools::ReNamer(&editor);
+    r = Forms::existing<frmPNG_ReNamer>(QStringLiteral("frmPNG_ReNamer"));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->frameGeometry().topLeft(), QPoint(0, 200));
 }
 
 TEST_F(GuideToolsTest, DocMakerTogglesTheConverterOnItsDocumentPage)
