@@ -59,7 +59,8 @@ ButtonEx *barButton(QWidget *parent, const QString &name, const QRect &r, const 
         b->setPictureOffsetX((r.width() - pm.width()) / 2);
     }
     b->setGeometry(r);
-    QString spoken = tip.isEmpty() ? caption : tip;
+    // Heard as seen: the caption, else the tooltip.
+    QString spoken = caption.isEmpty() ? tip : caption;
     spoken.remove(QLatin1Char('&'));
     b->setAccessibleName(spoken);
     return b;

@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -146,6 +147,20 @@ private:
         if (name.isEmpty()) {
             add(m_out.unnamed, "unnamed", w, QStringLiteral("no accessible name"));
             return;
+        }
+        // What a button says on its face is what is heard: its name holds every word of its
+        // caption ("Copy >>>" may be "Copy to PSP"; a caption of signs only, "...", says nothing).
+        QString caption;
+        if (auto *b = qobject_cast<ButtonEx *>(w))
+            caption = stripped(b->Caption());
+        else if (auto *b = qobject_cast<QAbstractButton *>(w))
+            caption = stripped(b->text());
+        static const QRegularExpression notWord(QStringLiteral("[^\\w]+"));
+        for (const QString &word : caption.split(notWord, Qt::SkipEmptyParts)) {
+            if (!name.contains(word, Qt::CaseInsensitive)) {
+                add(m_out.unnamed, "unnamed", w, QStringLiteral("named \"%1\" but shows \"%2\"").arg(name, caption));
+                return;
+            }
         }
         for (QWidget *p = w->parentWidget(); p && p != m_window; p = p->parentWidget()) {
             auto *group = qobject_cast<QGroupBox *>(p);

@@ -14,7 +14,8 @@ class QWidget;
 //
 // It walks every visible widget of the window and counts:
 // - unnamed: focusable controls whose accessible name is empty, or is only the title of the
-//   group box around them (a control inside "Settings" would be announced as "Settings");
+//   group box around them (a control inside "Settings" would be announced as "Settings"), or
+//   buttons whose name does not hold the caption they show;
 // - unreachable: commands (buttons of any kind, sliders, option and check boxes) that the
 //   keyboard cannot reach: neither in the Tab chain nor given an access key;
 // - contrast: text/background pairs under WCAG 2.1 (4.5:1 for text, 3:1 for large text and for
