@@ -226,9 +226,11 @@ void frmGDIPlus::buildTopBar()
         connect(b, &ButtonEx::MouseDown, this, [this, index](short button, short shift, float x, float y) {
             btnFile_MouseDown(index, button, shift, x, y);
         });
+        // The release is noted after its handler: a box or menu it opens runs an event loop that
+        // would forget the note before the Click that follows.
         connect(b, &ButtonEx::MouseUp, this, [this, index](short button, short shift, float x, float y) {
-            noteMouseRelease();
             btnFile_MouseUp(index, button, shift, x, y);
+            noteMouseRelease();
         });
         // Space, Return, the access key and the accessibility Press action act as a left click
         // does; a menu opens under the button. (A mouse click acted on its release already.)
@@ -277,8 +279,8 @@ void frmGDIPlus::buildLeftColumn()
             }
         });
         connect(b, &ButtonEx::MouseUp, this, [this, i](short button, short shift, float x, float y) {
-            noteMouseRelease();
             btnTools_MouseUp(i, button, shift, x, y);
+            noteMouseRelease();
         });
     }
     m_btnTools[1]->setAccessibleName(QStringLiteral("Small overlay picture"));

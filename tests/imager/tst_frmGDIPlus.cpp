@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
+#include <QCoreApplication>
 #include <QTest>
 #include <QSignalSpy>
 #include <QAbstractTextDocumentLayout>
@@ -443,5 +444,13 @@ TEST_F(GuideWindow, TheBarsWorkFromTheKeyboardAndAClickActsOnce)
     QTest::keyClick(box(), Qt::Key_Menu);
     EXPECT_TRUE(menus()->mnuEdit->isVisible());
     menus()->mnuEdit->hide();
+
+    // A click whose release opens a modal box (which runs an event loop) still acts once.
+    menus()->mnuTransparent->setChecked(false);
+    Prompts::clearShown();
+    Prompts::setObserver([](const Prompts::Shown &) { QCoreApplication::processEvents(); });
+    QTest::mouseClick(e->btnTools(3), Qt::LeftButton, Qt::NoModifier, QPoint(7, 7));
+    Prompts::setObserver(nullptr);
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("Quorvane: Guide+|Transparency must be set to use this feature!")});
     e->hide();
 }
