@@ -169,7 +169,12 @@ bool frmGDIMenu::saveAs(const QString &procedure)
         if (dlg.FileTitle.isEmpty())
             return false;
         const QString path = dlg.FileName;
-        writeProject(path, dlg.FilterIndex == 2);
+        // The chosen file type decides, except that a name typed as rich text (.rtf, .doc) is
+        // always written as rich text: plain text there would drop the formatting unseen (and
+        // Save Project goes by that name afterwards anyway).
+        const bool rtf = dlg.FilterIndex == 2
+            || GuideProject::formatOfExtension(FileExtension(path)) == GuideProject::Format::Rtf;
+        writeProject(path, rtf);
         frmGDIPlus *e = editor();
         // The editor shows what was written: a plain-text save drops the formatting.
         e->RichTextBox1->setFileName(path);

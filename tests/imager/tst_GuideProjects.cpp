@@ -115,13 +115,21 @@ TEST_F(GuideProjects, SaveOfANewProjectAsksForANameAndKeepsAsking)
     EXPECT_EQ(CommonDialog::shown().size(), 2);
 }
 
-TEST_F(GuideProjects, SaveAsWritesByFileTypeWhateverTheName)
+TEST_F(GuideProjects, SaveAsWritesByFileTypeButNeverPlainTextUnderARichTextName)
 {
     newProject(QStringLiteral("x"));
     select(0, 1);
     box()->setSelBold(true);
-    // Entry 1 writes plain text even into a name ending in .rtf, and the editor reloads it.
-    const QString plain = home.file(QStringLiteral("plain.rtf"));
+    // Entry 1 under a name typed as rich text keeps the formatting: it writes RTF.
+    for (const char *name : {"page.rtf", "page.DOC"}) {
+        const QString typed = home.file(QLatin1String(name));
+        saveAs(typed, 1);
+        EXPECT_TRUE(bytes(typed).startsWith("{\\rtf1")) << name;
+        select(0, 1);
+        EXPECT_EQ(box()->SelBold(), true) << name;
+    }
+    // Elsewhere entry 1 writes plain text, and the editor reloads it.
+    const QString plain = home.file(QStringLiteral("plain.txt"));
     saveAs(plain, 1);
     EXPECT_EQ(bytes(plain), QByteArray("x\r\n"));
     select(0, 1);
