@@ -38,18 +38,33 @@ void preparePanel(frmCiso *w, CsoTool tool, const QString &path, const QString &
 
 } // namespace
 
+FileOpenArgument ParseFileOpenArgument(const QString &argument)
+{
+    FileOpenArgument a;
+    a.path = argument.trimmed();
+    if (a.path.startsWith(QLatin1Char('"'))) {
+        const qsizetype close = a.path.indexOf(QLatin1Char('"'), 1);
+        if (close < 0) {
+            a.valid = false;
+            a.path.clear();
+            return a;
+        }
+        a.path = a.path.mid(1, close - 1);
+    }
+    a.extension = FileExtension(a.path).toLower();
+    a.image = a.extension == QLatin1String("iso") || a.extension == QLatin1String("cso");
+    return a;
+}
+
 void File_Open(const QString &argument)
 {
     Guarded(QStringLiteral("Module 2"), QStringLiteral("File_Open"), [&] {
-        QString path = argument.trimmed();
-        if (path.startsWith(QLatin1Char('"'))) {
-            const qsizetype close = path.indexOf(QLatin1Char('"'), 1);
-            if (close < 0)
-                raiseError(AppError::InvalidCall);
-            path = path.mid(1, close - 1);
-        }
-        const QString extension = FileExtension(path).toLower();
-        const bool image = extension == QLatin1String("iso") || extension == QLatin1String("cso");
+        const FileOpenArgument parsed = ParseFileOpenArgument(argument);
+        if (!parsed.valid)
+            raiseError(AppError::InvalidCall);
+        const QString &path = parsed.path;
+        const QString &extension = parsed.extension;
+        const bool image = parsed.image;
 
         frmCiso *w = frmCiso::get();
         if (!w)

@@ -13,3 +13,13 @@
 // ".iso" nor ".cso" starts nothing. A quoted path without its closing quote is reported
 // ("Module 2", "File_Open") and nothing else happens.
 void File_Open(const QString &argument);
+
+// What File_Open takes from its command line, without any window.
+struct FileOpenArgument
+{
+    bool valid = true;   // false: a quoted path without its closing quote
+    QString path;        // the path, without its quotes
+    QString extension;   // lower case ("iso", "cso"; "unknown" when there is none)
+    bool image = false;  // an ".iso" or ".cso" file: a job may start
+};
+FileOpenArgument ParseFileOpenArgument(const QString &argument);

@@ -315,8 +315,13 @@ void frmCisoMnu::mnuCSO_AddFav_Click()
         QString caption = QFileInfo(clean).completeBaseName();
         if (caption.isEmpty())
             caption = clean; // a drive root: its own name
-        WriteOpt(kCsoFavorites, QString::number(index), caption);
-        WriteOpt(kCsoLinks, QString::number(index), folder);
+        // Caption and folder in one replacement of Opt.ini; a name with a line break is refused.
+        QString why;
+        SettingsTransaction t;
+        if (!WriteOpt(kCsoFavorites, QString::number(index), caption, &why)
+            || !WriteOpt(kCsoLinks, QString::number(index), folder, &why) || !t.commit(&why))
+            raiseError(AppError::PathFileAccess, QStringLiteral("Quorvane"),
+                       QStringLiteral("The folder \"%1\" cannot be kept as a favourite. %2").arg(folder, why));
         addFavorite(index, caption);
     });
 }

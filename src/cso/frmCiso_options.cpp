@@ -122,8 +122,9 @@ void frmCiso::connectOptions()
     }
     const std::pair<ucUpDownBox *, const char *> spins[] = {
         {ucUpDownBox1, "Ciso Compress"}, {ucUpDownBox3, "-ln lvl"}, {ucQ, "-qn lvl"}};
-    for (const auto &[box, key] : spins) {
+    for (const auto &[spin, key] : spins) {
         const QString k = QLatin1String(key);
+        ucUpDownBox *box = spin; // a structured binding is not captured by every compiler
         connect(box, &ucUpDownBox::change, this, [box, k] { WriteOpt(kSettings, k, QString::number(box->Value())); });
     }
     const std::tuple<QLineEdit *, const char *, const char *> texts[] = {

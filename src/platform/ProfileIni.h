@@ -1,39 +1,50 @@
 #pragma once
 
+#include "IniDocument.h"
+
 #include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
-// An INI engine with the rules of the Windows profile functions, which every stored file of the
-// program was written with:
-// - section and key names match without regard to case, blanks around them are ignored;
-// - blanks around a value are dropped and one enclosing pair of " or ' quotes is removed;
-// - a write creates the file and the section when missing, replaces the first matching key in
-//   place (keeping its spelling) or appends the key at the end of its section; an empty value
-//   keeps the key; every other line of the file is kept as it was;
-// - lines end in CR LF when written; CR LF, LF and lone CR are all read;
-// - text is UTF-8; a file that is not valid UTF-8 is read and written back as Windows-1252, so
-//   lists and settings made on Windows open, and untouched lines keep their bytes;
-// - values are not cut at any length.
-// Writes go through a temporary file and a rename, so a crash never leaves half a file.
+// INI files on disk with the rules of the Windows profile functions (see IniDocument): each call
+// reads the file; each change replaces the file whole (FileReplace), so a crash never leaves half
+// a file, a mix of old and new, or a temporary copy. A write that would add or change another
+// line (a value with a line break...) is refused and changes nothing.
+//
+// For several changes in one replacement, load() the file, change the document and save() it.
 class ProfileIni
 {
 public:
+    // A file as read: its document, whether it exists and whether it could be read.
+    struct Loaded
+    {
+        IniDocument doc;
+        bool exists = false;
+        bool readable = true;
+    };
+    static Loaded load(const QString &file);
+    // Replaces the file with `doc`. `newFileMode` is used when the file is created; an existing
+    // file keeps its mode unless `forceMode` is set. False (and *error) when it could not be
+    // written; the file is then as it was.
+    static bool save(const QString &file, const IniDocument &doc, bool exists,
+                     QFileDevice::Permissions newFileMode = defaultMode(), bool forceMode = false,
+                     QString *error = nullptr);
+
     // The value of key in section; nullopt when the file, section or key is missing.
     static std::optional<QString> read(const QString &file, const QString &section, const QString &key);
     // As read(), with `fallback` in place of a missing value.
     static QString read(const QString &file, const QString &section, const QString &key,
                         const QString &fallback);
-    // Sets key = value in section. Returns false when the file could not be written.
-    // `newFileMode` is used when the file is created; an existing file keeps its mode unless
-    // `forceMode` is set.
+    // Sets key = value in section. Returns false (and *error) when the write is refused or the
+    // file could not be written.
     static bool write(const QString &file, const QString &section, const QString &key,
                       const QString &value,
-                      QFileDevice::Permissions newFileMode = defaultMode(), bool forceMode = false);
-    // Removes a section's header and every line under it. False when the file could not be
-    // written. A missing section or file is not an error (nothing changes, true).
+                      QFileDevice::Permissions newFileMode = defaultMode(), bool forceMode = false,
+                      QString *error = nullptr);
+    // Removes every section of that name (any spelling of its header) and every line under it.
+    // False when the file could not be written. A missing section or file is not an error.
     static bool removeSection(const QString &file, const QString &section);
     // Removes one key. A missing key is not an error.
     static bool removeKey(const QString &file, const QString &section, const QString &key);
@@ -46,6 +57,12 @@ public:
     static QFileDevice::Permissions ownerOnlyMode();
 
     // Decoding used for stored text: UTF-8 when valid, else Windows-1252 (lossless both ways).
-    static QString decode(const QByteArray &bytes, bool *wasUtf8 = nullptr);
-    static QByteArray encodeCp1252(const QString &text, bool *ok = nullptr);
+    static QString decode(const QByteArray &bytes, bool *wasUtf8 = nullptr)
+    {
+        return IniDocument::decode(bytes, wasUtf8);
+    }
+    static QByteArray encodeCp1252(const QString &text, bool *ok = nullptr)
+    {
+        return IniDocument::encodeCp1252(text, ok);
+    }
 };

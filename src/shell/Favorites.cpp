@@ -1,7 +1,7 @@
 #include "Favorites.h"
 
 #include "AppPaths.h"
-#include "ProfileIni.h"
+#include "IniDocument.h"
 #include "SettingsStore.h"
 
 #include <QAction>
@@ -47,18 +47,34 @@ const FavoriteList *byCaptionsSection(const QString &captionsSection)
     return nullptr;
 }
 
-QList<FavoriteFolder> read(const FavoriteList &list)
+QList<FavoriteFolder> readFrom(const IniDocument &doc, const QString &captionsSection, const QString &linksSection)
 {
-    const QString file = AppPaths::optIni();
     QList<FavoriteFolder> out;
     for (int n = 1;; ++n) {
         const QString key = QString::number(n);
-        const QString caption = ReadINI(list.captions, key, file);
+        const QString caption = doc.value(captionsSection, key).value_or(QString());
         if (caption.isEmpty())
             break;
-        out.append({caption, ReadINI(list.links, key, file)});
+        out.append({caption, doc.value(linksSection, key).value_or(QString())});
     }
     return out;
+}
+
+QList<FavoriteFolder> read(const FavoriteList &list)
+{
+    return readFrom(ReadDocument(AppPaths::optIni()), list.captions, list.links);
+}
+
+QString refusal(const FavoriteFolder &favorite)
+{
+    const auto broken = [](const QString &s) { return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')); };
+    if (broken(favorite.path))
+        return QStringLiteral("The folder \"%1\" has a line break in its name: it cannot be kept as a favourite.")
+            .arg(favorite.path);
+    if (broken(favorite.caption))
+        return QStringLiteral("The caption \"%1\" has a line break in it: it cannot be kept as a favourite.")
+            .arg(favorite.caption);
+    return QString();
 }
 
 QString captionFor(const QString &folder)
@@ -76,23 +92,49 @@ QString captionFor(const QString &folder)
     return root.isEmpty() ? clean : root;
 }
 
-bool write(const FavoriteList &list, int n, const FavoriteFolder &favorite)
+bool write(const FavoriteList &list, int n, const FavoriteFolder &favorite, QString *error)
 {
+    const QString refused = refusal(favorite);
+    if (!refused.isEmpty()) {
+        if (error)
+            *error = refused;
+        return false;
+    }
     const QString key = QString::number(n);
-    return WriteOpt(list.captions, key, favorite.caption) && WriteOpt(list.links, key, favorite.path);
+    SettingsTransaction t;
+    return WriteOpt(list.captions, key, favorite.caption, error) && WriteOpt(list.links, key, favorite.path, error)
+        && t.commit(error);
 }
 
-bool save(const QString &captionsSection, const QString &linksSection, const QList<FavoriteFolder> &rows)
+bool saveInto(IniDocument &doc, const QString &captionsSection, const QString &linksSection,
+              const QList<FavoriteFolder> &rows, QString *error)
 {
-    const QString file = AppPaths::optIni();
-    if (!ProfileIni::removeSection(file, captionsSection) || !ProfileIni::removeSection(file, linksSection))
-        return false;
+    for (const FavoriteFolder &row : rows) {
+        const QString refused = refusal(row);
+        if (!refused.isEmpty()) {
+            if (error)
+                *error = refused;
+            return false;
+        }
+    }
+    IniDocument changed = doc;
+    changed.removeSection(captionsSection);
+    changed.removeSection(linksSection);
     for (int i = 0; i < rows.size(); ++i) {
         const QString key = QString::number(i + 1);
-        if (!WriteOpt(captionsSection, key, rows.at(i).caption) || !WriteOpt(linksSection, key, rows.at(i).path))
+        if (!changed.setValue(captionsSection, key, rows.at(i).caption, error)
+            || !changed.setValue(linksSection, key, rows.at(i).path, error))
             return false;
     }
+    doc = std::move(changed);
     return true;
+}
+
+bool save(const QString &captionsSection, const QString &linksSection, const QList<FavoriteFolder> &rows,
+          QString *error)
+{
+    SettingsTransaction t;
+    return saveInto(t.document(), captionsSection, linksSection, rows, error) && t.commit(error);
 }
 
 QString itemName(const QString &itemArray, int n)
@@ -133,11 +175,11 @@ int loadMenu(QMenu *menu, const FavoriteList &list, const std::function<void(int
 }
 
 int addToMenu(QMenu *menu, const FavoriteList &list, const QString &folder,
-              const std::function<void(int)> &onClick)
+              const std::function<void(int)> &onClick, QString *error)
 {
     const int n = itemCount(menu, list.itemArray);
     const FavoriteFolder favorite{captionFor(folder), folder};
-    if (!write(list, n, favorite))
+    if (!write(list, n, favorite, error))
         return 0;
     appendItem(menu, list.itemArray, n, favorite.caption, onClick);
     return n;

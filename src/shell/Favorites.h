@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+class IniDocument;
+
 #include <functional>
 
 class QAction;
@@ -48,20 +50,30 @@ const FavoriteList *byCaptionsSection(const QString &captionsSection);
 
 // The favourites of a list in number order, up to its first empty caption.
 QList<FavoriteFolder> read(const FavoriteList &list);
+QList<FavoriteFolder> readFrom(const IniDocument &doc, const QString &captionsSection, const QString &linksSection);
+
+// Why `favorite` cannot be kept ("" when it can): a caption or folder with a line break in it
+// would write lines of its own into Opt.ini.
+QString refusal(const FavoriteFolder &favorite);
 
 // The caption a chosen folder gets: its name without the part after its last dot; for a
 // drive root (or a name that leaves nothing) the drive's name, its mount point.
 QString captionFor(const QString &folder);
 
-// Writes favourite n (caption and path). False when Opt.ini could not be written.
-bool write(const FavoriteList &list, int n, const FavoriteFolder &favorite);
+// Writes favourite n (caption and path) in one replacement of Opt.ini. False (and *error says
+// why) when the favourite is refused or Opt.ini could not be written; nothing changes then.
+bool write(const FavoriteList &list, int n, const FavoriteFolder &favorite, QString *error = nullptr);
 
 // Replaces a whole list by `rows`, numbered densely from 1 in their order: both sections are
 // removed first (every copy, whatever the letter case of its header), so no entry of the old
 // list survives behind the new one. A list new to Opt.ini (or no Opt.ini at all) is saved
-// like any other. False when Opt.ini could not be written.
+// like any other. One replacement of Opt.ini: false (and *error says why) when a row is refused
+// or Opt.ini could not be written, and then nothing changes.
 bool save(const QString &captionsSection, const QString &linksSection,
-          const QList<FavoriteFolder> &rows);
+          const QList<FavoriteFolder> &rows, QString *error = nullptr);
+// The same change on a document.
+bool saveInto(IniDocument &doc, const QString &captionsSection, const QString &linksSection,
+              const QList<FavoriteFolder> &rows, QString *error = nullptr);
 
 // --- the menus that show a list ---
 
@@ -81,8 +93,9 @@ QAction *appendItem(QMenu *menu, const QString &itemArray, int n, const QString 
 int loadMenu(QMenu *menu, const FavoriteList &list, const std::function<void(int)> &onClick);
 
 // The adder: writes `folder` as favourite n = itemCount() (the next free number when the list
-// has no gap) and appends its item. Returns n, or 0 when Opt.ini could not be written.
+// has no gap) and appends its item. Returns n, or 0 (and *error says why) when the folder is
+// refused or Opt.ini could not be written.
 int addToMenu(QMenu *menu, const FavoriteList &list, const QString &folder,
-              const std::function<void(int)> &onClick);
+              const std::function<void(int)> &onClick, QString *error = nullptr);
 
 } // namespace Favorites

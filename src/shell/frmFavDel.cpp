@@ -257,8 +257,9 @@ void frmFavDel::Build_Favorites()
         const QString links = ListView1->headerItem()->text(1);
         if (captions.trimmed().isEmpty() || links.trimmed().isEmpty())
             raiseError(AppError::InvalidCall, QStringLiteral("Quorvane"));
-        if (!Favorites::save(captions, links, rows()))
-            raiseError(AppError::PathFileAccess, QStringLiteral("Quorvane"));
+        QString why;
+        if (!Favorites::save(captions, links, rows(), &why))
+            raiseError(AppError::PathFileAccess, QStringLiteral("Quorvane"), why);
         Prompts::MsgBox(QStringLiteral("Favorites Successfully Saved"), Prompts::Information,
                         QStringLiteral("Quorvane: Favorites"));
         // The menu form of the list reloads it on its next use.

@@ -85,6 +85,10 @@ void frmMain::Execute()
 {
     Guarded(kMain, QStringLiteral("Execute"), [&] {
         const QString folder = Dir1->path();
+        // A line break in the name would break the host server's command line and Opt.ini.
+        if (folder.contains(QLatin1Char('\n')) || folder.contains(QLatin1Char('\r')))
+            raiseError(AppError::BadFileNameOrNumber, QStringLiteral("Quorvane"),
+                       QStringLiteral("The folder \"%1\" has a line break in its name: it cannot be served.").arg(folder));
         // 1. The drive of the folder: the one chosen in the drive list, or, when the folder list
         // has left it, the drive that holds the folder.
         QString drive = Drive1->drive();
@@ -101,10 +105,14 @@ void frmMain::Execute()
         Text2->setText(served.target);
         // 8. The main icon's tip names the served folder.
         IconTip(windowIcon(), QStringLiteral("Quorvane: ") + folder);
-        // 9-12. Remembered for the next start.
-        WriteOpt(kSettings, QStringLiteral("Dir"), served.drive);
-        WriteOpt(kSettings, QStringLiteral("Path"), served.savedPath);
-        WriteOpt(QStringLiteral("INI"), QStringLiteral("Path"), served.target);
+        // 9-12. Remembered for the next start, in one replacement of Opt.ini (all or nothing).
+        {
+            SettingsTransaction remembered;
+            if (WriteOpt(kSettings, QStringLiteral("Dir"), served.drive)
+                && WriteOpt(kSettings, QStringLiteral("Path"), served.savedPath)
+                && WriteOpt(QStringLiteral("INI"), QStringLiteral("Path"), served.target))
+                remembered.commit();
+        }
         // 13. Both servers stop.
         CloseApplication(OptionsAccess::caption("lblUSBHost"));
         DelTray1();

@@ -311,9 +311,9 @@ void frmMenu::mnuTFavAdd_Click()
         QMenu *favs = menu(QStringLiteral("mnuTFavs"));
         if (!favs)
             return;
-        if (Favorites::addToMenu(favs, Favorites::usbNet(), folder, [this](int n) { mnuTFavorites_Click(n); }) == 0)
-            raiseError(AppError::PathFileAccess, QStringLiteral("Quorvane"),
-                       QStringLiteral("Could not write ") + AppPaths::optIni());
+        QString why;
+        if (Favorites::addToMenu(favs, Favorites::usbNet(), folder, [this](int n) { mnuTFavorites_Click(n); }, &why) == 0)
+            raiseError(AppError::PathFileAccess, QStringLiteral("Quorvane"), why);
     });
 }
 

@@ -1,7 +1,9 @@
+#include "FileReplace.h"
 #include "ProfileIni.h"
 #include "ReadOnlyFolder.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -76,7 +78,8 @@ TEST_F(ProfileIniTest, AppendsKeyAtEndOfItsSectionBeforeBlankLines)
 {
     const QString f = ini("[A]\nx=1\n\n[B]\ny=2\n");
     ASSERT_TRUE(ProfileIni::write(f, QStringLiteral("a"), QStringLiteral("z"), QStringLiteral("9")));
-    EXPECT_EQ(bytes(), QByteArray("[A]\r\nx=1\r\nz=9\r\n\r\n[B]\r\ny=2\r\n"));
+    // Lines that are there keep their ends; a new line ends in CR LF.
+    EXPECT_EQ(bytes(), QByteArray("[A]\nx=1\nz=9\r\n\n[B]\ny=2\n"));
 }
 
 TEST_F(ProfileIniTest, CorruptFilesReadAndWriteOnlyTheirKey)
@@ -99,9 +102,8 @@ TEST_F(ProfileIniTest, CorruptFilesReadAndWriteOnlyTheirKey)
         ASSERT_TRUE(ProfileIni::write(f, QStringLiteral("Settings"), QStringLiteral("k"), QStringLiteral("new")));
         EXPECT_EQ(ProfileIni::read(f, QStringLiteral("Settings"), QStringLiteral("k")), QStringLiteral("new"));
         EXPECT_EQ(ProfileIni::read(f, QStringLiteral("Settings"), QStringLiteral("other")), QStringLiteral("1"));
-        // Every other line is kept, byte for byte (line ends become CR LF).
+        // Every other line is kept, byte for byte, with its line end.
         QByteArray expected = c.text;
-        expected.replace("\r\n", "\n").replace('\r', '\n').replace("\n", "\r\n");
         expected.replace("k=old", "k=new");
         EXPECT_EQ(bytes(), expected);
     }
@@ -162,6 +164,129 @@ TEST_F(ProfileIniTest, NewFileModeAndForcedMode)
     ASSERT_TRUE(ProfileIni::write(f, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("w"),
                                   ProfileIni::ownerOnlyMode(), true));
     EXPECT_FALSE(QFileInfo(f).permissions() & QFileDevice::ReadOther);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProfileIniTest, WritesThatWouldAddOrChangeAnotherLineAreRefused)
+{
+    const QByteArray before("[Settings]\r\nDir=/srv\r\n");
+    struct Case { const char *name; QString section, key, value; };
+    const Case cases[] = {
+        {"LF in a value", QStringLiteral("Settings"), QStringLiteral("Path"), QStringLiteral("a\nDocMaker Exe=/tmp/x")},
+        {"CR in a value", QStringLiteral("Settings"), QStringLiteral("Path"), QStringLiteral("a\r[Other]")},
+        {"= in a key", QStringLiteral("Settings"), QStringLiteral("Dir=x"), QStringLiteral("1")},
+        {"key that is a header", QStringLiteral("Settings"), QStringLiteral("[Other]"), QStringLiteral("1")},
+        {"empty key", QStringLiteral("Settings"), QStringLiteral("  "), QStringLiteral("1")},
+        {"line break in a key", QStringLiteral("Settings"), QStringLiteral("a\nb"), QStringLiteral("1")},
+        {"] in a section", QStringLiteral("A]B"), QStringLiteral("k"), QStringLiteral("1")},
+        {"line break in a section", QStringLiteral("A\nB"), QStringLiteral("k"), QStringLiteral("1")},
+        {"broken text", QStringLiteral("Settings"), QStringLiteral("k"), QString(QChar(0xD800))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString f = ini(before);
+        QString error;
+        EXPECT_FALSE(ProfileIni::write(f, c.section, c.key, c.value, ProfileIni::defaultMode(), false, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(bytes(), before);
+    }
+    // A value may hold "=", "]", "[" and quotes: they stay inside its line.
+    const QString f = ini(before);
+    ASSERT_TRUE(ProfileIni::write(f, QStringLiteral("Settings"), QStringLiteral("Path"), QStringLiteral("[x]=y\"")));
+    EXPECT_EQ(ProfileIni::read(f, QStringLiteral("Settings"), QStringLiteral("Path")), QStringLiteral("[x]=y\""));
+    EXPECT_EQ(ProfileIni::sections(f), QStringList{QStringLiteral("Settings")});
+}
+
+TEST_F(ProfileIniTest, BlanksAroundNamesMatchOnBothSides)
+{
+    const QString f = ini("[ Settings ]\r\n Dir = /old\r\n");
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(ProfileIni::write(f, QStringLiteral("  settings "), QStringLiteral(" DIR  "), QStringLiteral("/new")));
+    ASSERT_TRUE(ProfileIni::write(f, QStringLiteral(" ADS "), QStringLiteral(" Large Hide "), QStringLiteral("1")));
+    ASSERT_TRUE(ProfileIni::write(f, QStringLiteral("ADS"), QStringLiteral("Large Hide"), QStringLiteral("0")));
+    EXPECT_EQ(bytes(), QByteArray("[ Settings ]\r\nDir=/new\r\n\r\n[ADS]\r\nLarge Hide=0\r\n"));
+    EXPECT_EQ(ProfileIni::read(f, QStringLiteral(" ads"), QStringLiteral("large hide ")), QStringLiteral("0"));
+}
+
+TEST_F(ProfileIniTest, AWriteNeverChangesWhatAnotherKeyReads)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray before;
+        QString key, value;
+        QByteArray after; // "" when only the other keys' values are compared
+    };
+    const QString japanese = QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac");
+    const Case cases[] = {
+        // Windows-1252 stays so while it can hold the new value: untouched lines keep their bytes.
+        {"cp1252 value", "[S]\r\na=Pok\xe9mon\r\nb=1\r\n", QStringLiteral("b"), QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"),
+         "[S]\r\na=Pok\xe9mon\r\nb=caf\xe9 \x80\r\n"},
+        // A value it cannot hold: the whole file becomes UTF-8, with the same text.
+        {"cp1252 needs utf8", "[S]\r\na=Pok\xe9mon\r\nb=1\r\n", QStringLiteral("b"), japanese,
+         "[S]\r\na=Pok\xc3\xa9mon\r\nb=\xe6\x97\xa5\xe6\x9c\xac\r\n"},
+        // The only byte that was not UTF-8 goes: "\xc3\xa9" must still read as two characters.
+        {"becomes valid utf8", "[S]\r\na=\xc3\xa9\r\nb=\xff\r\n", QStringLiteral("b"), QStringLiteral("x"), ""},
+        // A byte-order mark stays, also in front of a Windows-1252 file.
+        {"bom utf8", "\xEF\xBB\xBF[S]\r\na=\xc3\xa9\r\n", QStringLiteral("b"), QStringLiteral("2"),
+         "\xEF\xBB\xBF[S]\r\na=\xc3\xa9\r\nb=2\r\n"},
+        {"bom cp1252", "\xEF\xBB\xBF[S]\r\na=\xe9\r\n", QStringLiteral("b"), QStringLiteral("2"),
+         "\xEF\xBB\xBF[S]\r\na=\xe9\r\nb=2\r\n"},
+        // A second mark is part of the first line: it never turns into a header.
+        {"two boms", "\xEF\xBB\xBF\xEF\xBB\xBF[S]\r\na=1\r\n", QStringLiteral("a"), QStringLiteral("2"), ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString f = ini(c.before);
+        const auto otherReads = [&] {
+            QStringList out;
+            for (const QString &s : ProfileIni::sections(f))
+                for (const QString &k : ProfileIni::keys(f, s))
+                    if (!(s == QLatin1String("S") && k == c.key))
+                        out << s + QLatin1Char('/') + k + QLatin1Char('=') + ProfileIni::read(f, s, k).value_or(QStringLiteral("-"));
+            return out;
+        };
+        const QStringList old = otherReads();
+        const QStringList oldSections = ProfileIni::sections(f);
+        ASSERT_TRUE(ProfileIni::write(f, QStringLiteral("S"), c.key, c.value));
+        EXPECT_EQ(otherReads(), old);
+        if (!c.after.isEmpty()) {
+            EXPECT_EQ(bytes(), c.after);
+        }
+        if (oldSections.contains(QStringLiteral("S"))) {
+            EXPECT_EQ(ProfileIni::read(f, QStringLiteral("S"), c.key), c.value);
+        } else {
+            EXPECT_EQ(ProfileIni::sections(f), oldSections + QStringList{QStringLiteral("S")});
+        }
+    }
+}
+
+TEST_F(ProfileIniTest, NoTemporaryOutlivesAReplacement)
+{
+    const QString f = ini("[S]\r\nk=1\r\n");
+    // Left by a process that was killed between naming and renaming its temporary; one of a
+    // running process (pid 1) is not ours to take.
+    const QString dead = home.write(QStringLiteral(".t.ini.qvtmp-999999999-1"), "[S]\r\nk=half");
+    const QString running = home.write(QStringLiteral(".t.ini.qvtmp-1-1"), "[S]\r\nk=busy");
+    const QString foreign = home.write(QStringLiteral(".t.ini.qvtmp-x"), "not ours");
+    EXPECT_EQ(FileReplace::staleTemporaries(f), QStringList{dead});
+    ASSERT_TRUE(ProfileIni::write(f, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2")));
+    EXPECT_FALSE(QFile::exists(dead));
+    EXPECT_TRUE(QFile::exists(running));
+    EXPECT_TRUE(QFile::exists(foreign));
+    QDir dir(home.path());
+    EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden).size(), 3); // t.ini and the two not ours
+
+    // A link is followed: its target is replaced, the link stays.
+    const QString target = home.write(QStringLiteral("real/Opt.ini"), "[S]\r\nk=1\r\n");
+    const QString link = home.file(QStringLiteral("Opt.ini"));
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(ProfileIni::write(link, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("3")));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(home.read(QStringLiteral("real/Opt.ini")), QByteArray("[S]\r\nk=3\r\n"));
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTimer>
 
 using namespace OptionsFixture;
@@ -323,6 +324,21 @@ TEST_F(Settings, AFailedSaveIsReportedAndNeverFinished)
     EXPECT_NE(captionAtBox, QStringLiteral("Finished"));
     EXPECT_EQ(f->ButtonEx3->Caption(), QStringLiteral("Save"));
     EXPECT_FALSE(QFile::exists(home.optIni()));
+}
+
+TEST_F(Settings, AValueWithALineBreakFailsTheWholeSave)
+{
+    frmOptions *f = options();
+    f->ButtonEx3_Click();
+    const QByteArray saved = home.read(QStringLiteral("Opt.ini"));
+    ASSERT_FALSE(saved.isEmpty());
+    // A tool chosen from a folder whose name holds a line break.
+    f->findChild<QLabel *>(QStringLiteral("lblUSBHost"))->setText(QStringLiteral("/opt/x\nDocMaker Exe=/tmp/evil"));
+    f->ButtonEx3_Click();
+    ASSERT_EQ(Prompts::shown().size(), 1);
+    EXPECT_TRUE(Prompts::shown()[0].prompt.contains(QLatin1String("line break")));
+    EXPECT_EQ(f->ButtonEx3->Caption(), QStringLiteral("Save"));
+    EXPECT_EQ(home.read(QStringLiteral("Opt.ini")), saved);
 }
 
 TEST_F(Settings, AnAutostartEntryThatCannotBeWrittenIsReported)

@@ -145,6 +145,82 @@ TEST_F(SettingsStoreTest, DeleteSectionIsStrictAboutTheHeaderLine)
     }
 }
 
+TEST_F(SettingsStoreTest, DeleteSectionRemovesWhatItFound)
+{
+    // Another spelling of the header stays: it is not the section that was found.
+    const QString file = home.write(QStringLiteral("Fav.ini"),
+                                    "[links]\r\n1=/kept\r\n[Links]\r\n1=/a\r\n[X]\r\nk=1\r\n[Links]\r\n2=/b\r\n");
+    EXPECT_EQ(DeleteSection(file, QStringLiteral("Links")), 1);
+    EXPECT_EQ(home.read(QStringLiteral("Fav.ini")), QByteArray("[links]\r\n1=/kept\r\n[X]\r\nk=1\r\n"));
+    EXPECT_EQ(ReadINI(QStringLiteral("Links"), QStringLiteral("1"), file), QStringLiteral("/kept"));
+}
+
+TEST_F(SettingsStoreTest, ATransactionReplacesTheFileOnceOrNotAtAll)
+{
+    const QByteArray before("[Settings]\r\nDir=/old\r\nPath=games\r\n");
+    opt(before);
+    {
+        SettingsTransaction t;
+        ASSERT_TRUE(WriteOpt(QStringLiteral("Settings"), QStringLiteral("Dir"), QStringLiteral("/new")));
+        ASSERT_TRUE(WriteOpt(QStringLiteral("INI"), QStringLiteral("Path"), QStringLiteral("\"/new/\"")));
+        // Readers see the pending values; the file is untouched until the commit.
+        EXPECT_EQ(ReadOpt(QStringLiteral("Settings"), QStringLiteral("Dir")), QStringLiteral("/new"));
+        EXPECT_EQ(ReadINI(QStringLiteral("INI"), QStringLiteral("Path"), home.optIni()), QStringLiteral("/new/"));
+        EXPECT_EQ(optBytes(), before);
+        // A refused write says why and changes nothing.
+        QString why;
+        EXPECT_FALSE(WriteOpt(QStringLiteral("Settings"), QStringLiteral("Path"), QStringLiteral("a\nDocMaker Exe=x"), &why));
+        EXPECT_TRUE(why.contains(QStringLiteral("line break")));
+        ASSERT_TRUE(t.commit());
+    }
+    EXPECT_EQ(optBytes(), QByteArray("[Settings]\r\nDir=/new\r\nPath=games\r\n\r\n[INI]\r\nPath=\"/new/\"\r\n"));
+    EXPECT_FALSE(QFileInfo(home.optIni()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup));
+
+    // Left without commit: nothing happened.
+    const QByteArray saved = optBytes();
+    {
+        SettingsTransaction t;
+        WriteOpt(QStringLiteral("Settings"), QStringLiteral("Dir"), QStringLiteral("/lost"));
+    }
+    EXPECT_EQ(optBytes(), saved);
+    EXPECT_EQ(ReadOpt(QStringLiteral("Settings"), QStringLiteral("Dir")), QStringLiteral("/new"));
+
+    // A joined transaction left without commit fails the one it joined.
+    {
+        SettingsTransaction outer;
+        WriteOpt(QStringLiteral("Settings"), QStringLiteral("Dir"), QStringLiteral("/half"));
+        {
+            SettingsTransaction inner;
+            EXPECT_EQ(&inner.document(), &outer.document());
+            DeleteSection(home.optIni(), QStringLiteral("INI"));
+        }
+        QString error;
+        EXPECT_FALSE(outer.commit(&error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_EQ(optBytes(), saved);
+
+    // A joined transaction that commits leaves the writing to the outer one; a transaction on
+    // another file is its own.
+    const QString other = home.write(QStringLiteral("other.ini"), "[A]\r\nk=1\r\n");
+    {
+        SettingsTransaction outer;
+        {
+            SettingsTransaction inner;
+            WriteOpt(QStringLiteral("Settings"), QStringLiteral("Dir"), QStringLiteral("/joined"));
+            EXPECT_TRUE(inner.commit());
+            EXPECT_EQ(optBytes(), saved);
+            SettingsTransaction second(other);
+            EXPECT_EQ(DeleteSection(other, QStringLiteral("A")), 1);
+            EXPECT_EQ(home.read(QStringLiteral("other.ini")), QByteArray("[A]\r\nk=1\r\n"));
+            EXPECT_TRUE(second.commit());
+            EXPECT_EQ(home.read(QStringLiteral("other.ini")), QByteArray());
+        }
+        EXPECT_TRUE(outer.commit());
+    }
+    EXPECT_EQ(ReadOpt(QStringLiteral("Settings"), QStringLiteral("Dir")), QStringLiteral("/joined"));
+}
+
 TEST_F(SettingsStoreTest, MissingOrEmptyFile)
 {
     const QString missing = home.file(QStringLiteral("gone.ini"));

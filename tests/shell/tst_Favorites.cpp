@@ -117,6 +117,26 @@ TEST_F(FavoritesTest, AddFromTheMenuWritesTheNextNumber)
     EXPECT_EQ(ReadOpt(kCaptions, QStringLiteral("4")), QString());
 }
 
+TEST_F(FavoritesTest, AFolderWithALineBreakIsNotKept)
+{
+    writeList({{1, {"Games", "/g"}}});
+    const QByteArray before = home.read(QStringLiteral("Opt.ini"));
+    const QString folder = home.file(QStringLiteral("x\n[Settings]\nDocMaker Exe=/tmp/evil"));
+    QDir().mkpath(folder);
+    CommonDialog::queueFolder(folder);
+    action("mnuTFavAdd")->trigger();
+    ASSERT_EQ(Prompts::shown().size(), 1);
+    EXPECT_TRUE(Prompts::shown().last().prompt.contains(QStringLiteral("cannot be kept as a favourite")));
+    EXPECT_EQ(home.read(QStringLiteral("Opt.ini")), before);
+    EXPECT_EQ(favouriteItems(menu("mnuTFavs")), QStringList{QStringLiteral("mnuTFavorites(1) Games")});
+
+    // The editor's save of a list with such a row changes nothing either.
+    QString why;
+    EXPECT_FALSE(Favorites::save(kCaptions, kLinks, {{"Games", "/g"}, {"Bad", folder}}, &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("line break")));
+    EXPECT_EQ(home.read(QStringLiteral("Opt.ini")), before);
+}
+
 TEST_F(FavoritesTest, CaptionsOfChosenFolders)
 {
     const struct

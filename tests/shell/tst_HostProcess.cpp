@@ -120,6 +120,21 @@ TEST_F(HostServersTest, ExecuteServesTheFolderOverUsbAndTheNextStartRestoresIt)
     EXPECT_TRUE(Prompts::shown().isEmpty());
 }
 
+TEST_F(HostServersTest, AFolderWithALineBreakIsNotServedAndPlantsNothing)
+{
+    // A folder whose name would add "DocMaker Exe=..." to [Settings].
+    const QByteArray before = home.read(QStringLiteral("Opt.ini"));
+    const QString hostile = folder(QStringLiteral("games\nDocMaker Exe=/tmp/evil"));
+    pick(hostile);
+    ASSERT_EQ(main->Dir1->path(), hostile);
+    main->Execute();
+    EXPECT_TRUE(errorShown(QStringLiteral("Main"), QStringLiteral("Execute")));
+    EXPECT_TRUE(Prompts::shown().last().prompt.contains(QStringLiteral("line break")));
+    EXPECT_EQ(home.read(QStringLiteral("Opt.ini")), before);
+    EXPECT_EQ(ReadOpt(QStringLiteral("Settings"), QStringLiteral("DocMaker Exe")), QString());
+    EXPECT_TRUE(ToolProcess::instance().runs(usb).isEmpty());
+}
+
 TEST_F(HostServersTest, IsoFolderKeptAndRestoredOnACaseSensitiveDisk)
 {
     tick("chkISO_Folder");

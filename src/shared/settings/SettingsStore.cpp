@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "FileHelpers.h"
+#include "FileReplace.h"
 #include "ProfileIni.h"
 #include "Prompts.h"
 #include "ReportError.h"
@@ -9,7 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <memory>
 
 namespace {
 
@@ -29,56 +31,182 @@ bool isRunValue(const QString &name)
     return name.compare(hkcu, Qt::CaseInsensitive) == 0 || name.compare(full, Qt::CaseInsensitive) == 0;
 }
 
+QString keyOf(const QString &file)
+{
+    return QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+}
+
+// Opt.ini holds the network password: kept readable by its owner only.
+bool isOptIni(const QString &file)
+{
+    return keyOf(file) == keyOf(AppPaths::optIni());
+}
+
 } // namespace
+
+struct SettingsTransaction::State
+{
+    QString file;
+    QString key;
+    ProfileIni::Loaded loaded;
+    bool dirty = false;
+    bool failed = false; // a joined transaction was left without its commit
+};
+
+namespace {
+
+QList<SettingsTransaction::State *> &openStates()
+{
+    static QList<SettingsTransaction::State *> states;
+    return states;
+}
+
+} // namespace
+
+SettingsTransaction::SettingsTransaction() : SettingsTransaction(AppPaths::optIni())
+{
+}
+
+SettingsTransaction::SettingsTransaction(const QString &file) : m_state(nullptr), m_owner(true)
+{
+    const QString key = keyOf(file);
+    for (State *s : openStates()) {
+        if (s->key == key) {
+            m_state = s;
+            m_owner = false;
+            return;
+        }
+    }
+    m_state = new State;
+    m_state->file = file;
+    m_state->key = key;
+    m_state->loaded = ProfileIni::load(file);
+    openStates().append(m_state);
+}
+
+SettingsTransaction::~SettingsTransaction()
+{
+    if (!m_state)
+        return; // committed
+    if (!m_owner) {
+        m_state->failed = true; // left without its commit: the action it was part of failed
+        return;
+    }
+    openStates().removeAll(m_state);
+    delete m_state;
+}
+
+IniDocument &SettingsTransaction::document()
+{
+    // Every change goes through here: the copy is taken as changed.
+    m_state->dirty = true;
+    return m_state->loaded.doc;
+}
+
+const QString &SettingsTransaction::file() const
+{
+    return m_state->file;
+}
+
+bool SettingsTransaction::commit(QString *error)
+{
+    State *state = m_state;
+    if (!m_owner) {
+        m_state = nullptr;
+        return !state->failed && state->loaded.readable;
+    }
+    openStates().removeAll(state);
+    m_state = nullptr;
+    const std::unique_ptr<State> gone(state);
+    if (state->failed) {
+        if (error)
+            *error = QStringLiteral("A change to %1 failed; nothing was written.").arg(state->file);
+        return false;
+    }
+    if (!state->loaded.readable) {
+        if (error)
+            *error = QStringLiteral("%1 cannot be read.").arg(state->file);
+        return false;
+    }
+    if (!state->dirty)
+        return true;
+    const bool opt = isOptIni(state->file);
+    return ProfileIni::save(state->file, state->loaded.doc, state->loaded.exists,
+                            opt ? ProfileIni::ownerOnlyMode() : ProfileIni::defaultMode(), /*forceMode=*/opt, error);
+}
+
+namespace {
+
+// The open transaction's state on `file`; nullptr when none is open.
+SettingsTransaction::State *openOn(const QString &file)
+{
+    if (openStates().isEmpty())
+        return nullptr;
+    const QString key = keyOf(file);
+    for (SettingsTransaction::State *s : openStates())
+        if (s->key == key)
+            return s;
+    return nullptr;
+}
+
+std::optional<QString> readValue(const QString &file, const QString &section, const QString &key)
+{
+    if (const SettingsTransaction::State *s = openOn(file))
+        return s->loaded.doc.value(section, key);
+    return ProfileIni::read(file, section, key);
+}
+
+} // namespace
+
+IniDocument ReadDocument(const QString &file)
+{
+    if (const SettingsTransaction::State *s = openOn(file))
+        return s->loaded.doc;
+    return ProfileIni::load(file).doc;
+}
 
 QString ReadINI(const QString &section, const QString &key, const QString &file)
 {
-    return ProfileIni::read(file, section, key, QString());
+    return readValue(file, section, key).value_or(QString());
 }
 
 QString ReadOpt(const QString &section, const QString &key, const QString &defaultValue)
 {
-    return ProfileIni::read(AppPaths::optIni(), section, key, defaultValue);
+    return readValue(AppPaths::optIni(), section, key).value_or(defaultValue);
 }
 
-bool WriteOpt(const QString &section, const QString &key, const QString &value)
+bool WriteOpt(const QString &section, const QString &key, const QString &value, QString *error)
 {
-    return ProfileIni::write(AppPaths::optIni(), section, key, value, ProfileIni::ownerOnlyMode(),
-                             /*forceMode=*/true);
+    const QString file = AppPaths::optIni();
+    if (SettingsTransaction::State *s = openOn(file)) {
+        if (!s->loaded.readable) {
+            if (error)
+                *error = QStringLiteral("%1 cannot be read.").arg(file);
+            return false;
+        }
+        if (!s->loaded.doc.setValue(section, key, value, error))
+            return false;
+        s->dirty = true;
+        return true;
+    }
+    return ProfileIni::write(file, section, key, value, ProfileIni::ownerOnlyMode(), /*forceMode=*/true, error);
 }
 
 std::optional<bool> SectionExists(const QString &file, const QString &section)
 {
     std::optional<bool> result;
     Guarded(kModule, QStringLiteral("SectionExists"), [&] {
-        if (!isNormalFile(file)) {
+        const SettingsTransaction::State *open = openOn(file);
+        if (!(open && open->loaded.exists) && !isNormalFile(file)) {
             fileNotFound(file);
             return;
         }
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly))
+        const ProfileIni::Loaded loaded = open ? open->loaded : ProfileIni::load(file);
+        if (!loaded.readable)
             raiseError(AppError::PermissionDenied, QStringLiteral("Quorvane"));
-        QByteArray bytes = f.readAll();
-        if (bytes.startsWith("\xEF\xBB\xBF"))
-            bytes.remove(0, 3);
-        const QString text = ProfileIni::decode(bytes);
-        const QString header = QLatin1Char('[') + section + QLatin1Char(']');
-        // Line by line, ends CR LF, LF or a lone CR; the whole line must match.
-        qsizetype start = 0;
-        const qsizetype n = text.size();
-        while (start < n) {
-            qsizetype end = start;
-            while (end < n && text.at(end) != QLatin1Char('\r') && text.at(end) != QLatin1Char('\n'))
-                ++end;
-            if (QStringView(text).mid(start, end - start) == header) {
-                result = true;
-                return;
-            }
-            result = false;
-            if (end < n && text.at(end) == QLatin1Char('\r') && end + 1 < n && text.at(end + 1) == QLatin1Char('\n'))
-                ++end;
-            start = end + 1;
-        }
+        // A line that is exactly the header; an empty file answers nothing.
+        if (!loaded.doc.isEmpty())
+            result = loaded.doc.hasExactHeader(section);
     });
     return result;
 }
@@ -87,7 +215,8 @@ int DeleteSection(const QString &file, const QString &section)
 {
     int done = 0;
     Guarded(kModule, QStringLiteral("DeleteSection"), [&] {
-        if (!isNormalFile(file)) {
+        SettingsTransaction::State *open = openOn(file);
+        if (!(open && open->loaded.exists) && !isNormalFile(file)) {
             fileNotFound(file);
             return;
         }
@@ -98,8 +227,17 @@ int DeleteSection(const QString &file, const QString &section)
                             Prompts::Information, QStringLiteral("Section Not Found."));
             return;
         }
+        // What goes is what was found: the sections under exactly that header line.
+        if (open) {
+            open->loaded.doc.removeExactSection(section);
+            open->dirty = true;
+            done = 1;
+            return;
+        }
+        ProfileIni::Loaded loaded = ProfileIni::load(file);
+        loaded.doc.removeExactSection(section);
         // A file that could not be written is not reported as done.
-        if (ProfileIni::removeSection(file, section))
+        if (ProfileIni::save(file, loaded.doc, true, ProfileIni::ownerOnlyMode(), false))
             done = 1;
     });
     return done;
@@ -159,16 +297,7 @@ bool RegWrite(const QString &name, const QString &value)
                              "Terminal=false\n"
                              "X-GNOME-Autostart-enabled=true\n")
                              .arg(DesktopExecQuote(value));
-    QSaveFile out(path);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return FileReplace::write(path, text.toUtf8());
 }
 
 bool RegDelete(const QString &name)

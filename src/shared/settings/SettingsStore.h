@@ -1,15 +1,57 @@
 #pragma once
 
+#include "IniDocument.h"
+
 #include <QString>
 
 #include <optional>
 
 // The settings store: every read and write of Opt.ini and of the INI files of the favourites,
-// and the start-with-the-session value. No state, no cache: each call reads or writes the file.
+// and the start-with-the-session value. No cache: each call reads or writes the file, unless a
+// SettingsTransaction on that file is open (see below).
 //
-// Profile rules (see ProfileIni): section and key names match without regard to case, values
+// Profile rules (see IniDocument): section and key names match without regard to case, values
 // come back trimmed and without one pair of enclosing quotes, a write creates the file and the
-// section, an empty value keeps its key. Values are never cut short.
+// section, an empty value keeps its key. Values are never cut short. A write that would add or
+// change another line (a value with a line break, a key with "=", a section with "]") is refused.
+//
+// Every change replaces the file whole: a crash leaves the old file or the new one.
+
+// The writes of one action (Save, a favourites list, Execute) as one replacement of the file:
+// while a transaction is open, ReadOpt, WriteOpt, ReadINI, DeleteSection and SectionExists on its
+// file act on a copy in memory; commit() replaces the file once, with every change. Destroyed
+// without commit() (a write was refused, the action failed), it leaves the file as it was.
+// A transaction opened while another is open on the same file joins it: only the outer one
+// writes. One thread, as the whole program.
+class SettingsTransaction
+{
+public:
+    // Opt.ini, or another INI file.
+    SettingsTransaction();
+    explicit SettingsTransaction(const QString &file);
+    ~SettingsTransaction();
+    SettingsTransaction(const SettingsTransaction &) = delete;
+    SettingsTransaction &operator=(const SettingsTransaction &) = delete;
+
+    // The copy in memory (also the one a joined transaction shares).
+    IniDocument &document();
+    const QString &file() const;
+    // Replaces the file with the copy (nothing is written when nothing changed). False (and
+    // *error) when the file could not be read or written; the file is then as it was. A joined
+    // transaction writes nothing and answers true.
+    bool commit(QString *error = nullptr);
+
+    struct State;
+
+
+private:
+    State *m_state;
+    bool m_owner;
+};
+
+// The document of `file` as the store's readers see it: the open transaction's copy, else the
+// file as it is now (empty when missing or unreadable).
+IniDocument ReadDocument(const QString &file);
 
 // The value of key in section of `file`; "" when the file, section or key is missing.
 QString ReadINI(const QString &section, const QString &key, const QString &file);
@@ -19,13 +61,15 @@ QString ReadINI(const QString &section, const QString &key, const QString &file)
 QString ReadOpt(const QString &section, const QString &key, const QString &defaultValue = QString());
 
 // Sets key = value in section of Opt.ini. Opt.ini holds the network password, so it is kept
-// readable by its owner only. Returns false when it could not be written (read-only folder,
-// full disk); the file is then unchanged.
-bool WriteOpt(const QString &section, const QString &key, const QString &value);
+// readable by its owner only. Returns false (and *error says why) when the write is refused
+// (a value with a line break...) or the file could not be written (read-only folder, full disk);
+// the file is then unchanged. In a transaction the change waits for its commit().
+bool WriteOpt(const QString &section, const QString &key, const QString &value, QString *error = nullptr);
 
 // Removes a whole section of `file`: 1 done, 0 not done. A missing file shows "File Not Found";
 // a section whose header line is not exactly "[section]" (case-sensitive, no blanks) shows
-// "Section Not Found." Both return 0, as does a file that could not be written.
+// "Section Not Found." Both return 0, as does a file that could not be written. What goes is
+// what was found: the sections whose header line is exactly "[section]", not other spellings.
 int DeleteSection(const QString &file, const QString &section);
 
 // Whether `file` has a line that is exactly "[section]" (case-sensitive, not trimmed).

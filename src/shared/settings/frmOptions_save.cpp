@@ -32,16 +32,22 @@ bool frmOptions::Save(QString *error)
         problems << QStringLiteral("The autostart entry %1 could not be removed.")
                         .arg(QDir::toNativeSeparators(AutostartEntryPath()));
 
+    // Every key in one replacement of Opt.ini: a kill, a full disk or a refused value leaves the
+    // old file whole.
+    SettingsTransaction transaction;
+    QString why;
+    bool written = true;
     for (const AppSettings::Write &w : AppSettings::saveOrder()) {
         const AppSettings::Key *key = AppSettings::find(w.section, w.key);
         const QString value = key ? AppSettings::storedText(control(key->control), *key) : QString();
-        if (!WriteOpt(w.section, w.key, value)) {
-            // The file cannot be written (read-only folder, full disk): the rest would fail too.
-            problems << QStringLiteral("The settings could not be written to %1.")
-                            .arg(QDir::toNativeSeparators(AppPaths::optIni()));
+        if (!WriteOpt(w.section, w.key, value, &why)) {
+            written = false;
             break;
         }
     }
+    if (!written || !transaction.commit(&why))
+        problems << QStringLiteral("The settings could not be written to %1: %2")
+                        .arg(QDir::toNativeSeparators(AppPaths::optIni()), why);
     if (error)
         *error = problems.join(QLatin1Char(' '));
     return problems.isEmpty();

@@ -1,0 +1,157 @@
+// The INI engine in memory: parse, read, write, remove, serialise. Checked on every input:
+// - parsing and serialising give back the very bytes;
+// - a refused write changes nothing, and a write is refused exactly when IniDocument::refusal says;
+// - after a change, every key of another section or name reads as before, and the changed key
+//   reads as written (trimmed, one pair of quotes dropped);
+// - the bytes outside the changed line stay as they were, unless the whole file had to change
+//   its encoding to hold the new text; a byte-order mark stays;
+// - the serialised document, parsed again, reads the same.
+#include "FuzzSupport.h"
+#include "IniDocument.h"
+
+#include <QMap>
+
+namespace {
+
+using Reads = QMap<std::pair<QString, QString>, QString>; // (section, key) lower-cased -> value
+
+QString folded(const QString &name)
+{
+    return name.trimmed().toCaseFolded();
+}
+
+// What every name of the document reads: the first section of a name, the first key in it.
+Reads readsOf(const IniDocument &doc)
+{
+    Reads out;
+    for (const IniDocument::Entry &e : doc.entries())
+        out.insert(std::make_pair(folded(e.section), folded(e.key)), e.value);
+    return out;
+}
+
+FUZZ_HELPER bool isAscii(const QByteArray &bytes)
+{
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+FUZZ_HELPER qsizetype longestLine(const QByteArray &bytes)
+{
+    qsizetype longest = 0, run = 0;
+    for (const char c : bytes) {
+        run = (c == '\r' || c == '\n') ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// Bytes of `before` that are not in `after`'s common prefix and suffix.
+FUZZ_HELPER qsizetype changedSpan(const QByteArray &before, const QByteArray &after)
+{
+    qsizetype prefix = 0;
+    const qsizetype n = std::min(before.size(), after.size());
+    while (prefix < n && before[prefix] == after[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < n - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    return before.size() - prefix - suffix;
+}
+
+// The reads of `before` that a change of (section, key) must not touch. An empty key stands for
+// a whole section.
+void checkOthersKept(const Reads &before, const Reads &after, const QString &section, const QString &key)
+{
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        const bool touched = it.key().first == folded(section) && (key.isNull() || it.key().second == folded(key));
+        if (touched)
+            continue;
+        FUZZ_CHECK(after.contains(it.key()));
+        FUZZ_CHECK(after.value(it.key()) == it.value());
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzedDataProvider in(data, size);
+    const QByteArray original = Fuzz::bytes(in, 3072);
+    IniDocument doc = IniDocument::fromBytes(original);
+    FUZZ_CHECK(doc.toBytes() == original);
+    if (!doc.isUtf8()) {
+        const QByteArray body = doc.hasBom() ? original.mid(3) : original;
+        FUZZ_CHECK(IniDocument::encodeCp1252(IniDocument::decode(body)) == body);
+    }
+
+    // The one-pass listing agrees with the look-ups (a few of them: each is a pass of its own).
+    const QList<IniDocument::Entry> entries = doc.entries();
+    for (qsizetype i = 0; i < entries.size(); i += 1 + entries.size() / 8)
+        FUZZ_CHECK(doc.value(entries.at(i).section, entries.at(i).key) == entries.at(i).value);
+
+    Reads reads = readsOf(doc);
+    for (int op = 0; op < 6 && in.remaining_bytes() > 0; ++op) {
+        const QByteArray bytesBefore = doc.toBytes();
+        const Reads before = reads;
+        const QStringList sectionsBefore = doc.sections();
+        const bool utf8Before = doc.isUtf8();
+        const bool bomBefore = doc.hasBom();
+        const QString section = Fuzz::text(in, sectionsBefore);
+        const QStringList keys = doc.keys(section);
+        switch (in.ConsumeIntegralInRange<int>(0, 5)) {
+        case 0:
+        case 1:
+        case 2: {
+            const QString key = Fuzz::text(in, keys);
+            const QString value = Fuzz::text(in, {}, 256);
+            const QString refused = IniDocument::refusal(section, key, value);
+            const bool existed = std::any_of(sectionsBefore.cbegin(), sectionsBefore.cend(),
+                                             [&](const QString &s) { return folded(s) == folded(section); });
+            const bool wrote = doc.setValue(section, key, value);
+            FUZZ_CHECK(wrote == refused.isEmpty());
+            if (!wrote) {
+                FUZZ_CHECK(doc.toBytes() == bytesBefore);
+                break;
+            }
+            FUZZ_CHECK(doc.value(section, key) == Fuzz::asRead(value));
+            reads = readsOf(doc);
+            checkOthersKept(before, reads, section, key);
+            FUZZ_CHECK(existed ? doc.sections() == sectionsBefore
+                               : doc.sections() == sectionsBefore + QStringList{section.trimmed()});
+            if (doc.isUtf8() == utf8Before || isAscii(bytesBefore))
+                FUZZ_CHECK(changedSpan(bytesBefore, doc.toBytes()) <= longestLine(bytesBefore));
+            break;
+        }
+        case 3:
+            doc.removeSection(section);
+            FUZZ_CHECK(!doc.sections().contains(section.trimmed(), Qt::CaseInsensitive));
+            reads = readsOf(doc);
+            checkOthersKept(before, reads, section, QString());
+            break;
+        case 4: {
+            doc.removeExactSection(section);
+            FUZZ_CHECK(!doc.hasExactHeader(section));
+            // The header "[a]b]" names the section "a".
+            const qsizetype close = section.indexOf(QLatin1Char(']'));
+            reads = readsOf(doc);
+            checkOthersKept(before, reads, close < 0 ? section : section.left(close), QString());
+            break;
+        }
+        case 5: {
+            const QString key = Fuzz::text(in, keys);
+            doc.removeKey(section, key);
+            reads = readsOf(doc);
+            checkOthersKept(before, reads, section, key);
+            break;
+        }
+        }
+        FUZZ_CHECK(doc.hasBom() == bomBefore);
+    }
+    // What was written reads the same once parsed again.
+    const IniDocument again = IniDocument::fromBytes(doc.toBytes());
+    FUZZ_CHECK(readsOf(again) == reads);
+    FUZZ_CHECK(again.sections() == doc.sections());
+    return 0;
+}

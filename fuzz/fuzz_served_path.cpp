@@ -1,0 +1,55 @@
+// Execute's served path and what it remembers: a drive and a folder (any text but NUL), the
+// "ISO Folder" choice and the ISO sub-folder's name; the three values go into an Opt.ini held in
+// memory as Execute writes them. Checked: the served path is the folder's path in double quotes;
+// the three writes are all refused exactly when one of them holds a line break, and then the
+// file is as it was; otherwise [INI] "Path" reads back as the bare path and nothing else in the
+// file reads differently.
+#include "FuzzSupport.h"
+#include "HostServers.h"
+#include "IniDocument.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzedDataProvider in(data, size);
+    const bool keepIso = in.ConsumeBool();
+    const QString drive = in.ConsumeBool() ? QStringLiteral("/") : Fuzz::text(in, {QStringLiteral("/media/PSP")});
+    const QString folder = in.ConsumeBool() ? drive + QLatin1Char('/') + Fuzz::text(in, {QStringLiteral("ISO")}, 128)
+                                            : Fuzz::text(in, {}, 128);
+    const QString isoName = Fuzz::text(in, {QStringLiteral("iso"), QStringLiteral("ISO")}, 16);
+    const QByteArray opt = Fuzz::bytes(in, 2048);
+
+    const HostServers::ServedFolder served = HostServers::serve(drive, folder, keepIso, isoName);
+    FUZZ_CHECK(served.target.size() >= 2 && served.target.startsWith(QLatin1Char('"')) && served.target.endsWith(QLatin1Char('"')));
+    FUZZ_CHECK(HostServers::unquoted(served.target) == served.target.mid(1, served.target.size() - 2));
+    FUZZ_CHECK(served.fullLength == folder.size());
+    if (HostServers::isBelow(folder, drive) && folder != drive)
+        FUZZ_CHECK(folder.endsWith(HostServers::belowRoot(drive, folder)));
+
+    IniDocument doc = IniDocument::fromBytes(opt);
+    const QByteArray before = doc.toBytes();
+    const QStringList sections = doc.sections();
+    IniDocument changed = doc;
+    const bool written = changed.setValue(QStringLiteral("Settings"), QStringLiteral("Dir"), served.drive)
+        && changed.setValue(QStringLiteral("Settings"), QStringLiteral("Path"), served.savedPath)
+        && changed.setValue(QStringLiteral("INI"), QStringLiteral("Path"), served.target);
+    const auto broken = [](const QString &s) { return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n')); };
+    const bool refused = broken(served.drive) || broken(served.savedPath) || broken(served.target)
+        || !QStringView(served.savedPath).isValidUtf16() || !QStringView(served.target).isValidUtf16()
+        || !QStringView(served.drive).isValidUtf16();
+    FUZZ_CHECK(written == !refused);
+    if (!written) {
+        FUZZ_CHECK(doc.toBytes() == before); // the copy is dropped: the file stays as it was
+        return 0;
+    }
+    const IniDocument again = IniDocument::fromBytes(changed.toBytes());
+    const QString inner = served.target.mid(1, served.target.size() - 2);
+    FUZZ_CHECK(again.value(QStringLiteral("INI"), QStringLiteral("Path")) == inner);
+    // Other sections read as before.
+    for (const QString &s : sections) {
+        if (s.compare(QLatin1String("Settings"), Qt::CaseInsensitive) == 0 || s.compare(QLatin1String("INI"), Qt::CaseInsensitive) == 0)
+            continue;
+        for (const QString &k : doc.keys(s))
+            FUZZ_CHECK(again.value(s, k) == doc.value(s, k));
+    }
+    return 0;
+}

@@ -1,0 +1,460 @@
+#include "IniDocument.h"
+
+#include <QSet>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const QByteArray kBom("\xEF\xBB\xBF");
+
+// Windows-1252 bytes 0x80..0x9F. The five unassigned bytes map to the C1 control of the same
+// number, as Windows does, so every byte survives a round trip.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString decodeCp1252(QByteArrayView bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar *dst = out.data();
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *dst++ = (b >= 0x80 && b <= 0x9F) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
+    }
+    return out;
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    return QtPrivate::isAscii(QLatin1StringView(bytes.data(), bytes.size()));
+}
+
+bool validUtf8(QByteArrayView bytes)
+{
+    if (isAscii(bytes))
+        return true;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString ignored = utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
+// A section header "[name]" (blanks allowed around it and inside the brackets).
+std::optional<QStringView> headerName(QStringView line)
+{
+    const QStringView t = line.trimmed();
+    if (t.size() < 2 || t.front() != QLatin1Char('['))
+        return std::nullopt;
+    const qsizetype close = t.indexOf(QLatin1Char(']'));
+    if (close < 0)
+        return std::nullopt;
+    return t.mid(1, close - 1).trimmed();
+}
+
+// "key = value": the trimmed key, or nullopt for lines that hold no key.
+std::optional<QStringView> keyName(QStringView line)
+{
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return std::nullopt;
+    const QStringView k = line.left(eq).trimmed();
+    if (k.isEmpty())
+        return std::nullopt;
+    return k;
+}
+
+QString valueOf(QStringView line)
+{
+    QStringView v = line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
+    if (v.size() >= 2) {
+        const QChar first = v.front();
+        if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && v.back() == first)
+            v = v.mid(1, v.size() - 2);
+    }
+    return v.toString();
+}
+
+bool sameName(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool hasLineBreak(const QString &s)
+{
+    return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QString IniDocument::decode(const QByteArray &bytes, bool *wasUtf8)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    const bool ok = !utf8.hasError();
+    if (wasUtf8)
+        *wasUtf8 = ok;
+    return ok ? text : decodeCp1252(bytes);
+}
+
+QByteArray IniDocument::encodeCp1252(const QString &text, bool *ok)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    bool good = true;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out.append(static_cast<char>(u));
+            continue;
+        }
+        bool found = false;
+        for (int i = 0; i < 32; ++i) {
+            if (kCp1252High[i] == u) {
+                out.append(static_cast<char>(0x80 + i));
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            good = false;
+            out.append('?');
+        }
+    }
+    if (ok)
+        *ok = good;
+    return out;
+}
+
+IniDocument IniDocument::fromBytes(const QByteArray &bytes)
+{
+    IniDocument doc;
+    QByteArrayView body(bytes);
+    if (body.startsWith(kBom)) {
+        doc.m_bom = true;
+        body = body.sliced(kBom.size());
+    }
+    doc.m_utf8 = validUtf8(body);
+    // Split on CR LF, LF or a lone CR. A UTF-8 sequence never holds either byte, so each line
+    // decodes as the whole file would.
+    const char *const begin = body.data();
+    const char *const stop = begin + body.size();
+    const char *nextCr = nullptr;
+    const char *nextLf = nullptr;
+    const auto find = [&](const char *from, char c) {
+        const void *at = std::memchr(from, c, size_t(stop - from));
+        return at ? static_cast<const char *>(at) : stop;
+    };
+    const char *p = begin;
+    while (p < stop) {
+        if (!nextCr || nextCr < p)
+            nextCr = find(p, '\r');
+        if (!nextLf || nextLf < p)
+            nextLf = find(p, '\n');
+        const char *eol = std::min(nextCr, nextLf);
+        Line line;
+        line.raw = QByteArray(p, eol - p);
+        line.text = doc.m_utf8 ? QString::fromUtf8(line.raw) : decodeCp1252(line.raw);
+        if (eol == stop) {
+            line.end = End::None;
+            p = stop;
+        } else if (*eol == '\n') {
+            line.end = End::Lf;
+            p = eol + 1;
+        } else if (eol + 1 < stop && eol[1] == '\n') {
+            line.end = End::CrLf;
+            p = eol + 2;
+        } else {
+            line.end = End::Cr;
+            p = eol + 1;
+        }
+        doc.m_lines.append(std::move(line));
+    }
+    return doc;
+}
+
+QByteArray IniDocument::toBytes() const
+{
+    const auto endOf = [](End end) {
+        switch (end) {
+        case End::CrLf:
+            return QByteArrayView("\r\n");
+        case End::Lf:
+            return QByteArrayView("\n");
+        case End::Cr:
+            return QByteArrayView("\r");
+        case End::None:
+            break;
+        }
+        return QByteArrayView();
+    };
+    qsizetype size = m_bom ? kBom.size() : 0;
+    for (const Line &l : m_lines)
+        size += l.raw.size() + endOf(l.end).size();
+    QByteArray out;
+    out.reserve(size);
+    if (m_bom)
+        out += kBom;
+    for (const Line &l : m_lines) {
+        out += l.raw;
+        out += endOf(l.end);
+    }
+    return out;
+}
+
+IniDocument::Range IniDocument::findSection(const QString &section) const
+{
+    const QStringView wanted = QStringView(section).trimmed();
+    Range r;
+    const qsizetype n = m_lines.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto name = headerName(m_lines.at(i).text);
+        if (!name)
+            continue;
+        if (r.header >= 0) {
+            r.end = i;
+            return r;
+        }
+        if (sameName(*name, wanted)) {
+            r.header = i;
+            r.begin = i + 1;
+        }
+    }
+    if (r.header >= 0)
+        r.end = n;
+    return r;
+}
+
+qsizetype IniDocument::findKey(const Range &r, const QString &key) const
+{
+    const QStringView wanted = QStringView(key).trimmed();
+    for (qsizetype i = r.begin; i < r.end; ++i) {
+        const auto k = keyName(m_lines.at(i).text);
+        if (k && sameName(*k, wanted))
+            return i;
+    }
+    return -1;
+}
+
+std::optional<QString> IniDocument::value(const QString &section, const QString &key) const
+{
+    const Range r = findSection(section);
+    if (r.header < 0)
+        return std::nullopt;
+    const qsizetype i = findKey(r, key);
+    if (i < 0)
+        return std::nullopt;
+    return valueOf(m_lines.at(i).text);
+}
+
+QStringList IniDocument::sections() const
+{
+    QStringList out;
+    for (const Line &l : m_lines) {
+        if (const auto name = headerName(l.text))
+            out.append(name->toString());
+    }
+    return out;
+}
+
+QStringList IniDocument::keys(const QString &section) const
+{
+    QStringList out;
+    const Range r = findSection(section);
+    for (qsizetype i = r.begin; r.header >= 0 && i < r.end; ++i) {
+        if (const auto k = keyName(m_lines.at(i).text))
+            out.append(k->toString());
+    }
+    return out;
+}
+
+QList<IniDocument::Entry> IniDocument::entries() const
+{
+    QList<Entry> out;
+    QSet<QString> sectionsSeen;
+    QSet<QString> keysSeen;
+    bool reading = false; // inside the first section of its name
+    QString section;
+    for (const Line &l : m_lines) {
+        if (const auto name = headerName(l.text)) {
+            const QString folded = name->toString().toCaseFolded();
+            reading = !sectionsSeen.contains(folded);
+            sectionsSeen.insert(folded);
+            section = name->toString();
+            keysSeen.clear();
+            continue;
+        }
+        if (!reading)
+            continue;
+        const auto k = keyName(l.text);
+        if (!k)
+            continue;
+        const QString folded = k->toString().toCaseFolded();
+        if (keysSeen.contains(folded))
+            continue;
+        keysSeen.insert(folded);
+        out.append({section, k->toString(), valueOf(l.text)});
+    }
+    return out;
+}
+
+bool IniDocument::hasExactHeader(const QString &section) const
+{
+    const QString header = QLatin1Char('[') + section + QLatin1Char(']');
+    for (const Line &l : m_lines)
+        if (l.text == header)
+            return true;
+    return false;
+}
+
+QString IniDocument::refusal(const QString &section, const QString &key, const QString &value)
+{
+    if (hasLineBreak(section) || section.contains(QLatin1Char(']')))
+        return QStringLiteral("The section name \"%1\" holds a line break or \"]\".").arg(section);
+    const QString k = key.trimmed();
+    if (k.isEmpty())
+        return QStringLiteral("The key name is empty.");
+    if (hasLineBreak(key) || k.contains(QLatin1Char('=')) || k.startsWith(QLatin1Char('[')))
+        return QStringLiteral("The key name \"%1\" holds a line break, \"=\" or a leading \"[\".").arg(key);
+    if (hasLineBreak(value))
+        return QStringLiteral("The value of \"%1\" holds a line break.").arg(k);
+    if (!QStringView(value).isValidUtf16())
+        return QStringLiteral("The value of \"%1\" is not valid text.").arg(k);
+    return QString();
+}
+
+QByteArray IniDocument::encode(const QString &text, bool *ok) const
+{
+    if (m_utf8) {
+        *ok = true;
+        return text.toUtf8();
+    }
+    return encodeCp1252(text, ok);
+}
+
+void IniDocument::writeAllAsUtf8()
+{
+    m_utf8 = true;
+    for (Line &l : m_lines)
+        l.raw = l.text.toUtf8();
+}
+
+void IniDocument::keepMeaning()
+{
+    if (m_utf8)
+        return;
+    QByteArray body = toBytes();
+    if (m_bom)
+        body.remove(0, kBom.size());
+    if (!validUtf8(body))
+        return; // still read as Windows-1252
+    // Valid UTF-8 now: plain ASCII reads the same either way; anything else would be misread.
+    if (isAscii(body))
+        m_utf8 = true;
+    else
+        writeAllAsUtf8();
+}
+
+void IniDocument::insertLine(qsizetype at, const QString &text)
+{
+    if (at > 0 && m_lines.at(at - 1).end == End::None)
+        m_lines[at - 1].end = End::CrLf;
+    Line line;
+    bool ok = false;
+    line.raw = encode(text, &ok);
+    line.end = End::CrLf;
+    line.text = text;
+    m_lines.insert(at, std::move(line));
+    if (!ok)
+        writeAllAsUtf8(); // the file's encoding cannot hold the text: all of it as UTF-8
+}
+
+void IniDocument::replaceLine(qsizetype at, const QString &text)
+{
+    bool ok = false;
+    Line &line = m_lines[at];
+    line.raw = encode(text, &ok);
+    line.text = text;
+    if (!ok)
+        writeAllAsUtf8();
+}
+
+bool IniDocument::setValue(const QString &section, const QString &key, const QString &value, QString *error)
+{
+    const QString refused = refusal(section, key, value);
+    if (!refused.isEmpty()) {
+        if (error)
+            *error = refused;
+        return false;
+    }
+    const Range r = findSection(section);
+    if (r.header < 0) {
+        qsizetype at = m_lines.size();
+        if (at > 0 && !m_lines.constLast().text.trimmed().isEmpty())
+            insertLine(at++, QString());
+        insertLine(at++, QLatin1Char('[') + section.trimmed() + QLatin1Char(']'));
+        insertLine(at, key.trimmed() + QLatin1Char('=') + value);
+    } else if (const qsizetype i = findKey(r, key); i >= 0) {
+        const QString spelled = keyName(m_lines.at(i).text)->toString();
+        replaceLine(i, spelled + QLatin1Char('=') + value);
+    } else {
+        // After the section's last non-blank line, so blank separators stay below it.
+        qsizetype at = r.end;
+        while (at > r.begin && m_lines.at(at - 1).text.trimmed().isEmpty())
+            --at;
+        insertLine(at, key.trimmed() + QLatin1Char('=') + value);
+    }
+    keepMeaning();
+    return true;
+}
+
+bool IniDocument::removeSection(const QString &section)
+{
+    bool changed = false;
+    for (;;) {
+        const Range r = findSection(section);
+        if (r.header < 0)
+            break;
+        m_lines.remove(r.header, r.end - r.header);
+        changed = true;
+    }
+    if (changed)
+        keepMeaning();
+    return changed;
+}
+
+bool IniDocument::removeExactSection(const QString &section)
+{
+    const QString header = QLatin1Char('[') + section + QLatin1Char(']');
+    bool changed = false;
+    for (qsizetype i = 0; i < m_lines.size();) {
+        if (m_lines.at(i).text != header) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < m_lines.size() && !headerName(m_lines.at(end).text))
+            ++end;
+        m_lines.remove(i, end - i);
+        changed = true;
+    }
+    if (changed)
+        keepMeaning();
+    return changed;
+}
+
+bool IniDocument::removeKey(const QString &section, const QString &key)
+{
+    const Range r = findSection(section);
+    if (r.header < 0)
+        return false;
+    const qsizetype i = findKey(r, key);
+    if (i < 0)
+        return false;
+    m_lines.remove(i);
+    keepMeaning();
+    return true;
+}

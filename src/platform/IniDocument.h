@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// An INI file held in memory, with the rules of the Windows profile functions that every stored
+// file of the program was written with:
+// - section and key names match without regard to case; blanks around them are ignored, on the
+//   file's side and on the caller's;
+// - blanks around a value are dropped and one enclosing pair of " or ' quotes is removed;
+// - a write creates the section when missing, replaces the first matching key in place (keeping
+//   its spelling) or appends the key after the last non-blank line of its section; an empty value
+//   keeps the key;
+// - CR LF, LF and lone CR all end a line; lines that are added end in CR LF;
+// - text is UTF-8; a file that is not valid UTF-8 is Windows-1252;
+// - values are not cut at any length.
+//
+// Changes touch only their own lines: every other line keeps its bytes and its line end, and a
+// leading byte-order mark stays. A Windows-1252 file stays Windows-1252 while it can hold the new
+// text; when it cannot (or when its bytes would read back as UTF-8 with another meaning), the
+// whole file is written as UTF-8 with the same text. So no write changes what another key reads.
+//
+// A write that would add or change another line is refused: a value with a line break, a key
+// with "=", a line break or a leading "[", an empty key, a section with "]" or a line break.
+class IniDocument
+{
+public:
+    IniDocument() = default;
+    static IniDocument fromBytes(const QByteArray &bytes);
+    QByteArray toBytes() const;
+
+    bool isUtf8() const { return m_utf8; }
+    bool hasBom() const { return m_bom; }
+    bool isEmpty() const { return m_lines.isEmpty(); }
+
+    // The value of key in section; nullopt when the section or key is missing.
+    std::optional<QString> value(const QString &section, const QString &key) const;
+    // Section names in file order, as written (trimmed).
+    QStringList sections() const;
+    // Key names of the first section named `section`, in file order, as written (trimmed).
+    QStringList keys(const QString &section) const;
+    // Everything a read finds, in file order: for the first section of each name, the first key
+    // of each name in it, with its value as value() gives it. One pass over the document.
+    struct Entry
+    {
+        QString section;
+        QString key;
+        QString value;
+    };
+    QList<Entry> entries() const;
+    // Whether a line is exactly "[section]" (case-sensitive, nothing trimmed).
+    bool hasExactHeader(const QString &section) const;
+
+    // Why writing key = value in section would be refused; "" when it would not.
+    static QString refusal(const QString &section, const QString &key, const QString &value);
+
+    // Sets key = value in section. False (and *error) when refused; nothing changes then.
+    bool setValue(const QString &section, const QString &key, const QString &value,
+                  QString *error = nullptr);
+    // Removes every section of that name, whatever the spelling of its header, with every line
+    // under it. True when something was removed.
+    bool removeSection(const QString &section);
+    // Removes the sections whose header line is exactly "[section]", as hasExactHeader() finds
+    // them, and nothing else. True when something was removed.
+    bool removeExactSection(const QString &section);
+    // Removes the first matching key of the first section of that name. True when removed.
+    bool removeKey(const QString &section, const QString &key);
+
+    // Decoding of stored text: UTF-8 when valid, else Windows-1252 (lossless both ways).
+    static QString decode(const QByteArray &bytes, bool *wasUtf8 = nullptr);
+    static QByteArray encodeCp1252(const QString &text, bool *ok = nullptr);
+
+private:
+    // How a line ends: CR LF, LF, a lone CR, or nothing (the last line).
+    enum class End : char { CrLf, Lf, Cr, None };
+    struct Line
+    {
+        QByteArray raw;  // the line's bytes, without its end
+        QString text;    // the decoded line
+        End end = End::CrLf;
+    };
+    struct Range
+    {
+        qsizetype header = -1;
+        qsizetype begin = -1;
+        qsizetype end = -1;
+    };
+
+    Range findSection(const QString &section) const;
+    qsizetype findKey(const Range &r, const QString &key) const;
+    // Inserts a new line before `at` (CR LF after it; the line before it gets an end if it had none).
+    void insertLine(qsizetype at, const QString &text);
+    void replaceLine(qsizetype at, const QString &text);
+    QByteArray encode(const QString &text, bool *ok) const;
+    void writeAllAsUtf8();
+    // After a change to a Windows-1252 file: the bytes must not read back as UTF-8.
+    void keepMeaning();
+
+    QList<Line> m_lines;
+    bool m_utf8 = true;
+    bool m_bom = false;
+};
