@@ -1,11 +1,13 @@
 #include "ControlsAccessibility.h"
 #include "ProgramLook.h"
+#include "SessionBus.h"
 
 #include <QApplication>
 #include <QLabel>
 
 int main(int argc, char *argv[])
 {
+    SessionBus::disableAutolaunch();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane Checker"));
     ControlsAccessibility::install();

@@ -4,6 +4,7 @@
 #include "ExplorerForms.h"
 #include "FileOpen.h"
 #include "ImagerForms.h"
+#include "SessionBus.h"
 #include "SharedForms.h"
 #include "ShellForms.h"
 #include "ShellStartup.h"
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
     // Media through GStreamer (the plugins the program installs), unless the user chose otherwise.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    SessionBus::disableAutolaunch();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     ControlsAccessibility::install();

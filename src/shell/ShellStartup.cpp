@@ -170,4 +170,7 @@ frmMain *startShell(const QStringList &arguments)
 void shutDownShell()
 {
     Forms::unloadAll();
+    // The tray icons are widgets underneath: they go while the application can still take them
+    // down, not with its last objects.
+    delete &TrayIcons::global();
 }
