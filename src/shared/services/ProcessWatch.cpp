@@ -2,13 +2,15 @@
 
 #include "ProcessTable.h"
 
-#include <QHash>
-
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -21,10 +23,23 @@ bool isPid(const char *s, long &pid)
     return *end == '\0';
 }
 
-QString argv0Of(const QByteArray &dir)
+// "PID/leaf", relative to the open /proc.
+struct Path
+{
+    char text[NAME_MAX + 16];
+    Path(long pid, const char *leaf) { std::snprintf(text, sizeof text, "%ld/%s", pid, leaf); }
+};
+
+// The form names are compared in (see ProcessTable::normalize), as bytes.
+QByteArray normalizedName(QByteArrayView path)
+{
+    return ProcessTable::normalize(QString::fromLocal8Bit(path)).toUtf8();
+}
+
+QByteArray argv0Of(int procFd, long pid)
 {
     char buf[4096];
-    const int fd = ::open((dir + "/cmdline").constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::openat(procFd, Path(pid, "cmdline").text, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return {};
     const ssize_t n = ::read(fd, buf, sizeof buf - 1);
@@ -32,13 +47,13 @@ QString argv0Of(const QByteArray &dir)
     if (n <= 0)
         return {};
     buf[n] = '\0';
-    return ProcessTable::normalize(QString::fromLocal8Bit(buf)); // up to the first NUL
+    return normalizedName(QByteArrayView(buf, qsizetype(std::strlen(buf)))); // up to the first NUL
 }
 
-bool isZombie(const QByteArray &dir)
+bool isZombie(int procFd, long pid)
 {
     char buf[512];
-    const int fd = ::open((dir + "/stat").constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::openat(procFd, Path(pid, "stat").text, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return true; // gone
     const ssize_t n = ::read(fd, buf, sizeof buf - 1);
@@ -48,6 +63,14 @@ bool isZombie(const QByteArray &dir)
     buf[n] = '\0';
     const char *close = std::strrchr(buf, ')'); // the command name may hold ')'
     return close && close[1] == ' ' && (close[2] == 'Z' || close[2] == 'X');
+}
+
+bool exists(int procFd, long pid)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "%ld", pid);
+    struct stat st;
+    return ::fstatat(procFd, name, &st, 0) == 0;
 }
 
 } // namespace
@@ -61,14 +84,83 @@ void ProcessWatch::setProcRoot(const QString &root)
 {
     m_root = root.toLocal8Bit();
     m_known.clear();
+    m_newestPid = -1;
+}
+
+qint64 ProcessWatch::newestPid() const
+{
+    // The fifth field of loadavg: the pid given out last, to a process or a thread.
+    char buf[128];
+    const int fd = ::open((m_root + "/loadavg").constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    const ssize_t n = ::read(fd, buf, sizeof buf - 1);
+    ::close(fd);
+    if (n <= 0)
+        return -1;
+    buf[n] = '\0';
+    const char *last = std::strrchr(buf, ' ');
+    return last ? std::strtoll(last + 1, nullptr, 10) : -1;
+}
+
+ProcessWatch::Read ProcessWatch::refresh(int procFd, long pid, Known &k, bool fresh)
+{
+    char link[4096];
+    const ssize_t len = ::readlinkat(procFd, Path(pid, "exe").text, link, sizeof link);
+    if (len < 0 && errno == ENOENT) {
+        // A kernel thread, a zombie, or gone.
+        if (!fresh && !exists(procFd, pid))
+            return Read::Gone;
+        k.kernel = true;
+        k.exe.clear();
+        k.exeName.clear();
+        k.argv0Name.clear();
+        k.exeSettled = k.argv0Settled = false;
+        return Read::Done;
+    }
+    k.kernel = false;
+    if (len < 0) {
+        // Not ours to read (another user's process): only argv[0] tells its name.
+        k.exe.clear();
+        k.exeName.clear();
+        k.exeSettled = true;
+    } else {
+        QByteArrayView exe(link, len);
+        if (exe != k.exe || fresh) {
+            k.exe = exe.toByteArray();
+            if (exe.endsWith(" (deleted)"))
+                exe.chop(10);
+            k.exeName = normalizedName(exe);
+            k.exeSettled = false;
+            k.argv0Settled = false;
+            k.argv0Name = argv0Of(procFd, pid);
+            return Read::Done;
+        }
+        k.exeSettled = true;
+    }
+    if (!k.argv0Settled) {
+        const QByteArray argv0 = argv0Of(procFd, pid);
+        k.argv0Settled = argv0 == k.argv0Name;
+        k.argv0Name = argv0;
+    }
+    return Read::Done;
 }
 
 bool ProcessWatch::running(const QStringList &names, QSet<QString> &found, QString *error)
 {
     found.clear();
-    QHash<QString, QStringList> wanted; // normalized -> as given
+    std::vector<std::pair<QByteArray, QString>> wanted; // normalized, as given
+    wanted.reserve(std::size_t(names.size()));
     for (const QString &n : names)
-        wanted[ProcessTable::normalize(n)].append(n);
+        wanted.emplace_back(ProcessTable::normalize(n).toUtf8(), n);
+    const auto matches = [&](const Known &k) {
+        if (k.kernel)
+            return false;
+        for (const auto &w : wanted)
+            if ((!k.exeName.isEmpty() && k.exeName == w.first) || (!k.argv0Name.isEmpty() && k.argv0Name == w.first))
+                return true;
+        return false;
+    };
 
     DIR *proc = ::opendir(m_root.constData());
     if (!proc) {
@@ -76,67 +168,62 @@ bool ProcessWatch::running(const QStringList &names, QSet<QString> &found, QStri
             *error = QString::fromLocal8Bit(m_root) + QStringLiteral(": ")
                 + QString::fromLocal8Bit(std::strerror(errno));
         m_known.clear();
+        m_newestPid = -1;
         return false;
     }
+    const int procFd = ::dirfd(proc);
     ++m_walk;
-    char link[4096];
-    while (const dirent *d = ::readdir(proc)) {
-        long pid = 0;
-        if (!isPid(d->d_name, pid))
-            continue;
-        Known &k = m_known[pid];
-        const bool wasKnown = k.seen != 0;
-        k.seen = m_walk;
-        // A kernel thread stays one while its pid is listed; each is looked at again every
-        // kRecheckWalks walks, in case its pid went to a new process between two walks.
-        if (wasKnown && k.kernel && (pid + m_walk) % kRecheckWalks != 0)
-            continue;
-        const QByteArray dir = m_root + '/' + d->d_name;
-        const ssize_t len = ::readlink((dir + "/exe").constData(), link, sizeof link);
-        k.kernel = len < 0 && errno == ENOENT; // a kernel thread, a zombie, or gone
-        if (k.kernel)
-            continue;
-        if (len < 0) {
-            // Not ours to read (another user's process): only argv[0] tells its name.
-            k.exe.clear();
-            k.exeName.clear();
-            k.argv0Name = argv0Of(dir);
-        } else {
-            const QByteArray exe(link, len);
-            if (exe != k.exe) {
-                k.exe = exe;
-                QString path = QString::fromLocal8Bit(exe);
-                if (path.endsWith(QLatin1String(" (deleted)")))
-                    path.chop(10);
-                k.exeName = ProcessTable::normalize(path);
-                k.argv0Settled = false;
-                k.argv0Name = argv0Of(dir);
-            } else if (!k.argv0Settled) {
-                const QString argv0 = argv0Of(dir);
-                k.argv0Settled = argv0 == k.argv0Name;
-                k.argv0Name = argv0;
-            }
+    // One process: its names brought up to date as far as needed, then matched.
+    const auto visit = [&](long pid, Known &k, bool fresh) -> Read {
+        const bool due = (pid + long(m_walk)) % kRecheckWalks == 0;
+        const bool settled = k.kernel || (k.exeSettled && k.argv0Settled);
+        bool read = fresh || due || !settled || k.matched;
+        if (read && refresh(procFd, pid, k, fresh) == Read::Gone)
+            return Read::Gone;
+        bool hit = matches(k);
+        if (hit && !read) { // the names asked for changed: no match on old readings
+            if (refresh(procFd, pid, k, false) == Read::Gone)
+                return Read::Gone;
+            hit = matches(k);
         }
-        const auto byExe = wanted.constFind(k.exeName);
-        const auto byArgv0 = wanted.constFind(k.argv0Name);
-        const bool hit = (byExe != wanted.constEnd() && !k.exeName.isEmpty())
-            || (byArgv0 != wanted.constEnd() && !k.argv0Name.isEmpty());
-        if (!hit || (!m_scope.isEmpty() && !k.exe.startsWith(m_scope)) || isZombie(dir))
-            continue;
-        for (auto it : {byExe, byArgv0}) {
-            if (it == wanted.constEnd())
+        k.matched = hit;
+        if (!hit || (!m_scope.isEmpty() && !k.exe.startsWith(m_scope)) || isZombie(procFd, pid))
+            return Read::Done;
+        for (const auto &w : wanted)
+            if (k.exeName == w.first || k.argv0Name == w.first)
+                found.insert(w.second);
+        return Read::Done;
+    };
+
+    // A process made since the last walk has a pid above the newest known then: list /proc.
+    // Otherwise the processes are the known ones, less those that ended.
+    const qint64 newest = newestPid();
+    const qint64 before = m_newestPid;
+    const bool list = newest < 0 || newest != before || m_known.empty();
+    m_newestPid = newest;
+    // Pids given out since the last walk (they go round): a known one there is a new process.
+    const auto givenOutSince = [&](long pid) {
+        if (newest < 0 || before < 0)
+            return newest < 0;
+        return newest >= before ? (pid > before && pid <= newest) : (pid > before || pid <= newest);
+    };
+    if (list) {
+        while (const dirent *d = ::readdir(proc)) {
+            long pid = 0;
+            if (!isPid(d->d_name, pid))
                 continue;
-            for (const QString &given : it.value())
-                found.insert(given);
+            auto [it, added] = m_known.try_emplace(pid);
+            it->second.seen = m_walk;
+            if (visit(pid, it->second, added || givenOutSince(pid)) == Read::Gone)
+                it->second.seen = 0;
         }
+    }
+    for (auto it = m_known.begin(); it != m_known.end();) {
+        bool gone = list && it->second.seen != m_walk;
+        if (!list && !gone)
+            gone = visit(it->first, it->second, false) == Read::Gone;
+        it = gone ? m_known.erase(it) : std::next(it);
     }
     ::closedir(proc);
-    // Forget the processes that have gone.
-    for (auto it = m_known.begin(); it != m_known.end();) {
-        if (it->second.seen != m_walk)
-            it = m_known.erase(it);
-        else
-            ++it;
-    }
     return true;
 }

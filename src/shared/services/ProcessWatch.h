@@ -12,12 +12,15 @@
 // without regard to case, with or without ".exe"; the whole name, never a part of it, never a
 // window title or a later argument. Zombies do not count.
 //
-// Speed: the executable link of every process is read on each walk; a process's argv[0] is read
-// again only until two walks in a row have found the same one, and again after an exec. A new
-// process may still rewrite its argv[0] while it starts (Wine puts the Windows program's path
-// there), so a first reading is never trusted alone. A settled walk costs one readlink per
-// process. Kernel threads (no executable) are passed over without a look
-// once known, each looked at again every kRecheckWalks walks.
+// Speed: a process's executable link and argv[0] are read when it is first seen and again until
+// two walks in a row have found the same (a new process may exec, and may still rewrite its
+// argv[0] while it starts: Wine puts the Windows program's path there), on every walk while it
+// matches a name (so a tool that ends or execs away is seen at once), and otherwise once every
+// kRecheckWalks walks (a settled process that execs in place is seen within that round; kernel
+// threads, which have no executable, are looked at on the same round). The list of /proc itself
+// is read only when a process or thread has been made since the last walk (the newest pid in
+// /proc/loadavg has moved); otherwise the known processes are walked. A settled walk so costs a
+// few reads whatever the number of processes.
 class ProcessWatch
 {
 public:
@@ -33,16 +36,23 @@ public:
 private:
     struct Known
     {
-        QByteArray exe;       // the executable link as last read
-        QString exeName;      // its normalized base name
-        QString argv0Name;    // normalized base name of argv[0]
-        bool argv0Settled = false; // read the same on two walks in a row
-        quint64 seen = 0;     // the walk that last saw it
-        bool kernel = false;  // no executable: a kernel thread
+        QByteArray exe;        // the executable link as last read
+        QByteArray exeName;    // its normalized base name
+        QByteArray argv0Name;  // normalized base name of argv[0]
+        bool exeSettled = false;   // read the same on two walks in a row
+        bool argv0Settled = false; // likewise
+        bool kernel = false;   // no executable: a kernel thread (or a zombie)
+        bool matched = false;  // matched a name on the last walk
+        quint64 seen = 0;      // the walk that last listed it
     };
+    enum class Read { Done, Gone };
+    Read refresh(int procFd, long pid, Known &k, bool fresh);
+    qint64 newestPid() const;
+
     static constexpr long kRecheckWalks = 16;
     QByteArray m_root = "/proc";
     QByteArray m_scope;
     std::unordered_map<long, Known> m_known;
     quint64 m_walk = 0;
+    qint64 m_newestPid = -1;
 };
