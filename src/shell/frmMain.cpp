@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "AppPaths.h"
+#include "ResourceImage.h"
 #include "ArtPalette.h"
 #include "ButtonEx.h"
 #include "DirListBox.h"
@@ -59,7 +60,7 @@ QIcon programIcon()
     for (const char *size : {"16", "32", "64"}) {
         const QString file = QStringLiteral("icons/quorvane-%1.png").arg(QLatin1String(size));
         if (AppPaths::hasResource(file))
-            icon.addFile(AppPaths::resource(file));
+            icon.addPixmap(ResourceImage::pixmap(file));
     }
     return icon;
 }
