@@ -39,6 +39,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <optional>
+
 
 namespace {
 
@@ -275,6 +277,9 @@ void frmMain::Form_Load()
     });
     // 4. The splash in the bottom-right corner of the work area.
     step([&] { placeSplash(); });
+    // 5-14 read Opt.ini a hundred times over: from one reading of it, kept while they run (what
+    // they may write lands in the file when they are done).
+    auto settings = std::make_optional<SettingsTransaction>();
     // 5-7. The icon settings and the program icon.
     step([&] { loadIconSettings(); });
     // 8. Every other setting.
@@ -294,6 +299,8 @@ void frmMain::Form_Load()
                 ListLook::setPicture(ListView1, picture);
         }
     });
+    step([&] { settings->commit(); });
+    settings.reset();
     // 15. The window's shape.
     step([&] { reshape(); });
     // 16. The start-up tail.
