@@ -14,7 +14,7 @@
 #include "frmGameAppMnu.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -205,9 +205,9 @@ void BM_IdleExplorer(benchmark::State &state)
         const double before = cpuSeconds();
         QElapsedTimer wall;
         wall.start();
-        QDeadlineTimer deadline(20000);
-        while (!deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 200);
+        QEventLoop idle;
+        QTimer::singleShot(20000, &idle, &QEventLoop::quit);
+        idle.exec();
         state.counters["cpu_share_percent"] = (cpuSeconds() - before) / (wall.elapsed() / 1000.0) * 100.0;
         state.counters["marquee_running"] = m->Timer1->isActive() ? 1 : 0;
     }

@@ -11,7 +11,10 @@
 #include <QAbstractScrollArea>
 #include <QAccessibleWidget>
 #include <QKeySequence>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -203,29 +206,21 @@ public:
     }
 };
 
-class SliderAccessible : public RangeAccessible
+// The range of a control with Value, Min, Max and setValue, stepped by `Step`.
+template <class Control, QAccessible::Role R, void (Control::*Step)(int)>
+class ControlRange : public RangeAccessible
 {
 public:
-    explicit SliderAccessible(QWidget *w) : RangeAccessible(w, QAccessible::Slider) {}
-    ucSlider *slider() const { return static_cast<ucSlider *>(widget()); }
-    int value() const override { return slider()->Value(); }
-    int minimum() const override { return slider()->Min(); }
-    int maximum() const override { return slider()->Max(); }
-    void setValue(int v) override { slider()->setValue(v); }
-    void stepBy(int steps) override { slider()->stepBy(steps); }
+    explicit ControlRange(QWidget *w) : RangeAccessible(w, R) {}
+    Control *control() const { return static_cast<Control *>(widget()); }
+    int value() const override { return control()->Value(); }
+    int minimum() const override { return control()->Min(); }
+    int maximum() const override { return control()->Max(); }
+    void setValue(int v) override { control()->setValue(v); }
+    void stepBy(int steps) override { (control()->*Step)(steps); }
 };
-
-class UpDownAccessible : public RangeAccessible
-{
-public:
-    explicit UpDownAccessible(QWidget *w) : RangeAccessible(w, QAccessible::SpinBox) {}
-    ucUpDownBox *box() const { return static_cast<ucUpDownBox *>(widget()); }
-    int value() const override { return box()->Value(); }
-    int minimum() const override { return box()->Min(); }
-    int maximum() const override { return box()->Max(); }
-    void setValue(int v) override { box()->setValue(v); }
-    void stepBy(int steps) override { box()->step(steps); }
-};
+using SliderAccessible = ControlRange<ucSlider, QAccessible::Slider, &ucSlider::stepBy>;
+using UpDownAccessible = ControlRange<ucUpDownBox, QAccessible::SpinBox, &ucUpDownBox::step>;
 
 // The spin box's step bar: its two arrows are its actions.
 class StepBarAccessible : public QAccessibleWidget
@@ -336,6 +331,92 @@ public:
     }
 };
 
+// Sends what a left click on `w` sends: a press and a release in its middle.
+void clickLabel(QWidget *w)
+{
+    const QPointF at = QRectF(w->rect()).center();
+    const QPointF global = w->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+const char *kLabelCommand = "quorvaneLabelCommand";
+
+// A label that acts on a click (a link, a colour swatch): a link or a button with Press.
+class LabelCommandAccessible : public QAccessibleWidget
+{
+public:
+    explicit LabelCommandAccessible(QWidget *w)
+        : QAccessibleWidget(w, static_cast<QLabel *>(w)->text().isEmpty() ? QAccessible::Button : QAccessible::Link)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name: {
+            QString name = widget()->accessibleName();
+            if (name.isEmpty())
+                name = stripAmpersands(static_cast<QLabel *>(widget())->text()).trimmed();
+            return name.isEmpty() ? ownName(widget()) : name;
+        }
+        case QAccessible::Description:
+            return ownDescription(widget());
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (widget()->isEnabled())
+            names << pressAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction() && widget()->isEnabled())
+            clickLabel(widget());
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+// Space and Return on a focused command label click it; a frame in the text's colour shows the
+// focus.
+class LabelCommandKeys : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *label = static_cast<QLabel *>(watched);
+        if (event->type() == QEvent::FocusIn) {
+            m_frame = label->frameStyle();
+            label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        } else if (event->type() == QEvent::FocusOut) {
+            label->setFrameStyle(m_frame);
+        } else if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const bool press = key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (press && !key->isAutoRepeat() && key->modifiers() == Qt::NoModifier) {
+                clickLabel(label);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int m_frame = 0;
+};
+
 QAccessibleInterface *factory(const QString &className, QObject *object)
 {
     auto *w = qobject_cast<QWidget *>(object);
@@ -351,6 +432,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         return new WaitAccessible(w);
     if (className == QLatin1String("OptionButton"))
         return new OptionAccessible(w);
+    if (className == QLatin1String("QLabel") && w->property(kLabelCommand).toBool())
+        return new LabelCommandAccessible(w);
     // A window built on a plain widget (every skinned window): a frame, or a dialog when it says
     // so, named by its title.
     if (className == QLatin1String("QWidget") && w->objectName() == QLatin1String("ucBar")
@@ -416,7 +499,52 @@ bool containsFocusable(const QWidget *w)
     return std::any_of(all.begin(), all.end(), [](const QWidget *c) { return focusable(c); });
 }
 
-// The controls of `container` in the order the eye reads them.
+void emitUnit(QWidget *w, QList<QWidget *> &chain);
+
+// Orders `units` as the eye reads them by cutting them into bands along gaps: rows from top to
+// bottom, then columns from left to right inside a row, and so on (a column of controls beside a
+// tall list is read whole before the list). Controls overlapping by a pixel or two count as apart.
+void xyCut(QList<QWidget *> units, bool rows, bool triedOther, QList<QWidget *> &chain)
+{
+    if (units.size() <= 1) {
+        for (QWidget *w : std::as_const(units))
+            emitUnit(w, chain);
+        return;
+    }
+    auto start = [rows](const QWidget *w) { return rows ? w->y() : w->x(); };
+    auto end = [rows](const QWidget *w) { return rows ? w->y() + w->height() : w->x() + w->width(); };
+    std::stable_sort(units.begin(), units.end(), [&](QWidget *a, QWidget *b) { return start(a) < start(b); });
+    QList<QList<QWidget *>> bands;
+    int reach = 0;
+    for (QWidget *w : std::as_const(units)) {
+        if (bands.isEmpty() || start(w) >= reach - 2) {
+            bands.append(QList<QWidget *>());
+            reach = end(w);
+        } else {
+            reach = std::max(reach, end(w));
+        }
+        bands.last() << w;
+    }
+    if (bands.size() > 1) {
+        for (const QList<QWidget *> &band : std::as_const(bands))
+            xyCut(band, !rows, false, chain);
+        return;
+    }
+    if (!triedOther) {
+        xyCut(units, !rows, true, chain);
+        return;
+    }
+    // Stacked in one place (pages of one window): in the order they were made.
+    std::stable_sort(units.begin(), units.end(), [](QWidget *a, QWidget *b) {
+        const QObject *parent = a->parent();
+        return parent && parent->children().indexOf(a) < parent->children().indexOf(b);
+    });
+    for (QWidget *w : std::as_const(units))
+        emitUnit(w, chain);
+}
+
+// The controls of `container` in the order the eye reads them. A control hidden for good (a
+// scratch field) keeps its place; hidden pages are ordered, as they show one at a time.
 void visualOrder(QWidget *container, QList<QWidget *> &chain)
 {
     QList<QWidget *> units;
@@ -424,29 +552,45 @@ void visualOrder(QWidget *container, QList<QWidget *> &chain)
         auto *w = qobject_cast<QWidget *>(o);
         if (!w || w->isWindow())
             continue;
-        if (focusable(w) || containsFocusable(w))
+        if (focusable(w)) {
+            if (!w->isHidden())
+                units << w;
+        } else if (containsFocusable(w)) {
             units << w;
-    }
-    // Rows: a control whose top lies above the middle of the row's first control joins that row.
-    std::stable_sort(units.begin(), units.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
-    QList<QList<QWidget *>> rows;
-    int rowMiddle = 0;
-    for (QWidget *w : std::as_const(units)) {
-        if (rows.isEmpty() || w->y() >= rowMiddle) {
-            rows.append(QList<QWidget *>());
-            rowMiddle = w->y() + std::max(1, w->height() / 2);
         }
-        rows.last() << w;
     }
-    for (QList<QWidget *> &row : rows) {
-        std::stable_sort(row.begin(), row.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
-        for (QWidget *w : std::as_const(row)) {
-            const bool composite = qobject_cast<QAbstractScrollArea *>(w) || qobject_cast<ucUpDownBox *>(w);
-            if (focusable(w) || composite)
-                chain << w;
-            else
-                visualOrder(w, chain);
-        }
+    xyCut(units, true, false, chain);
+}
+
+void emitUnit(QWidget *w, QList<QWidget *> &chain)
+{
+    const bool composite = qobject_cast<QAbstractScrollArea *>(w) || qobject_cast<ucUpDownBox *>(w);
+    if (focusable(w) || composite)
+        chain << w;
+    else
+        visualOrder(w, chain);
+}
+
+} // namespace
+
+namespace {
+
+// A label that shows the hand pointer acts on a click: the keyboard reaches it too, and a
+// screen reader hears a link (or a button, for a picture) it can press.
+void labelsAsCommands(QWidget *window)
+{
+    const QList<QLabel *> labels = window->findChildren<QLabel *>();
+    for (QLabel *l : labels) {
+        const bool hand = l->testAttribute(Qt::WA_SetCursor) && l->cursor().shape() == Qt::PointingHandCursor;
+        if (!hand || l->property(kLabelCommand).toBool())
+            continue;
+        l->setProperty(kLabelCommand, true);
+        // An interface made before (a text change announced) is made anew as a command's.
+        if (QAccessibleInterface *old = QAccessible::queryAccessibleInterface(l))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+        if (!(l->focusPolicy() & Qt::TabFocus))
+            l->setFocusPolicy(Qt::StrongFocus);
+        l->installEventFilter(new LabelCommandKeys(l));
     }
 }
 
@@ -456,6 +600,7 @@ void prepareWindow(QWidget *window)
 {
     if (!window)
         return;
+    labelsAsCommands(window);
     nameFromTooltips(window);
     QList<QWidget *> chain;
     visualOrder(window, chain);

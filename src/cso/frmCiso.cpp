@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -155,6 +156,21 @@ void frmCiso::buildWindow()
             menus()->popup(menus()->mnuMenu_1);
     }));
     styleList(lstView_CSO);
+    // The menu key and Shift+F10 open the list's menu at the current row, as the right button does.
+    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+        auto *shortcut = new QShortcut(keys, lstView_CSO);
+        shortcut->setContext(Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            QMenu *menu = menus() ? menus()->mnuMenu_1 : nullptr;
+            if (!menu)
+                return;
+            const QTreeWidgetItem *row = lstView_CSO->currentItem();
+            const QRect r = row ? lstView_CSO->visualItemRect(row) : QRect();
+            menu->popup(lstView_CSO->viewport()->mapToGlobal(r.isValid() ? r.bottomLeft() : QPoint()));
+            if (!menu->actions().isEmpty())
+                menu->setActiveAction(menu->actions().front());
+        });
+    }
 
     lstDelete = new QListWidget(this);
     lstDelete->setObjectName(QStringLiteral("lstDelete"));

@@ -7,6 +7,11 @@
 #include <QRandomGenerator>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -79,9 +84,52 @@ bool isInside(const QString &path, const QString &folder)
     return p == f || p.startsWith(f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/'));
 }
 
-// The chunk loop: `base` bytes of a larger whole were copied before this file.
+// Runs a blocking call (a flush to the disk) on a thread of its own while the caller's progress
+// keeps being told, so a window that copies keeps answering. False in `*cancelled` unless the
+// progress asked to stop meanwhile (the call itself always completes).
+int runAside(const std::function<int()> &call, const Progress &progress, std::int64_t done, std::int64_t total,
+             bool *cancelled, int *error)
+{
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool finished = false;
+    int rc = 0;
+    int err = 0;
+    std::thread worker([&] {
+        const int r = call();
+        const int e = errno;
+        std::lock_guard<std::mutex> lock(mutex);
+        rc = r;
+        err = e;
+        finished = true;
+        cv.notify_all();
+    });
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!cv.wait_for(lock, std::chrono::milliseconds(25), [&] { return finished; })) {
+        lock.unlock();
+        if (progress && !progress(done, total) && cancelled)
+            *cancelled = true;
+        lock.lock();
+    }
+    lock.unlock();
+    worker.join();
+    if (error)
+        *error = err;
+    return rc;
+}
+
+// A file written under its temporary name, waiting for its real one.
+struct Pending
+{
+    QByteArray temp;
+    QByteArray target;
+};
+
+// The chunk loop: `base` bytes of a larger whole were copied before this file. With `later`
+// the file is closed under its temporary name and left there (the caller flushes the disk once
+// for many files, then names them); else it is flushed and named here.
 Result copyOne(const QString &source, const QString &target, const Progress &progress, std::int64_t base,
-               std::int64_t total)
+               std::int64_t total, std::vector<Pending> *later = nullptr)
 {
     Fd in;
     in.fd = ::open(native(source).constData(), O_RDONLY | O_CLOEXEC);
@@ -149,18 +197,35 @@ Result copyOne(const QString &source, const QString &target, const Progress &pro
         if (got < chunk)
             break;
     }
-    // Complete: on the disk first, then under its name.
-    if (::fchmod(out.fd, st.st_mode & 0777) != 0 || ::fdatasync(out.fd) != 0) {
+    if (::fchmod(out.fd, st.st_mode & 0777) != 0) {
         const int err = errno;
-        return discard(failure(isFullError(err) ? Outcome::DiskFull : Outcome::TargetError, target, err));
+        return discard(failure(Outcome::TargetError, target, err));
     }
+    if (later) {
+        if (::close(out.release()) != 0) {
+            const int err = errno;
+            ::unlink(tempName.constData());
+            return failure(isFullError(err) ? Outcome::DiskFull : Outcome::TargetError, target, err);
+        }
+        later->push_back({tempName, native(target)});
+        return Result{};
+    }
+    // Complete: on the disk first, then under its name.
+    bool cancelled = false;
+    int err = 0;
+    const int fd = out.fd;
+    if (runAside([fd] { return ::fdatasync(fd); }, progress, base + done, std::max(total, base + done), &cancelled, &err)
+        != 0)
+        return discard(failure(isFullError(err) ? Outcome::DiskFull : Outcome::TargetError, target, err));
+    if (cancelled)
+        return discard(Result{Outcome::Cancelled, target, QString()});
     if (::close(out.release()) != 0) {
-        const int err = errno;
+        err = errno;
         ::unlink(tempName.constData());
         return failure(isFullError(err) ? Outcome::DiskFull : Outcome::TargetError, target, err);
     }
     if (::rename(tempName.constData(), native(target).constData()) != 0) {
-        const int err = errno;
+        err = errno;
         ::unlink(tempName.constData());
         return failure(Outcome::TargetError, target, err);
     }
@@ -210,11 +275,23 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
         return Result{Outcome::Refused, target, QStringLiteral("A folder cannot be copied into itself")};
     const QString root = QDir::cleanPath(src.absoluteFilePath());
     const QString dest = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
-    if (!QDir().mkpath(dest))
-        return Result{Outcome::TargetError, dest, QStringLiteral("The folder cannot be made")};
 
     const std::int64_t total = treeSize(root);
     std::int64_t base = 0;
+    std::vector<Pending> pending;
+    QStringList madeFolders;
+    // A failure or a cancel takes back the files not yet named and the folders made for them.
+    auto undo = [&](Result r) {
+        for (const Pending &p : pending)
+            ::unlink(p.temp.constData());
+        for (auto it = madeFolders.crbegin(); it != madeFolders.crend(); ++it)
+            ::rmdir(native(*it).constData());
+        return r;
+    };
+    if (!QFileInfo::exists(dest))
+        madeFolders << dest;
+    if (!QDir().mkpath(dest))
+        return Result{Outcome::TargetError, dest, QStringLiteral("The folder cannot be made")};
     QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -225,22 +302,42 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
             // A link is copied as a link, never followed (a link to a folder above would loop).
             QFile::remove(to);
             if (!QFile::link(info.symLinkTarget(), to) && !QFileInfo(to).isSymLink())
-                return Result{Outcome::TargetError, to, QStringLiteral("The link cannot be made")};
+                return undo(Result{Outcome::TargetError, to, QStringLiteral("The link cannot be made")});
             continue;
         }
         if (info.isDir()) {
+            if (!QFileInfo::exists(to))
+                madeFolders << to;
             if (!QDir().mkpath(to))
-                return Result{Outcome::TargetError, to, QStringLiteral("The folder cannot be made")};
+                return undo(Result{Outcome::TargetError, to, QStringLiteral("The folder cannot be made")});
             continue;
         }
         if (!info.isFile())
             continue; // sockets and pipes hold no data to copy
         if (fileStarted)
             fileStarted(path, to);
-        const Result r = copyOne(path, to, progress, base, total);
+        const Result r = copyOne(path, to, progress, base, total, &pending);
         if (!r.ok())
-            return r;
+            return undo(r);
         base += info.size();
+    }
+    // Every file on the disk with one flush, then each under its real name.
+    Fd folder;
+    folder.fd = ::open(native(dest).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool cancelled = false;
+    int err = 0;
+    const int fd = folder.fd;
+    if (fd >= 0 && runAside([fd] { return ::syncfs(fd); }, progress, base, std::max(total, base), &cancelled, &err) != 0)
+        return undo(failure(isFullError(err) ? Outcome::DiskFull : Outcome::TargetError, dest, err));
+    if (cancelled)
+        return undo(Result{Outcome::Cancelled, dest, QString()});
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (::rename(pending[i].temp.constData(), pending[i].target.constData()) != 0) {
+            err = errno;
+            pending.erase(pending.begin(), pending.begin() + std::ptrdiff_t(i));
+            madeFolders.clear(); // the files named so far stay where they are
+            return undo(failure(Outcome::TargetError, QFile::decodeName(pending.front().target), err));
+        }
     }
     return Result{};
 }

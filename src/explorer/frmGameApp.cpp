@@ -21,6 +21,7 @@
 #include "frmOptions.h"
 #include "modOntop.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QCursor>
 #include <QEvent>
@@ -465,8 +466,18 @@ void frmGameApp::popupTopMenu(ButtonEx *button, QMenu *menu)
     if (!menu)
         return;
     // At the pointer when the mouse pressed the button; under the button for its access key.
-    QPoint at = QCursor::pos();
-    if (!button->rect().contains(button->mapFromGlobal(at)))
-        at = button->mapToGlobal(QPoint(0, button->height()));
-    menu->popup(at);
+    if (menu->isVisible())
+        return;
+    const QPoint cursor = QCursor::pos();
+    if (button->rect().contains(button->mapFromGlobal(cursor))) {
+        menu->popup(cursor);
+        return;
+    }
+    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    for (QAction *a : menu->actions()) {
+        if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+            menu->setActiveAction(a);
+            break;
+        }
+    }
 }

@@ -197,6 +197,7 @@ private:
     // Panes.
     void fillPane(bool pspPane, const QString &folder);
     void setPspButtons(bool enabled);
+    void paneIcons(QTreeWidget *list, const QString &folder);
     void enterFolder(bool pspPane);
     void backOneLevel(bool pspPane);
     void pickTopFolder(bool pspPane);
@@ -207,9 +208,9 @@ private:
     CopyStep copyFolderRow(bool toPsp, QTreeWidgetItem *row, frmProgress *progress);
     CopyStep copyFileRow(bool toPsp, QTreeWidgetItem *row, frmProgress *progress);
     bool chunkDone(frmProgress *progress, std::int64_t done, std::int64_t total);
-    void endCopy(bool toPsp, bool refresh);
-    void endCopyCancelled(bool toPsp);
-    void endCopyAfterFailure(bool toPsp);
+    // Re-lists both panes (the PSP's first or last), unloads the progress window, shows the
+    // window with its lists enabled; `refresh` then runs the menus' Refresh.
+    void endCopy(bool pspFirst, bool refresh);
     CopyStep copyFailed(bool toPsp, const QString &name, const FileTransfer::Result &result, bool folder);
     void selectAll(QTreeWidget *list, const QString &procedure);
     void deleteChecked(bool pspPane);

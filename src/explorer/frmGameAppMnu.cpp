@@ -16,6 +16,7 @@
 #include "frmCiso.h"
 #include "frmGameApp.h"
 #include "frmImage.h"
+#include "frmMedia.h"
 
 #include <QAction>
 #include <QBitmap>
@@ -213,6 +214,12 @@ void frmGameAppMnu::Form_Load()
     try {
         favCount = 1 + Favorites::loadMenu(mnuFavs, Favorites::explorer(), [this](int n) { mnuFavorites_Click(n); });
     } catch (...) {
+    }
+    // Built again while something plays: the title keeps scrolling.
+    if (frmMedia *media = frmMedia::existing()) {
+        connect(media, &frmMedia::PlayStateChange, this, &frmGameAppMnu::playStateChanged, Qt::UniqueConnection);
+        if (media->playState() == 2)
+            Timer1->start();
     }
     // Built again after a favourites save: the explorer's folders and view come back with it.
     try {

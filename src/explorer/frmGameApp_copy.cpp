@@ -130,24 +130,25 @@ void frmGameApp::copyChecked(bool toPsp)
             if (step == CopyStep::Stop)
                 return; // the step ended the command and cleaned up
         }
-        endCopy(toPsp, false);
+        endCopy(!toPsp, false);
     } catch (...) {
         const AppError e = errorFromCurrentException();
         if (e.number != AppError::InvalidCall && e.number != AppError::ObjectNotSet && e.number != 0)
             ReportError(kModule, procedureOf(toPsp), e);
         // Whatever failed, the window comes back usable.
-        endCopy(toPsp, true);
+        endCopy(!toPsp, true);
     }
 }
 
-void frmGameApp::endCopy(bool toPsp, bool refresh)
+void frmGameApp::endCopy(bool pspFirst, bool refresh)
 {
-    if (toPsp) {
-        getGAMEfolders(Comp.path);
+    // Both panes show what is really there now; the window comes back usable.
+    if (pspFirst) {
         getPSPGAMEfolders(Psp.path);
+        getGAMEfolders(Comp.path);
     } else {
-        getPSPGAMEfolders(Psp.path);
         getGAMEfolders(Comp.path);
+        getPSPGAMEfolders(Psp.path);
     }
     unloadProgress();
     show();
@@ -187,7 +188,7 @@ frmGameApp::CopyStep frmGameApp::copyFileRow(bool toPsp, QTreeWidgetItem *row, f
                         Prompts::Critical + Prompts::OKOnly, kTitle, this);
         untick(source, name);
         lblDest->clear();
-        endCopyAfterFailure(toPsp);
+        endCopy(false, true);
         return CopyStep::Stop;
     }
     CopyDone = 0;
@@ -217,7 +218,7 @@ frmGameApp::CopyStep frmGameApp::copyFileRow(bool toPsp, QTreeWidgetItem *row, f
     if (result.outcome == FileTransfer::Outcome::Cancelled) {
         untick(source, name);
         lblDest->clear();
-        endCopyCancelled(toPsp);
+        endCopy(true, true); // the PSP's folder first, as the cancel was designed
         return CopyStep::Stop;
     }
     if (!result.ok())
@@ -274,43 +275,13 @@ frmGameApp::CopyStep frmGameApp::copyFolderRow(bool toPsp, QTreeWidgetItem *row,
     if (result.outcome == FileTransfer::Outcome::Cancelled) {
         untick(pane(!toPsp), name);
         lblDest->clear();
-        endCopyCancelled(toPsp);
+        endCopy(true, true); // the PSP's folder first, as the cancel was designed
         return CopyStep::Stop;
     }
     if (!result.ok())
         return copyFailed(toPsp, name, result, true);
     untick(pane(!toPsp), name);
     return CopyStep::Next;
-}
-
-void frmGameApp::endCopyCancelled(bool toPsp)
-{
-    // The PSP's folder first, then the computer's, as the cancel was designed.
-    getPSPGAMEfolders(Psp.path);
-    getGAMEfolders(Comp.path);
-    unloadProgress();
-    show();
-    ListView1->setEnabled(true);
-    ListView2->setEnabled(true);
-    m_busy = false;
-    Q_UNUSED(toPsp);
-    if (frmGameAppMnu *m = menus())
-        m->mnuRefresh_Click();
-}
-
-void frmGameApp::endCopyAfterFailure(bool toPsp)
-{
-    Q_UNUSED(toPsp);
-    unloadProgress();
-    show();
-    ListView1->setEnabled(true);
-    ListView2->setEnabled(true);
-    m_busy = false;
-    // The panes show what is really there now.
-    getGAMEfolders(Comp.path);
-    getPSPGAMEfolders(Psp.path);
-    if (frmGameAppMnu *m = menus())
-        m->mnuRefresh_Click();
 }
 
 frmGameApp::CopyStep frmGameApp::copyFailed(bool toPsp, const QString &name, const FileTransfer::Result &result,
@@ -341,7 +312,7 @@ frmGameApp::CopyStep frmGameApp::copyFailed(bool toPsp, const QString &name, con
         ReportError(kModule, procedureOf(toPsp),
                     AppError{number, QStringLiteral("Quorvane"), result.path + QStringLiteral(": ") + result.message});
     }
-    endCopyAfterFailure(toPsp);
+    endCopy(false, true);
     return CopyStep::Stop;
 }
 

@@ -176,38 +176,29 @@ QString iconKind(const QTreeWidgetItem *row)
 
 } // namespace
 
+void frmGameApp::paneIcons(QTreeWidget *list, const QString &folder)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = list->topLevelItem(i);
+        const QString kind = iconKind(row);
+        int index = m_iconIndex.value(kind, 0);
+        if (index == 0) {
+            index = ExtractIcon(folder + row->text(0), imgIconList, 16);
+            if (index > 0)
+                m_iconIndex.insert(kind, index);
+        }
+        row->setIcon(0, imgIconList.icon(index));
+    }
+}
+
 void frmGameApp::Check_Comp_Icons()
 {
-    trapped(QStringLiteral("Check_Comp_Icons"), {kNotSet, 438}, [&] {
-        for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *row = ListView1->topLevelItem(i);
-            const QString kind = iconKind(row);
-            int index = m_iconIndex.value(kind, 0);
-            if (index == 0) {
-                index = ExtractIcon(Comp.path + row->text(0), imgIconList, 16);
-                if (index > 0)
-                    m_iconIndex.insert(kind, index);
-            }
-            row->setIcon(0, imgIconList.icon(index));
-        }
-    });
+    trapped(QStringLiteral("Check_Comp_Icons"), {kNotSet, 438}, [&] { paneIcons(ListView1, Comp.path); });
 }
 
 void frmGameApp::Check_PSP_Icons()
 {
-    trapped(QStringLiteral("Check_PSP_Icons"), {kNotSet, 438}, [&] {
-        for (int i = 0; i < ListView2->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *row = ListView2->topLevelItem(i);
-            const QString kind = iconKind(row);
-            int index = m_iconIndex.value(kind, 0);
-            if (index == 0) {
-                index = ExtractIcon(Psp.path + row->text(0), imgIconList, 16);
-                if (index > 0)
-                    m_iconIndex.insert(kind, index);
-            }
-            row->setIcon(0, imgIconList.icon(index));
-        }
-    });
+    trapped(QStringLiteral("Check_PSP_Icons"), {kNotSet, 438}, [&] { paneIcons(ListView2, Psp.path); });
 }
 
 // --- navigation ---

@@ -8,6 +8,7 @@
 #include "WinColor.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +24,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextList>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -67,11 +69,16 @@ RichTextBox::RichTextBox(QWidget *parent) : QTextEdit(parent)
     // A right click belongs to the owner (the editor pops its Edit menu up).
     setContextMenuPolicy(Qt::PreventContextMenu);
     setLineWrapMode(QTextEdit::WidgetWidth);
+    m_layoutTimer = new QTimer(this);
+    m_layoutTimer->setSingleShot(true);
+    m_layoutTimer->setInterval(0);
+    connect(m_layoutTimer, &QTimer::timeout, this, &RichTextBox::layoutStep);
     adoptDocument(newDocument());
     connect(this, &QTextEdit::textChanged, this, [this] {
         if (!m_inUndo)
             m_lastWasUndo = false;
         emit Change();
+        m_layoutTimer->start();
     });
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::selectionMoved);
     connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::selectionMoved);
@@ -101,6 +108,9 @@ void RichTextBox::adoptDocument(QTextDocument *doc)
         delete old;
     m_lastWasUndo = false;
     m_lastAnchor = m_lastPosition = -1;
+    m_layoutBlock = 0;
+    if (m_layoutTimer)
+        m_layoutTimer->start();
     emit Change();
     selectionMoved();
 }
@@ -662,14 +672,37 @@ QMimeData *RichTextBox::createMimeDataFromSelection() const
 
 // --- lines as shown ---
 
+namespace {
+
+// The lines a paragraph shows; one for a paragraph not laid out yet.
+int linesOf(const QTextBlock &b)
+{
+    const QTextLayout *layout = b.layout();
+    return std::max(1, layout ? layout->lineCount() : 1);
+}
+
+} // namespace
+
+void RichTextBox::layOutTo(const QTextBlock &block) const
+{
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    if (block.isValid()) {
+        // Lays out every paragraph up to this one.
+        layout->blockBoundingRect(block);
+        if (block.layout() && block.layout()->lineCount() > 0)
+            return;
+    }
+    layout->documentSize();
+}
+
 void RichTextBox::lineOf(int position, int *line, int *lineStart) const
 {
     const QTextDocument *doc = document();
-    doc->documentLayout()->documentSize();   // lays out what is not laid out yet
     const QTextBlock target = doc->findBlock(std::clamp(position, 0, std::max(0, doc->characterCount() - 1)));
+    layOutTo(target);
     int lines = 0;
     for (QTextBlock b = doc->begin(); b.isValid() && b != target; b = b.next())
-        lines += std::max(1, b.layout() ? b.layout()->lineCount() : 1);
+        lines += linesOf(b);
     int inBlock = 0;
     int start = target.position();
     if (const QTextLayout *layout = target.layout(); layout && layout->lineCount() > 0) {
@@ -687,12 +720,39 @@ void RichTextBox::lineOf(int position, int *line, int *lineStart) const
 
 int RichTextBox::lineCount() const
 {
-    const QTextDocument *doc = document();
-    doc->documentLayout()->documentSize();
+    // Paragraphs not laid out yet count one line; the layout that runs behind the editing
+    // (layoutStep) makes the count exact and says so with layoutSettled().
     int lines = 0;
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
-        lines += std::max(1, b.layout() ? b.layout()->lineCount() : 1);
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+        lines += linesOf(b);
     return lines;
+}
+
+void RichTextBox::layoutStep()
+{
+    QElapsedTimer clock;
+    clock.start();
+    const QTextDocument *doc = document();
+    QTextBlock b = doc->findBlockByNumber(m_layoutBlock);
+    while (b.isValid() && b.layout() && b.layout()->lineCount() > 0)
+        b = b.next();
+    while (b.isValid()) {
+        // A few paragraphs at a time, for a few milliseconds a turn of the event loop.
+        QTextBlock ahead = b;
+        for (int i = 0; i < 32 && ahead.next().isValid(); ++i)
+            ahead = ahead.next();
+        layOutTo(ahead);
+        b = ahead.next();
+        if (clock.elapsed() >= 8)
+            break;
+    }
+    if (b.isValid()) {
+        m_layoutBlock = b.blockNumber();
+        m_layoutTimer->start();
+        return;
+    }
+    m_layoutBlock = 0;
+    emit layoutSettled();
 }
 
 int RichTextBox::lineFromChar(int position) const
@@ -704,6 +764,8 @@ int RichTextBox::lineFromChar(int position) const
 
 int RichTextBox::lineIndex(int line) const
 {
+    if (line >= 0)
+        layOutTo(QTextBlock());
     if (line < 0) {
         int start = 0;
         lineOf(textCursor().position(), nullptr, &start);

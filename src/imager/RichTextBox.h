@@ -8,6 +8,7 @@
 
 class QImage;
 class QTextBlock;
+class QTimer;
 
 // The rich text box of the guide page: a QTextEdit with the properties, messages and events the
 // guide editor's commands use, under their design names.
@@ -105,6 +106,7 @@ public:
     // picture does (nothing while the box is locked); the clipboard is not involved.
     void InsertPicture(const QImage &picture);
 
+    // Lines as shown; a paragraph the layout has not reached yet counts one (see layoutSettled).
     int lineCount() const;
     int lineFromChar(int position) const;
     // The first character of `line`; -1: of the line that holds the caret.
@@ -127,6 +129,8 @@ signals:
     void MouseDown(int button, int shift, int x, int y);
     void MouseUp(int button, int shift, int x, int y);
     void SelChange();
+    // The whole text is laid out: lineCount() is exact until the next change.
+    void layoutSettled();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -149,9 +153,14 @@ private:
     void adoptDocument(QTextDocument *doc);
     void selectionMoved();
     void lineOf(int position, int *line, int *lineStart) const;
+    // Lays the text out up to `block` (all of it for an invalid block).
+    void layOutTo(const QTextBlock &block) const;
+    void layoutStep();
     void applyLook();
 
     QString m_fileName;
+    QTimer *m_layoutTimer = nullptr;
+    int m_layoutBlock = 0;
     int m_exStyle = 0;
     bool m_inUndo = false;
     bool m_lastWasUndo = false;

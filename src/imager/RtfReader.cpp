@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QRegularExpression>
-#include <QSet>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -18,6 +17,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -70,40 +70,334 @@ struct Picture
     QByteArray bin;
 };
 
-// Words whose group holds no text of the document.
-bool isSkippedDestination(const QByteArray &w)
+// The control words the reader knows, looked up once per word.
+enum class Kw {
+    Unknown,
+    SkippedDestination,
+    Underline,
+    ansicpg,
+    b,
+    bin,
+    blue,
+    bullet,
+    cb,
+    cell,
+    cf,
+    chcbpat,
+    colortbl,
+    cpg,
+    deff,
+    dibitmap,
+    emdash,
+    emfblip,
+    emspace,
+    endash,
+    enspace,
+    f,
+    fcharset,
+    fi,
+    fldrslt,
+    fonttbl,
+    fs,
+    green,
+    highlight,
+    i,
+    jpegblip,
+    ldblquote,
+    li,
+    lin,
+    line,
+    listtext,
+    lquote,
+    ls,
+    ltrmark,
+    mac,
+    macpict,
+    nestcell,
+    nestrow,
+    nosupersub,
+    par,
+    pard,
+    pc,
+    pca,
+    pich,
+    pichgoal,
+    picscalex,
+    picscaley,
+    pict,
+    picw,
+    picwgoal,
+    plain,
+    pmmetafile,
+    pn,
+    pndec,
+    pngblip,
+    pnlcltr,
+    pnlcrm,
+    pnlvlblt,
+    pnlvlbody,
+    pntext,
+    pnucltr,
+    pnucrm,
+    qc,
+    qd,
+    qj,
+    ql,
+    qmspace,
+    qr,
+    rdblquote,
+    red,
+    result,
+    ri,
+    rin,
+    row,
+    rquote,
+    rtlmark,
+    sa,
+    sb,
+    shppict,
+    strike,
+    striked,
+    sub,
+    super,
+    tab,
+    u,
+    uc,
+    ulnone,
+    wbitmap,
+    wmetafile,
+    zwbo,
+    zwj,
+    zwnj
+};
+
+Kw keyword(std::string_view w)
 {
-    static const char *const words[] = {
-        "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr",
-        "footerf", "footnote", "annotation", "atnid", "atnauthor", "atndate", "atnref", "atrfstart", "atrfend",
-        "xe", "tc", "txe", "rxe", "template", "filetbl", "revtbl", "listtable", "listoverridetable", "pgdsctbl",
-        "rsidtbl", "generator", "themedata", "colorschememapping", "latentstyles", "datastore", "xmlnstbl",
-        "fldinst", "nonshppict", "objdata", "objclass", "objname", "bkmkstart", "bkmkend", "comment", "author",
-        "operator", "title", "subject", "keywords", "doccomm", "creatim", "revtim", "printim", "buptim", "shp",
-        "shpinst", "shptxt", "sp", "sn", "sv", "mmathPr", "wgrffmtfilter", "ftnsep", "ftnsepc", "ftncn",
-        "aftnsep", "aftnsepc", "aftncn", "pnseclvl", "listpicture", "passwordhash", "docvar", "userprops",
-        "fchars", "lchars", "hlinkbase", "formfield", "datafield", "defchp", "defpap", "mhtmltag", "htmltag",
-        "pgptbl", "protusertbl", "private", "ud", "upr", "blipuid", "picprop", "falt", "panose", "fname",
-        "ffdeftext", "ffformat", "ffhelptext", "ffl", "ffname", "ffstattext", "xmlopen", "xmlclose",
-        "background", "mmath", "oleclsid", "field_inst", "tcn", "themelang", "factoidname", "smarttag",
+    static const std::unordered_map<std::string_view, Kw> table = {
+        {"ansicpg", Kw::ansicpg},
+        {"b", Kw::b},
+        {"bin", Kw::bin},
+        {"blue", Kw::blue},
+        {"bullet", Kw::bullet},
+        {"cb", Kw::cb},
+        {"cell", Kw::cell},
+        {"cf", Kw::cf},
+        {"chcbpat", Kw::chcbpat},
+        {"colortbl", Kw::colortbl},
+        {"cpg", Kw::cpg},
+        {"deff", Kw::deff},
+        {"dibitmap", Kw::dibitmap},
+        {"emdash", Kw::emdash},
+        {"emfblip", Kw::emfblip},
+        {"emspace", Kw::emspace},
+        {"endash", Kw::endash},
+        {"enspace", Kw::enspace},
+        {"f", Kw::f},
+        {"fcharset", Kw::fcharset},
+        {"fi", Kw::fi},
+        {"fldrslt", Kw::fldrslt},
+        {"fonttbl", Kw::fonttbl},
+        {"fs", Kw::fs},
+        {"green", Kw::green},
+        {"highlight", Kw::highlight},
+        {"i", Kw::i},
+        {"jpegblip", Kw::jpegblip},
+        {"ldblquote", Kw::ldblquote},
+        {"li", Kw::li},
+        {"lin", Kw::lin},
+        {"line", Kw::line},
+        {"listtext", Kw::listtext},
+        {"lquote", Kw::lquote},
+        {"ls", Kw::ls},
+        {"ltrmark", Kw::ltrmark},
+        {"mac", Kw::mac},
+        {"macpict", Kw::macpict},
+        {"nestcell", Kw::nestcell},
+        {"nestrow", Kw::nestrow},
+        {"nosupersub", Kw::nosupersub},
+        {"par", Kw::par},
+        {"pard", Kw::pard},
+        {"pc", Kw::pc},
+        {"pca", Kw::pca},
+        {"pich", Kw::pich},
+        {"pichgoal", Kw::pichgoal},
+        {"picscalex", Kw::picscalex},
+        {"picscaley", Kw::picscaley},
+        {"pict", Kw::pict},
+        {"picw", Kw::picw},
+        {"picwgoal", Kw::picwgoal},
+        {"plain", Kw::plain},
+        {"pmmetafile", Kw::pmmetafile},
+        {"pn", Kw::pn},
+        {"pndec", Kw::pndec},
+        {"pngblip", Kw::pngblip},
+        {"pnlcltr", Kw::pnlcltr},
+        {"pnlcrm", Kw::pnlcrm},
+        {"pnlvlblt", Kw::pnlvlblt},
+        {"pnlvlbody", Kw::pnlvlbody},
+        {"pntext", Kw::pntext},
+        {"pnucltr", Kw::pnucltr},
+        {"pnucrm", Kw::pnucrm},
+        {"qc", Kw::qc},
+        {"qd", Kw::qd},
+        {"qj", Kw::qj},
+        {"ql", Kw::ql},
+        {"qmspace", Kw::qmspace},
+        {"qr", Kw::qr},
+        {"rdblquote", Kw::rdblquote},
+        {"red", Kw::red},
+        {"result", Kw::result},
+        {"ri", Kw::ri},
+        {"rin", Kw::rin},
+        {"row", Kw::row},
+        {"rquote", Kw::rquote},
+        {"rtlmark", Kw::rtlmark},
+        {"sa", Kw::sa},
+        {"sb", Kw::sb},
+        {"shppict", Kw::shppict},
+        {"strike", Kw::strike},
+        {"striked", Kw::striked},
+        {"sub", Kw::sub},
+        {"super", Kw::super},
+        {"tab", Kw::tab},
+        {"u", Kw::u},
+        {"uc", Kw::uc},
+        {"ulnone", Kw::ulnone},
+        {"wbitmap", Kw::wbitmap},
+        {"wmetafile", Kw::wmetafile},
+        {"zwbo", Kw::zwbo},
+        {"zwj", Kw::zwj},
+        {"zwnj", Kw::zwnj},
+        // Groups that hold no text of the document.
+        {"stylesheet", Kw::SkippedDestination},
+        {"info", Kw::SkippedDestination},
+        {"header", Kw::SkippedDestination},
+        {"headerl", Kw::SkippedDestination},
+        {"headerr", Kw::SkippedDestination},
+        {"headerf", Kw::SkippedDestination},
+        {"footer", Kw::SkippedDestination},
+        {"footerl", Kw::SkippedDestination},
+        {"footerr", Kw::SkippedDestination},
+        {"footerf", Kw::SkippedDestination},
+        {"footnote", Kw::SkippedDestination},
+        {"annotation", Kw::SkippedDestination},
+        {"atnid", Kw::SkippedDestination},
+        {"atnauthor", Kw::SkippedDestination},
+        {"atndate", Kw::SkippedDestination},
+        {"atnref", Kw::SkippedDestination},
+        {"atrfstart", Kw::SkippedDestination},
+        {"atrfend", Kw::SkippedDestination},
+        {"xe", Kw::SkippedDestination},
+        {"tc", Kw::SkippedDestination},
+        {"txe", Kw::SkippedDestination},
+        {"rxe", Kw::SkippedDestination},
+        {"template", Kw::SkippedDestination},
+        {"filetbl", Kw::SkippedDestination},
+        {"revtbl", Kw::SkippedDestination},
+        {"listtable", Kw::SkippedDestination},
+        {"listoverridetable", Kw::SkippedDestination},
+        {"pgdsctbl", Kw::SkippedDestination},
+        {"rsidtbl", Kw::SkippedDestination},
+        {"generator", Kw::SkippedDestination},
+        {"themedata", Kw::SkippedDestination},
+        {"colorschememapping", Kw::SkippedDestination},
+        {"latentstyles", Kw::SkippedDestination},
+        {"datastore", Kw::SkippedDestination},
+        {"xmlnstbl", Kw::SkippedDestination},
+        {"fldinst", Kw::SkippedDestination},
+        {"nonshppict", Kw::SkippedDestination},
+        {"objdata", Kw::SkippedDestination},
+        {"objclass", Kw::SkippedDestination},
+        {"objname", Kw::SkippedDestination},
+        {"bkmkstart", Kw::SkippedDestination},
+        {"bkmkend", Kw::SkippedDestination},
+        {"comment", Kw::SkippedDestination},
+        {"author", Kw::SkippedDestination},
+        {"operator", Kw::SkippedDestination},
+        {"title", Kw::SkippedDestination},
+        {"subject", Kw::SkippedDestination},
+        {"keywords", Kw::SkippedDestination},
+        {"doccomm", Kw::SkippedDestination},
+        {"creatim", Kw::SkippedDestination},
+        {"revtim", Kw::SkippedDestination},
+        {"printim", Kw::SkippedDestination},
+        {"buptim", Kw::SkippedDestination},
+        {"shp", Kw::SkippedDestination},
+        {"shpinst", Kw::SkippedDestination},
+        {"shptxt", Kw::SkippedDestination},
+        {"sp", Kw::SkippedDestination},
+        {"sn", Kw::SkippedDestination},
+        {"sv", Kw::SkippedDestination},
+        {"mmathPr", Kw::SkippedDestination},
+        {"wgrffmtfilter", Kw::SkippedDestination},
+        {"ftnsep", Kw::SkippedDestination},
+        {"ftnsepc", Kw::SkippedDestination},
+        {"ftncn", Kw::SkippedDestination},
+        {"aftnsep", Kw::SkippedDestination},
+        {"aftnsepc", Kw::SkippedDestination},
+        {"aftncn", Kw::SkippedDestination},
+        {"pnseclvl", Kw::SkippedDestination},
+        {"listpicture", Kw::SkippedDestination},
+        {"passwordhash", Kw::SkippedDestination},
+        {"docvar", Kw::SkippedDestination},
+        {"userprops", Kw::SkippedDestination},
+        {"fchars", Kw::SkippedDestination},
+        {"lchars", Kw::SkippedDestination},
+        {"hlinkbase", Kw::SkippedDestination},
+        {"formfield", Kw::SkippedDestination},
+        {"datafield", Kw::SkippedDestination},
+        {"defchp", Kw::SkippedDestination},
+        {"defpap", Kw::SkippedDestination},
+        {"mhtmltag", Kw::SkippedDestination},
+        {"htmltag", Kw::SkippedDestination},
+        {"pgptbl", Kw::SkippedDestination},
+        {"protusertbl", Kw::SkippedDestination},
+        {"private", Kw::SkippedDestination},
+        {"ud", Kw::SkippedDestination},
+        {"upr", Kw::SkippedDestination},
+        {"blipuid", Kw::SkippedDestination},
+        {"picprop", Kw::SkippedDestination},
+        {"falt", Kw::SkippedDestination},
+        {"panose", Kw::SkippedDestination},
+        {"fname", Kw::SkippedDestination},
+        {"ffdeftext", Kw::SkippedDestination},
+        {"ffformat", Kw::SkippedDestination},
+        {"ffhelptext", Kw::SkippedDestination},
+        {"ffl", Kw::SkippedDestination},
+        {"ffname", Kw::SkippedDestination},
+        {"ffstattext", Kw::SkippedDestination},
+        {"xmlopen", Kw::SkippedDestination},
+        {"xmlclose", Kw::SkippedDestination},
+        {"background", Kw::SkippedDestination},
+        {"mmath", Kw::SkippedDestination},
+        {"oleclsid", Kw::SkippedDestination},
+        {"tcn", Kw::SkippedDestination},
+        {"themelang", Kw::SkippedDestination},
+        {"factoidname", Kw::SkippedDestination},
+        {"smarttag", Kw::SkippedDestination},
     };
-    static const QSet<QByteArray> set = [] {
-        QSet<QByteArray> s;
-        for (const char *w : words)
-            s.insert(QByteArray(w));
-        return s;
-    }();
-    return set.contains(w);
+    const auto it = table.find(w);
+    if (it != table.end())
+        return it->second;
+    // Every underline style (\\uld, \\uldb, \\ulwave ...) underlines; \\ulc is its colour.
+    if (w.starts_with("ul") && w != "ulc")
+        return Kw::Underline;
+    return Kw::Unknown;
 }
 
-// Destinations read when marked "\*".
-bool isKnownStarredDestination(const QByteArray &w)
+// Destinations read when marked "\\*".
+bool isKnownStarredDestination(Kw k)
 {
-    return w == "shppict" || w == "pn" || w == "listtext" || w == "pntext" || w == "fldrslt" || w == "result";
+    return k == Kw::shppict || k == Kw::pn || k == Kw::listtext || k == Kw::pntext || k == Kw::fldrslt || k == Kw::result;
 }
 
-// The UTF-16 unit of a \u number (written signed for values above 32767); a number out of
-// range gives the replacement character.
+// A font name as the table gives it: without control characters and outer blanks.
+QString cleanName(QString name)
+{
+    name.removeIf([](QChar c) { return c.unicode() < 0x20 || c == QChar::ObjectReplacementCharacter; });
+    return name.trimmed();
+}
+
 QChar unicodeOf(int param)
 {
     if (param < -32768 || param > 65535)
@@ -191,7 +485,7 @@ private:
     // --- tokens ---
     void controlWord();
     void controlSymbol(char c);
-    void word(const QByteArray &w, bool hasParam, int param);
+    void word(std::string_view w, bool hasParam, int param);
     void plainBytes();
     void pushGroup();
     void popGroup();
@@ -203,6 +497,7 @@ private:
     void addByte(char b);
     void flushBytes();
     void flushText();
+    void breakIfPending();
     int currentCodePage() const;
     QString decode(const QByteArray &bytes, int codePage);
     void endParagraph();
@@ -250,14 +545,16 @@ private:
     QString m_listText;
     QTextList *m_lastList = nullptr;
     ListKind m_lastListKind = ListKind::None;
-    bool m_contentSincePar = false;
-    int m_parCount = 0;
+    // A \par ends its paragraph at once; the next one begins only when something follows.
+    bool m_pendingBreak = false;
 
     Picture m_pict;
 };
 
 void Parser::run()
 {
+    // One edit: the cursor does not measure its place on the page after every insertion.
+    m_cursor.beginEditBlock();
     const qsizetype n = m_in.size();
     while (m_pos < n) {
         const char c = m_in.at(m_pos);
@@ -277,14 +574,11 @@ void Parser::run()
         }
     }
     flushText();
-    // A document ends with the mark of its last paragraph: the empty paragraph after a closing
-    // \par is no paragraph of the text.
-    if (m_parCount > 0 && !m_contentSincePar) {
-        m_cursor.movePosition(QTextCursor::End);
-        m_cursor.deletePreviousChar();
-    } else {
+    // A document ends with the mark of its last paragraph: after a closing \par no new
+    // paragraph begins.
+    if (!m_pendingBreak)
         applyBlock();
-    }
+    m_cursor.endEditBlock();
 }
 
 void Parser::pushGroup()
@@ -322,9 +616,9 @@ void Parser::popGroup()
         static const QRegularExpression numbered(QStringLiteral("[0-9]|\\b[A-Za-z]{1,4}[.)]"));
         m_paraList = m_listText.contains(numbered) ? ListKind::Number : ListKind::Bullet;
         m_listText.clear();
-    } else if (ending == Dest::FontTable && !m_fontName.trimmed().isEmpty()) {
+    } else if (ending == Dest::FontTable && !cleanName(m_fontName).isEmpty()) {
         // A font entry without its ";".
-        m_fonts.insert(m_fontNumber, {m_fontName.trimmed(), fontCodePage()});
+        m_fonts.insert(m_fontNumber, {cleanName(m_fontName), fontCodePage()});
         m_fontName.clear();
     }
     m_cur = parent;
@@ -376,7 +670,7 @@ void Parser::controlWord()
     const qsizetype start = m_pos;
     while (m_pos < n && std::isalpha(static_cast<unsigned char>(m_in.at(m_pos))))
         ++m_pos;
-    const QByteArray w = m_in.mid(start, std::min<qsizetype>(m_pos - start, 32));
+    const std::string_view w(m_in.constData() + start, std::size_t(std::min<qsizetype>(m_pos - start, 32)));
     bool hasParam = false;
     bool negative = false;
     qint64 value = 0;
@@ -449,8 +743,9 @@ void Parser::controlSymbol(char c)
     }
 }
 
-void Parser::word(const QByteArray &w, bool hasParam, int param)
+void Parser::word(std::string_view w, bool hasParam, int param)
 {
+    const Kw k = keyword(w);
     const bool firstInGroup = m_firstInGroup;
     m_firstInGroup = false;
     const bool starred = m_starred;
@@ -458,17 +753,17 @@ void Parser::word(const QByteArray &w, bool hasParam, int param)
     const bool on = !hasParam || param != 0;
 
     // Destinations.
-    if (starred && !isKnownStarredDestination(w)) {
+    if (starred && !isKnownStarredDestination(k)) {
         skipGroup();
         popGroup();
         return;
     }
-    if (isSkippedDestination(w) && (firstInGroup || starred)) {
+    if (k == Kw::SkippedDestination && (firstInGroup || starred)) {
         skipGroup();
         popGroup();
         return;
     }
-    if (w == "bin") {
+    if (k == Kw::bin) {
         const qint64 count = std::clamp<qint64>(param, 0, m_in.size() - m_pos);
         if (m_cur.dest == Dest::Picture && m_pict.bin.size() + count <= RtfCommon::MaxPictureBytes)
             m_pict.bin.append(m_in.constData() + m_pos, count);
@@ -482,58 +777,62 @@ void Parser::word(const QByteArray &w, bool hasParam, int param)
 
     switch (m_cur.dest) {
     case Dest::FontTable:
-        if (w == "f") {
+        if (k == Kw::f) {
             m_fontNumber = param;
             m_fontCharset = 0;
             m_fontName.clear();
-        } else if (w == "fcharset") {
+        } else if (k == Kw::fcharset) {
             m_fontCharset = param;
-        } else if (w == "cpg") {
+        } else if (k == Kw::cpg) {
             m_fontCharset = -param;
+        } else if (k == Kw::u) {
+            flushBytes();
+            m_fontName += unicodeOf(param);
+            skipUnicodeFallback();
         }
         return;
     case Dest::ColorTable:
-        if (w == "red")
+        if (k == Kw::red)
             m_red = std::clamp(param, 0, 255);
-        else if (w == "green")
+        else if (k == Kw::green)
             m_green = std::clamp(param, 0, 255);
-        else if (w == "blue")
+        else if (k == Kw::blue)
             m_blue = std::clamp(param, 0, 255);
         return;
     case Dest::Picture:
-        if (w == "pngblip")
+        if (k == Kw::pngblip)
             m_pict.kind = PictKind::Png;
-        else if (w == "jpegblip")
+        else if (k == Kw::jpegblip)
             m_pict.kind = PictKind::Jpeg;
-        else if (w == "dibitmap")
+        else if (k == Kw::dibitmap)
             m_pict.kind = PictKind::Dib;
-        else if (w == "wbitmap" || w == "wmetafile" || w == "emfblip" || w == "macpict" || w == "pmmetafile")
+        else if (k == Kw::wbitmap || k == Kw::wmetafile || k == Kw::emfblip || k == Kw::macpict || k == Kw::pmmetafile)
             m_pict.kind = PictKind::Unsupported;
-        else if (w == "picw")
+        else if (k == Kw::picw)
             m_pict.picw = param;
-        else if (w == "pich")
+        else if (k == Kw::pich)
             m_pict.pich = param;
-        else if (w == "picwgoal")
+        else if (k == Kw::picwgoal)
             m_pict.goalw = param;
-        else if (w == "pichgoal")
+        else if (k == Kw::pichgoal)
             m_pict.goalh = param;
-        else if (w == "picscalex")
+        else if (k == Kw::picscalex)
             m_pict.scalex = param;
-        else if (w == "picscaley")
+        else if (k == Kw::picscaley)
             m_pict.scaley = param;
         return;
     case Dest::Pn:
-        if (w == "pnlvlblt")
+        if (k == Kw::pnlvlblt)
             m_paraList = ListKind::Bullet;
-        else if ((w == "pnlvlbody" || w == "pndec" || w == "pnucltr" || w == "pnlcltr" || w == "pnucrm"
-                  || w == "pnlcrm") && m_paraList == ListKind::None)
+        else if ((k == Kw::pnlvlbody || k == Kw::pndec || k == Kw::pnucltr || k == Kw::pnlcltr || k == Kw::pnucrm
+                  || k == Kw::pnlcrm) && m_paraList == ListKind::None)
             m_paraList = ListKind::Number;
         return;
     case Dest::ListText:
-        if (w == "u") {
+        if (k == Kw::u) {
             m_listText += unicodeOf(param);
             skipUnicodeFallback();
-        } else if (w == "uc") {
+        } else if (k == Kw::uc) {
             m_cur.uc = std::clamp(param, 0, 16);
         }
         return;
@@ -544,138 +843,193 @@ void Parser::word(const QByteArray &w, bool hasParam, int param)
     }
 
     // Destinations that change how the group is read.
-    if (w == "fonttbl") {
+    if (k == Kw::fonttbl) {
         flushText();
         m_cur.dest = Dest::FontTable;
         m_fontName.clear();
         return;
     }
-    if (w == "colortbl") {
+    if (k == Kw::colortbl) {
         flushText();
         m_cur.dest = Dest::ColorTable;
         m_red = m_green = m_blue = -1;
         return;
     }
-    if (w == "pict") {
+    if (k == Kw::pict) {
         flushText();
         m_cur.dest = Dest::Picture;
         m_pict = Picture();
         return;
     }
-    if (w == "pntext" || w == "listtext") {
+    if (k == Kw::pntext || k == Kw::listtext) {
         flushText();
         m_cur.dest = Dest::ListText;
         m_listText.clear();
         return;
     }
-    if (w == "pn") {
+    if (k == Kw::pn) {
         flushText();
         m_cur.dest = Dest::Pn;
         return;
     }
 
     // Document.
-    if (w == "ansicpg") {
+    if (k == Kw::ansicpg) {
         if (param > 0 && param < 70000 && QStringDecoder(codecName(param).constData()).isValid())
             m_documentCodePage = param;
         return;
     }
-    if (w == "mac") {
+    if (k == Kw::mac) {
         m_documentCodePage = 10000;
         return;
     }
-    if (w == "pc") {
+    if (k == Kw::pc) {
         m_documentCodePage = 437;
         return;
     }
-    if (w == "pca") {
+    if (k == Kw::pca) {
         m_documentCodePage = 850;
         return;
     }
-    if (w == "deff") {
+    if (k == Kw::deff) {
         m_deff = param;
         return;
     }
-    if (w == "uc") {
+    if (k == Kw::uc) {
         m_cur.uc = std::clamp(param, 0, 16);
         return;
     }
-    if (w == "u") {
+    if (k == Kw::u) {
         addText(QString(unicodeOf(param)));
         skipUnicodeFallback();
         return;
     }
 
     // Special characters.
-    static const QHash<QByteArray, char16_t> specials = {
-        {"tab", u'\t'},        {"cell", u'\t'},       {"nestcell", u'\t'},   {"line", 0x2028},
-        {"emdash", 0x2014},    {"endash", 0x2013},    {"bullet", 0x2022},    {"lquote", 0x2018},
-        {"rquote", 0x2019},    {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", 0x2003},
-        {"enspace", 0x2002},   {"qmspace", 0x2005},   {"zwj", 0x200D},       {"zwnj", 0x200C},
-        {"ltrmark", 0x200E},   {"rtlmark", 0x200F},   {"zwbo", 0x200B},
-    };
-    if (const auto it = specials.constFind(w); it != specials.constEnd()) {
-        addText(QString(QChar(*it)));
+    char16_t special = 0;
+    switch (k) {
+    case Kw::tab:
+        special = u'\t';
+        break;
+    case Kw::cell:
+        special = u'\t';
+        break;
+    case Kw::nestcell:
+        special = u'\t';
+        break;
+    case Kw::line:
+        special = 0x2028;
+        break;
+    case Kw::emdash:
+        special = 0x2014;
+        break;
+    case Kw::endash:
+        special = 0x2013;
+        break;
+    case Kw::bullet:
+        special = 0x2022;
+        break;
+    case Kw::lquote:
+        special = 0x2018;
+        break;
+    case Kw::rquote:
+        special = 0x2019;
+        break;
+    case Kw::ldblquote:
+        special = 0x201C;
+        break;
+    case Kw::rdblquote:
+        special = 0x201D;
+        break;
+    case Kw::emspace:
+        special = 0x2003;
+        break;
+    case Kw::enspace:
+        special = 0x2002;
+        break;
+    case Kw::qmspace:
+        special = 0x2005;
+        break;
+    case Kw::zwj:
+        special = 0x200D;
+        break;
+    case Kw::zwnj:
+        special = 0x200C;
+        break;
+    case Kw::ltrmark:
+        special = 0x200E;
+        break;
+    case Kw::rtlmark:
+        special = 0x200F;
+        break;
+    case Kw::zwbo:
+        special = 0x200B;
+        break;
+    default:
+        break;
+    }
+    if (special) {
+        addText(QString(QChar(special)));
         return;
     }
-    if (w == "par" || w == "row" || w == "nestrow") {
+    if (k == Kw::par || k == Kw::row || k == Kw::nestrow) {
         endParagraph();
         return;
     }
 
     // Character formatting.
     CharState &ch = m_cur.chr;
-    if (w == "plain") {
+    if (k == Kw::plain) {
         ch = CharState();
-    } else if (w == "b") {
+    } else if (k == Kw::b) {
         ch.bold = on;
-    } else if (w == "i") {
+    } else if (k == Kw::i) {
         ch.italic = on;
-    } else if (w == "strike" || w == "striked") {
+    } else if (k == Kw::strike || k == Kw::striked) {
         ch.strike = on;
-    } else if (w == "ulnone") {
+    } else if (k == Kw::ulnone) {
         ch.underline = false;
-    } else if (w.startsWith("ul") && w != "ulc") {
+    } else if (k == Kw::Underline) {
         ch.underline = on;
-    } else if (w == "fs") {
+    } else if (k == Kw::fs) {
         ch.halfPoints = hasParam ? std::clamp(param, 2, RtfCommon::MaxHalfPoints) : 24;
-    } else if (w == "f") {
+    } else if (k == Kw::f) {
         ch.font = param;
-    } else if (w == "cf") {
+    } else if (k == Kw::cf) {
         ch.color = std::max(0, param);
-    } else if (w == "highlight" || w == "cb" || w == "chcbpat") {
+    } else if (k == Kw::highlight || k == Kw::cb || k == Kw::chcbpat) {
         ch.highlight = std::max(0, param);
-    } else if (w == "super") {
+    } else if (k == Kw::super) {
         ch.vertical = on ? 1 : 0;
-    } else if (w == "sub") {
+    } else if (k == Kw::sub) {
         ch.vertical = on ? -1 : 0;
-    } else if (w == "nosupersub") {
+    } else if (k == Kw::nosupersub) {
         ch.vertical = 0;
     }
     // Paragraph formatting.
     ParaState &pa = m_cur.para;
     const int twips = std::clamp(param, -RtfCommon::MaxIndentTwips, RtfCommon::MaxIndentTwips);
-    if (w == "pard")
+    if (k == Kw::pard)
         pa = ParaState();
-    else if (w == "ql")
+    else if (k == Kw::ql)
         pa.align = 0;
-    else if (w == "qr")
+    else if (k == Kw::qr)
         pa.align = 1;
-    else if (w == "qc")
+    else if (k == Kw::qc)
         pa.align = 2;
-    else if (w == "qj" || w == "qd")
+    else if (k == Kw::qj || k == Kw::qd)
         pa.align = 3;
-    else if (w == "li" || w == "lin")
+    else if (k == Kw::li || k == Kw::lin)
         pa.li = twips;
-    else if (w == "ri" || w == "rin")
+    else if (k == Kw::ri || k == Kw::rin)
         pa.ri = twips;
-    else if (w == "fi")
+    else if (k == Kw::fi)
         pa.fi = twips;
-    else if (w == "sb")
+    else if (k == Kw::sb)
         pa.sb = std::max(0, twips);
-    else if (w == "sa")
+    else if (k == Kw::sa)
         pa.sa = std::max(0, twips);
-    else if (w == "ls" && param > 0 && m_paraList == ListKind::None)
+    else if (k == Kw::ls && param > 0 && m_paraList == ListKind::None)
         m_paraList = ListKind::Bullet;
 }
 
@@ -699,8 +1053,8 @@ void Parser::plainBytes()
             if (c == ';') {
                 flushBytes();
                 // A name given before an inner group (an alternative name) is already in.
-                if (!m_fontName.trimmed().isEmpty())
-                    m_fonts.insert(m_fontNumber, {m_fontName.trimmed(), fontCodePage()});
+                if (!cleanName(m_fontName).isEmpty())
+                    m_fonts.insert(m_fontNumber, {cleanName(m_fontName), fontCodePage()});
                 m_fontName.clear();
             } else {
                 addByte(c);
@@ -804,12 +1158,29 @@ void Parser::flushBytes()
 
 void Parser::addText(const QString &s, const CharState &format)
 {
+    if (m_cur.dest == Dest::FontTable) {
+        flushBytes();
+        m_fontName += s;
+        return;
+    }
     if (m_cur.dest == Dest::ListText) {
         m_listText += s;
         return;
     }
     if (m_cur.dest != Dest::Text)
         return;
+    // Control characters (a \'00, a \u0) and the document's own object mark are no text.
+    for (const QChar c : s) {
+        if ((c.unicode() < 0x20 && c != QLatin1Char('\t')) || c == QChar::ObjectReplacementCharacter) {
+            QString clean = s;
+            clean.removeIf([](QChar ch) {
+                return (ch.unicode() < 0x20 && ch != QLatin1Char('\t')) || ch == QChar::ObjectReplacementCharacter;
+            });
+            if (!clean.isEmpty())
+                addText(clean, format);
+            return;
+        }
+    }
     if (!m_bytes.isEmpty()) {
         // Bytes waiting for their decoder come first.
         const QByteArray bytes = std::exchange(m_bytes, QByteArray());
@@ -852,9 +1223,17 @@ void Parser::flushText()
         flushBytes();
     if (m_text.isEmpty())
         return;
+    breakIfPending();
     m_cursor.insertText(m_text, charFormat(m_textFormat));
     m_text.clear();
-    m_contentSincePar = true;
+}
+
+void Parser::breakIfPending()
+{
+    if (!m_pendingBreak)
+        return;
+    m_cursor.insertBlock(QTextBlockFormat(), charFormat(m_cur.chr));
+    m_pendingBreak = false;
 }
 
 void Parser::applyBlock()
@@ -896,11 +1275,10 @@ void Parser::endParagraph()
     if (m_cur.dest != Dest::Text)
         return;
     flushText();
+    breakIfPending();
     applyBlock();
-    m_cursor.insertBlock(QTextBlockFormat(), charFormat(m_cur.chr));
+    m_pendingBreak = true;
     m_paraList = ListKind::None;
-    m_contentSincePar = false;
-    ++m_parCount;
 }
 
 void Parser::finishPicture()
@@ -927,8 +1305,8 @@ void Parser::finishPicture()
     const QTextImageFormat f = RtfCommon::addPicture(m_doc, image, size);
     QTextCharFormat chars = charFormat(m_cur.chr);
     chars.merge(f);
+    breakIfPending();
     m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), chars);
-    m_contentSincePar = true;
 }
 
 } // namespace

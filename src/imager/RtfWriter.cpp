@@ -46,7 +46,7 @@ private:
     int colorIndex(const QColor &c);
     CharState stateOf(const QTextCharFormat &f);
     void switchTo(const CharState &s);
-    void text(const QString &s);
+    void text(const QString &s, bool fontName = false);
     void picture(const QTextImageFormat &f);
     void paragraph(const QTextBlock &block);
     QString familyOf(const QTextCharFormat &f) const;
@@ -151,11 +151,14 @@ void Writer::switchTo(const CharState &s)
     m_state = s;
 }
 
-void Writer::text(const QString &s)
+void Writer::text(const QString &s, bool fontName)
 {
     for (const QChar c : s) {
         const char16_t u = c.unicode();
-        if (u == '\\' || u == '{' || u == '}') {
+        if (fontName && u == ';') {
+            // A font name ends at its ";": one inside the name is written as its code.
+            m_out += "\\'3b";
+        } else if (u == '\\' || u == '{' || u == '}') {
             m_out += '\\';
             m_out += char(u);
         } else if (u == '\t') {
@@ -275,7 +278,7 @@ QByteArray Writer::run()
     for (int i = 0; i < m_fonts.size(); ++i) {
         m_out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 ";
         const int saved = m_lineLength;
-        text(m_fonts.at(i));
+        text(m_fonts.at(i), true);
         m_lineLength = saved;
         m_out += ";}";
     }

@@ -27,6 +27,7 @@
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
@@ -75,11 +76,14 @@ frmGDIPlus::frmGDIPlus()
     connect(RichTextBox1, &RichTextBox::MouseDown, this, &frmGDIPlus::RichTextBox1_MouseDown);
     connect(RichTextBox1, &RichTextBox::MouseUp, this, &frmGDIPlus::RichTextBox1_MouseUp);
     connect(RichTextBox1, &RichTextBox::SelChange, this, &frmGDIPlus::RichTextBox1_SelChange);
+    // A long text is laid out behind the editing: the scroll bar's range follows when it is.
+    connect(RichTextBox1, &RichTextBox::layoutSettled, this, [this] { step([&] { SetUpRTB2(); }); });
     connect(VScroll1, &QScrollBar::valueChanged, this, &frmGDIPlus::VScroll1_Change);
     connect(VScroll1, &QScrollBar::sliderMoved, this, &frmGDIPlus::VScroll1_Scroll);
     // Clicking the bar gives it the focus, as a scroll bar of the platform did.
     VScroll1->setFocusPolicy(Qt::StrongFocus);
     VScroll1->installEventFilter(this);
+    RichTextBox1->installEventFilter(this);
 }
 
 frmGDIPlus::~frmGDIPlus()
@@ -105,8 +109,35 @@ frmGDIMenu *frmGDIPlus::menus() const
 
 void frmGDIPlus::popup(const char *menuName)
 {
-    if (frmGDIMenu *m = menus())
-        m->popup(m->menuNamed(QLatin1String(menuName)));
+    frmGDIMenu *m = menus();
+    if (!m)
+        return;
+    QMenu *menu = m->menuNamed(QLatin1String(menuName));
+    if (!menu)
+        return;
+    if (!m_popupUnder) {
+        m->popup(menu);
+        return;
+    }
+    menu->popup(m_popupUnder->mapToGlobal(QPoint(0, m_popupUnder->height())));
+    for (QAction *a : menu->actions()) {
+        if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+            menu->setActiveAction(a);
+            break;
+        }
+    }
+}
+
+void frmGDIPlus::noteMouseRelease()
+{
+    m_mouseRelease = true;
+    // A release that no Click follows (right button, or off the button) is forgotten.
+    QTimer::singleShot(0, this, [this] { m_mouseRelease = false; });
+}
+
+bool frmGDIPlus::takeMouseRelease()
+{
+    return std::exchange(m_mouseRelease, false);
 }
 
 // --- Load, Resize, dragging ---
@@ -194,6 +225,19 @@ bool frmGDIPlus::eventFilter(QObject *watched, QEvent *event)
         m_dragWatching = false;
         QCoreApplication::instance()->removeEventFilter(this);
         QTimer::singleShot(0, this, [this] { ShellWindows::keepOnScreen(this); });
+    }
+    if (watched == RichTextBox1 && event->type() == QEvent::KeyPress) {
+        // The menu key and Shift+F10 open the Edit menu at the caret, as a right click does.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+            if (frmGDIMenu *m = menus()) {
+                const QRect caret = RichTextBox1->cursorRect();
+                m->mnuEdit->popup(RichTextBox1->viewport()->mapToGlobal(caret.bottomLeft()));
+                if (!m->mnuEdit->actions().isEmpty())
+                    m->mnuEdit->setActiveAction(m->mnuEdit->actions().first());
+            }
+            return true;
+        }
     }
     if (watched == VScroll1) {
         if (event->type() == QEvent::FocusIn)

@@ -111,6 +111,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // While one lives, menus pop up under `button` with their first item active (keyboard use).
+    struct PopupUnder
+    {
+        PopupUnder(frmGDIPlus *w, QWidget *button) : m_w(w) { w->m_popupUnder = button; }
+        ~PopupUnder() { m_w->m_popupUnder = nullptr; }
+        frmGDIPlus *m_w;
+    };
+    // A mouse release raises MouseUp and then, for a left click, Click: the Click that follows
+    // a release is not acted on twice.
+    void noteMouseRelease();
+    bool takeMouseRelease();
+
     void buildControls();
     void buildTopBar();
     void buildLeftColumn();
@@ -124,4 +136,6 @@ private:
     QList<ButtonEx *> m_btnFile;
     QList<ButtonEx *> m_btnTools;
     bool m_dragWatching = false;
+    QWidget *m_popupUnder = nullptr;
+    bool m_mouseRelease = false;
 };

@@ -182,7 +182,7 @@ void frmGDIPlus::buildControls()
 
 void frmGDIPlus::buildTopBar()
 {
-    struct Spec
+    struct ButtonPlace
     {
         int index;
         int x;
@@ -192,7 +192,7 @@ void frmGDIPlus::buildTopBar()
         const char *icon;
     };
     // The glyph buttons draw our own pictures in place of the symbol fonts.
-    static const Spec specs[] = {
+    static const ButtonPlace places[] = {
         {0, 3, 30, "&File", "Menu", nullptr},
         {1, 34, 30, "&Edit", "Edit", nullptr},
         {2, 65, 40, "&Format", "Format", nullptr},
@@ -212,7 +212,7 @@ void frmGDIPlus::buildTopBar()
         {12, 370, 14, "", "", "images/gdi-unlocked.png"},
     };
     m_btnFile = QList<ButtonEx *>(17, nullptr);
-    for (const Spec &s : specs) {
+    for (const ButtonPlace &s : places) {
         const bool colour = s.index == 11 || s.index == 16;
         const QString name = QStringLiteral("btnFile(%1)").arg(s.index);
         const QRect r(s.x, 3, s.width, 14);
@@ -226,7 +226,16 @@ void frmGDIPlus::buildTopBar()
             btnFile_MouseDown(index, button, shift, x, y);
         });
         connect(b, &ButtonEx::MouseUp, this, [this, index](short button, short shift, float x, float y) {
+            noteMouseRelease();
             btnFile_MouseUp(index, button, shift, x, y);
+        });
+        // Space, Return, the access key and the accessibility Press action act as a left click
+        // does; a menu opens under the button. (A mouse click acted on its release already.)
+        connect(b, &ButtonEx::Click, this, [this, index, b] {
+            if (takeMouseRelease())
+                return;
+            const PopupUnder under(this, b);
+            btnFile_MouseUp(index, 1, 0, 0, 0);
         });
     }
     m_btnFile[13]->setAccessibleName(QStringLiteral("Bold"));
@@ -238,13 +247,13 @@ void frmGDIPlus::buildTopBar()
 
 void frmGDIPlus::buildLeftColumn()
 {
-    struct Spec
+    struct ButtonPlace
     {
         int y;
         const char *tip;
         const char *icon;
     };
-    static const Spec specs[] = {
+    static const ButtonPlace places[] = {
         {24, "Background Color", "images/gdi-backcolor.png"},
         {40, "Left Click Insert Image: H 175 x W 225", "images/gdi-image-small.png"},
         {56, "Left Click Insert Image: H 272 x W 175", "images/gdi-image-large.png"},
@@ -253,12 +262,21 @@ void frmGDIPlus::buildLeftColumn()
         {104, "", nullptr},
     };
     for (int i = 0; i < 6; ++i) {
-        const Spec &s = specs[i];
+        const ButtonPlace &s = places[i];
         ButtonEx *b = barButton(this, QStringLiteral("btnTools(%1)").arg(i), QRect(3, s.y, 14, 14), QString(),
                                 QLatin1String(s.tip), s.icon);
         m_btnTools.append(b);
-        connect(b, &ButtonEx::Click, this, [this, i] { btnTools_Click(i); });
+        connect(b, &ButtonEx::Click, this, [this, i, b] {
+            const bool mouse = takeMouseRelease();
+            btnTools_Click(i);
+            // The picture menus open on a release: from the keyboard, under the button.
+            if (!mouse && i >= 1 && i <= 3) {
+                const PopupUnder under(this, b);
+                btnTools_MouseUp(i, 1, 0, 0, 0);
+            }
+        });
         connect(b, &ButtonEx::MouseUp, this, [this, i](short button, short shift, float x, float y) {
+            noteMouseRelease();
             btnTools_MouseUp(i, button, shift, x, y);
         });
     }

@@ -253,6 +253,22 @@ void CommonDialog::ShowFont()
         Color = *color;
 }
 
+QString &CommonDialog::lastFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+QString CommonDialog::folderToStart(const QString &given)
+{
+    // The folder in use: the one given, else the one chosen last, else the home folder.
+    for (const QString &candidate : {given, lastFolder()}) {
+        if (!candidate.isEmpty() && QFileInfo(candidate).isDir())
+            return candidate;
+    }
+    return QDir::homePath();
+}
+
 QString CommonDialog::browseForFolder(QWidget *owner, const QString &prompt, const QString &startFolder)
 {
     if (Prompts::testMode()) {
@@ -262,15 +278,11 @@ QString CommonDialog::browseForFolder(QWidget *owner, const QString &prompt, con
         s.initDir = startFolder;
         seam().shown.append(s);
         const Answer a = nextAnswer();
+        if (!a.cancel)
+            lastFolder() = a.fileName;
         return a.cancel ? QString() : a.fileName;
     }
-    // The folder in use: the one given, else the one chosen last, else the home folder.
-    static QString lastFolder;
-    QString start = startFolder;
-    if (start.isEmpty() || !QFileInfo(start).isDir())
-        start = lastFolder;
-    if (start.isEmpty() || !QFileInfo(start).isDir())
-        start = QDir::homePath();
+    const QString start = folderToStart(startFolder);
     if (!owner)
         owner = QApplication::activeWindow();
     QFileDialog dlg(owner, prompt.isEmpty() ? Prompts::appTitle() : prompt, start);
@@ -279,8 +291,8 @@ QString CommonDialog::browseForFolder(QWidget *owner, const QString &prompt, con
     ProgramLook::prepareDialog(&dlg, owner);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return QString();
-    lastFolder = dlg.selectedFiles().front();
-    return lastFolder;
+    lastFolder() = dlg.selectedFiles().front();
+    return lastFolder();
 }
 
 void CommonDialog::queueFileName(const QString &path, std::optional<int> filterIndex)

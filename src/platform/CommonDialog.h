@@ -89,7 +89,11 @@ public:
     QWidget *owner() const { return m_owner; }
     void setOwner(QWidget *owner) { m_owner = owner; }
 
-    // The folder picker: the chosen folder's path, or the empty text when cancelled.
+    // Where a folder dialog opens: `given` when it is a folder, else the folder chosen last,
+    // else the home folder.
+    static QString folderToStart(const QString &given);
+    // The folder picker, over `owner` (else the active window) at folderToStart(startFolder):
+    // the chosen folder's path, or the empty text when cancelled.
     static QString browseForFolder(QWidget *owner, const QString &prompt,
                                    const QString &startFolder = QString());
 
@@ -137,5 +141,6 @@ private:
     void setFont(const QFont &font);
     [[noreturn]] static void raiseCancel();
 
+    static QString &lastFolder();
     QWidget *m_owner = nullptr;
 };

@@ -57,24 +57,31 @@ void prepareDialog(QDialog *dialog, QWidget *owner)
     if (!dialog)
         return;
     dialog->setPalette(palette());
-    QWidget *over = owner ? owner->window() : QApplication::activeWindow();
-    if (over == dialog)
-        over = nullptr;
     dialog->ensurePolished();
     dialog->adjustSize();
+    placeOver(dialog, owner);
+}
+
+void placeOver(QWidget *w, QWidget *owner, QPoint offset)
+{
+    if (!w)
+        return;
+    QWidget *over = owner ? owner->window() : QApplication::activeWindow();
+    if (over == w || (over && !over->isVisible()))
+        over = nullptr;
     QScreen *screen = over ? over->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    QRect r(QPoint(), dialog->size().boundedTo(area.size()));
-    if (over && over->isVisible())
-        r.moveCenter(over->frameGeometry().center());
-    else
-        r.moveCenter(area.center());
-    // Kept whole on the owner's screen.
+    // The frame's size where the window has one already (move() places the frame).
+    const QSize outer = w->frameGeometry().size().expandedTo(w->size());
+    QRect r(QPoint(), outer.boundedTo(area.size()));
+    r.moveCenter(over ? over->frameGeometry().center() : area.center());
+    r.translate(offset);
+    // Kept whole on that screen.
     r.moveLeft(std::clamp(r.left(), area.left(), std::max(area.left(), area.right() - r.width() + 1)));
     r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.bottom() - r.height() + 1)));
-    dialog->move(r.topLeft());
+    w->move(r.topLeft());
 }
 
 } // namespace ProgramLook

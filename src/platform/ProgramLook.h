@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPalette>
+#include <QPoint>
 #include <QProxyStyle>
 
 class QDialog;
@@ -20,6 +21,10 @@ void install();
 // Gives `dialog` the program's palette and style, and places it over `owner`'s window (else the
 // active window), centred and kept on that screen.
 void prepareDialog(QDialog *dialog, QWidget *owner);
+
+// Centres the window `w` over `owner`'s window (else the active window, else the screen's work
+// area), moved by `offset`, and keeps it whole on that screen.
+void placeOver(QWidget *w, QWidget *owner, QPoint offset = QPoint());
 
 } // namespace ProgramLook
 

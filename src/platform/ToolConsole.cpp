@@ -1,6 +1,7 @@
 #include "ToolConsole.h"
 
 #include "ArtPalette.h"
+#include "ProgramLook.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -39,6 +41,7 @@ ToolConsole::ToolConsole(const QString &title, const QString &logPath, qint64 pi
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSize(10);
     m_view->setObjectName(QStringLiteral("txtOutput"));
+    m_view->setAccessibleName(tr("Output"));
     m_view->setFont(mono);
     m_view->setReadOnly(true);
     m_view->setUndoRedoEnabled(false);
@@ -180,6 +183,14 @@ void ToolConsole::appendNote(const QString &note)
 
 void ToolConsole::showEvent(QShowEvent *event)
 {
+    // First shown: over the window in use (else mid-screen), each further console a step down
+    // and right of the last, never at the screen's corner.
+    if (!m_placed && !event->spontaneous()) {
+        m_placed = true;
+        static int opened = 0;
+        const int step = 24 * (opened++ % 8);
+        ProgramLook::placeOver(this, nullptr, QPoint(step, step));
+    }
     QWidget::showEvent(event);
     poll();
     if (!m_ended)

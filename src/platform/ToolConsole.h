@@ -58,6 +58,7 @@ private:
     QString m_line;     // the line being written (the last one shown)
     qsizetype m_col = 0; // where the next character goes in m_line
     bool m_ended = false;
+    bool m_placed = false;
     bool m_noteShown = false;
     QString m_note;
 };

@@ -83,6 +83,7 @@ frmFavDel::frmFavDel(QWidget *parent)
                   Twips::toPx(QSize(kWidthTwips, kHeightTwips)), parent)
 {
     setWindowTitle(QStringLiteral("Favorites"));
+    setProperty("accessibleRole", QStringLiteral("dialog"));
 
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));

@@ -26,6 +26,8 @@
 #include "ShellTray.h"
 
 #include <QApplication>
+#include <QShortcut>
+#include <QTreeWidget>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDir>
@@ -178,6 +180,12 @@ void frmMain::buildButtonBar()
         b.button = button;
     }
     // Every pointer move over "Tools" refreshes the compressor entries and the menu pictures.
+    // The menu key and Shift+F10 open the menus the mouse opens with its right button.
+    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setObjectName(QStringLiteral("scMenuKey"));
+        connect(shortcut, &QShortcut::activated, this, &frmMain::keyboardMenu);
+    }
     connect(ButtonEx1, &ButtonEx::MouseMove, this, [] {
         if (QObject *menu = Forms::get(QStringLiteral("frmMenu")))
             QMetaObject::invokeMethod(menu, "Ciso_Load");
@@ -191,8 +199,8 @@ void frmMain::buildButtonBar()
     };
     // They tile a 16 x 16 pad without overlapping, so each takes clicks over its whole picture.
     const Layout layout[] = {
-        {"resize-expand", "Expand", QRect(5400, 30, 210, 75)},
-        {"resize-collapse", "Collapse", QRect(5400, 195, 210, 75)},
+        {"resize-expand", "Expand", QRect(5400, 30, 180, 75)},
+        {"resize-collapse", "Collapse", QRect(5400, 195, 180, 75)},
         {"resize-narrow", "Narrow", QRect(5505, 105, 120, 90)},
         {"resize-widen", "Widen", QRect(5385, 105, 120, 90)},
     };
@@ -400,19 +408,42 @@ void frmMain::Command4_Click()
 
 void frmMain::popupMenu(const QString &menuName, ButtonEx *under)
 {
-    QObject *menus = Forms::get(QStringLiteral("frmMenu"));
-    auto *menu = menus ? menus->findChild<QMenu *>(menuName) : nullptr;
-    if (!menu)
-        return;
     if (!under) {
-        menu->popup(QCursor::pos());
+        QObject *menus = Forms::get(QStringLiteral("frmMenu"));
+        if (auto *menu = menus ? menus->findChild<QMenu *>(menuName) : nullptr)
+            menu->popup(QCursor::pos());
         return;
     }
-    if (menu->isVisible())
+    if (under == ButtonEx1) {
+        if (QObject *menus = Forms::get(QStringLiteral("frmMenu")))
+            QMetaObject::invokeMethod(menus, "Ciso_Load");
+    }
+    popupMenuAt(menuName, under->mapToGlobal(QPoint(0, under->height())));
+}
+
+void frmMain::keyboardMenu()
+{
+    // In the list: the list's menu at the current row; elsewhere the tray icon's menu, so its
+    // commands never need the notification area or the mouse.
+    if (ListView1->hasFocus()) {
+        QTreeWidgetItem *row = ListView1->currentItem();
+        const QRect r = row ? ListView1->visualItemRect(row) : QRect();
+        const QPoint at = r.isValid() ? r.bottomLeft() : QPoint(0, 0);
+        popupMenuAt(QStringLiteral("flstMenu"), ListView1->viewport()->mapToGlobal(at));
         return;
-    if (under == ButtonEx1)
+    }
+    if (QObject *menus = Forms::get(QStringLiteral("frmMenu")))
         QMetaObject::invokeMethod(menus, "Ciso_Load");
-    menu->popup(under->mapToGlobal(QPoint(0, under->height())));
+    popupMenuAt(QStringLiteral("mnuTray"), mapToGlobal(QPoint(0, 20)));
+}
+
+void frmMain::popupMenuAt(const QString &menuName, const QPoint &global)
+{
+    QObject *menus = Forms::get(QStringLiteral("frmMenu"));
+    auto *menu = menus ? menus->findChild<QMenu *>(menuName) : nullptr;
+    if (!menu || menu->isVisible())
+        return;
+    menu->popup(global);
     for (QAction *a : menu->actions()) {
         if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
             menu->setActiveAction(a);

@@ -109,6 +109,8 @@ public slots:
     void ListView1_ColumnClick(int column);
     // Puts the window back on the screen after a drag (whole screen, not the work area).
     void keepOnScreen();
+    // The menu key or Shift+F10: the list's menu when the list has the focus, else the tray menu.
+    void keyboardMenu();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -124,6 +126,8 @@ private:
     void buildScratch();
     // Pops up a menu of frmMenu: at the pointer, or under `under` when the keyboard asked.
     void popupMenu(const QString &menuName, ButtonEx *under = nullptr);
+    // Pops up a menu of frmMenu at `global` with its first item active.
+    void popupMenuAt(const QString &menuName, const QPoint &global);
     void applyOpacity();
     void setClientSize(QSize px);
     QImage skinFor(QSize px) const;

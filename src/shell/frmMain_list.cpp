@@ -12,8 +12,6 @@
 #include "TextHelpers.h"
 #include "Twips.h"
 
-#include <QStyle>
-
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -68,13 +66,12 @@ void frmMain::buildList()
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->setIconSize(QSize(16, 16));
     ListView1->setHeaderLabels(columnTitles());
-    const int widths[] = {1900, 1100, 700, 1440, 900};
+    // Name, size and type show whole at the window's first size; date and attributes scroll in.
+    const int widths[] = {1650, 900, 700, 1440, 900};
     QHeaderView *header = ListView1->header();
     // Each column at least as wide as its title.
-    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
     for (int c = 0; c < 5; ++c)
-        ListView1->setColumnWidth(c, std::max(Twips::toPx(widths[c]),
-                                              header->fontMetrics().horizontalAdvance(columnTitles().at(c)) + margin));
+        ListView1->setColumnWidth(c, std::max(Twips::toPx(widths[c]), header->sectionSizeHint(c)));
     header->setSectionsClickable(true);
     header->setStretchLastSection(false);
     connect(header, &QHeaderView::sectionClicked, this,

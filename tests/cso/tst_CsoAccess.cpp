@@ -6,6 +6,8 @@
 #include "frmCisoMnu.h"
 
 #include <QLineEdit>
+#include <QMenu>
+#include <QTest>
 #include <QRadioButton>
 #include <QTreeWidget>
 
@@ -34,4 +36,18 @@ TEST_F(CsoTest, CompressorWindowAudit)
     auditWindow(w, QStringLiteral("ciso-multi"));
     m->mnuCiso_Click(2);
     auditWindow(w, QStringLiteral("cisoplus-multi"));
+}
+
+TEST_F(CsoTest, ListMenuOpensFromTheKeyboard)
+{
+    frmCiso *w = frmCiso::get();
+    frmCisoMnu *m = frmCisoMnu::get();
+    ASSERT_TRUE(w && m);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->lstView_CSO->setFocus();
+    QTest::keyClick(w->lstView_CSO, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(m->mnuMenu_1->isVisible());
+    m->mnuMenu_1->hide();
 }

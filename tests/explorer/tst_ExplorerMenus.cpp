@@ -161,6 +161,16 @@ TEST_F(ExplorerMenus, OpenAddsContentsOrViewsAPspTextFile)
     EXPECT_EQ(home.read(QStringLiteral("comp/plugin.txt")), QByteArray("ms0:/seplugins/x.prx 1"));
     ASSERT_FALSE(opened.isEmpty());
     EXPECT_EQ(opened.constLast(), QUrl::fromLocalFile(psp + QStringLiteral("ISO/notes.txt")));
+
+    // A name on the stick is never an option to the program that opens it: it goes as a file URL.
+    file(QStringLiteral("psp/ISO/--help.txt"), "x");
+    w->Combo1_Click();
+    w->ListView1->clearSelection();
+    select(w->ListView2, QStringLiteral("--help.txt"));
+    m->mnuOpen->trigger();
+    EXPECT_EQ(opened.constLast().scheme(), QStringLiteral("file"));
+    EXPECT_TRUE(opened.constLast().toString().startsWith(QStringLiteral("file:///")));
+    EXPECT_EQ(opened.constLast().toLocalFile(), psp + QStringLiteral("ISO/--help.txt"));
 }
 
 TEST_F(ExplorerMenus, RefreshExploreAndExit)

@@ -45,7 +45,9 @@ TEST_F(TransferTest, ChunksReportEveryStepAndTheCopyIsExact)
     const auto r = FileTransfer::copyFile(src, home.file(QStringLiteral("dst/game.iso")),
                                           [&](std::int64_t done, std::int64_t total) {
                                               EXPECT_EQ(total, 2500);
-                                              steps << done;
+                                              // Told again while the disk is flushed: once per step here.
+                                              if (steps.isEmpty() || steps.constLast() != done)
+                                                  steps << done;
                                               return true;
                                           });
     ASSERT_TRUE(r.ok()) << r.message.toStdString();
@@ -109,7 +111,7 @@ TEST_F(TransferTest, FoldersGoFileByFileIntoAnExistingTarget)
         home.file(QStringLiteral("src/GAME")), home.file(QStringLiteral("dst/GAME")),
         [&](std::int64_t done, std::int64_t total) {
             EXPECT_EQ(total, 2101);
-            EXPECT_GT(done, last);
+            EXPECT_GE(done, last);
             last = done;
             return true;
         },
@@ -122,6 +124,20 @@ TEST_F(TransferTest, FoldersGoFileByFileIntoAnExistingTarget)
     EXPECT_EQ(home.read(QStringLiteral("dst/GAME/sub/data.bin")), home.read(QStringLiteral("src/GAME/sub/data.bin")));
     EXPECT_EQ(home.read(QStringLiteral("dst/GAME/keep.txt")), QByteArray("kept"));
     EXPECT_TRUE(QFileInfo(home.file(QStringLiteral("dst/GAME/link"))).isSymLink());
+}
+
+TEST_F(TransferTest, ACancelledFolderCopyTakesBackWhatItMade)
+{
+    FileTransfer::setChunkSize(100);
+    write(QStringLiteral("src/GAME/a.bin"), 300);
+    write(QStringLiteral("src/GAME/sub/b.bin"), 300);
+    home.write(QStringLiteral("dst/GAME/keep.txt"), "kept");
+    int calls = 0;
+    const auto r = FileTransfer::copyFolder(home.file(QStringLiteral("src/GAME")), home.file(QStringLiteral("dst/GAME")),
+                                            [&](std::int64_t, std::int64_t) { return ++calls < 4; });
+    EXPECT_EQ(r.outcome, FileTransfer::Outcome::Cancelled);
+    // The folder that was there keeps only what it had; no file of the copy is left, named or not.
+    EXPECT_EQ(entries(QStringLiteral("dst/GAME")), QStringList{QStringLiteral("keep.txt")});
 }
 
 // A real full file system: a small tmpfs where the machine allows mounting one, else a file

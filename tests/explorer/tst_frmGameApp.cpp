@@ -6,13 +6,17 @@
 #include "FileTransfer.h"
 #include "Forms.h"
 #include "ListLook.h"
+#include "LoadSettings.h"
 #include "Prompts.h"
 #include "SettingsStore.h"
 #include "frmGameApp.h"
 #include "frmGameAppMnu.h"
 #include "frmProgress.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QCursor>
+#include <QMenu>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -274,6 +278,20 @@ TEST_F(ExplorerWindow, ShellTouchesReachTheExplorer)
     Prompts::queueAnswer(Prompts::Yes);
     EXPECT_EQ(GetAttrib(comp + QStringLiteral("vanished.iso")), QString());
     EXPECT_TRUE(names(w->ListView1).contains(QStringLiteral("new.iso")));
+    // The settings loader restores the list menu's ticks.
+    WriteOpt(QStringLiteral("Settings"), QStringLiteral("Large Pic"), QStringLiteral("True"));
+    WriteOpt(QStringLiteral("Settings"), QStringLiteral("Media Controls"), QStringLiteral("True"));
+    LoadSettings();
+    EXPECT_TRUE(menus()->mnuLargePic->isChecked());
+    EXPECT_TRUE(menus()->mnuMediaCntrls->isChecked());
+    EXPECT_FALSE(menus()->mnuInfo->isChecked());
+    // The top bar's menus open from the keyboard under their button.
+    w->move(QCursor::pos() + QPoint(40, 40)); // the pointer is elsewhere
+    w->show();
+    w->btnFile->click();
+    EXPECT_TRUE(menus()->mnu->isVisible());
+    EXPECT_NE(menus()->mnu->activeAction(), nullptr);
+    menus()->mnu->hide();
     // The favourites editor's save unloads the menu form; the next one keeps the folders and view.
     menus()->mnuInfo->setChecked(true);
     menus()->mnuInfo_Click();

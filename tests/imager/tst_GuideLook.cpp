@@ -2,7 +2,7 @@
 // pictures of a page with mixed formatting and a bulleted list, locked and unlocked, saved to
 // look at ($QUORVANE_SHOTS, else tests/shots in the build folder).
 #include "ImagerTestSupport.h"
-#include "WindowAudit.h"
+#include "AuditShots.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -160,11 +160,9 @@ TEST_F(GuideLook, PassesTheWindowAuditEmptyAndWithAProject)
 {
     frmGDIPlus *e = editor();
     e->show();
-    WindowAudit audit = WindowAudit::run(e);
-    EXPECT_TRUE(audit.clean()) << audit.report().toStdString();
+    auditWindow(e, QStringLiteral("gdiplus-audit-empty"));
     writePage();
     release(12);
-    audit = WindowAudit::run(e);
-    EXPECT_TRUE(audit.clean()) << audit.report().toStdString();
+    auditWindow(e, QStringLiteral("gdiplus-audit-page-locked"));
     e->hide();
 }

@@ -209,3 +209,33 @@ TEST(RtfWriter, AnEmptyDocumentIsOneEmptyParagraph)
     EXPECT_EQ(back.blockCount(), 1);
     EXPECT_TRUE(back.toPlainText().isEmpty());
 }
+
+TEST(RtfWriter, OddFontNamesAndAnEmptyLastListItemSurviveTwoRounds)
+{
+    // Found by the fuzzer: names with ";", control characters or characters outside the code
+    // page, and a list whose last item is empty.
+    const QByteArray inputs[] = {
+        "{\\rtf1{\\fonttbl{\\f0 A\\'3bB;}{\\f1 \\u1055?x;}{\\f2\\fcharset2 \\'01 Sym;}}\\f0 a\\f1 b\\f2 c}",
+        "{\\rtf1 {\\listtext 1.\\tab}\\ls1 a\\par {\\listtext 2.\\tab}\\ls1\\par}",
+        "{\\rtf1 a\\u0?b\\'00c\\u65532?d}",
+    };
+    for (const QByteArray &in : inputs) {
+        QTextDocument a;
+        RtfReader::read(in, &a);
+        const QByteArray once = RtfWriter::write(&a);
+        QTextDocument b;
+        RtfReader::read(once, &b);
+        EXPECT_EQ(b.toPlainText(), a.toPlainText()) << in.constData();
+        EXPECT_EQ(RtfWriter::write(&b), once) << in.constData();
+    }
+    QTextDocument fonts;
+    RtfReader::read(inputs[0], &fonts);
+    EXPECT_EQ(fonts.begin().begin().fragment().charFormat().fontFamilies().toStringList(), QStringList{QStringLiteral("A;B")});
+    QTextDocument controls;
+    RtfReader::read(inputs[2], &controls);
+    EXPECT_EQ(controls.toPlainText(), QStringLiteral("abcd"));
+    QTextDocument list;
+    RtfReader::read(inputs[1], &list);
+    ASSERT_EQ(list.blockCount(), 2);
+    EXPECT_NE(list.lastBlock().textList(), nullptr);
+}

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QTest>
+#include <QSignalSpy>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QScreen>
 
@@ -385,5 +387,61 @@ TEST_F(GuideWindow, DraggingOffTheScreenIsUndone)
     // A right press on the surface keeps the window on the screen without a drag.
     QTest::mousePress(e, Qt::RightButton, Qt::NoModifier, QPoint(300, 310));
     EXPECT_EQ(e->frameGeometry().right(), screen.right());
+    e->hide();
+}
+
+TEST_F(GuideWindow, ALongTextIsLaidOutBehindTheEditingAndTheRangeFollows)
+{
+    QStringList paragraphs;
+    for (int i = 0; i < 400; ++i)
+        paragraphs << QStringLiteral("Paragraph %1: ").arg(i) + QString(60, QLatin1Char('x')).replace(QLatin1String("xx"), QLatin1String("x "))
+                          + QString(60, QLatin1Char('y')).replace(QLatin1String("yy"), QLatin1String("y "));
+    const QString path = writeFile(QStringLiteral("long.txt"), paragraphs.join(QStringLiteral("\r\n")).toUtf8());
+    QSignalSpy settled(box(), &RichTextBox::layoutSettled);
+    CommonDialog::queueFileName(path);
+    menus()->mnuCOpen_Click();
+    ASSERT_TRUE(TestTool::waitFor([&] { return settled.count() > 0; }));
+    box()->document()->documentLayout()->documentSize();
+    const int exact = box()->lineCount();
+    EXPECT_GT(exact, 400);
+    EXPECT_EQ(editor()->VScroll1->maximum(), exact - 1);
+    // The caret's line is exact at once, wherever it is.
+    select(box()->document()->lastBlock().position(), 0);
+    editor()->UpdatePosition();
+    EXPECT_EQ(editor()->lblPosition->text(), QStringLiteral("Line: %1 -  Column: 1").arg(exact - box()->document()->lastBlock().layout()->lineCount() + 1));
+}
+
+TEST_F(GuideWindow, TheBarsWorkFromTheKeyboardAndAClickActsOnce)
+{
+    newProject(QStringLiteral("word"));
+    frmGDIPlus *e = editor();
+    e->show();
+    select(0, 4);
+    // A real mouse click on B: one toggle, not one for the release and one for the click.
+    QTest::mouseClick(e->btnFile(13), Qt::LeftButton, Qt::NoModifier, QPoint(7, 7));
+    EXPECT_TRUE(menus()->mnuBold->isChecked());
+    EXPECT_EQ(box()->SelBold(), true);
+    // Return on a focused bar button acts as a left click; a menu opens under the button with
+    // its first item active.
+    e->btnFile(13)->setFocus();
+    QTest::keyClick(e->btnFile(13), Qt::Key_Return);
+    EXPECT_EQ(box()->SelBold(), false);
+    e->btnFile(0)->setFocus();
+    QTest::keyClick(e->btnFile(0), Qt::Key_Space);
+    ASSERT_TRUE(menus()->mnuFile->isVisible());
+    EXPECT_EQ(menus()->mnuFile->activeAction(), menus()->mnuNew);
+    EXPECT_EQ(menus()->mnuFile->pos(), e->btnFile(0)->mapToGlobal(QPoint(0, e->btnFile(0)->height())));
+    menus()->mnuFile->hide();
+    // The picture buttons of the left column too, once transparency is on.
+    menus()->mnuTransparent->setChecked(true);
+    e->btnTools(3)->setFocus();
+    QTest::keyClick(e->btnTools(3), Qt::Key_Return);
+    EXPECT_TRUE(menus()->mnuImages->isVisible());
+    menus()->mnuImages->hide();
+    // The menu key in the text opens the Edit menu.
+    box()->setFocus();
+    QTest::keyClick(box(), Qt::Key_Menu);
+    EXPECT_TRUE(menus()->mnuEdit->isVisible());
+    menus()->mnuEdit->hide();
     e->hide();
 }

@@ -157,8 +157,11 @@ private:
 
     void checkReach(QWidget *w)
     {
+        // A label showing the hand pointer is clicked like a button (links, colour swatches).
+        const bool handLabel = qobject_cast<QLabel *>(w) && w->testAttribute(Qt::WA_SetCursor)
+            && w->cursor().shape() == Qt::PointingHandCursor;
         const bool command = qobject_cast<QAbstractButton *>(w) || qobject_cast<ButtonEx *>(w)
-            || qobject_cast<ucSlider *>(w);
+            || qobject_cast<ucSlider *>(w) || handLabel;
         if (!command || !w->isEnabled())
             return;
         if (w->focusPolicy() & Qt::TabFocus)

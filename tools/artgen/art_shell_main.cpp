@@ -189,10 +189,10 @@ ARTKIT_DRAWING(shell_main)
 {
     ArtKit::save(mainSkin(), QStringLiteral("images/background-large-main.bmp"));
     ArtKit::save(progressSkin(), QStringLiteral("images/background-progress.bmp"));
-    // The four layout buttons tile a 16 x 16 pad without overlapping: expand above, collapse
+    // The four layout buttons tile a 16 x 16 pad without overlapping, clear of the window's corner: expand above, collapse
     // below, widen to the left and narrow to the right of the middle row, each pointing outwards.
-    saveArrowSet(QStringLiteral("resize-expand"), QSize(14, 5), 'u');
-    saveArrowSet(QStringLiteral("resize-collapse"), QSize(14, 5), 'd');
+    saveArrowSet(QStringLiteral("resize-expand"), QSize(12, 5), 'u');
+    saveArrowSet(QStringLiteral("resize-collapse"), QSize(12, 5), 'd');
     saveArrowSet(QStringLiteral("resize-narrow"), QSize(8, 6), 'r');
     saveArrowSet(QStringLiteral("resize-widen"), QSize(8, 6), 'l');
     saveCancelSet();

@@ -1,6 +1,7 @@
 #include "FileHelpers.h"
 
 #include "AppError.h"
+#include "AppPaths.h"
 #include "CommonDialog.h"
 #include "ImageList.h"
 #include "ProfileIni.h"
@@ -284,8 +285,20 @@ int ExtractIcon(const QString &path, ImageList &images, int size)
         const QFileInfo info(path);
         if (path.isEmpty() || !info.exists())
             return;
-        QFileIconProvider provider;
-        const QIcon icon = provider.icon(info);
+        // The program's own game images carry the program's own pictures; the rest the desktop's.
+        QIcon icon;
+        const QString suffix = info.suffix().toUpper();
+        if (info.isFile() && (suffix == QLatin1String("ISO") || suffix == QLatin1String("CSO"))) {
+            for (const QString &name : {QStringLiteral("images/%1-%2.png").arg(suffix).arg(size > 0 ? size : 32),
+                                        QStringLiteral("images/%1.png").arg(suffix)}) {
+                if (AppPaths::hasResource(name)) {
+                    icon = QIcon(AppPaths::resource(name));
+                    break;
+                }
+            }
+        }
+        if (icon.isNull())
+            icon = QFileIconProvider().icon(info);
         if (icon.isNull())
             return;
         const int side = size > 0 ? size : 32;

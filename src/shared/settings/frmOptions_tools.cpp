@@ -37,6 +37,13 @@ void frmOptions::connectReactions()
 {
     connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
     connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
+    // A row selected without moving the current row (assistive technology selects) shows its
+    // page too.
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem *> chosen = List1->selectedItems();
+        if (chosen.size() == 1 && chosen.front() != List1->currentItem())
+            List1->setCurrentItem(chosen.front());
+    });
     connect(Command4, &QPushButton::clicked, this, &frmOptions::Command4_Click);
     connect(VScroll1, &QAbstractSlider::valueChanged, this, &frmOptions::VScroll1_Change);
     connect(VScroll3, &QAbstractSlider::valueChanged, this, &frmOptions::VScroll3_Change);

@@ -1,0 +1,101 @@
+// Dialogs and consoles in the program's look, over the window that asked, at the folder in use;
+// check boxes and option buttons whose edge shows.
+#include "ArtPalette.h"
+#include "AuditShots.h"
+#include "CommonDialog.h"
+#include "ProgramLook.h"
+#include "TestSupport.h"
+#include "ToolConsole.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QTest>
+#include <QVBoxLayout>
+
+TEST(ProgramLook, DialogsTakeThePaletteAndOpenOverTheirOwner)
+{
+    QWidget owner;
+    owner.setGeometry(300, 200, 400, 300);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    QMessageBox box(&owner);
+    box.setText(QStringLiteral("Settings saved"));
+    ProgramLook::prepareDialog(&box, &owner);
+    EXPECT_EQ(box.palette().color(QPalette::Window), ArtPalette::body());
+    EXPECT_EQ(box.palette().color(QPalette::WindowText), ArtPalette::text());
+    const QPoint centre = box.geometry().center();
+    EXPECT_LE((centre - owner.frameGeometry().center()).manhattanLength(), 2);
+
+    // An owner too near the screen's edge: the dialog stays whole on the screen.
+    owner.move(owner.screen()->availableGeometry().topLeft());
+    QMessageBox edge(&owner);
+    edge.setText(QStringLiteral("A long message that makes the box wider than half the owner window"));
+    ProgramLook::prepareDialog(&edge, &owner);
+    EXPECT_TRUE(owner.screen()->availableGeometry().contains(edge.geometry()));
+}
+
+TEST_F(HomeTest, FolderDialogsStartAtTheFolderInUse)
+{
+    const QString games = home.file(QStringLiteral("Games"));
+    QDir().mkpath(games);
+    EXPECT_EQ(CommonDialog::folderToStart(games), games);
+    // No folder given (or one that is gone): the one chosen last, else the home folder.
+    CommonDialog::reset();
+    CommonDialog::queueFileName(games);
+    EXPECT_EQ(CommonDialog::browseForFolder(nullptr, QStringLiteral("Select Folder")), games);
+    EXPECT_EQ(CommonDialog::folderToStart(QString()), games);
+    EXPECT_EQ(CommonDialog::folderToStart(home.file(QStringLiteral("gone"))), games);
+    CommonDialog::reset();
+}
+
+TEST_F(HomeTest, ConsoleOpensOverTheWindowInUseNotAtTheCorner)
+{
+    QWidget owner;
+    owner.setGeometry(400, 300, 300, 200);
+    owner.show();
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    const QString log = home.write(QStringLiteral("tool.log"), "compressing...\n");
+    ToolConsole console(QStringLiteral("/usr/bin/ciso"), log, 4242);
+    console.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&console));
+    EXPECT_NE(console.pos(), QPoint(0, 0));
+    EXPECT_TRUE(console.screen()->availableGeometry().adjusted(-4, -4, 4, 4).contains(console.frameGeometry()))
+        << console.geometry().x() << "," << console.geometry().y() << " " << console.width() << "x" << console.height();
+    EXPECT_TRUE(console.frameGeometry().contains(owner.frameGeometry().center()))
+        << console.frameGeometry().x() << "," << console.frameGeometry().y() << " " << console.width() << "x" << console.height()
+        << " over " << owner.frameGeometry().center().x() << "," << owner.frameGeometry().center().y();
+    auditWindow(&console, QStringLiteral("console"));
+}
+
+TEST(ProgramLook, UntickedBoxesShowTheirEdgeOnThePanels)
+{
+    QWidget w;
+    QPalette pal = ProgramLook::palette();
+    pal.setColor(QPalette::Window, ArtPalette::panel());
+    w.setPalette(pal);
+    w.setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(&w);
+    auto *box = new QCheckBox(QStringLiteral("Stay Ontop"));
+    auto *ticked = new QCheckBox(QStringLiteral("Auto Refresh"));
+    ticked->setChecked(true);
+    auto *option = new QRadioButton(QStringLiteral("USB"));
+    for (QWidget *c : {static_cast<QWidget *>(box), static_cast<QWidget *>(ticked), static_cast<QWidget *>(option)})
+        layout->addWidget(c);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const WindowAudit audit = WindowAudit::run(&w);
+    EXPECT_EQ(audit.contrast, 0) << audit.report().toStdString();
+    // Under a plain Fusion style the same boxes fail: the audit would see it.
+    QStyle *plain = QStyleFactory::create(QStringLiteral("Fusion"));
+    for (QWidget *c : {static_cast<QWidget *>(box), static_cast<QWidget *>(option)})
+        c->setStyle(plain);
+    pal.setColor(QPalette::Base, ArtPalette::bodyBottom());
+    w.setPalette(pal);
+    EXPECT_GE(WindowAudit::run(&w).contrast, 2);
+    delete plain;
+}
