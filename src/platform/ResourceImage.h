@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -16,6 +17,10 @@ QImage load(const QString &relative);
 
 // The same for a file given by its path.
 QImage loadFile(const QString &path);
+
+// An uncompressed 24-bit Windows bitmap (what our art is) decoded from its bytes, as the image
+// reader would; a null image for anything else (the reader's business).
+QImage decodeBitmap(QByteArrayView bytes);
 
 // The picture as a pixmap, and as an icon (null when missing).
 QPixmap pixmap(const QString &relative);
