@@ -120,6 +120,7 @@ TEST_F(ProcessStatusTest, TrayOptionDecidesAddingButAGoneToolAlwaysLosesItsIcon)
     RunningTool again(tools(), QStringLiteral("ciso"));
     status.tick(s);
     EXPECT_FALSE(tray.isShown(TrayInstance::Ciso));
+    EXPECT_EQ(text(WatchedTool::Ciso), QStringLiteral("ON")); // a process made since the last walk
 }
 
 TEST_F(ProcessStatusTest, SwitchingChecksOffAndNothingOn)

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -85,6 +87,9 @@ void ProcessWatch::setProcRoot(const QString &root)
     m_root = root.toLocal8Bit();
     m_known.clear();
     m_newestPid = -1;
+    m_pidPlace = -1;
+    struct statfs fs;
+    m_procfs = ::statfs(m_root.constData(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
 }
 
 qint64 ProcessWatch::newestPid() const
@@ -195,23 +200,45 @@ bool ProcessWatch::running(const QStringList &names, QSet<QString> &found, QStri
         return Read::Done;
     };
 
-    // A process made since the last walk has a pid above the newest known then: list /proc.
-    // Otherwise the processes are the known ones, less those that ended.
+    // What of /proc to list. Nothing when no pid was given out since the last walk: the processes
+    // are the known ones, less those that ended. Otherwise, on the kernel's /proc, only the pids
+    // given out since (it lists pids in rising order and reads on from a place in that order);
+    // the whole of it on the first walk, when the pids went round since the last one, or when the
+    // newest pid cannot be read. The known processes not listed are walked from what is known of
+    // them.
     const qint64 newest = newestPid();
     const qint64 before = m_newestPid;
-    const bool list = newest < 0 || newest != before || m_known.empty();
     m_newestPid = newest;
+    const bool moved = newest != before;
+    const bool whole = newest < 0 || before < 0 || newest < before || m_known.empty()
+        || (moved && (!m_procfs || m_pidPlace < 0));
+    const bool part = !whole && moved;
     // Pids given out since the last walk (they go round): a known one there is a new process.
     const auto givenOutSince = [&](long pid) {
         if (newest < 0 || before < 0)
             return newest < 0;
         return newest >= before ? (pid > before && pid <= newest) : (pid > before || pid <= newest);
     };
-    if (list) {
+    if (part)
+        ::seekdir(proc, long(before) + 1 + m_pidPlace);
+    if (whole || part) {
+        long previousOffset = -1; // where the listing goes on after the previous pid
         while (const dirent *d = ::readdir(proc)) {
             long pid = 0;
-            if (!isPid(d->d_name, pid))
+            if (!isPid(d->d_name, pid)) {
+                previousOffset = -1;
                 continue;
+            }
+            if (part && pid > newest)
+                break; // made before the last walk (pids went round since they were given)
+            // A pid's place in the listing is the pid plus a constant, learnt from two in a row;
+            // a listing where it is not (another kind of /proc) is always read whole.
+            if (previousOffset >= 0) {
+                if (m_pidPlace >= 0 && previousOffset - pid != m_pidPlace)
+                    m_procfs = false;
+                m_pidPlace = previousOffset - pid;
+            }
+            previousOffset = long(d->d_off);
             auto [it, added] = m_known.try_emplace(pid);
             it->second.seen = m_walk;
             if (visit(pid, it->second, added || givenOutSince(pid)) == Read::Gone)
@@ -219,8 +246,10 @@ bool ProcessWatch::running(const QStringList &names, QSet<QString> &found, QStri
         }
     }
     for (auto it = m_known.begin(); it != m_known.end();) {
-        bool gone = list && it->second.seen != m_walk;
-        if (!list && !gone)
+        bool gone = false;
+        if (whole)
+            gone = it->second.seen != m_walk;
+        else if (it->second.seen != m_walk)
             gone = visit(it->first, it->second, false) == Read::Gone;
         it = gone ? m_known.erase(it) : std::next(it);
     }

@@ -17,10 +17,9 @@
 // argv[0] while it starts: Wine puts the Windows program's path there), on every walk while it
 // matches a name (so a tool that ends or execs away is seen at once), and otherwise once every
 // kRecheckWalks walks (a settled process that execs in place is seen within that round; kernel
-// threads, which have no executable, are looked at on the same round). The list of /proc itself
-// is read only when a process or thread has been made since the last walk (the newest pid in
-// /proc/loadavg has moved); otherwise the known processes are walked. A settled walk so costs a
-// few reads whatever the number of processes.
+// threads, which have no executable, are looked at on the same round). Of /proc itself only the
+// pids given out since the last walk are listed (the newest pid is in /proc/loadavg); the other
+// processes are walked from what is known of them. A settled walk so costs a few reads whatever the number of processes.
 class ProcessWatch
 {
 public:
@@ -55,4 +54,6 @@ private:
     std::unordered_map<long, Known> m_known;
     quint64 m_walk = 0;
     qint64 m_newestPid = -1;
+    long m_pidPlace = -1;  // a pid's place in the listing of /proc, less the pid
+    bool m_procfs = true;  // the root is the kernel's /proc (not a test's folder)
 };
