@@ -28,8 +28,23 @@ bool isPid(const char *s, long &pid)
 // "PID/leaf", relative to the open /proc.
 struct Path
 {
-    char text[NAME_MAX + 16];
-    Path(long pid, const char *leaf) { std::snprintf(text, sizeof text, "%ld/%s", pid, leaf); }
+    char text[32];
+    Path(long pid, const char *leaf)
+    {
+        char digits[24];
+        int n = 0;
+        do {
+            digits[n++] = char('0' + pid % 10);
+            pid /= 10;
+        } while (pid > 0 && n < 20);
+        char *out = text;
+        while (n > 0)
+            *out++ = digits[--n];
+        *out++ = '/';
+        while (*leaf && out < text + sizeof text - 1)
+            *out++ = *leaf++;
+        *out = '\0';
+    }
 };
 
 // The form names are compared in (see ProcessTable::normalize), as bytes.
@@ -84,6 +99,7 @@ void ProcessWatch::setScope(const QString &folder)
 
 void ProcessWatch::setProcRoot(const QString &root)
 {
+    close();
     m_root = root.toLocal8Bit();
     m_known.clear();
     m_newestPid = -1;
@@ -92,15 +108,31 @@ void ProcessWatch::setProcRoot(const QString &root)
     m_procfs = ::statfs(m_root.constData(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
 }
 
-qint64 ProcessWatch::newestPid() const
+ProcessWatch::~ProcessWatch()
 {
-    // The fifth field of loadavg: the pid given out last, to a process or a thread.
+    close();
+}
+
+void ProcessWatch::close()
+{
+    if (m_dir)
+        ::closedir(m_dir);
+    m_dir = nullptr;
+    if (m_loadavg >= 0)
+        ::close(m_loadavg);
+    m_loadavg = -1;
+}
+
+qint64 ProcessWatch::newestPid()
+{
+    // The fifth field of loadavg: the pid given out last, to a process or a thread. The file is
+    // kept open and read again from its start.
     char buf[128];
-    const int fd = ::open((m_root + "/loadavg").constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (m_loadavg < 0)
+        m_loadavg = ::open((m_root + "/loadavg").constData(), O_RDONLY | O_CLOEXEC);
+    if (m_loadavg < 0)
         return -1;
-    const ssize_t n = ::read(fd, buf, sizeof buf - 1);
-    ::close(fd);
+    const ssize_t n = ::pread(m_loadavg, buf, sizeof buf - 1, 0);
     if (n <= 0)
         return -1;
     buf[n] = '\0';
@@ -114,7 +146,7 @@ ProcessWatch::Read ProcessWatch::refresh(int procFd, long pid, Known &k, bool fr
     const ssize_t len = ::readlinkat(procFd, Path(pid, "exe").text, link, sizeof link);
     if (len < 0 && errno == ENOENT) {
         // A kernel thread, a zombie, or gone.
-        if (!fresh && !exists(procFd, pid))
+        if (!exists(procFd, pid))
             return Read::Gone;
         k.kernel = true;
         k.exe.clear();
@@ -124,6 +156,11 @@ ProcessWatch::Read ProcessWatch::refresh(int procFd, long pid, Known &k, bool fr
         return Read::Done;
     }
     k.kernel = false;
+    // A new process's argv[0] is first read on the walk after the one that found it: most new
+    // processes (a compiler, a shell command) have ended by then, and reading a command line
+    // reads the other process's memory. A first reading is not trusted alone in any case. Where
+    // new processes cannot be told (no newest pid), it is read at once.
+    const bool later = fresh && m_newestPid >= 0;
     if (len < 0) {
         // Not ours to read (another user's process): only argv[0] tells its name.
         k.exe.clear();
@@ -138,12 +175,15 @@ ProcessWatch::Read ProcessWatch::refresh(int procFd, long pid, Known &k, bool fr
             k.exeName = normalizedName(exe);
             k.exeSettled = false;
             k.argv0Settled = false;
-            k.argv0Name = argv0Of(procFd, pid);
+            k.argv0Name = later ? QByteArray() : argv0Of(procFd, pid);
             return Read::Done;
         }
         k.exeSettled = true;
     }
-    if (!k.argv0Settled) {
+    if (later) {
+        k.argv0Name.clear();
+        k.argv0Settled = false;
+    } else if (!k.argv0Settled) {
         const QByteArray argv0 = argv0Of(procFd, pid);
         k.argv0Settled = argv0 == k.argv0Name;
         k.argv0Name = argv0;
@@ -167,8 +207,10 @@ bool ProcessWatch::running(const QStringList &names, QSet<QString> &found, QStri
         return false;
     };
 
-    DIR *proc = ::opendir(m_root.constData());
-    if (!proc) {
+    // /proc stays open from walk to walk.
+    if (!m_dir)
+        m_dir = ::opendir(m_root.constData());
+    if (!m_dir) {
         if (error)
             *error = QString::fromLocal8Bit(m_root) + QStringLiteral(": ")
                 + QString::fromLocal8Bit(std::strerror(errno));
@@ -176,11 +218,14 @@ bool ProcessWatch::running(const QStringList &names, QSet<QString> &found, QStri
         m_newestPid = -1;
         return false;
     }
+    DIR *proc = m_dir;
     const int procFd = ::dirfd(proc);
     ++m_walk;
     // One process: its names brought up to date as far as needed, then matched.
     const auto visit = [&](long pid, Known &k, bool fresh) -> Read {
-        const bool due = (pid + long(m_walk)) % kRecheckWalks == 0;
+        // A kernel thread stays one while its pid lives; when the pids given out are known, a new
+        // process on its pid is read as new, so a kernel thread is never looked at again.
+        const bool due = (pid + long(m_walk)) % kRecheckWalks == 0 && !(k.kernel && m_newestPid >= 0);
         const bool settled = k.kernel || (k.exeSettled && k.argv0Settled);
         bool read = fresh || due || !settled || k.matched;
         if (read && refresh(procFd, pid, k, fresh) == Read::Gone)
@@ -219,9 +264,22 @@ bool ProcessWatch::running(const QStringList &names, QSet<QString> &found, QStri
             return newest < 0;
         return newest >= before ? (pid > before && pid <= newest) : (pid > before || pid <= newest);
     };
-    if (part)
-        ::seekdir(proc, long(before) + 1 + m_pidPlace);
-    if (whole || part) {
+    const auto listed = [&](long pid) {
+        auto [it, added] = m_known.try_emplace(pid);
+        it->second.seen = m_walk;
+        if (added && !whole)
+            m_rounds[std::size_t(pid % kRecheckWalks)].push_back(pid);
+        if (visit(pid, it->second, added || givenOutSince(pid)) == Read::Gone) {
+            if (whole)
+                it->second.seen = 0;
+            else
+                m_known.erase(it);
+            return;
+        }
+        m_listed.push_back(pid);
+    };
+    if (whole) {
+        ::rewinddir(proc);
         long previousOffset = -1; // where the listing goes on after the previous pid
         while (const dirent *d = ::readdir(proc)) {
             long pid = 0;
@@ -229,8 +287,6 @@ bool ProcessWatch::running(const QStringList &names, QSet<QString> &found, QStri
                 previousOffset = -1;
                 continue;
             }
-            if (part && pid > newest)
-                break; // made before the last walk (pids went round since they were given)
             // A pid's place in the listing is the pid plus a constant, learnt from two in a row;
             // a listing where it is not (another kind of /proc) is always read whole.
             if (previousOffset >= 0) {
@@ -239,20 +295,88 @@ bool ProcessWatch::running(const QStringList &names, QSet<QString> &found, QStri
                 m_pidPlace = previousOffset - pid;
             }
             previousOffset = long(d->d_off);
-            auto [it, added] = m_known.try_emplace(pid);
-            it->second.seen = m_walk;
-            if (visit(pid, it->second, added || givenOutSince(pid)) == Read::Gone)
-                it->second.seen = 0;
+            listed(pid);
+        }
+    } else if (part) {
+        // A little at a time: the kernel makes an entry for every pid it lists, and past the new
+        // ones there may be many made before the pids went round.
+        ::lseek(procFd, off_t(before + 1 + m_pidPlace), SEEK_SET);
+        alignas(dirent64) char buffer[1024];
+        bool past = false;
+        while (!past) {
+            const ssize_t n = ::getdents64(procFd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            for (ssize_t at = 0; at < n && !past;) {
+                const auto *d = reinterpret_cast<const dirent64 *>(buffer + at);
+                at += d->d_reclen;
+                long pid = 0;
+                if (!isPid(d->d_name, pid))
+                    continue;
+                past = pid > newest; // made before the last walk (pids went round since)
+                if (!past)
+                    listed(pid);
+            }
         }
     }
-    for (auto it = m_known.begin(); it != m_known.end();) {
-        bool gone = false;
-        if (whole)
-            gone = it->second.seen != m_walk;
-        else if (it->second.seen != m_walk)
-            gone = visit(it->first, it->second, false) == Read::Gone;
-        it = gone ? m_known.erase(it) : std::next(it);
+    // The known processes not listed. A look at every one on the first walk, after a whole
+    // listing and when other names are asked for; otherwise only at those that need one (new,
+    // unsettled or matching: the attention list) and at this walk's re-check round, so a walk
+    // touches little of what is known.
+    const auto needsAttention = [&](const Known &k) {
+        return k.matched || (k.kernel ? m_newestPid < 0 : !(k.exeSettled && k.argv0Settled));
+    };
+    const bool everyOne = whole || names != m_names;
+    m_names = names;
+    std::vector<long> attention;
+    if (everyOne) {
+        for (auto &round : m_rounds)
+            round.clear();
+        for (auto it = m_known.begin(); it != m_known.end();) {
+            bool gone = false;
+            if (whole)
+                gone = it->second.seen != m_walk;
+            else if (it->second.seen != m_walk)
+                gone = visit(it->first, it->second, false) == Read::Gone;
+            if (gone) {
+                it = m_known.erase(it);
+                continue;
+            }
+            m_rounds[std::size_t(it->first % kRecheckWalks)].push_back(it->first);
+            if (needsAttention(it->second))
+                attention.push_back(it->first);
+            ++it;
+        }
+    } else {
+        std::vector<long> &round = m_rounds[std::size_t((kRecheckWalks - long(m_walk % kRecheckWalks)) % kRecheckWalks)];
+        const auto look = [&](long pid) {
+            const auto it = m_known.find(pid);
+            if (it == m_known.end())
+                return false;
+            Known &k = it->second;
+            if (k.seen != m_walk) {
+                k.seen = m_walk;
+                if (visit(pid, k, false) == Read::Gone) {
+                    m_known.erase(it);
+                    return false;
+                }
+            }
+            if (needsAttention(k) && !k.noted) {
+                k.noted = true;
+                attention.push_back(pid);
+            }
+            return true;
+        };
+        for (const long pid : m_attention)
+            look(pid);
+        std::erase_if(round, [&](long pid) { return !look(pid); });
+        for (const long pid : m_listed)
+            look(pid);
+        for (const long pid : attention)
+            if (const auto it = m_known.find(pid); it != m_known.end())
+                it->second.noted = false;
     }
-    ::closedir(proc);
+    m_attention = std::move(attention);
+    m_listed.clear();
     return true;
 }

@@ -5,24 +5,34 @@
 #include <QString>
 #include <QStringList>
 
+#include <dirent.h>
+
+#include <array>
 #include <unordered_map>
+#include <vector>
 
 // Answers "which of these tools run now?" with one walk of /proc, cheap enough for a check every
 // second. Names match as ProcessTable matches them: the base name of the executable or of argv[0],
 // without regard to case, with or without ".exe"; the whole name, never a part of it, never a
 // window title or a later argument. Zombies do not count.
 //
-// Speed: a process's executable link and argv[0] are read when it is first seen and again until
-// two walks in a row have found the same (a new process may exec, and may still rewrite its
-// argv[0] while it starts: Wine puts the Windows program's path there), on every walk while it
-// matches a name (so a tool that ends or execs away is seen at once), and otherwise once every
-// kRecheckWalks walks (a settled process that execs in place is seen within that round; kernel
-// threads, which have no executable, are looked at on the same round). Of /proc itself only the
-// pids given out since the last walk are listed (the newest pid is in /proc/loadavg); the other
-// processes are walked from what is known of them. A settled walk so costs a few reads whatever the number of processes.
+// Speed: a process's executable link is read when it is first seen, its argv[0] from the next
+// walk on, and both again until two walks in a row have found the same (a new process may exec,
+// and may still rewrite its argv[0] while it starts: Wine puts the Windows program's path there);
+// then on every walk while it matches a name (so a tool that ends or execs away is seen at once),
+// and otherwise once every kRecheckWalks walks (a settled process that execs in place is seen
+// within that round). A kernel thread is not looked at again while its pid lives. Of /proc
+// itself only the pids given out since the last walk are listed (the newest pid is in
+// /proc/loadavg); the other processes are walked from what is known of them. A settled walk so
+// costs a few reads whatever the number of processes.
 class ProcessWatch
 {
 public:
+    ProcessWatch() = default;
+    ~ProcessWatch();
+    ProcessWatch(const ProcessWatch &) = delete;
+    ProcessWatch &operator=(const ProcessWatch &) = delete;
+
     // Fills `found` with the names of `names` (as given) that have a running process. False (and
     // *error) when the process list cannot be read; `found` is then empty.
     bool running(const QStringList &names, QSet<QString> &found, QString *error = nullptr);
@@ -42,18 +52,26 @@ private:
         bool argv0Settled = false; // likewise
         bool kernel = false;   // no executable: a kernel thread (or a zombie)
         bool matched = false;  // matched a name on the last walk
+        bool noted = false;    // on this walk's attention list already
         quint64 seen = 0;      // the walk that last listed it
     };
     enum class Read { Done, Gone };
     Read refresh(int procFd, long pid, Known &k, bool fresh);
-    qint64 newestPid() const;
+    qint64 newestPid();
+    void close();
 
     static constexpr long kRecheckWalks = 16;
     QByteArray m_root = "/proc";
     QByteArray m_scope;
     std::unordered_map<long, Known> m_known;
+    std::array<std::vector<long>, kRecheckWalks> m_rounds; // known pids by re-check round
+    std::vector<long> m_attention; // known pids to look at on the next walk
+    std::vector<long> m_listed;    // pids listed on this walk
+    QStringList m_names;           // the names asked for on the last walk
     quint64 m_walk = 0;
     qint64 m_newestPid = -1;
+    DIR *m_dir = nullptr;  // the open /proc
+    int m_loadavg = -1;    // the open loadavg
     long m_pidPlace = -1;  // a pid's place in the listing of /proc, less the pid
     bool m_procfs = true;  // the root is the kernel's /proc (not a test's folder)
 };
