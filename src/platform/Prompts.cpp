@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -97,6 +98,8 @@ int MsgBox(const QString &prompt, int style, const QString &title, QWidget *pare
 
     QMessageBox box(parent);
     box.setWindowTitle(title.isEmpty() ? appTitle() : title);
+    // Messages carry file names and answers from outside: shown as they are, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(lines(prompt));
     switch (style & 0x70) {
     case Critical: box.setIcon(QMessageBox::Critical); break;
@@ -139,6 +142,8 @@ QString InputBox(const QString &prompt, const QString &title, const QString &def
         QInputDialog dlg(parent);
         dlg.setWindowTitle(title.isEmpty() ? appTitle() : title);
         dlg.setLabelText(lines(prompt));
+        for (QLabel *label : dlg.findChildren<QLabel *>())
+            label->setTextFormat(Qt::PlainText);
         dlg.setTextValue(defaultText);
         ProgramLook::prepareDialog(&dlg, parent);
         if (dlg.exec() == QDialog::Accepted)

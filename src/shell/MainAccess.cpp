@@ -46,10 +46,4 @@ QTreeWidgetItem *selectedRow()
     return row && row->isSelected() ? row : nullptr;
 }
 
-QString renameSource()
-{
-    const frmMain *main = form();
-    return main ? main->lblReName->text() : QString();
-}
-
 } // namespace MainAccess

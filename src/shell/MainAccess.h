@@ -20,7 +20,5 @@ void refreshList();
 // The file list, and its selected row (the current row when it is selected, else nullptr).
 QTreeWidget *list();
 QTreeWidgetItem *selectedRow();
-// The caption of lblReName: the full path of the row last clicked.
-QString renameSource();
 
 } // namespace MainAccess

@@ -14,6 +14,7 @@
 #include "OptionsAccess.h"
 #include "ReportError.h"
 #include "SettingsStore.h"
+#include "SharedLook.h"
 #include "ShellStartup.h"
 #include "frmOptions.h"
 #include "modOntop.h"
@@ -69,28 +70,6 @@ QIcon programIcon()
     return icon;
 }
 
-QPalette darkPalette(QPalette p)
-{
-    p.setColor(QPalette::Window, ArtPalette::body());
-    p.setColor(QPalette::WindowText, ArtPalette::text());
-    p.setColor(QPalette::Base, ArtPalette::panel());
-    p.setColor(QPalette::AlternateBase, ArtPalette::body());
-    p.setColor(QPalette::Text, ArtPalette::text());
-    p.setColor(QPalette::Button, ArtPalette::panel());
-    p.setColor(QPalette::ButtonText, ArtPalette::text());
-    p.setColor(QPalette::Highlight, ArtPalette::accent());
-    p.setColor(QPalette::HighlightedText, QColor(Qt::white));
-    p.setColor(QPalette::Light, ArtPalette::border().lighter(130));
-    p.setColor(QPalette::Midlight, ArtPalette::border());
-    p.setColor(QPalette::Mid, ArtPalette::border());
-    p.setColor(QPalette::Dark, ArtPalette::bodyBottom());
-    p.setColor(QPalette::Shadow, QColor(0x10, 0x16, 0x1D));
-    p.setColor(QPalette::PlaceholderText, ArtPalette::textSecondary());
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, role, ArtPalette::textDisabled());
-    return p;
-}
-
 QLineEdit *scratchBox(QWidget *parent, const char *name, const QString &text = QString())
 {
     auto *box = new QLineEdit(text, parent);
@@ -106,7 +85,7 @@ frmMain::frmMain()
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("PSP Quorvane"));
-    setPalette(darkPalette(palette()));
+    setPalette(DarkPalette(palette()));
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPointSizeF(8);
     setFont(f);

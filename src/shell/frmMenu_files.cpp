@@ -50,12 +50,17 @@ void frmMenu::mnuRefresh_Click()
 void frmMenu::mnuRename_Click()
 {
     Guarded(kModule, QStringLiteral("mnuReName_Click"), [&] {
-        const QString source = MainAccess::renameSource();
+        // The file the prompt names, in the folder that lists it: taken before the prompt, so
+        // neither a row clicked elsewhere nor a change of folder while it is open moves another
+        // file.
         const QTreeWidgetItem *row = MainAccess::selectedRow();
         if (!row)
             raiseError(AppError::ObjectNotSet, QStringLiteral("Quorvane"));
+        const QString name = row->text(0);
+        const QDir folder(MainAccess::folder());
+        const QString source = folder.filePath(name);
         const QString answer = Prompts::InputBox(QStringLiteral("Enter Game Title here"),
-                                                 QStringLiteral("Game Title"), row->text(0));
+                                                 QStringLiteral("Game Title"), name);
         if (answer.isEmpty())
             return;
         if (!isPlainName(answer)) {
@@ -65,8 +70,8 @@ void frmMenu::mnuRename_Click()
                             Prompts::Exclamation, QStringLiteral("Game Title"));
             return;
         }
-        const QString target = QDir(MainAccess::folder()).filePath(answer);
-        if (!QFileInfo::exists(source))
+        const QString target = folder.filePath(answer);
+        if (!QFileInfo::exists(source) && !QFileInfo(source).isSymLink())
             raiseError(AppError::FileNotFound, QStringLiteral("Quorvane"));
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
             raiseError(AppError::FileAlreadyExists, QStringLiteral("Quorvane"));

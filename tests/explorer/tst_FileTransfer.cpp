@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -173,6 +174,9 @@ TEST_F(TransferTest, FilesOfTwoGigabytesAndMoreAreCopied)
     QDir().mkpath(home.file(QStringLiteral("src")));
     QDir().mkpath(home.file(QStringLiteral("dst")));
     const qint64 size = (qint64(2) << 30) + 7;
+    // The copy is real: its destination takes the whole size on disk.
+    if (QStorageInfo(home.file(QStringLiteral("dst"))).bytesAvailable() < size + (qint64(512) << 20))
+        GTEST_SKIP() << "not enough free space for a 2 GiB copy";
     {
         QFile f(src);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

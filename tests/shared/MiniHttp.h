@@ -1,86 +1,19 @@
 #pragma once
 
-// A one-page HTTP server on 127.0.0.1 for tests of the update check, and a catcher of the
-// addresses handed to the default browser.
+// The loopback server as the update check's tests use it: every path gets `status` and `body`.
 
+#include "LoopbackHttp.h"
 #include "UpdateCheck.h"
+#include "UrlCatcher.h"
 
-#include <QHash>
-#include <QList>
-#include <QPointer>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QUrl>
-
-#include <gtest/gtest.h>
-
-#include <utility>
-
-// A one-page HTTP server on 127.0.0.1 that answers every request with `status` and `body`, or
-// holds the answers back while `hold` is set.
-class MiniHttp : public QObject
+class MiniHttp : public LoopbackHttp
 {
 public:
-    MiniHttp()
-    {
-        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *s = m_server.nextPendingConnection()) {
-                connect(s, &QTcpSocket::readyRead, this, [this, s] { onRead(s); });
-                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-            }
-        });
-    }
     UpdateServer server() const
     {
         UpdateServer u;
         u.host = QStringLiteral("127.0.0.1");
-        u.port = m_server.serverPort();
+        u.port = port();
         return u;
     }
-    void release()
-    {
-        hold = false;
-        for (QTcpSocket *s : std::exchange(m_waiting, {}))
-            if (s)
-                answer(s);
-    }
-
-    int status = 200;
-    QByteArray body = "1.0.0";
-    bool hold = false;
-    QList<QByteArray> requests;
-
-private:
-    void onRead(QTcpSocket *s)
-    {
-        QByteArray &buf = m_buffers[s];
-        buf += s->readAll();
-        if (!buf.contains("\r\n\r\n"))
-            return;
-        requests.append(buf);
-        if (hold)
-            m_waiting.append(s);
-        else
-            answer(s);
-    }
-    void answer(QTcpSocket *s)
-    {
-        s->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: text/plain\r\nContent-Length: "
-                 + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-        s->disconnectFromHost();
-    }
-    QTcpServer m_server;
-    QHash<QTcpSocket *, QByteArray> m_buffers;
-    QList<QPointer<QTcpSocket>> m_waiting;
-};
-
-// Set as QDesktopServices' handler of a scheme, it keeps the addresses instead of opening them.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
 };

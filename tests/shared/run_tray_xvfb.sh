@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the tray test program ($1) on a private Xvfb display with trayer as the notification area.
+# Runs the tray test program ($1, with its arguments) on a private Xvfb display with trayer as the notification area.
 # Exits 77 (skipped) when Xvfb or trayer is not installed. Everything it starts is stopped on exit.
 set -u
 program="$1"
@@ -37,5 +37,5 @@ trayer_pid=$!
 unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work"
-# A bus of its own (without a status notifier host), ended with the program.
-timeout 60 dbus-run-session -- "$program"
+# A bus of its own (without a status notifier host), ended with the command.
+timeout 60 dbus-run-session -- "$@"

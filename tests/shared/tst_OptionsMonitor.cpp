@@ -100,7 +100,7 @@ TEST_F(OptionsMonitorTest, UpdateCheckAsksTheServerOfTheSettings)
     };
     const Case cases[] = {
         {200, "1.10.0", "Update Available", "1.10.0", "200", 0},
-        {200, "1.9.0\r\n", "No Update", "1.9.0\r\n", "200", 0},
+        {200, "1.9.0\r\n", "No Update", "1.9.0", "200", 0}, // the version alone, on one line
         // An error page is a failed check, never "No Update", and the earlier answer is gone.
         {404, "<html>gone</html>", "Check Failed", "", "404", 1},
     };

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTimer>
+#include <QtEndian>
 
 using namespace OptionsFixture;
 
@@ -223,7 +224,9 @@ TEST_F(Settings, ReactionsRunInTheDesignedOrder)
 
     EXPECT_TRUE(f->Timer1->isActive());
     EXPECT_EQ(f->txtTime->text(), QStringLiteral("30"));
-    EXPECT_FALSE(standIn<QAction>(QStringLiteral("frmWeb"), QStringLiteral("mnuPopUp"))->isChecked());
+    // The browser is not made for its "Pop Ups" tick: the tick waits for it.
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmWeb")));
+    EXPECT_EQ(frmOptions::takeBrowserPopUpTick(), std::optional<bool>(false));
     // The lists: the background from the number, the text colour left as it was.
     for (int n = 1; n <= 5; ++n)
         EXPECT_EQ(ListLook::backColor(ListLook::target(n)), QColor(255, 0, 0)) << n;
@@ -247,7 +250,7 @@ TEST_F(Settings, ReactionsRunInTheDesignedOrder)
     EXPECT_EQ(standIn<QObject>(QStringLiteral("frmPOPstation"), QStringLiteral("File1"))->property("Path").toString(),
               home.file(QStringLiteral("empty-docs")));
     // The windows the loader touches, created in its order (the guide editor by a reaction).
-    EXPECT_EQ(created(), (QStringList{"frmMain", "frmWeb", "frmFavDel", "frmGameApp", "frmRecords", "frmGDIPlus",
+    EXPECT_EQ(created(), (QStringList{"frmMain", "frmFavDel", "frmGameApp", "frmRecords", "frmGDIPlus",
                                       "frmPOPstation", "frmGameAppMnu"}));
 }
 
@@ -353,4 +356,33 @@ TEST_F(Settings, AnAutostartEntryThatCannotBeWrittenIsReported)
     EXPECT_EQ(f->ButtonEx3->Caption(), QStringLiteral("Save"));
     // The settings themselves were written.
     EXPECT_EQ(ReadOpt(QStringLiteral("Settings"), QStringLiteral("Windows Boot")), QStringLiteral("1"));
+}
+
+// The default pop-up sound is made by the build beside the pictures: a real, short PCM wave.
+TEST(PopUpSound, TheBuildMakesAShortWave)
+{
+    TempHome home;
+    ASSERT_TRUE(AppPaths::hasResource(QStringLiteral("wav/pop-up_block.wav")));
+    QFile f(AppPaths::resource(QStringLiteral("wav/pop-up_block.wav")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray wav = f.readAll();
+    ASSERT_GT(wav.size(), 44);
+    const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(wav.constData() + at); };
+    const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(wav.constData() + at); };
+    EXPECT_EQ(wav.left(4), QByteArray("RIFF"));
+    EXPECT_EQ(wav.mid(8, 8), QByteArray("WAVEfmt "));
+    EXPECT_EQ(u32(4), quint32(wav.size() - 8));
+    EXPECT_EQ(u16(20), 1);  // PCM
+    EXPECT_EQ(u16(22), 1);  // mono
+    EXPECT_EQ(u16(34), 16); // bits
+    EXPECT_EQ(wav.mid(36, 4), QByteArray("data"));
+    const double seconds = double(u32(40)) / (u32(24) * 2);
+    EXPECT_GT(seconds, 0.1);
+    EXPECT_LT(seconds, 0.5);
+    // Heard, never clipped.
+    int peak = 0;
+    for (int at = 44; at + 1 < wav.size(); at += 2)
+        peak = std::max(peak, std::abs(int(qFromLittleEndian<qint16>(wav.constData() + at))));
+    EXPECT_GT(peak, 8000);
+    EXPECT_LT(peak, 32000);
 }

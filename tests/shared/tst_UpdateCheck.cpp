@@ -56,9 +56,17 @@ TEST_F(UpdateCheckTest, ComparesVersionsNumberByNumber)
         checker.setProgramVersion(QLatin1String(c.program));
         run();
         EXPECT_EQ(lblstat.text(), QLatin1String(c.result));
-        EXPECT_EQ(label7.text(), QLatin1String(c.server));
+        EXPECT_EQ(label7.text(), QString::fromLatin1(c.server).trimmed()); // the whole version, one line
         EXPECT_EQ(label13.text(), QStringLiteral("200"));
     }
+    // The server's answer is shown as it came, never as markup.
+    for (const QLabel *l : {&lblstat, &label7, &label13})
+        EXPECT_EQ(l->textFormat(), Qt::PlainText);
+    http.body = "<html>Not here</html>";
+    Prompts::reset();
+    run();
+    EXPECT_EQ(label7.text(), QStringLiteral("<html>Not here</html>"));
+    Prompts::reset();
     EXPECT_TRUE(Prompts::shown().isEmpty());
     EXPECT_TRUE(http.requests.first().startsWith("GET /quorvane/txt/version.txt HTTP/1.1\r\n"));
 }

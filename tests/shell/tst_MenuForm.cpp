@@ -180,6 +180,33 @@ TEST_F(FileListTest, RenameTakesANameInTheSameFolder)
     EXPECT_EQ(box.defaultText, QStringLiteral("Lumines.cso"));
 }
 
+TEST_F(FileListTest, RenameActsOnTheFileThePromptNames)
+{
+    // Another row chosen without a left click (right button, keyboard): that row is renamed,
+    // not the one clicked before.
+    QTreeWidget *list = mainWindow()->ListView1;
+    QTreeWidgetItem *ridge = list->findItems(QStringLiteral("Ridge Racer.iso"), Qt::MatchExactly).front();
+    list->setCurrentItem(ridge);
+    ridge->setSelected(true);
+    Prompts::queueInput(QStringLiteral("Ridge Racer 2.iso"));
+    action("mnuRename")->trigger();
+    EXPECT_EQ(Prompts::shown().last().defaultText, QStringLiteral("Ridge Racer.iso"));
+    EXPECT_EQ(files(), QStringList({"Lumines.cso", "Ridge Racer 2.iso"}));
+
+    // After a change of folder the file stays in the folder that lists it.
+    const QString other = folder(QStringLiteral("other"));
+    file(QStringLiteral("other/Wipeout.iso"), "iso");
+    mainWindow()->Dir1->setPath(other);
+    QTreeWidgetItem *wipeout = list->findItems(QStringLiteral("Wipeout.iso"), Qt::MatchExactly).front();
+    list->setCurrentItem(wipeout);
+    wipeout->setSelected(true);
+    Prompts::queueInput(QStringLiteral("Wipeout Pure.iso"));
+    action("mnuRename")->trigger();
+    EXPECT_EQ(QDir(other).entryList(QDir::Files), QStringList{QStringLiteral("Wipeout Pure.iso")});
+    EXPECT_EQ(files(), QStringList({"Lumines.cso", "Ridge Racer 2.iso"}));
+    EXPECT_FALSE(errorShown(QStringLiteral("Main Mnu"), QStringLiteral("mnuReName_Click")));
+}
+
 TEST_F(FileListTest, RenameRefusesAnswersThatAreNoPlainName)
 {
     folder(QStringLiteral("elsewhere"));

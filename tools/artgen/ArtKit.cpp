@@ -1,6 +1,7 @@
 #include "ArtKit.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLinearGradient>
 #include <QPainter>
@@ -39,6 +40,17 @@ void save(const QImage &image, const QString &relative)
     if (relative.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
         out = image.convertToFormat(QImage::Format_RGB32);
     if (!out.save(path)) {
+        std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+}
+
+void saveBytes(const QByteArray &bytes, const QString &relative)
+{
+    const QString path = QDir(g_artOutputFolder).filePath(relative);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
         std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
         std::exit(1);
     }

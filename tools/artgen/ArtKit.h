@@ -14,6 +14,9 @@ namespace ArtKit {
 // The format follows the extension. Exits the generator on failure.
 void save(const QImage &image, const QString &relative);
 
+// Saves other generated files (sounds) the same way.
+void saveBytes(const QByteArray &bytes, const QString &relative);
+
 // A window skin: body gradient, rounded corners of `radius` cut by the magenta key (hard edges),
 // a 1 px rim, and an accent title strip of `stripHeight` px with `caption` (no strip when 0).
 QImage windowSkin(int width, int height, const QString &caption = QString(), int stripHeight = 0,

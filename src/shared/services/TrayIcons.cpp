@@ -44,14 +44,29 @@ TrayIcons::TrayIcons(QObject *parent)
 {
 }
 
-TrayIcons::~TrayIcons() = default;
+TrayIcons::~TrayIcons()
+{
+    releaseIcons();
+}
 
 TrayIcons &TrayIcons::global()
 {
     static QPointer<TrayIcons> one;
-    if (!one)
+    if (!one) {
         one = new TrayIcons(QCoreApplication::instance());
+        if (QCoreApplication *app = QCoreApplication::instance())
+            connect(app, &QCoreApplication::aboutToQuit, one, &TrayIcons::releaseIcons);
+    }
     return *one;
+}
+
+void TrayIcons::releaseIcons()
+{
+    m_released = true;
+    for (Slot &slot : m_slots) {
+        slot.shown = false;
+        delete slot.icon;
+    }
 }
 
 void TrayIcons::setOwner(TrayInstance instance, TrayOwner owner)
@@ -108,7 +123,7 @@ void TrayIcons::add(TrayInstance instance, const QIcon &icon, const QString &tip
 {
     write(instance, icon, tip);
     Slot &slot = m_slots[index(instance)];
-    if (slot.shown)
+    if (slot.shown || m_released)
         return; // the shell refuses a second add of the same icon; the shown one stays
     QSystemTrayIcon *tray = ensureIcon(instance);
     tray->setIcon(slot.record.icon);

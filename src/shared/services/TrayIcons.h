@@ -103,6 +103,11 @@ public:
     // Delivers a mouse message as the platform icon does (used by the platform icons; tests).
     void deliver(TrayInstance instance, int message);
 
+    // Takes every platform icon down for good, while the application still runs: the global set
+    // does it when the event loop ends (a platform icon must not outlive the windowing system).
+    // Records are still kept afterwards; nothing is shown any more.
+    void releaseIcons();
+
 signals:
     // Every mouse message of a shown icon, after the owner's handler ran.
     void mouseMessage(TrayInstance instance, int message);
@@ -119,6 +124,7 @@ private:
         bool shown = false;
     };
     std::array<Slot, kTrayInstanceCount> m_slots;
+    bool m_released = false;
 };
 
 // The design's procedures. Each reports a run-time error with "Module 1" and its own name.

@@ -133,6 +133,10 @@ UpdateChecker::~UpdateChecker()
 
 void UpdateChecker::bindLabels(QLabel *result, QLabel *serverText, QLabel *state)
 {
+    // The server's answer is outside text: shown as it is, never as markup.
+    for (QLabel *label : {result, serverText, state})
+        if (label)
+            label->setTextFormat(Qt::PlainText);
     if (result)
         connect(this, &UpdateChecker::resultChanged, result, &QLabel::setText);
     if (serverText)
@@ -206,7 +210,8 @@ void UpdateChecker::onFinished(QNetworkReply *reply)
         return;
     }
     setState(DefineState(ResponseReceived));
-    const QString text = QString::fromUtf8(reply->readAll());
+    // A version text ends at its line: the line break a server adds is not part of it.
+    const QString text = QString::fromUtf8(reply->readAll()).trimmed();
     setServerText(text);
     setState(status.isValid() ? status.toString() : DefineState(ResponseCompleted));
 

@@ -1,6 +1,7 @@
 #include "frmOptions.h"
 
 #include "AppPaths.h"
+#include "AppSettings.h"
 #include "ButtonEx.h"
 #include "FormDrag.h"
 #include "Forms.h"
@@ -86,6 +87,11 @@ void frmOptions::indexControls()
 
 void frmOptions::Form_Load()
 {
+    // Captions that hold settings (paths, switches, the password) come from Opt.ini and from
+    // the user's files: plain text, never markup.
+    for (const AppSettings::Key &k : AppSettings::keys())
+        if (auto *label = findChild<QLabel *>(k.control))
+            label->setTextFormat(Qt::PlainText);
     // Each step on its own: a failing one does not stop the next.
     try {
         const QString version = QCoreApplication::applicationVersion().isEmpty()

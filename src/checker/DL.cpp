@@ -1,0 +1,240 @@
+#include "DL.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTemporaryFile>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Checker {
+
+struct DL::Read
+{
+    QPointer<QNetworkReply> reply;
+    std::unique_ptr<QTemporaryFile> file;
+    quint64 serial = 0;
+    qint64 received = 0;
+    int status = 0;
+    QString failure; // set once the read is known to have failed
+};
+
+namespace {
+
+// Moves `from` to `to` unless `to` exists, in one step.
+bool renameNoReplace(const QString &from, const QString &to)
+{
+    const QByteArray a = QFile::encodeName(from);
+    const QByteArray b = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without that flag: a hard link fails just the same when `to` exists.
+    if (::link(a.constData(), b.constData()) != 0)
+        return false;
+    ::unlink(a.constData());
+    return true;
+}
+
+} // namespace
+
+DL::DL(QObject *parent) : QObject(parent) {}
+
+DL::~DL()
+{
+    // Running reads are abandoned: no events, their temporary files go.
+    for (auto &[id, read] : m_reads) {
+        if (read->reply) {
+            read->reply->disconnect(this);
+            read->reply->abort();
+            delete read->reply;
+        }
+    }
+}
+
+bool DL::isPending(const QString &sID) const
+{
+    return m_reads.count(sID) > 0;
+}
+
+void DL::Download(const QString &sWWWFile, const QString &sDestination, const QString &sID)
+{
+    if (m_reads.count(sID))
+        return;
+    Destinations.insert(sID, sDestination);
+    auto read = std::make_unique<Read>();
+    Read &r = *read;
+    r.serial = ++m_serial;
+    m_reads.emplace(sID, std::move(read));
+
+    const QUrl url(sWWWFile, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        // Reported as the read's end, as any other failure, once the caller has returned.
+        r.failure = QStringLiteral("The address is not a web address.");
+        QTimer::singleShot(0, this, [this, sID, serial = r.serial, why = r.failure] {
+            if (m_reads.count(sID) && m_reads.at(sID)->serial == serial)
+                finish(sID, why);
+        });
+        return;
+    }
+    const QFileInfo dest(sDestination);
+    r.file = std::make_unique<QTemporaryFile>(
+        QDir(dest.absolutePath()).filePath(QStringLiteral(".") + dest.fileName() + QStringLiteral(".XXXXXX")));
+    if (!r.file->open()) {
+        r.failure = QStringLiteral("The file cannot be written: ") + r.file->errorString();
+        QTimer::singleShot(0, this, [this, sID, serial = r.serial, why = r.failure] {
+            if (m_reads.count(sID) && m_reads.at(sID)->serial == serial)
+                finish(sID, why);
+        });
+        return;
+    }
+
+    if (!m_nam)
+        m_nam = new QNetworkAccessManager(this);
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setRawHeader("Cache-Control", "no-cache");
+    request.setRawHeader("Pragma", "no-cache");
+    // The bytes as stored: no compression to undo, and a length that counts them.
+    request.setRawHeader("Accept-Encoding", "identity");
+    request.setTransferTimeout(TransferTimeoutMs);
+    QNetworkReply *reply = m_nam->get(request);
+    r.reply = reply;
+    connect(reply, &QNetworkReply::readyRead, this, [this, sID] { onReadyRead(sID); });
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, sID](qint64 received, qint64 total) {
+        const auto it = m_reads.find(sID);
+        if (it == m_reads.end() || !it->second->failure.isEmpty())
+            return;
+        if (total > MaxBytes) {
+            fail(*it->second, QStringLiteral("The file is larger than the Checker accepts."));
+            return;
+        }
+        // Only a size the server announced counts; without one the total stays 0.
+        bool announced = false;
+        if (const QNetworkReply *reply = it->second->reply)
+            reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&announced);
+        if (!announced)
+            total = 0;
+        const auto clamp = [](qint64 v) { return qint32(std::min<qint64>(std::max<qint64>(v, 0), INT32_MAX)); };
+        emit Progress(clamp(received), clamp(total), sID);
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, sID] { onFinished(sID); });
+}
+
+void DL::onReadyRead(const QString &sID)
+{
+    const auto it = m_reads.find(sID);
+    if (it == m_reads.end())
+        return;
+    Read &r = *it->second;
+    if (!r.reply || !r.reply->isOpen())
+        return;
+    const QByteArray chunk = r.reply->readAll();
+    if (!r.failure.isEmpty())
+        return;
+    r.received += chunk.size();
+    if (r.received > MaxBytes) {
+        fail(r, QStringLiteral("The file is larger than the Checker accepts."));
+        return;
+    }
+    if (r.file->write(chunk) != chunk.size())
+        fail(r, QStringLiteral("The file cannot be written: ") + r.file->errorString());
+}
+
+void DL::fail(Read &read, const QString &why)
+{
+    if (read.failure.isEmpty())
+        read.failure = why;
+    if (read.reply && read.reply->isRunning())
+        read.reply->abort(); // finished() follows
+}
+
+void DL::onFinished(const QString &sID)
+{
+    const auto it = m_reads.find(sID);
+    if (it == m_reads.end())
+        return;
+    Read &r = *it->second;
+    QNetworkReply *reply = r.reply;
+    if (reply && r.failure.isEmpty()) {
+        onReadyRead(sID);
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        r.status = status;
+        bool announced = false;
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&announced);
+        if (status >= 400)
+            r.failure = QStringLiteral("The server answered %1 %2.")
+                            .arg(status)
+                            .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+        else if (announced && length != r.received)
+            r.failure = QStringLiteral("The connection ended before the whole file arrived.");
+        else if (reply->error() != QNetworkReply::NoError)
+            r.failure = reply->errorString();
+        else if (status != 0 && (status < 200 || status > 299))
+            r.failure = QStringLiteral("The server answered %1.").arg(status);
+        else if (!r.file->flush())
+            r.failure = QStringLiteral("The file cannot be written: ") + r.file->errorString();
+    }
+    if (r.failure.isEmpty()) {
+        const QString dest = Destinations.value(sID);
+        r.file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                               | QFileDevice::ReadOther);
+        if (renameNoReplace(r.file->fileName(), dest))
+            r.file->setAutoRemove(false);
+        else if (QFileInfo::exists(dest))
+            r.failure = QStringLiteral("A file of that name exists already.");
+        else
+            r.failure = QStringLiteral("The file cannot be written.");
+    }
+    finish(sID, r.failure);
+}
+
+std::unique_ptr<DL::Read> DL::take(const QString &sID)
+{
+    const auto it = m_reads.find(sID);
+    if (it == m_reads.end())
+        return nullptr;
+    std::unique_ptr<Read> read = std::move(it->second);
+    m_reads.erase(it);
+    // The destination is forgotten with its read (a cancelled one too), so that a later read of
+    // the same identifier goes where its own caller says.
+    Destinations.remove(sID);
+    return read;
+}
+
+void DL::finish(const QString &sID, QString failure)
+{
+    std::unique_ptr<Read> read = take(sID);
+    if (!read)
+        return;
+    if (read->reply)
+        read->reply->deleteLater();
+    const qint64 bytes = read->received;
+    m_lastStatus = read->status;
+    read.reset(); // the temporary file goes unless it became the destination
+    m_lastFailure = std::move(failure);
+    emit Completed(qint32(std::min<qint64>(bytes, INT32_MAX)), sID);
+}
+
+void DL::CancelDownload(const QString &sID)
+{
+    std::unique_ptr<Read> read = take(sID);
+    if (read && read->reply) {
+        read->reply->disconnect(this);
+        read->reply->abort();
+        read->reply->deleteLater();
+    }
+}
+
+} // namespace Checker

@@ -1,0 +1,167 @@
+// The download control against a loopback server.
+#include "DL.h"
+#include "LoopbackHttp.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+using namespace Checker;
+
+namespace {
+
+QByteArray payload(int size)
+{
+    QByteArray b(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        b[i] = char((i * 7 + i / 251) & 0xFF);
+    return b;
+}
+
+class DLTest : public HomeTest
+{
+protected:
+    // Starts a read and waits for its end; returns the Completed arguments.
+    QList<QVariant> fetch(const QString &path, const QString &dest, const QString &id = QString())
+    {
+        QSignalSpy done(&dl, &DL::Completed);
+        dl.Download(http.url(path).toString(), dest, id);
+        EXPECT_TRUE(TestTool::waitFor([&] { return !done.isEmpty(); }, 20000));
+        return done.isEmpty() ? QList<QVariant>() : done.first();
+    }
+    // Files in the destination folder, hidden ones included (no temporary file may stay).
+    QStringList files() const { return QDir(home.file("sys")).entryList(QDir::Files | QDir::Hidden); }
+
+    void SetUp() override { QDir().mkpath(home.file("sys")); }
+
+    LoopbackHttp http;
+    DL dl;
+};
+
+} // namespace
+
+TEST_F(DLTest, GoodFileArrivesWithGrowingProgress)
+{
+    const QByteArray data = payload(512 * 1024);
+    http.route("/f/a.ocx", {200, data, LoopbackHttp::Exact, 8192});
+    QSignalSpy progress(&dl, &DL::Progress);
+    const auto done = fetch("/f/a.ocx", home.file("sys/a.ocx.dat"), "x");
+    ASSERT_EQ(done.size(), 2);
+    EXPECT_EQ(done[0].toInt(), data.size());
+    EXPECT_EQ(done[1].toString(), "x");
+    EXPECT_EQ(home.read("sys/a.ocx.dat"), data);
+    EXPECT_EQ(files(), QStringList({"a.ocx.dat"}));
+    EXPECT_TRUE(dl.lastFailure().isEmpty());
+    EXPECT_EQ(dl.lastStatus(), 200);
+
+    ASSERT_GE(progress.size(), 2);
+    qint32 last = 0;
+    for (const auto &p : progress) {
+        EXPECT_GE(p[0].toInt(), last);
+        last = p[0].toInt();
+        EXPECT_EQ(p[1].toInt(), data.size());
+        EXPECT_EQ(p[2].toString(), "x");
+    }
+    EXPECT_EQ(last, data.size());
+    // Nothing from a cache: the request says so.
+    EXPECT_TRUE(http.requests.first().toLower().contains("cache-control: no-cache"));
+}
+
+TEST_F(DLTest, FailuresLeaveNoFileButStillComplete)
+{
+    const struct
+    {
+        const char *path;
+        LoopbackHttp::Reply reply;
+        int status;
+    } cases[] = {
+        {"/f/missing.ocx", {404, "Not Found"}, 404},
+        {"/f/error.ocx", {500, payload(300)}, 500},
+        {"/f/cut.ocx", {200, payload(64 * 1024), LoopbackHttp::Short}, 200},
+    };
+    for (const auto &c : cases) {
+        http.route(c.path, c.reply);
+        const auto done = fetch(c.path, home.file("sys/x.ocx.dat"));
+        ASSERT_EQ(done.size(), 2) << c.path;
+        EXPECT_EQ(done[1].toString(), "");
+        EXPECT_TRUE(files().isEmpty()) << c.path << " left " << files().join(',').toStdString();
+        EXPECT_FALSE(dl.lastFailure().isEmpty()) << c.path;
+        EXPECT_EQ(dl.lastStatus(), c.status) << c.path;
+    }
+    EXPECT_TRUE(dl.lastFailure().contains("ended before")) << dl.lastFailure().toStdString();
+
+    // A refused connection ends the same way.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    QSignalSpy done(&dl, &DL::Completed);
+    dl.Download(QStringLiteral("http://127.0.0.1:%1/f/a.ocx").arg(port), home.file("sys/x.ocx.dat"));
+    ASSERT_TRUE(TestTool::waitFor([&] { return !done.isEmpty(); }, 20000));
+    EXPECT_TRUE(files().isEmpty());
+}
+
+TEST_F(DLTest, NoAnnouncedSizeReportsZeroTotalAndKeepsTheFile)
+{
+    const QByteArray data = payload(200 * 1024);
+    http.route("/f/n.ocx", {200, data, LoopbackHttp::None, 8192});
+    QSignalSpy progress(&dl, &DL::Progress);
+    fetch("/f/n.ocx", home.file("sys/n.ocx.dat"));
+    EXPECT_EQ(home.read("sys/n.ocx.dat"), data);
+    ASSERT_FALSE(progress.isEmpty());
+    for (const auto &p : progress)
+        EXPECT_EQ(p[1].toInt(), 0);
+}
+
+TEST_F(DLTest, ExistingDestinationIsNeverOverwritten)
+{
+    home.write("sys/a.ocx.dat", "older");
+    http.route("/f/a.ocx", {200, "newer"});
+    const auto done = fetch("/f/a.ocx", home.file("sys/a.ocx.dat"));
+    ASSERT_EQ(done.size(), 2);
+    EXPECT_EQ(home.read("sys/a.ocx.dat"), "older");
+    EXPECT_EQ(files(), QStringList({"a.ocx.dat"}));
+    EXPECT_FALSE(dl.lastFailure().isEmpty());
+}
+
+TEST_F(DLTest, ReadsWithoutIdentifierOneAfterAnother)
+{
+    http.route("/f/1", {200, "one"});
+    http.route("/f/2", {200, "two"});
+    fetch("/f/1", home.file("sys/1"));
+    EXPECT_FALSE(dl.isPending());
+    fetch("/f/2", home.file("sys/2"));
+    EXPECT_EQ(home.read("sys/1"), "one");
+    EXPECT_EQ(home.read("sys/2"), "two");
+}
+
+TEST_F(DLTest, CancelRaisesNothingAndLeavesNothing)
+{
+    http.hold = true;
+    http.body = payload(1000);
+    QSignalSpy done(&dl, &DL::Completed);
+    dl.Download(http.url("/f/slow").toString(), home.file("sys/slow.dat"), "s");
+    ASSERT_TRUE(TestTool::waitFor([&] { return http.requests.size() == 1; }));
+    EXPECT_TRUE(dl.isPending("s"));
+    dl.CancelDownload("s");
+    EXPECT_FALSE(dl.isPending("s"));
+    http.release();
+    // A later read under the same identifier goes where its own caller says.
+    http.route("/f/next", {200, "next"});
+    const auto next = fetch("/f/next", home.file("sys/next.dat"), "s");
+    EXPECT_EQ(done.size(), 1);
+    EXPECT_EQ(home.read("sys/next.dat"), "next");
+    EXPECT_EQ(files(), QStringList({"next.dat"}));
+}
+
+TEST_F(DLTest, BadAddressesCompleteLater)
+{
+    for (const char *address : {"", "ftp://127.0.0.1/x", "not an address"}) {
+        QSignalSpy done(&dl, &DL::Completed);
+        dl.Download(QString::fromLatin1(address), home.file("sys/x.dat"));
+        EXPECT_TRUE(done.isEmpty()) << "raised only once the caller has returned";
+        ASSERT_TRUE(TestTool::waitFor([&] { return !done.isEmpty(); })) << address;
+        EXPECT_TRUE(files().isEmpty());
+    }
+}
