@@ -6,6 +6,7 @@
 #include "QuitOnSignals.h"
 #include "RecordsForms.h"
 #include "ImagerForms.h"
+#include "SessionBus.h"
 #include "POPstationForms.h"
 #include "SharedForms.h"
 #include "ShellForms.h"
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     // Media through GStreamer (the plugins the program installs), unless the user chose otherwise.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    SessionBus::disableAutolaunch();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     ControlsAccessibility::install();

@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "AppPaths.h"
+#include "ResourceImage.h"
 #include "ArtPalette.h"
 #include "ButtonEx.h"
 #include "DirListBox.h"
@@ -41,6 +42,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <optional>
+
 
 namespace {
 
@@ -62,7 +65,7 @@ QIcon programIcon()
     for (const char *size : {"16", "32", "64"}) {
         const QString file = QStringLiteral("icons/quorvane-%1.png").arg(QLatin1String(size));
         if (AppPaths::hasResource(file))
-            icon.addFile(AppPaths::resource(file));
+            icon.addPixmap(ResourceImage::pixmap(file));
     }
     return icon;
 }
@@ -261,6 +264,9 @@ void frmMain::Form_Load()
     });
     // 4. The splash in the bottom-right corner of the work area.
     step([&] { placeSplash(); });
+    // 5-14 read Opt.ini a hundred times over: from one reading of it, kept while they run (what
+    // they may write lands in the file when they are done).
+    auto settings = std::make_optional<SettingsTransaction>();
     // 5-7. The icon settings and the program icon.
     step([&] { loadIconSettings(); });
     // 8. Every other setting.
@@ -280,6 +286,8 @@ void frmMain::Form_Load()
                 ListLook::setPicture(ListView1, picture);
         }
     });
+    step([&] { settings->commit(); });
+    settings.reset();
     // 15. The window's shape.
     step([&] { reshape(); });
     // 16. The start-up tail.
