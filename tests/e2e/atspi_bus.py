@@ -133,6 +133,13 @@ def app():
     return None
 
 
+def main_button(name):
+    """The push button `name` of the program's main window, once the program is on the bus."""
+    program = wait_for("the program on the bus", app)
+    main_window = wait_for("the main window", lambda: find(program, "frame", "PSP Quorvane"))
+    return wait_for("the %s button" % name, lambda: find(main_window, "push button", name))
+
+
 def window(role, name):
     """The program's showing top-level window of this role and name."""
     program = app()

@@ -17,9 +17,7 @@ LISTS = ("tree table", "table", "tree", "list")
 
 def main():
     bus.listen()
-    program = bus.wait_for("the program on the bus", bus.app)
-    main_window = bus.wait_for("the main window", lambda: bus.find(program, "frame", "PSP Quorvane"))
-    view = bus.wait_for("the View button", lambda: bus.find(main_window, "push button", "View"))
+    view = bus.main_button("View")
 
     # "PSP Explore" is the View menu's second item (after "Game Records").
     def explorer_window():

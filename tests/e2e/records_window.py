@@ -23,9 +23,7 @@ def main():
                 b"Lumines\\Puzzle\\EUR\\3/15/2006\\Beaten\\300.00 MB\\cso\r\n")
 
     bus.listen()
-    program = bus.wait_for("the program on the bus", bus.app)
-    main_window = bus.wait_for("the main window", lambda: bus.find(program, "frame", "PSP Quorvane"))
-    view = bus.wait_for("the View button", lambda: bus.find(main_window, "push button", "View"))
+    view = bus.main_button("View")
 
     def records_window():
         return bus.window("frame", "Quorvane: Game Records")

@@ -17,10 +17,8 @@ OPT_INI = sys.argv[1]
 
 def main():
     bus.listen()
-    program = bus.wait_for("the program on the bus", bus.app)
-    main_window = bus.wait_for("the main window", lambda: bus.find(program, "frame", "PSP Quorvane"))
     # The menu bar's buttons are push buttons named by their captions; Press opens the menu.
-    tools = bus.wait_for("the Tools button", lambda: bus.find(main_window, "push button", "Tools"))
+    tools = bus.main_button("Tools")
 
     # "Options" follows "Eject PSP", the Tools menu's first enabled item while no compressor is set.
     def settings_window():
