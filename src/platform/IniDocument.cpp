@@ -88,6 +88,16 @@ bool hasLineBreak(const QString &s)
     return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
 }
 
+// One line of a UTF-8 file. QString::fromUtf8 drops a byte-order mark at the start of what it
+// decodes, which is right for a whole file but not for a line: U+FEFF at the start of a line is
+// part of its text, as it is for any reader of the whole file.
+QString decodeUtf8Line(const QByteArray &raw)
+{
+    if (!raw.startsWith(kBom))
+        return QString::fromUtf8(raw);
+    return QChar(0xFEFF) + QString::fromUtf8(QByteArrayView(raw).sliced(kBom.size()));
+}
+
 } // namespace
 
 QString IniDocument::decode(const QByteArray &bytes, bool *wasUtf8)
@@ -139,7 +149,7 @@ IniDocument IniDocument::fromBytes(const QByteArray &bytes)
     }
     doc.m_utf8 = validUtf8(body);
     // Split on CR LF, LF or a lone CR. A UTF-8 sequence never holds either byte, so each line
-    // decodes as the whole file would.
+    // decodes as the whole file would (a U+FEFF at the start of a line included).
     const char *const begin = body.data();
     const char *const stop = begin + body.size();
     const char *nextCr = nullptr;
@@ -157,7 +167,7 @@ IniDocument IniDocument::fromBytes(const QByteArray &bytes)
         const char *eol = std::min(nextCr, nextLf);
         Line line;
         line.raw = QByteArray(p, eol - p);
-        line.text = doc.m_utf8 ? QString::fromUtf8(line.raw) : decodeCp1252(line.raw);
+        line.text = doc.m_utf8 ? decodeUtf8Line(line.raw) : decodeCp1252(line.raw);
         if (eol == stop) {
             line.end = End::None;
             p = stop;
@@ -358,6 +368,19 @@ void IniDocument::keepMeaning()
         writeAllAsUtf8();
 }
 
+void IniDocument::joinAfterRemoval(qsizetype at)
+{
+    // "a\r" followed by an empty line that ends in LF is written "a\r\n": one line when read.
+    if (at <= 0 || at >= m_lines.size())
+        return;
+    Line &before = m_lines[at - 1];
+    const Line &next = m_lines.at(at);
+    if (before.end == End::Cr && next.raw.isEmpty() && next.end == End::Lf) {
+        before.end = End::CrLf;
+        m_lines.remove(at);
+    }
+}
+
 void IniDocument::insertLine(qsizetype at, const QString &text)
 {
     if (at > 0 && m_lines.at(at - 1).end == End::None)
@@ -419,6 +442,7 @@ bool IniDocument::removeSection(const QString &section)
         if (r.header < 0)
             break;
         m_lines.remove(r.header, r.end - r.header);
+        joinAfterRemoval(r.header);
         changed = true;
     }
     if (changed)
@@ -439,6 +463,7 @@ bool IniDocument::removeExactSection(const QString &section)
         while (end < m_lines.size() && !headerName(m_lines.at(end).text))
             ++end;
         m_lines.remove(i, end - i);
+        joinAfterRemoval(i);
         changed = true;
     }
     if (changed)
@@ -455,6 +480,7 @@ bool IniDocument::removeKey(const QString &section, const QString &key)
     if (i < 0)
         return false;
     m_lines.remove(i);
+    joinAfterRemoval(i);
     keepMeaning();
     return true;
 }

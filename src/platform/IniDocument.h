@@ -99,6 +99,8 @@ private:
     void writeAllAsUtf8();
     // After a change to a Windows-1252 file: the bytes must not read back as UTF-8.
     void keepMeaning();
+    // After lines before `at` were removed: joins what the next read would join.
+    void joinAfterRemoval(qsizetype at);
 
     QList<Line> m_lines;
     bool m_utf8 = true;

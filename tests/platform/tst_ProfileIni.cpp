@@ -1,4 +1,5 @@
 #include "FileReplace.h"
+#include "IniDocument.h"
 #include "ProfileIni.h"
 #include "ReadOnlyFolder.h"
 #include "TestSupport.h"
@@ -262,6 +263,41 @@ TEST_F(ProfileIniTest, AWriteNeverChangesWhatAnotherKeyReads)
             EXPECT_EQ(ProfileIni::sections(f), oldSections + QStringList{QStringLiteral("S")});
         }
     }
+}
+
+// What a change leaves in memory is what the next read of its bytes finds.
+TEST_F(ProfileIniTest, WhatIsWrittenReadsTheSameOnceReadAgain)
+{
+    const QString zwnbsp(QChar(0xFEFF));
+    const auto readAgain = [](const IniDocument &doc) { return IniDocument::fromBytes(doc.toBytes()); };
+
+    // U+FEFF at the start of a line is text, as for any reader of the whole file: it used to be
+    // dropped line by line, so the key U+FEFF "[T]" written here read back as the header [T].
+    IniDocument doc = IniDocument::fromBytes("[S]\r\nk=1\r\n");
+    ASSERT_TRUE(doc.setValue(QStringLiteral("S"), zwnbsp + QStringLiteral("[T]"), QStringLiteral("v")));
+    EXPECT_EQ(doc.toBytes(), QByteArray("[S]\r\nk=1\r\n\xEF\xBB\xBF[T]=v\r\n"));
+    for (const IniDocument &d : {doc, readAgain(doc)}) {
+        EXPECT_EQ(d.sections(), QStringList{QStringLiteral("S")});
+        EXPECT_EQ(d.value(QStringLiteral("S"), zwnbsp + QStringLiteral("[T]")), QStringLiteral("v"));
+    }
+    // The same in a file that has a mark of its own, and in the middle of a Windows-1252 file.
+    const IniDocument marked = IniDocument::fromBytes("\xEF\xBB\xBF[S]\r\n\xEF\xBB\xBF[T]=v\r\n");
+    EXPECT_TRUE(marked.hasBom());
+    EXPECT_EQ(marked.value(QStringLiteral("S"), zwnbsp + QStringLiteral("[T]")), QStringLiteral("v"));
+    const IniDocument cp1252 = IniDocument::fromBytes("[S]\r\n\xEF\xBB\xBF[T]=\xe9\r\n");
+    EXPECT_FALSE(cp1252.isUtf8());
+    EXPECT_EQ(cp1252.sections(), QStringList{QStringLiteral("S")});
+    EXPECT_EQ(cp1252.keys(QStringLiteral("S")), QStringList{QString::fromUtf8("\xc3\xaf\xc2\xbb\xc2\xbf[T]")});
+
+    // Removing the line between "a\r" and an empty line that ends in LF leaves "a\r\n": the
+    // document holds one line there, as a read of it does, so what follows is written alike.
+    IniDocument removed = IniDocument::fromBytes("[S]\rk=1\n\n");
+    ASSERT_TRUE(removed.removeKey(QStringLiteral("S"), QStringLiteral("k")));
+    IniDocument again = readAgain(removed);
+    ASSERT_TRUE(removed.setValue(QStringLiteral("T"), QStringLiteral("a"), QStringLiteral("1")));
+    ASSERT_TRUE(again.setValue(QStringLiteral("T"), QStringLiteral("a"), QStringLiteral("1")));
+    EXPECT_EQ(removed.toBytes(), QByteArray("[S]\r\n\r\n[T]\r\na=1\r\n"));
+    EXPECT_EQ(again.toBytes(), removed.toBytes());
 }
 
 TEST_F(ProfileIniTest, NoTemporaryOutlivesAReplacement)
