@@ -80,8 +80,16 @@ QString valueOf(QStringView line)
 
 bool sameName(QStringView a, QStringView b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return IniDocument::sameName(a, b);
 }
+
+// A name seen before, in a set: compared and hashed as sameName compares, without a folded copy.
+struct SeenName
+{
+    QStringView name;
+    friend bool operator==(SeenName a, SeenName b) { return sameName(a.name, b.name); }
+    friend size_t qHash(SeenName n, size_t seed) { return IniDocument::nameHash(n.name, seed); }
+};
 
 bool hasLineBreak(const QString &s)
 {
@@ -99,6 +107,27 @@ QString decodeUtf8Line(const QByteArray &raw)
 }
 
 } // namespace
+
+bool IniDocument::sameName(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+size_t IniDocument::nameHash(QStringView name, size_t seed)
+{
+    // The folding of a case-insensitive comparison: unit by unit, a low surrogate folded together
+    // with the high one before it.
+    size_t h = seed;
+    char16_t last = 0;
+    for (const QChar c : name) {
+        char32_t u = c.unicode();
+        if (QChar::isLowSurrogate(u) && QChar::isHighSurrogate(last))
+            u = QChar::surrogateToUcs4(last, c.unicode());
+        last = c.unicode();
+        h = (h ^ QChar::toCaseFolded(u)) * 0x100000001b3ULL;
+    }
+    return h;
+}
 
 QString IniDocument::decode(const QByteArray &bytes, bool *wasUtf8)
 {
@@ -284,29 +313,46 @@ QStringList IniDocument::keys(const QString &section) const
 QList<IniDocument::Entry> IniDocument::entries() const
 {
     QList<Entry> out;
-    QSet<QString> sectionsSeen;
-    QSet<QString> keysSeen;
+    QSet<SeenName> sectionsSeen;
+    QSet<SeenName> keysSeen;
     bool reading = false; // inside the first section of its name
     QString section;
     for (const Line &l : m_lines) {
         if (const auto name = headerName(l.text)) {
-            const QString folded = name->toString().toCaseFolded();
-            reading = !sectionsSeen.contains(folded);
-            sectionsSeen.insert(folded);
-            section = name->toString();
-            keysSeen.clear();
+            reading = !sectionsSeen.contains({*name});
+            if (reading) {
+                sectionsSeen.insert({*name});
+                section = name->toString();
+                keysSeen.clear();
+            }
             continue;
         }
         if (!reading)
             continue;
         const auto k = keyName(l.text);
-        if (!k)
+        if (!k || keysSeen.contains({*k}))
             continue;
-        const QString folded = k->toString().toCaseFolded();
-        if (keysSeen.contains(folded))
-            continue;
-        keysSeen.insert(folded);
+        keysSeen.insert({*k});
         out.append({section, k->toString(), valueOf(l.text)});
+    }
+    return out;
+}
+
+QList<IniDocument::Entry> IniDocument::entries(const QString &section) const
+{
+    QList<Entry> out;
+    const Range r = findSection(section);
+    if (r.header < 0)
+        return out;
+    const QString name = headerName(m_lines.at(r.header).text)->toString();
+    QSet<SeenName> keysSeen;
+    for (qsizetype i = r.begin; i < r.end; ++i) {
+        const QString &text = m_lines.at(i).text;
+        const auto k = keyName(text);
+        if (!k || keysSeen.contains({*k}))
+            continue;
+        keysSeen.insert({*k});
+        out.append({name, k->toString(), valueOf(text)});
     }
     return out;
 }

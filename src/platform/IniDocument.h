@@ -52,6 +52,8 @@ public:
         QString value;
     };
     QList<Entry> entries() const;
+    // The same for one section: what a read of each key of the first section of that name finds.
+    QList<Entry> entries(const QString &section) const;
     // Whether a line is exactly "[section]" (case-sensitive, nothing trimmed).
     bool hasExactHeader(const QString &section) const;
 
@@ -69,6 +71,10 @@ public:
     bool removeExactSection(const QString &section);
     // Removes the first matching key of the first section of that name. True when removed.
     bool removeKey(const QString &section, const QString &key);
+
+    // Names match without regard to case; nameHash is a hash that agrees with sameName.
+    static bool sameName(QStringView a, QStringView b);
+    static size_t nameHash(QStringView name, size_t seed = 0);
 
     // Decoding of stored text: UTF-8 when valid, else Windows-1252 (lossless both ways).
     static QString decode(const QByteArray &bytes, bool *wasUtf8 = nullptr);

@@ -300,6 +300,37 @@ TEST_F(ProfileIniTest, WhatIsWrittenReadsTheSameOnceReadAgain)
     EXPECT_EQ(again.toBytes(), removed.toBytes());
 }
 
+// The listings find what the look-ups find: the first section of a name, the first key of a name
+// in it, names matched as the look-ups match them (Kelvin sign and "k", and a letter outside the
+// Basic Multilingual Plane in both cases).
+TEST_F(ProfileIniTest, ListingsAgreeWithLookUps)
+{
+    const QString kelvin(QChar(0x212A));
+    const QString deseretUpper = QString::fromUcs4(U"\U00010400", 1);
+    const QString deseretLower = QString::fromUcs4(U"\U00010428", 1);
+    const IniDocument doc = IniDocument::fromBytes(
+        (QStringLiteral("[S]\r\nK=1\r\n") + kelvin + QStringLiteral("=2\r\n") + deseretUpper + QStringLiteral("=3\r\n")
+         + deseretLower + QStringLiteral("=4\r\n[T]\r\nx=5\r\n[s]\r\ny=6\r\n"))
+            .toUtf8());
+    const QList<IniDocument::Entry> all = doc.entries();
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(all.at(0).key, QStringLiteral("K"));
+    EXPECT_EQ(all.at(1).key, deseretUpper);
+    EXPECT_EQ(all.at(2).section, QStringLiteral("T"));
+    for (const IniDocument::Entry &e : all)
+        EXPECT_EQ(doc.value(e.section, e.key), e.value);
+    EXPECT_EQ(doc.value(QStringLiteral("s"), kelvin), QStringLiteral("1"));
+    EXPECT_EQ(doc.value(QStringLiteral("S"), deseretLower), QStringLiteral("3"));
+    EXPECT_EQ(IniDocument::nameHash(kelvin), IniDocument::nameHash(QStringLiteral("k")));
+    EXPECT_EQ(IniDocument::nameHash(deseretLower), IniDocument::nameHash(deseretUpper));
+
+    const QList<IniDocument::Entry> one = doc.entries(QStringLiteral(" s "));
+    ASSERT_EQ(one.size(), 2);
+    EXPECT_EQ(one.at(0).value, QStringLiteral("1"));
+    EXPECT_EQ(one.at(1).value, QStringLiteral("3"));
+    EXPECT_TRUE(doc.entries(QStringLiteral("missing")).isEmpty());
+}
+
 TEST_F(ProfileIniTest, NoTemporaryOutlivesAReplacement)
 {
     const QString f = ini("[S]\r\nk=1\r\n");
