@@ -351,6 +351,7 @@ void frmCiso::Form_Load()
     CisoPlusFolder = QDir::rootPath();
     file_CSO.Path = CisoPlusFolder;
     lstView_CSO->clear();
+    m_listedFolder.clear();
     reshape();
     watchStatusFlags();
 }
@@ -423,7 +424,7 @@ void frmCiso::btn_Resize_Click(int index)
                 if (menus())
                     menus()->setListEntriesVisible(true);
                 m_multiFlag[size_t(other(*tool))]->setChecked(false);
-                p.source->setText(QStringLiteral("Select Folder"));
+                p.source->setText(multiSourceText());
                 p.destination->setText(QStringLiteral("Save Folder"));
                 lblCaption->setText(*tool == CsoTool::Ciso ? QStringLiteral("Quorvane: Multi Compress")
                                                            : QStringLiteral("Quorvane Plus: Multi Comp.."));
@@ -465,7 +466,7 @@ void frmCiso::chk_M_CSOPlus_Click(int index)
     Panel &p = m_panels[size_t(index)];
     const bool ciso = index == 0;
     if (p.multi->isChecked()) {
-        p.source->setText(QStringLiteral("Select Folder"));
+        p.source->setText(multiSourceText());
         p.destination->setText(QStringLiteral("Save Folder"));
         lblCaption->setText(ciso ? QStringLiteral("Quorvane: Multi Compress") : QStringLiteral("Quorvane Plus: Multi Comp.."));
         p.save->setEnabled(false);

@@ -243,6 +243,9 @@ private:
     // frmCiso_listing.cpp
     void listFolder(CsoTool tool, const QString &folder);
     void setRowIcons(bool isoSources);
+    // What the source box of the multi layout shows: the folder the list holds, "Select Folder"
+    // while nothing has been listed.
+    QString multiSourceText() const;
 
     std::array<Panel, 2> m_panels;
     QList<QRadioButton *> m_option1;          // by design index (2, 3 absent)
@@ -251,4 +254,5 @@ private:
     std::array<ButtonEx *, 2> m_resize{};
     std::array<QCheckBox *, 2> m_multiFlag{};
     QTimer *m_placeCheck = nullptr;
+    QString m_listedFolder;                   // the folder the list was last filled from
 };

@@ -51,6 +51,11 @@ void frmCiso::FileInst(const QString &folder)
     listFolder(CsoTool::CisoPlus, folder);
 }
 
+QString frmCiso::multiSourceText() const
+{
+    return m_listedFolder.isEmpty() ? QStringLiteral("Select Folder") : m_listedFolder;
+}
+
 void frmCiso::listFolder(CsoTool tool, const QString &folder)
 {
     try {
@@ -61,6 +66,7 @@ void frmCiso::listFolder(CsoTool tool, const QString &folder)
         // The folder is opened before the rows go: one that cannot be opened leaves them.
         const QList<CsoListedFile> files = CsoListImages(folder, isoSources);
         file_CSO.Path = folder;
+        m_listedFolder = folder;
         lstView_CSO->setUpdatesEnabled(false);
         lstView_CSO->clear();
         QList<QTreeWidgetItem *> rows;
