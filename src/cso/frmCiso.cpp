@@ -189,6 +189,8 @@ void frmCiso::buildWindow()
     connect(tmr_Auto_M_Ciso, &QTimer::timeout, this, &frmCiso::tmr_Auto_M_Ciso_Timer);
     connect(tmr_Auto_M_PCiso, &QTimer::timeout, this, &frmCiso::tmr_Auto_M_PCiso_Timer);
     connect(&CsoJobs::instance(), &CsoJobs::jobEnded, this, &frmCiso::queueJobEnded);
+    connect(&CsoJobs::instance(), &CsoJobs::jobStarted, this, &frmCiso::ownJobChanged);
+    connect(&CsoJobs::instance(), &CsoJobs::jobEnded, this, &frmCiso::ownJobChanged);
     m_panels[0].timer = tmr_Auto_M_Ciso;
     m_panels[1].timer = tmr_Auto_M_PCiso;
 
@@ -354,6 +356,10 @@ void frmCiso::Form_Load()
     m_listedFolder.clear();
     reshape();
     watchStatusFlags();
+    // Jobs outlive the window: a window loaded again offers their buttons.
+    for (CsoTool tool : {CsoTool::Ciso, CsoTool::CisoPlus})
+        if (!CsoJobs::instance().running(tool).isEmpty())
+            offerJobButtons(panel(tool), tool);
 }
 
 void frmCiso::watchStatusFlags()

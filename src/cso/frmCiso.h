@@ -124,7 +124,10 @@ public:
     quint64 queueRun(CsoTool tool) const { return panel(tool).queueRun; }
     bool queueActive(CsoTool tool) const;
 
-    // The status reaction of a panel, run whenever its status label changes.
+    // The status reaction of a panel, run whenever its status label changes. The panel's Cancel
+    // and Show/Hide also follow the window's own jobs of the tool: they are offered while one
+    // runs, whatever the label says (a tool started through a wrapper runs under a name the
+    // process check does not know).
     void statusChanged(CsoTool tool);
 
     // The tool options as CsoCommandLine takes them.
@@ -224,6 +227,9 @@ private:
     void executeClick(CsoTool tool);
     void cancelClick(CsoTool tool);
     void showHideClick(CsoTool tool);
+    void offerJobButtons(Panel &p, CsoTool tool);
+    void withdrawJobButtons(Panel &p);
+    void ownJobChanged(quint64 run);
     void buildCisoArgs(const QString &source, const QString &destination);
     void buildPlusArgs(const QString &source, const QString &destination);
     // Starts the tool with the arguments of the panel's mode. Returns the run (0: nothing
