@@ -64,6 +64,18 @@ protected:
     {
         return TestTool::waitFor([tool] { return CsoJobs::instance().running(tool).isEmpty(); });
     }
+    // A ciso compression of `iso` into `cso` started from the panel, with its process check and
+    // hidden start ticked; returns once the tool has begun writing `cso`, after a pass of the
+    // check.
+    void startHiddenCompression(const QString &iso, const QString &cso)
+    {
+        options()->box("chkRunCiso")->setChecked(true);
+        options()->box("chkHideCiso")->setChecked(true);
+        w()->Text1->setText(iso);
+        w()->ButtonEx3_Click(0);
+        ASSERT_TRUE(TestTool::waitFor([&] { return QFile::exists(cso); }));
+        options()->check();
+    }
     // The wide window on a panel, its process check on and run once.
     void multi(int tool)
     {
@@ -162,14 +174,9 @@ TEST_F(CsoRuns, FlagsFollowTheProcessAndCancelDeletesOnlyWhatTheJobWrote)
 {
     frmCiso *f = w();
     env.set("QUORVANE_TOOL_STAY_MS", "-1");
-    options()->box("chkRunCiso")->setChecked(true);
-    options()->box("chkHideCiso")->setChecked(true);
     const QString iso = game(QStringLiteral("Game.iso"));
     const QString cso = QDir(games).filePath(QStringLiteral("Game.cso"));
-    f->Text1->setText(iso);
-    f->ButtonEx3_Click(0);
-    ASSERT_TRUE(TestTool::waitFor([&] { return QFile::exists(cso); }));
-    options()->check();
+    ASSERT_NO_FATAL_FAILURE(startHiddenCompression(iso, cso));
     EXPECT_EQ(f->lblCheckCiso->text(), QStringLiteral("ON"));
     EXPECT_EQ(f->lblCheckCiso->palette().color(f->lblCheckCiso->foregroundRole()), QColor(0, 255, 0));
     EXPECT_TRUE(f->ButtonEx6->Enabled());
@@ -225,14 +232,9 @@ TEST_F(CsoRuns, AWrappedToolOffersCancelAndShowHideForItsJob)
                                        QByteArray("#!/bin/sh\n\"") + real.toLocal8Bit() + "\" \"$@\"\n");
     ASSERT_TRUE(QFile::setPermissions(wrapper, QFile::permissions(wrapper) | QFile::ExeOwner));
     options()->label("lblCiso")->setText(wrapper);
-    options()->box("chkRunCiso")->setChecked(true);
-    options()->box("chkHideCiso")->setChecked(true);
     const QString iso = game(QStringLiteral("Game.iso"));
     const QString cso = QDir(games).filePath(QStringLiteral("Game.cso"));
-    f->Text1->setText(iso);
-    f->ButtonEx3_Click(0);
-    ASSERT_TRUE(TestTool::waitFor([&] { return QFile::exists(cso); }));
-    options()->check();
+    ASSERT_NO_FATAL_FAILURE(startHiddenCompression(iso, cso));
     EXPECT_EQ(f->lblCheckCiso->text(), QStringLiteral("OFF"));
     EXPECT_TRUE(f->ButtonEx6->Enabled());
     EXPECT_TRUE(f->ButtonEx7->Enabled());
