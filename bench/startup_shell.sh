@@ -1,24 +1,44 @@
 #!/usr/bin/env bash
-# Start-up, idle load and memory of the main program, on a private Xvfb display with trayer as the
-# notification area (pass --no-tray to run without one).
-#   start-up: process start to the main window painted with its tray icon added, median of 5 runs
-#   idle:     processor time over a minute after start-up, as a share of one core
-#   memory:   resident set after that minute
-# Usage: bench/startup_shell.sh [--no-tray] [--runs N] [--idle-seconds S]
+# Start-up, memory, idle load and the status tick of the main program, against an empty Qt
+# Widgets window built beside it (bench/startup/empty_window.cpp), on a private Xvfb display with
+# trayer as the notification area and a session bus of its own (all ended with the script).
+#   start-up: process start to the main window's first paint and, with a notification area, the
+#             main tray icon's; interleaved runs of both programs, medians and their ratio
+#   memory:   resident set once started (after --settle-ms), the same way
+#   idle:     processor time over --idle-seconds after start-up, as a share of one core, with the
+#             settings as restored and again with the four process checks on (two of the tools
+#             running); the main thread's time per second of both gives the status tick's cost
+# A program that does not report within --timeout seconds (a modal box at start-up) fails the
+# run; so does one that leaves a process behind after it ended.
+# Usage: bench/startup_shell.sh [--no-tray] [--no-bus] [--runs N] [--idle-seconds S] [--timeout S]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-program="${QUORVANE_BUILD_DIR:-$root/build}/bin/quorvane"
-tray=1 runs=5 idle=60
+build="${QUORVANE_BUILD_DIR:-$root/build}"
+program="$build/bin/quorvane"
+empty="$build/bench/startup_empty_window"
+driver="$build/bench/startup_run"
+tray=1 bus=1 runs=20 idle=60 timeout=20 settle=1500
+args=("$@")
 while [ $# -gt 0 ]; do
   case "$1" in
     --no-tray) tray=0 ;;
+    --no-bus) bus=0 ;;
     --runs) runs="$2"; shift ;;
     --idle-seconds) idle="$2"; shift ;;
+    --timeout) timeout="$2"; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
   shift
 done
-[ -x "$program" ] || { echo "build the program first ($program)" >&2; exit 1; }
+for f in "$program" "$empty" "$driver"; do
+  [ -x "$f" ] || { echo "build first (scripts/build): $f is missing" >&2; exit 1; }
+done
+
+# A session bus of our own, as a desktop has one; it ends with this script.
+if [ "$bus" = 1 ] && [ -z "${QUORVANE_BENCH_BUS:-}" ]; then
+  exec env QUORVANE_BENCH_BUS=1 dbus-run-session -- "$0" "${args[@]}"
+fi
+[ "$bus" = 1 ] || unset DBUS_SESSION_BUS_ADDRESS
 
 work="$(mktemp -d)"
 pids=()
@@ -37,9 +57,12 @@ export DISPLAY=":$display"
 if [ "$tray" = 1 ]; then
   trayer --edge bottom --align right --widthtype request --height 24 >/dev/null 2>&1 &
   pids+=($!)
-  sleep 1
+  for _ in $(seq 1 100); do
+    xwininfo -root -tree 2>/dev/null | grep -qi trayer && break
+    sleep 0.05
+  done
 fi
-unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
+unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work"
 
 # A program folder that restores a served folder of a few dozen games.
@@ -50,26 +73,41 @@ for i in $(seq 1 40); do head -c 4096 /dev/zero >"$games/Game $i.iso"; done
 for i in $(seq 1 10); do head -c 4096 /dev/zero >"$games/Game $i.cso"; done
 printf '[Settings]\r\nDir=/\r\nPath=%s\r\n[INI]\r\nPath="%s/"\r\n' "${games#/}" "$games" >"$QUORVANE_HOME/Opt.ini"
 
-now_ms() { date +%s%3N; }
-times=()
-for _ in $(seq 1 "$runs"); do
-  t0=$(now_ms)
-  line=$(QUORVANE_STARTUP_PROBE=quit "$program" 2>&1 >/dev/null | grep -m1 '^quorvane-started ' || true)
-  [ -n "$line" ] || { echo "no start-up report" >&2; exit 1; }
-  times+=($(( ${line#quorvane-started } - t0 )))
-done
-sorted=($(printf '%s\n' "${times[@]}" | sort -n))
-echo "start-up ms: ${times[*]}  median: ${sorted[$(( runs / 2 ))]}"
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)  tray: $tray  session bus: $bus"
+"$driver" --runs "$runs" --timeout-ms "$((timeout * 1000))" "$empty" "$program"
+"$driver" --memory --runs "$(( (runs + 1) / 2 ))" --settle-ms "$settle" --timeout-ms "$((timeout * 1000))" \
+  "$empty" "$program"
 
-QUORVANE_STARTUP_PROBE=1 "$program" 2>"$work/probe.log" >/dev/null &
-pid=$!
-pids+=($pid)
-for _ in $(seq 1 100); do grep -q '^quorvane-started' "$work/probe.log" && break; sleep 0.1; done
-sleep 2
-ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
-t1=$(ticks)
-sleep "$idle"
-t2=$(ticks)
-hz=$(getconf CLK_TCK)
-awk -v d=$((t2 - t1)) -v hz="$hz" -v s="$idle" 'BEGIN { printf "idle: %.3f%% of one core over %d s\n", 100 * d / hz / s, s }'
-echo "resident memory: $(awk '/^VmRSS/ {printf "%.1f MB", $2 / 1024}' "/proc/$pid/status")"
+[ "$idle" -gt 0 ] || exit 0
+# Processor time of a started program over $idle seconds: all threads, then the main thread.
+idle_run() {
+  QUORVANE_STARTUP_PROBE=1 "$program" 2>"$work/probe.log" >/dev/null &
+  local pid=$!
+  pids+=($pid)
+  for _ in $(seq 1 $((timeout * 20))); do grep -q '^quorvane-started' "$work/probe.log" && break; sleep 0.05; done
+  sleep 2
+  local hz; hz=$(getconf CLK_TCK)
+  local t1 m1 t2 m2
+  t1=$(awk '{print $14 + $15}' "/proc/$pid/stat"); m1=$(cut -d' ' -f1 "/proc/$pid/task/$pid/schedstat")
+  sleep "$idle"
+  t2=$(awk '{print $14 + $15}' "/proc/$pid/stat"); m2=$(cut -d' ' -f1 "/proc/$pid/task/$pid/schedstat")
+  awk -v d=$((t2 - t1)) -v hz="$hz" -v s="$idle" -v m=$((m2 - m1)) -v what="$1" 'BEGIN {
+    printf "idle, %s: %.3f%% of one core over %d s; main thread %.3f ms per second\n", what, 100 * d / hz / s, s, m / 1e6 / s }'
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+}
+idle_run "settings as restored"
+
+# The four process checks and their tray options on, two of the tools running.
+tools="$work/tools"
+mkdir -p "$tools"
+for name in usbhostfs_pc ciso; do
+  cp "$(command -v sleep)" "$tools/$name"
+  "$tools/$name" 100000 &
+  pids+=($!)
+done
+printf 'Check USB_Process=1\r\nCheck NET_Process=1\r\nCiso Process=1\r\nCisoPlus Process=1\r\nUsb_Systray=1\r\nNet_Systray=1\r\nCiso_Systray=1\r\nCisoPlus_Systray=1\r\n' \
+  | sed -i "/^\[Settings\]/r /dev/stdin" "$QUORVANE_HOME/Opt.ini"
+echo "processes: $(ls -d /proc/[0-9]* | wc -l)"
+idle_run "four process checks on"
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -4,10 +4,14 @@
 #include "ExplorerForms.h"
 #include "FileOpen.h"
 #include "QuitOnSignals.h"
+#include "RecordsForms.h"
 #include "ImagerForms.h"
+#include "SessionBus.h"
+#include "POPstationForms.h"
 #include "SharedForms.h"
 #include "ShellForms.h"
 #include "ShellStartup.h"
+#include "WebForms.h"
 
 #include <QApplication>
 
@@ -16,6 +20,7 @@ int main(int argc, char *argv[])
     // Media through GStreamer (the plugins the program installs), unless the user chose otherwise.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    SessionBus::disableAutolaunch();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     ControlsAccessibility::install();
@@ -27,8 +32,11 @@ int main(int argc, char *argv[])
     registerSharedForms();
     registerShellForms();
     registerCsoForms();
+    registerRecordsForms();
     registerExplorerForms();
     registerImagerForms();
+    registerPOPstationForms();
+    registerWebForms();
     setCommandLineHandler(File_Open);
     if (!startShell(QCoreApplication::arguments().mid(1)))
         return 1;

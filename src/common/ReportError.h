@@ -32,3 +32,14 @@ bool Guarded(const QString &module, const QString &procedure, Body &&body)
         return false;
     }
 }
+
+// A step that goes on after a failure of its own: runs `body`; whatever it throws is dropped and
+// nothing is reported (the "each step goes on" procedures: Load handlers, list building ...).
+template <class Body>
+void SkipOnError(Body &&body)
+{
+    try {
+        std::forward<Body>(body)();
+    } catch (...) {
+    }
+}

@@ -4,9 +4,9 @@
 #include "ArtPalette.h"
 #include "ControlsAccessibility.h"
 #include "FormDrag.h"
+#include "ResourceImage.h"
 #include "WinColor.h"
 
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -30,12 +30,7 @@ void SkinnedForm::showEvent(QShowEvent *event)
 void SkinnedForm::setSkin(const QString &skinResource)
 {
     m_resource = skinResource;
-    QImage picture;
-    if (!skinResource.isEmpty() && AppPaths::hasResource(skinResource)) {
-        QImageReader reader(AppPaths::resource(skinResource));
-        picture = reader.read();
-    }
-    setSkinImage(picture);
+    setSkinImage(skinResource.isEmpty() ? QImage() : ResourceImage::load(skinResource));
 }
 
 void SkinnedForm::setSkinImage(const QImage &picture)

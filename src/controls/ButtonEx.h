@@ -196,6 +196,7 @@ signals:
 protected:
     bool event(QEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
+    void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
@@ -208,8 +209,11 @@ protected:
     void changeEvent(QEvent *e) override;
 
 private:
-    // Drawing (ButtonEx_draw.cpp).
+    // Drawing (ButtonEx_draw.cpp). While the control is hidden, DrawButton settles the state and
+    // a skin's shape and size but leaves the surface: that is rendered when the control is shown
+    // (or painted), once, not at every property set while a window is built.
     void DrawButton(int state);
+    void renderSurface(int state);
     void DrawStandard(QPainter &p, int state, bool focus);
     QPixmap DrawSkin(int state, bool focus);
     void DrawPicture(QPainter &p, int state);
@@ -267,6 +271,8 @@ private:
 
     // What the last DrawButton drew: the surface shows it until the next one.
     QImage m_canvas;
+    bool m_stale = false;  // m_canvas is behind; m_staleState is what to render
+    int m_staleState = 0;
     QPoint m_holderPos;
     QRegion m_mask;
     bool m_masked = false;

@@ -78,6 +78,40 @@ QPixmap ButtonEx::iconForState(int state) const
 
 void ButtonEx::DrawButton(int state)
 {
+    if (isVisible()) {
+        m_stale = false;
+        renderSurface(state);
+        return;
+    }
+    // Hidden: what a drawing decides besides the picture (the state, a skin's shape and size) is
+    // decided now; the picture itself waits until the control is shown.
+    if (m_style == 1)
+        state = m_value == 0 ? Down : (state != Over ? Up : state);
+    if (m_appearance == 2 && m_skinUpSet) {
+        DrawSkin(state, m_hasFocus);
+    } else {
+        if (m_masked) {
+            clearMask();
+            m_masked = false;
+        }
+        if (width() > 0 && height() > 0)
+            m_state = state; // as the standard face records it
+    }
+    m_stale = true;
+    m_staleState = state;
+}
+
+void ButtonEx::showEvent(QShowEvent *e)
+{
+    if (m_stale) {
+        m_stale = false;
+        renderSurface(m_staleState);
+    }
+    QWidget::showEvent(e);
+}
+
+void ButtonEx::renderSurface(int state)
+{
     const bool focus = m_hasFocus;
 
     // A toggle is down whenever its Value is 0; otherwise only "over" survives, all else is up.
@@ -294,6 +328,10 @@ void ButtonEx::DrawCaption(QPainter &p, int state)
 
 void ButtonEx::paintEvent(QPaintEvent *)
 {
+    if (m_stale) { // painted without being shown (a picture taken of a hidden window)
+        m_stale = false;
+        renderSurface(m_staleState);
+    }
     if (m_canvas.isNull())
         return;
     QPainter p(this);

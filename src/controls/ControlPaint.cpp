@@ -1,11 +1,11 @@
 #include "ControlPaint.h"
 
 #include "AppPaths.h"
+#include "ResourceImage.h"
 #include "WinColor.h"
 
 #include <QBitmap>
 #include <QFontMetrics>
-#include <QImageReader>
 #include <QPainter>
 
 namespace ControlPaint {
@@ -187,10 +187,7 @@ QRegion keyRegion(const QImage &image, QRgb key)
 
 QPixmap loadPicture(const QString &relative, bool keyed)
 {
-    if (!AppPaths::hasResource(relative))
-        return QPixmap();
-    QImageReader reader(AppPaths::resource(relative));
-    const QImage img = reader.read();
+    const QImage img = ResourceImage::load(relative);
     if (img.isNull())
         return QPixmap();
     return QPixmap::fromImage(keyed ? keyToAlpha(img, qRgb(255, 0, 255)) : img);

@@ -2,11 +2,11 @@
 
 #include "AppPaths.h"
 #include "ControlsAccessibility.h"
+#include "ResourceImage.h"
 #include "WinColor.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QImageReader>
 #include <QPainter>
 #include <QTimer>
 
@@ -22,7 +22,7 @@ ucFirefoxWait::ucFirefoxWait(QWidget *parent) : QWidget(parent)
 
     m_sampledColor = WinColor::fromQColor(WinColor::toQColor(WinColor::ButtonFace, QApplication::palette()));
     if (AppPaths::hasResource(QLatin1String(StripFile)))
-        m_original = QImageReader(AppPaths::resource(QLatin1String(StripFile))).read().convertToFormat(QImage::Format_RGB32);
+        m_original = ResourceImage::load(QLatin1String(StripFile)).convertToFormat(QImage::Format_RGB32);
     if (m_original.isNull()) {
         // Without the strip the spinner shows its back colour alone.
         m_original = QImage(144, 16, QImage::Format_RGB32);

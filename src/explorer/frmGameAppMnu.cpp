@@ -1,6 +1,7 @@
 #include "frmGameAppMnu.h"
 
 #include "AppPaths.h"
+#include "ResourceImage.h"
 #include "CommonDialog.h"
 #include "ExplorerNames.h"
 #include "Favorites.h"
@@ -79,7 +80,7 @@ QLabel *lamp(QWidget *owner, const char *name, const char *file, const QColor &c
     const QString relative = QStringLiteral("images/") + QLatin1String(file);
     QPixmap picture;
     if (AppPaths::hasResource(relative)) {
-        const QImage image = QImage(AppPaths::resource(relative)).convertToFormat(QImage::Format_RGB32);
+        const QImage image = ResourceImage::load(relative).convertToFormat(QImage::Format_RGB32);
         if (!image.isNull()) {
             picture = QPixmap::fromImage(image);
             picture.setMask(QBitmap::fromImage(image.createMaskFromColor(qRgb(255, 0, 255), Qt::MaskInColor)));

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
 
 namespace {
@@ -49,8 +50,20 @@ QString AppPaths::optIni()
 
 QString AppPaths::resource(const QString &relative)
 {
+    // The program's art is installed with it and does not come and go while it runs: each name
+    // is looked up once per program folder (start-up alone asks for a few hundred).
+    static QHash<QString, QString> found;
+    static QString foundFor;
+    const QString program = programFolder();
+    if (foundFor != program) {
+        found.clear();
+        foundFor = program;
+    }
+    const auto known = found.constFind(relative);
+    if (known != found.constEnd())
+        return *known;
     const QString roots[] = {
-        programFolder(),
+        program,
         executableFolder(),
 #ifdef QUORVANE_INSTALL_DATADIR
         QStringLiteral(QUORVANE_INSTALL_DATADIR),
@@ -59,12 +72,16 @@ QString AppPaths::resource(const QString &relative)
         QStringLiteral(QUORVANE_BUILD_RESOURCES),
 #endif
     };
+    QString path = QDir(program).filePath(relative);
     for (const QString &root : roots) {
         const QString candidate = QDir(root).filePath(relative);
-        if (QFileInfo::exists(candidate))
-            return candidate;
+        if (QFileInfo::exists(candidate)) {
+            path = candidate;
+            break;
+        }
     }
-    return QDir(programFolder()).filePath(relative);
+    found.insert(relative, path);
+    return path;
 }
 
 bool AppPaths::hasResource(const QString &relative)

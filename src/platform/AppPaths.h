@@ -17,6 +17,8 @@ public:
     static QString optIni();
     // The first existing file or folder named `relative` (such as "images/background-main.bmp")
     // among the resource roots; when none exists, the path it would have in the program folder.
+    // Each name is looked up once per program folder: the art does not come and go while the
+    // program runs.
     static QString resource(const QString &relative);
     // True when `resource(relative)` names an existing file.
     static bool hasResource(const QString &relative);

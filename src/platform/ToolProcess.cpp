@@ -121,7 +121,7 @@ bool isOurUsers(qint64 pid)
 
 // Starts `argv[0]` in a new session (and so a new process group) with stdin on /dev/null and
 // stdout and stderr on `logFd`. Returns 0 or the errno of the failure, exec failures included.
-int spawn(const QList<QByteArray> &args, int logFd, pid_t *pid)
+int spawn(const QList<QByteArray> &args, int logFd, pid_t *pid, const QByteArray &workingFolder)
 {
     std::vector<char *> argv;
     for (const QByteArray &a : args)
@@ -137,6 +137,8 @@ int spawn(const QList<QByteArray> &args, int logFd, pid_t *pid)
     posix_spawn_file_actions_adddup2(&actions, logFd, STDERR_FILENO);
     // Nothing else of ours leaks into the tool.
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    if (!workingFolder.isEmpty())
+        posix_spawn_file_actions_addchdir_np(&actions, workingFolder.constData());
 
     // Signals start as a fresh program's: nothing blocked, nothing ignored.
     sigset_t none, all;
@@ -287,7 +289,7 @@ bool ToolProcess::ensureLogDir(AppError *error)
 }
 
 quint64 ToolProcess::start(const QString &program, const QStringList &arguments, Window window,
-                           const QString &commandLine, AppError *error)
+                           const QString &commandLine, AppError *error, const QString &workingFolder)
 {
     const auto fail = [error](const AppError &e) {
         if (error)
@@ -296,7 +298,12 @@ quint64 ToolProcess::start(const QString &program, const QStringList &arguments,
     };
     if (program.isEmpty())
         return fail(AppError::fromNumber(AppError::FileNotFound));
-    QList<QByteArray> args{QFile::encodeName(program)};
+    if (!workingFolder.isEmpty() && !QFileInfo(workingFolder).isDir())
+        return fail(AppError::fromNumber(AppError::PathNotFound));
+    // A program named relative to our folder stays that program in another working folder.
+    const QString path = workingFolder.isEmpty() || !program.contains(QLatin1Char('/'))
+        ? program : QFileInfo(program).absoluteFilePath();
+    QList<QByteArray> args{QFile::encodeName(path)};
     for (const QString &a : arguments)
         args.append(a.toLocal8Bit());
     for (const QByteArray &a : std::as_const(args)) {
@@ -315,7 +322,7 @@ quint64 ToolProcess::start(const QString &program, const QStringList &arguments,
         return fail(AppError{AppError::PathFileAccess, QStringLiteral("Quorvane"),
                              QString::fromLocal8Bit(std::strerror(errno))});
     pid_t pid = 0;
-    const int rc = spawn(args, logFd, &pid);
+    const int rc = spawn(args, logFd, &pid, QFile::encodeName(workingFolder));
     ::close(logFd);
     if (rc != 0) {
         QFile::remove(logPath);
@@ -327,6 +334,7 @@ quint64 ToolProcess::start(const QString &program, const QStringList &arguments,
     e->run.program = program;
     e->run.arguments = arguments;
     e->run.commandLine = commandLine;
+    e->run.workingFolder = workingFolder;
     e->run.pid = pid;
     e->run.window = window;
     e->run.running = true;

@@ -21,7 +21,8 @@ class ToolConsole;
 // path.
 //
 // A tool is started from its program path and an argument list, never through a shell, in the
-// program's own working folder, in a session and process group of its own, with its standard
+// program's own working folder (or the folder the caller names), in a session and process group
+// of its own, with its standard
 // input on /dev/null and its output and errors in a log file. It is our child, but nothing waits
 // for it and it is not tied to us: it goes on running when the program ends.
 //
@@ -46,6 +47,7 @@ public:
         QString program;         // the program path as given: the registry's key
         QStringList arguments;
         QString commandLine;     // the command-line text the caller built; only kept
+        QString workingFolder;   // "" for the program's own
         qint64 pid = 0;          // also the tool's process group and session
         Window window = Window::Hidden;
         bool running = false;
@@ -66,8 +68,11 @@ public:
     // Starts a tool and returns its run id (> 0) at once. On failure returns 0 and, when `error`
     // is given, fills it: 53 (File not found) for an empty or missing program, 70 (Permission
     // denied) for a file that may not be run, 75 for anything else.
+    // `workingFolder`: the folder the tool starts in ("" for the program's own); a folder that
+    // does not exist fails the start with 76 (Path not found).
     quint64 start(const QString &program, const QStringList &arguments, Window window,
-                  const QString &commandLine = QString(), AppError *error = nullptr);
+                  const QString &commandLine = QString(), AppError *error = nullptr,
+                  const QString &workingFolder = QString());
 
     std::optional<Run> run(quint64 id) const;
     // Whether that run is still going; false for an unknown or forgotten id (it has ended).

@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "AppPaths.h"
+#include "ResourceImage.h"
 #include "ReportError.h"
 
 #include <QDir>
@@ -50,7 +51,7 @@ QIcon folderIcon(bool open)
     const QString file = open ? QStringLiteral("icons/folder-open-16.png")
                               : QStringLiteral("icons/folder-closed-16.png");
     if (AppPaths::hasResource(file))
-        return QIcon(AppPaths::resource(file));
+        return ResourceImage::icon(file);
     return QFileIconProvider().icon(QFileIconProvider::Folder);
 }
 

@@ -8,14 +8,15 @@
 #include "TrayIcons.h"
 #include "frmMain.h"
 
-
-#include <QCoreApplication>
-#include <QDateTime>
-#include <QTimer>
+#include <QApplication>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -32,18 +33,20 @@ Hooks &hooks()
     return h;
 }
 
-// QUORVANE_STARTUP_PROBE=1 prints the moment the main window is first painted on screen, its
-// tray icon added ("quorvane-started <ms since the epoch>"), on standard error; "quit" also ends
-// the program then. Used by the start-up benchmark.
+// QUORVANE_STARTUP_PROBE=1 prints "quorvane-started <microseconds since the epoch>" on standard
+// error once the main window has been painted and, when a notification area has taken the main
+// tray icon, the icon too; "quit" also ends the program then. Used by the start-up benchmark,
+// which builds an empty window that reports the same way.
 class StartupProbe : public QObject
 {
 public:
-    StartupProbe(QWidget *main, bool quit) : QObject(main), m_quit(quit) { main->installEventFilter(this); }
+    explicit StartupProbe(bool quit) : QObject(qApp), m_quit(quit) { qApp->installEventFilter(this); }
 
     static void report(bool quit)
     {
-        std::fprintf(stderr, "quorvane-started %lld\n",
-                     static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+        const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::system_clock::now().time_since_epoch());
+        std::fprintf(stderr, "quorvane-started %lld\n", static_cast<long long>(now.count()));
         std::fflush(stderr);
         if (quit)
             QCoreApplication::exit(0);
@@ -52,17 +55,37 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            const bool quit = m_quit;
-            deleteLater();
-            QTimer::singleShot(0, [quit] { report(quit); });
-        }
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        if (w->objectName() == QLatin1String("frmMain"))
+            m_mainPainted = true;
+        else if (isTrayIcon(w))
+            m_trayPainted = true;
+        if (!m_mainPainted || (!m_trayPainted && trayIconWaiting()))
+            return false;
+        qApp->removeEventFilter(this);
+        const bool quit = m_quit;
+        deleteLater();
+        QTimer::singleShot(0, qApp, [quit] { report(quit); });
         return false;
     }
 
 private:
+    // The icon's own window, which Qt shows when an X11 notification area docks it.
+    static bool isTrayIcon(const QWidget *w)
+    {
+        return std::strcmp(w->metaObject()->className(), "QSystemTrayIconSys") == 0;
+    }
+    static bool trayIconWaiting()
+    {
+        const QWidgetList all = QApplication::topLevelWidgets();
+        return std::any_of(all.cbegin(), all.cend(), [](const QWidget *w) { return isTrayIcon(w); });
+    }
+
     bool m_quit;
+    bool m_mainPainted = false;
+    bool m_trayPainted = false;
 };
 
 void startupProbe(frmMain *main)
@@ -72,9 +95,9 @@ void startupProbe(frmMain *main)
         return;
     const bool quit = probe == "quit";
     if (main->isVisible())
-        new StartupProbe(main, quit);
+        new StartupProbe(quit);
     else
-        QTimer::singleShot(0, [quit] { StartupProbe::report(quit); });
+        QTimer::singleShot(0, qApp, [quit] { StartupProbe::report(quit); });
 }
 
 } // namespace
@@ -147,4 +170,7 @@ frmMain *startShell(const QStringList &arguments)
 void shutDownShell()
 {
     Forms::unloadAll();
+    // The tray icons are widgets underneath: they go while the application can still take them
+    // down, not with its last objects.
+    delete &TrayIcons::global();
 }

@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "AppPaths.h"
+#include "ResourceImage.h"
 #include "AppSettings.h"
 #include "ArtPalette.h"
 #include "ButtonEx.h"
@@ -31,7 +32,7 @@ const QString kFavs = QStringLiteral("Favs");
 QIcon rowIcon(const char *file)
 {
     const QString relative = QStringLiteral("icons/") + QLatin1String(file);
-    return AppPaths::hasResource(relative) ? QIcon(AppPaths::resource(relative)) : QIcon();
+    return ResourceImage::icon(relative);
 }
 
 // The list look held by the settings window: colours as colour numbers in two labels, and a

@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "AppPaths.h"
+#include "ResourceImage.h"
 #include "ArtPalette.h"
 #include "ButtonEx.h"
 #include "DirListBox.h"
@@ -13,6 +14,7 @@
 #include "OptionsAccess.h"
 #include "ReportError.h"
 #include "SettingsStore.h"
+#include "SharedLook.h"
 #include "ShellStartup.h"
 #include "frmOptions.h"
 #include "modOntop.h"
@@ -40,6 +42,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <optional>
+
 
 namespace {
 
@@ -61,31 +65,9 @@ QIcon programIcon()
     for (const char *size : {"16", "32", "64"}) {
         const QString file = QStringLiteral("icons/quorvane-%1.png").arg(QLatin1String(size));
         if (AppPaths::hasResource(file))
-            icon.addFile(AppPaths::resource(file));
+            icon.addPixmap(ResourceImage::pixmap(file));
     }
     return icon;
-}
-
-QPalette darkPalette(QPalette p)
-{
-    p.setColor(QPalette::Window, ArtPalette::body());
-    p.setColor(QPalette::WindowText, ArtPalette::text());
-    p.setColor(QPalette::Base, ArtPalette::panel());
-    p.setColor(QPalette::AlternateBase, ArtPalette::body());
-    p.setColor(QPalette::Text, ArtPalette::text());
-    p.setColor(QPalette::Button, ArtPalette::panel());
-    p.setColor(QPalette::ButtonText, ArtPalette::text());
-    p.setColor(QPalette::Highlight, ArtPalette::accent());
-    p.setColor(QPalette::HighlightedText, QColor(Qt::white));
-    p.setColor(QPalette::Light, ArtPalette::border().lighter(130));
-    p.setColor(QPalette::Midlight, ArtPalette::border());
-    p.setColor(QPalette::Mid, ArtPalette::border());
-    p.setColor(QPalette::Dark, ArtPalette::bodyBottom());
-    p.setColor(QPalette::Shadow, QColor(0x10, 0x16, 0x1D));
-    p.setColor(QPalette::PlaceholderText, ArtPalette::textSecondary());
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, role, ArtPalette::textDisabled());
-    return p;
 }
 
 QLineEdit *scratchBox(QWidget *parent, const char *name, const QString &text = QString())
@@ -103,7 +85,7 @@ frmMain::frmMain()
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("PSP Quorvane"));
-    setPalette(darkPalette(palette()));
+    setPalette(DarkPalette(palette()));
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPointSizeF(8);
     setFont(f);
@@ -282,6 +264,9 @@ void frmMain::Form_Load()
     });
     // 4. The splash in the bottom-right corner of the work area.
     step([&] { placeSplash(); });
+    // 5-14 read Opt.ini a hundred times over: from one reading of it, kept while they run (what
+    // they may write lands in the file when they are done).
+    auto settings = std::make_optional<SettingsTransaction>();
     // 5-7. The icon settings and the program icon.
     step([&] { loadIconSettings(); });
     // 8. Every other setting.
@@ -301,6 +286,8 @@ void frmMain::Form_Load()
                 ListLook::setPicture(ListView1, picture);
         }
     });
+    step([&] { settings->commit(); });
+    settings.reset();
     // 15. The window's shape.
     step([&] { reshape(); });
     // 16. The start-up tail.

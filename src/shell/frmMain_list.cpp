@@ -2,6 +2,7 @@
 #include "frmMain.h"
 
 #include "AppPaths.h"
+#include "ResourceImage.h"
 #include "DirListBox.h"
 #include "DriveListBox.h"
 #include "FileHelpers.h"
@@ -47,7 +48,7 @@ QPixmap closedFolderPicture()
 {
     const QString file = QStringLiteral("icons/folder-closed-16.png");
     if (AppPaths::hasResource(file))
-        return QPixmap(AppPaths::resource(file));
+        return ResourceImage::pixmap(file);
     return QFileIconProvider().icon(QFileIconProvider::Folder).pixmap(16, 16);
 }
 

@@ -2,6 +2,7 @@
 
 
 #include "AppPaths.h"
+#include "ResourceImage.h"
 #include "ArtPalette.h"
 #include "Favorites.h"
 #include "FileHelpers.h"
@@ -247,7 +248,7 @@ QIcon frmMenu::bitmap(const QString &file)
     QIcon icon;
     const QString relative = QStringLiteral("menus/") + file;
     if (AppPaths::hasResource(relative)) {
-        const QImage image = QImage(AppPaths::resource(relative)).convertToFormat(QImage::Format_RGB32);
+        const QImage image = ResourceImage::load(relative).convertToFormat(QImage::Format_RGB32);
         if (!image.isNull()) {
             QPixmap pixmap = QPixmap::fromImage(image);
             pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(qRgb(255, 0, 255), Qt::MaskInColor)));

@@ -2,6 +2,7 @@
 // text, and saved as pictures ($QUORVANE_SHOTS, else tests/shots in the build folder) to look at.
 #include "ButtonEx.h"
 #include "CsoTestSupport.h"
+#include "LookTestSupport.h"
 #include "frmCiso.h"
 #include "frmCisoMnu.h"
 
@@ -16,47 +17,12 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+using namespace LookTest;
+
 namespace {
-
-QString shotFolder()
-{
-    QString dir = qEnvironmentVariable("QUORVANE_SHOTS");
-    if (dir.isEmpty())
-        dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../shots");
-    QDir().mkpath(dir);
-    return dir;
-}
-
-// Every visible label and button caption of the window fits its control.
-void expectNothingClipped(QWidget *w, const char *state)
-{
-    for (QLabel *l : w->findChildren<QLabel *>()) {
-        if (!l->isVisibleTo(w) || l->text().isEmpty())
-            continue;
-        const int need = l->fontMetrics().horizontalAdvance(l->text());
-        EXPECT_LE(need, l->width()) << state << ": " << qPrintable(l->objectName()) << " \"" << qPrintable(l->text()) << "\"";
-        EXPECT_LE(l->fontMetrics().height(), l->height() + 2) << state << ": " << qPrintable(l->objectName());
-    }
-    for (ButtonEx *b : w->findChildren<ButtonEx *>()) {
-        if (!b->isVisibleTo(w) || b->Caption().isEmpty())
-            continue;
-        QString text = b->Caption();
-        text.remove(QLatin1Char('&'));
-        EXPECT_LE(b->fontMetrics().horizontalAdvance(text) + 4, b->width())
-            << state << ": " << qPrintable(b->objectName()) << " \"" << qPrintable(text) << "\"";
-    }
-}
 
 class CsoLook : public CsoTest
 {
-protected:
-    void shoot(QWidget *w, const QString &name)
-    {
-        QApplication::processEvents();
-        const QImage shot = w->grab().toImage();
-        ASSERT_FALSE(shot.isNull());
-        EXPECT_TRUE(shot.save(QDir(shotFolder()).filePath(name)));
-    }
 };
 
 } // namespace

@@ -18,8 +18,12 @@ TEST(AppPaths, ResourcesFoundInProgramFolderFirstThenBuiltArt)
     // The built art is found when the program folder has none.
     EXPECT_TRUE(AppPaths::hasResource(QStringLiteral("icons/quorvane-32.png")));
     EXPECT_FALSE(AppPaths::resource(QStringLiteral("icons/quorvane-32.png")).startsWith(home.path()));
-    home.write(QStringLiteral("icons/quorvane-32.png"), "x");
-    EXPECT_EQ(AppPaths::resource(QStringLiteral("icons/quorvane-32.png")), home.file(QStringLiteral("icons/quorvane-32.png")));
+    // A program folder with its own copy: that one (names are looked up once per program folder).
+    {
+        TempHome own;
+        own.write(QStringLiteral("icons/quorvane-32.png"), "x");
+        EXPECT_EQ(AppPaths::resource(QStringLiteral("icons/quorvane-32.png")), own.file(QStringLiteral("icons/quorvane-32.png")));
+    }
     // A missing resource names its place in the program folder.
     EXPECT_EQ(AppPaths::resource(QStringLiteral("images/none.bmp")), home.file(QStringLiteral("images/none.bmp")));
     EXPECT_FALSE(AppPaths::hasResource(QStringLiteral("images/none.bmp")));

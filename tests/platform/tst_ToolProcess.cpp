@@ -324,3 +324,25 @@ TEST(ToolConsole, ALongLogShowsItsEnd)
     EXPECT_TRUE(text.endsWith(QStringLiteral("\nlast\n")));
     EXPECT_FALSE(text.contains(QStringLiteral("\nline 0.")));
 }
+
+TEST_F(ToolProcessTest, StartsInTheFolderTheCallerNames)
+{
+    const QString work = home.file(QStringLiteral("work folder"));
+    QDir().mkpath(work);
+    // A program named relative to our folder is still found from the other folder.
+    const QString program = tool(QStringLiteral("popstation"));
+    const QString relative = QDir::current().relativeFilePath(program);
+    AppError error;
+    const quint64 id = registry->start(relative, {QStringLiteral("x")}, ToolProcess::Window::Hidden, QString(), &error, work);
+    ASSERT_NE(id, 0u) << qPrintable(error.description);
+    pids.append(registry->run(id)->pid);
+    EXPECT_EQ(registry->run(id)->workingFolder, work);
+    ASSERT_TRUE(waitEnded(id));
+    const auto runs = TestTool::readLog(log);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].cwd, QFileInfo(work).canonicalFilePath());
+
+    // A folder that is not there starts nothing.
+    EXPECT_EQ(registry->start(program, {}, ToolProcess::Window::Hidden, QString(), &error, home.file(QStringLiteral("gone"))), 0u);
+    EXPECT_EQ(error.number, AppError::PathNotFound);
+}

@@ -37,4 +37,5 @@ trayer_pid=$!
 unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work"
-timeout 60 "$@"
+# A bus of its own (without a status notifier host), ended with the command.
+timeout 60 dbus-run-session -- "$@"

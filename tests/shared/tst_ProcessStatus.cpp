@@ -120,6 +120,7 @@ TEST_F(ProcessStatusTest, TrayOptionDecidesAddingButAGoneToolAlwaysLosesItsIcon)
     RunningTool again(tools(), QStringLiteral("ciso"));
     status.tick(s);
     EXPECT_FALSE(tray.isShown(TrayInstance::Ciso));
+    EXPECT_EQ(text(WatchedTool::Ciso), QStringLiteral("ON")); // a process made since the last walk
 }
 
 TEST_F(ProcessStatusTest, SwitchingChecksOffAndNothingOn)
@@ -246,4 +247,63 @@ TEST(ProcessWatch, FollowsExecsAndPidsThatWereKernelThreads)
         ASSERT_TRUE(watch.running(names, found));
     } while (!found.contains(QStringLiteral("nethostfs")) && ++walks < 20);
     EXPECT_LE(walks, 16);
+}
+
+TEST(ProcessWatch, ASettledWalkReadsOnlyWhatCanHaveChanged)
+{
+    // A /proc of its own with a loadavg whose last field is the pid given out last.
+    TempHome home;
+    const QString proc = home.file(QStringLiteral("proc"));
+    auto process = [&](const QString &pid, const QString &exe, const QByteArray &argv0) {
+        QDir().mkpath(proc + QLatin1Char('/') + pid);
+        QFile::remove(proc + QLatin1Char('/') + pid + QStringLiteral("/exe"));
+        QFile::link(exe, proc + QLatin1Char('/') + pid + QStringLiteral("/exe"));
+        home.write(QStringLiteral("proc/") + pid + QStringLiteral("/cmdline"), argv0 + '\0');
+        home.write(QStringLiteral("proc/") + pid + QStringLiteral("/stat"), pid.toLatin1() + " (x) S 1 1");
+    };
+    auto newest = [&](int pid) { home.write(QStringLiteral("proc/loadavg"), "0.10 0.20 0.30 1/90 " + QByteArray::number(pid) + "\n"); };
+    process(QStringLiteral("41"), QStringLiteral("/bin/bash"), "bash");
+    process(QStringLiteral("42"), QStringLiteral("/opt/ciso"), "ciso");
+    newest(42);
+    ProcessWatch watch;
+    watch.setProcRoot(proc);
+    const QStringList names{QStringLiteral("ciso.exe"), QStringLiteral("nethostfs")};
+    QSet<QString> found;
+    for (int i = 0; i < 3; ++i) // seen, then settled
+        ASSERT_TRUE(watch.running(names, found));
+    EXPECT_EQ(found, QSet<QString>{QStringLiteral("ciso.exe")});
+
+    // No pid given out since: /proc is not listed again (a folder that appeared unannounced is
+    // not seen), until the newest pid moves.
+    process(QStringLiteral("44"), QStringLiteral("/opt/nethostfs"), "nethostfs");
+    ASSERT_TRUE(watch.running(names, found));
+    EXPECT_FALSE(found.contains(QStringLiteral("nethostfs")));
+    newest(44);
+    ASSERT_TRUE(watch.running(names, found));
+    EXPECT_TRUE(found.contains(QStringLiteral("nethostfs")));
+
+    // A matching tool is read on every walk: one that execs away or ends is gone at once.
+    process(QStringLiteral("42"), QStringLiteral("/bin/sleep"), "sleep");
+    ASSERT_TRUE(watch.running(names, found));
+    EXPECT_FALSE(found.contains(QStringLiteral("ciso.exe")));
+    QDir(proc + QStringLiteral("/44")).removeRecursively();
+    ASSERT_TRUE(watch.running(names, found));
+    EXPECT_TRUE(found.isEmpty());
+
+    // A settled process that execs in place (no new pid) is seen within the re-check round.
+    process(QStringLiteral("41"), QStringLiteral("/opt/ciso"), "ciso");
+    int walks = 0;
+    do {
+        ASSERT_TRUE(watch.running(names, found));
+    } while (!found.contains(QStringLiteral("ciso.exe")) && ++walks < 20);
+    EXPECT_LE(walks, 16);
+
+    // A pid given out again since the last walk is a new process, read at once.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(watch.running(names, found));
+    process(QStringLiteral("41"), QStringLiteral("/bin/bash"), "bash");
+    newest(41 + 1000); // pids went round and gave 41 out again on the way
+    home.write(QStringLiteral("proc/loadavg"), "0.10 0.20 0.30 1/90 45\n");
+    ASSERT_TRUE(watch.running(names, found));
+    EXPECT_FALSE(found.contains(QStringLiteral("ciso.exe")));
 }

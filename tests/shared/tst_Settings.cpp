@@ -224,7 +224,9 @@ TEST_F(Settings, ReactionsRunInTheDesignedOrder)
 
     EXPECT_TRUE(f->Timer1->isActive());
     EXPECT_EQ(f->txtTime->text(), QStringLiteral("30"));
-    EXPECT_FALSE(standIn<QAction>(QStringLiteral("frmWeb"), QStringLiteral("mnuPopUp"))->isChecked());
+    // The browser is not made for its "Pop Ups" tick: the tick waits for it.
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmWeb")));
+    EXPECT_EQ(frmOptions::takeBrowserPopUpTick(), std::optional<bool>(false));
     // The lists: the background from the number, the text colour left as it was.
     for (int n = 1; n <= 5; ++n)
         EXPECT_EQ(ListLook::backColor(ListLook::target(n)), QColor(255, 0, 0)) << n;
@@ -248,7 +250,7 @@ TEST_F(Settings, ReactionsRunInTheDesignedOrder)
     EXPECT_EQ(standIn<QObject>(QStringLiteral("frmPOPstation"), QStringLiteral("File1"))->property("Path").toString(),
               home.file(QStringLiteral("empty-docs")));
     // The windows the loader touches, created in its order (the guide editor by a reaction).
-    EXPECT_EQ(created(), (QStringList{"frmMain", "frmWeb", "frmFavDel", "frmGameApp", "frmRecords", "frmGDIPlus",
+    EXPECT_EQ(created(), (QStringList{"frmMain", "frmFavDel", "frmGameApp", "frmRecords", "frmGDIPlus",
                                       "frmPOPstation", "frmGameAppMnu"}));
 }
 

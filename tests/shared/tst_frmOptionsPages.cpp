@@ -458,6 +458,15 @@ TEST_F(Pages, GuideDefaultsAndThePopUpTick)
     emit f->ButtonEx21->Click();
     EXPECT_EQ(f->txtPop_Up->text(), QStringLiteral("/opt/sounds/pop.wav"));
 
+    // No browser window is made for the tick: the next one made takes it.
+    f->chkPop_Up->setCheckState(Qt::Checked);
+    f->chkPop_Up->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmWeb")));
+    EXPECT_EQ(frmOptions::takeBrowserPopUpTick(), std::optional<bool>(false));
+    EXPECT_EQ(frmOptions::takeBrowserPopUpTick(), std::nullopt);
+    f->chkPop_Up->setCheckState(Qt::Checked);
+    EXPECT_EQ(frmOptions::takeBrowserPopUpTick(), std::optional<bool>(true));
+
     auto *popUps = standIn<QAction>(QStringLiteral("frmWeb"), QStringLiteral("mnuPopUp"));
     f->chkPop_Up->setCheckState(Qt::Unchecked);
     EXPECT_FALSE(popUps->isChecked());

@@ -7,6 +7,7 @@
 //   http.route("/files/a.ocx", {200, bytes});                      // a file
 //   http.route("/files/b.ocx", {404, "Not Found"});                 // an error status
 //   http.route("/files/c.ocx", {200, bytes, LoopbackHttp::Short});  // cut before the end
+//   http.route("/index.html", {200, html, LoopbackHttp::Exact, 0, "text/html"});  // a page
 //   QUrl u = http.url("/files/a.ocx");
 //
 // A path without a route gets `status` and `body`. While `hold` is set, answers wait for
@@ -40,6 +41,7 @@ public:
         QByteArray body;
         Length length = Exact;
         int chunk = 0; // > 0: the body goes out in pieces of this size, one per event-loop turn
+        QByteArray type = "application/octet-stream";
     };
 
     LoopbackHttp()
@@ -117,7 +119,7 @@ private:
     {
         const QByteArray path = m_buffers.value(s).split(' ').value(1);
         const Reply r = m_routes.contains(path) ? m_routes.value(path) : Reply{status, body, Exact, 0};
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + " X\r\nContent-Type: application/octet-stream\r\n";
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + " X\r\nContent-Type: " + r.type + "\r\n";
         if (r.length == Exact)
             head += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
         else if (r.length == Short)

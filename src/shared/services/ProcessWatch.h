@@ -5,22 +5,34 @@
 #include <QString>
 #include <QStringList>
 
+#include <dirent.h>
+
+#include <array>
 #include <unordered_map>
+#include <vector>
 
 // Answers "which of these tools run now?" with one walk of /proc, cheap enough for a check every
 // second. Names match as ProcessTable matches them: the base name of the executable or of argv[0],
 // without regard to case, with or without ".exe"; the whole name, never a part of it, never a
 // window title or a later argument. Zombies do not count.
 //
-// Speed: the executable link of every process is read on each walk; a process's argv[0] is read
-// again only until two walks in a row have found the same one, and again after an exec. A new
-// process may still rewrite its argv[0] while it starts (Wine puts the Windows program's path
-// there), so a first reading is never trusted alone. A settled walk costs one readlink per
-// process. Kernel threads (no executable) are passed over without a look
-// once known, each looked at again every kRecheckWalks walks.
+// Speed: a process's executable link is read when it is first seen, its argv[0] from the next
+// walk on, and both again until two walks in a row have found the same (a new process may exec,
+// and may still rewrite its argv[0] while it starts: Wine puts the Windows program's path there);
+// then on every walk while it matches a name (so a tool that ends or execs away is seen at once),
+// and otherwise once every kRecheckWalks walks (a settled process that execs in place is seen
+// within that round). A kernel thread is not looked at again while its pid lives. Of /proc
+// itself only the pids given out since the last walk are listed (the newest pid is in
+// /proc/loadavg); the other processes are walked from what is known of them. A settled walk so
+// costs a few reads whatever the number of processes.
 class ProcessWatch
 {
 public:
+    ProcessWatch() = default;
+    ~ProcessWatch();
+    ProcessWatch(const ProcessWatch &) = delete;
+    ProcessWatch &operator=(const ProcessWatch &) = delete;
+
     // Fills `found` with the names of `names` (as given) that have a running process. False (and
     // *error) when the process list cannot be read; `found` is then empty.
     bool running(const QStringList &names, QSet<QString> &found, QString *error = nullptr);
@@ -33,16 +45,33 @@ public:
 private:
     struct Known
     {
-        QByteArray exe;       // the executable link as last read
-        QString exeName;      // its normalized base name
-        QString argv0Name;    // normalized base name of argv[0]
-        bool argv0Settled = false; // read the same on two walks in a row
-        quint64 seen = 0;     // the walk that last saw it
-        bool kernel = false;  // no executable: a kernel thread
+        QByteArray exe;        // the executable link as last read
+        QByteArray exeName;    // its normalized base name
+        QByteArray argv0Name;  // normalized base name of argv[0]
+        bool exeSettled = false;   // read the same on two walks in a row
+        bool argv0Settled = false; // likewise
+        bool kernel = false;   // no executable: a kernel thread (or a zombie)
+        bool matched = false;  // matched a name on the last walk
+        bool noted = false;    // on this walk's attention list already
+        quint64 seen = 0;      // the walk that last listed it
     };
+    enum class Read { Done, Gone };
+    Read refresh(int procFd, long pid, Known &k, bool fresh);
+    qint64 newestPid();
+    void close();
+
     static constexpr long kRecheckWalks = 16;
     QByteArray m_root = "/proc";
     QByteArray m_scope;
     std::unordered_map<long, Known> m_known;
+    std::array<std::vector<long>, kRecheckWalks> m_rounds; // known pids by re-check round
+    std::vector<long> m_attention; // known pids to look at on the next walk
+    std::vector<long> m_listed;    // pids listed on this walk
+    QStringList m_names;           // the names asked for on the last walk
     quint64 m_walk = 0;
+    qint64 m_newestPid = -1;
+    DIR *m_dir = nullptr;  // the open /proc
+    int m_loadavg = -1;    // the open loadavg
+    long m_pidPlace = -1;  // a pid's place in the listing of /proc, less the pid
+    bool m_procfs = true;  // the root is the kernel's /proc (not a test's folder)
 };

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QLabel>
+#include <QPalette>
 #include <QString>
 
 // Pieces of the one look that several windows share.
+
+// The palette of a skinned window's controls: the program's dark colours, light text, accent
+// selection, and the disabled text colour.
+QPalette DarkPalette(QPalette base);
 
 // The style sheet of every popup menu: the program's palette, menu pictures on the left.
 QString PopupMenuStyle();

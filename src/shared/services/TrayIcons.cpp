@@ -1,6 +1,7 @@
 #include "TrayIcons.h"
 
 #include "AppPaths.h"
+#include "ResourceImage.h"
 #include "ReportError.h"
 
 #include <QCoreApplication>
@@ -80,7 +81,7 @@ QIcon TrayIcons::builtInIcon(TrayInstance instance)
     for (const char *size : {"16", "32"}) {
         const QString file = base + QLatin1String(size) + QStringLiteral(".png");
         if (AppPaths::hasResource(file))
-            icon.addFile(AppPaths::resource(file));
+            icon.addPixmap(ResourceImage::pixmap(file));
     }
     return icon;
 }

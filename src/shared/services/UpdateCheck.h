@@ -12,8 +12,10 @@ class QLabel;
 class QNetworkAccessManager;
 class QNetworkReply;
 
-// The maker's web server: the version text, the information and forum pages. Host and port are
-// settings ([Settings] "Update Host" and "Update Port" in Opt.ini) with the defaults below.
+// The maker's web server: the version text, the information and forum pages, and the game
+// information pages under /psp/info/ (the browser's home page and its page-not-found page). Host
+// and port are settings ([Settings] "Update Host" and "Update Port" in Opt.ini) with the defaults
+// below.
 struct UpdateServer
 {
     static constexpr const char *kDefaultHost = "www.quorvane.org";
@@ -23,6 +25,8 @@ struct UpdateServer
     static constexpr const char *kVersionPath = "/quorvane/txt/version.txt";
     static constexpr const char *kInfoPath = "/quorvane/txt/info.txt";
     static constexpr const char *kForumPath = "/forum/viewtopic.php?t=186";
+    static constexpr const char *kGameInfoPath = "/psp/info/";
+    static constexpr const char *kNotFoundPage = "404.html";
 
     QString host = QLatin1String(kDefaultHost);
     int port = kDefaultPort;
@@ -34,6 +38,10 @@ struct UpdateServer
     QUrl versionUrl() const { return url(QLatin1String(kVersionPath)); }
     QUrl infoPageUrl() const { return url(QLatin1String(kInfoPath)); }
     QUrl forumPageUrl() const { return url(QLatin1String(kForumPath)); }
+    // The folder of the games' information pages, ".../psp/info/".
+    QUrl gameInfoUrl() const { return url(QLatin1String(kGameInfoPath)); }
+    // The page-not-found page among them.
+    QUrl notFoundPageUrl() const { return url(QLatin1String(kGameInfoPath) + QLatin1String(kNotFoundPage)); }
 };
 
 // The donation page (the hidden label Label3 holds it).

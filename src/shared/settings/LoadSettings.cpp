@@ -88,14 +88,13 @@ void LoadSettings()
     l.load({"NET Port", "USE Port", "NET Password", "USE Password", "NET MaxClient", "USE MaxClient", "USE ReadOnly"});
     // 6.
     l.load({"Hide Quorvane", "Auto Start", "Stay Ontop", "Hide Explore"});
-    // 7. The browser's "Pop Ups" tick follows the box.
+    // 7. The browser's "Pop Ups" tick follows the box; the browser takes it when it is made.
     l.load({"Block Pop_Ups"});
     step([&] {
         const Qt::CheckState state = f->chkPop_Up->checkState();
         if (state == Qt::PartiallyChecked)
             return;
-        if (auto *item = Forms::control<QAction>(QStringLiteral("frmWeb"), QStringLiteral("mnuPopUp")))
-            item->setChecked(state == Qt::Checked);
+        frmOptions::setBrowserPopUpTick(state == Qt::Checked);
     });
     // 8.
     l.load({"Pop_Up Sound Path"});

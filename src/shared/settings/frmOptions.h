@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class ButtonEx;
 class QCheckBox;
@@ -140,6 +141,11 @@ public:
     void ucCounter_Change();
     void ButtonEx21_Click();
     void chkPop_Up_Click();
+    // The browser window's "Pop Ups" tick follows "Block Pop_Ups", but the browser (and its web
+    // engine) is never made for it: a tick set while the browser is absent waits, and the next
+    // browser window takes it when it is made (takeBrowserPopUpTick, once).
+    static void setBrowserPopUpTick(bool on);
+    static std::optional<bool> takeBrowserPopUpTick();
 
     // The shared common dialog of the pickers; the menus and the guide editor borrow it too.
     CommonDialog CDialog1;

@@ -3,6 +3,7 @@
 #include "frmOptions.h"
 
 #include "AppPaths.h"
+#include "ResourceImage.h"
 #include "ArtPalette.h"
 #include "ButtonEx.h"
 #include "ControlPaint.h"
@@ -150,7 +151,7 @@ void textColour(QWidget *w, const QColor &c)
 
 QPixmap resourcePixmap(const QString &relative)
 {
-    return AppPaths::hasResource(relative) ? QPixmap(AppPaths::resource(relative)) : QPixmap();
+    return ResourceImage::pixmap(relative);
 }
 
 // The first of `names` that exists among the resources.

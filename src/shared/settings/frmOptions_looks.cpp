@@ -23,6 +23,8 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include <utility>
+
 namespace {
 
 const QString kModule = QStringLiteral("Options");
@@ -356,6 +358,31 @@ void frmOptions::chkPop_Up_Click()
     const Qt::CheckState state = chkPop_Up->checkState();
     if (state == Qt::PartiallyChecked)
         return;
-    if (auto *item = Forms::control<QAction>(QStringLiteral("frmWeb"), QStringLiteral("mnuPopUp")))
-        item->setChecked(state == Qt::Checked);
+    setBrowserPopUpTick(state == Qt::Checked);
+}
+
+namespace {
+
+std::optional<bool> &pendingPopUpTick()
+{
+    static std::optional<bool> tick;
+    return tick;
+}
+
+} // namespace
+
+void frmOptions::setBrowserPopUpTick(bool on)
+{
+    QObject *web = Forms::existing(QStringLiteral("frmWeb"));
+    if (auto *item = web ? web->findChild<QAction *>(QStringLiteral("mnuPopUp")) : nullptr) {
+        item->setChecked(on);
+        pendingPopUpTick().reset();
+        return;
+    }
+    pendingPopUpTick() = on;
+}
+
+std::optional<bool> frmOptions::takeBrowserPopUpTick()
+{
+    return std::exchange(pendingPopUpTick(), std::nullopt);
 }

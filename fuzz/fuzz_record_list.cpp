@@ -1,0 +1,80 @@
+// The record list file (".lst") in memory: the input read as a list file, then games from the
+// input written and read back. Checked on every input:
+// - every game read writes a line that reads back into the same cells;
+// - a list read and written reads back as the same games, and is written the same way again (one
+//   pass makes it the program's own form: CR LF after each line, seven fields);
+// - games with any text in their cells ("\", CR, LF, quotes, any character) are written one line
+//   each and read back with "\" as "/" and each line break as one blank, nothing else changed.
+#include "FuzzSupport.h"
+#include "RecordList.h"
+
+namespace {
+
+FUZZ_HELPER qsizetype lineEnds(const QByteArray &bytes)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 0; i + 1 < bytes.size(); ++i)
+        if (bytes[i] == '\r' && bytes[i + 1] == '\n')
+            ++n;
+    return n;
+}
+
+GameRecord stored(const GameRecord &g)
+{
+    GameRecord out;
+    for (int c = 0; c < GameRecord::ColumnCount; ++c)
+        out[c] = RecordList::storedField(g[c]);
+    return out;
+}
+
+// A cell's text: the input's, with the characters that matter to a list line mixed in.
+QString cell(FuzzedDataProvider &in)
+{
+    QString s = Fuzz::text(in, {}, 24);
+    static const char *const special[] = {"\\", "\"", "\r", "\n", "\r\n", "\xc3\xa9", "\xe2\x82\xac", "\xe3\x83\x9d"};
+    const int extra = in.ConsumeIntegralInRange<int>(0, 2);
+    for (int i = 0; i < extra; ++i)
+        s.insert(in.ConsumeIntegralInRange<qsizetype>(0, s.size()),
+                 QString::fromUtf8(special[in.ConsumeIntegralInRange<size_t>(0, std::size(special) - 1)]));
+    // Whole characters only, as any text box gives them (an insertion may split a surrogate pair).
+    return QString::fromUtf8(s.toUtf8());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    // The whole input as a list file.
+    const QByteArray file(reinterpret_cast<const char *>(data), qsizetype(size));
+    bool utf8 = false;
+    const QList<GameRecord> read = RecordList::parse(RecordList::decode(file, &utf8));
+    for (const GameRecord &g : read) {
+        const auto back = RecordList::parseLine(RecordList::formatLine(g));
+        FUZZ_CHECK(back.has_value());
+        FUZZ_CHECK(*back == stored(g));
+    }
+    const QByteArray written = RecordList::format(read, utf8);
+    FUZZ_CHECK(lineEnds(written) >= read.size());
+    bool utf8Again = false;
+    const QList<GameRecord> again = RecordList::parse(RecordList::decode(written, &utf8Again));
+    FUZZ_CHECK(again == read);
+    FUZZ_CHECK(RecordList::format(again, utf8Again) == written);
+
+    // Games made from the input, written and read back.
+    FuzzedDataProvider in(data, size);
+    QList<GameRecord> games;
+    const int n = in.ConsumeIntegralInRange<int>(0, 6);
+    for (int i = 0; i < n; ++i) {
+        GameRecord g;
+        for (int c = 0; c < GameRecord::ColumnCount; ++c)
+            g[c] = cell(in);
+        games.append(g);
+    }
+    const QByteArray bytes = RecordList::format(games, in.ConsumeBool());
+    FUZZ_CHECK(lineEnds(bytes) == games.size());
+    const QList<GameRecord> back = RecordList::parse(RecordList::decode(bytes));
+    FUZZ_CHECK(back.size() == games.size());
+    for (qsizetype i = 0; i < games.size(); ++i)
+        FUZZ_CHECK(back.at(i) == stored(games.at(i)));
+    return 0;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+
+// The program's own pictures (skins, button faces, icons below the program folder), decoded once
+// and shared: many windows draw from the same few files. Their format is taken from the file
+// name (our art is BMP and PNG), so reading one loads no image plugin to find out what it is.
+namespace ResourceImage {
+
+// The picture of AppPaths::resource(relative); a null image when it is missing or unreadable.
+// A file changed on disk since it was read is read again.
+QImage load(const QString &relative);
+
+// The same for a file given by its path.
+QImage loadFile(const QString &path);
+
+// An uncompressed 24-bit Windows bitmap (what our art is) decoded from its bytes, as the image
+// reader would; a null image for anything else (the reader's business).
+QImage decodeBitmap(QByteArrayView bytes);
+
+// The picture as a pixmap, and as an icon (null when missing).
+QPixmap pixmap(const QString &relative);
+QIcon icon(const QString &relative);
+
+} // namespace ResourceImage

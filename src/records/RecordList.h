@@ -1,0 +1,104 @@
+#pragma once
+
+#include "AppError.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <optional>
+
+// One game of a record list, by the columns of the records window's games list. Every value is
+// text; a cell that was never set is the empty text.
+struct GameRecord
+{
+    enum Column : int { Title = 0, FileSize = 1, Ext = 2, Genre = 3, Loc = 4, Date = 5, Notes = 6 };
+    static constexpr int ColumnCount = 7;
+
+    std::array<QString, ColumnCount> columns;
+
+    QString &operator[](int column) { return columns[std::size_t(column)]; }
+    const QString &operator[](int column) const { return columns[std::size_t(column)]; }
+    bool operator==(const GameRecord &other) const = default;
+};
+
+// The record list file (".lst"): one game per line, seven fields joined by "\" in the order
+// title, genre, region, date, notes, size, ending; Windows-1252 text with CR LF line ends, as
+// the program has always written it.
+//
+// Reading takes every line the program ever wrote: a line ends at CR LF, a lone CR or a lone LF;
+// an empty line gives no game; a line that starts with a double quote loses its first and its
+// last character; a line of fewer than seven fields gives its title only, and fields past the
+// seventh are ignored.
+//
+// Writing stores every cell so that its line reads back into the same cells: a "\" in a cell is
+// written as "/", a line break inside a cell as one blank, and a line that would start with a
+// double quote is enclosed in a pair of them (which the reader takes off again). A list read and
+// saved without changes is written back byte for byte.
+namespace RecordList {
+
+// The largest list file read (a list of 10,000 games is under 1 MB).
+constexpr qint64 MaxFileSize = 64LL * 1024 * 1024;
+
+// The game of one line (without its line end); nothing for an empty line.
+std::optional<GameRecord> parseLine(QStringView line);
+
+// Every game of a file's text, in file order.
+QList<GameRecord> parse(QStringView text);
+
+// The text of a file's bytes: Windows-1252, or UTF-8 when the bytes are valid UTF-8 and not
+// plain ASCII (*utf8 then true). A UTF-8 byte-order mark is dropped.
+QString decode(const QByteArray &bytes, bool *utf8 = nullptr);
+
+// A cell as it is stored: "\" becomes "/", each line break (CR LF, CR or LF) one blank.
+QString storedField(const QString &cell);
+
+// The line of a game, without its line end.
+QString formatLine(const GameRecord &record);
+
+// The file's bytes: every line followed by CR LF, in Windows-1252; in UTF-8 when `preferUtf8`
+// is set, when a cell holds a character Windows-1252 does not have, or when the Windows-1252
+// bytes would read back as UTF-8 (nothing is lost or changed).
+QByteArray format(const QList<GameRecord> &records, bool preferUtf8 = false);
+
+// Reads a list file. False (and *error) when the file cannot be read or is larger than
+// MaxFileSize; *records is then left empty.
+bool readFile(const QString &path, QList<GameRecord> *records, bool *utf8, AppError *error);
+
+// Replaces the file at `path` with `bytes` as a whole: until the new file is complete the old
+// one stays. False (and *error) when it cannot be written; nothing is changed then.
+bool writeFile(const QString &path, const QByteArray &bytes, AppError *error);
+
+// The counts line of the records window.
+struct Counts
+{
+    int notes = 0;
+    int iso = 0;
+    int cso = 0;
+    int unknown = 0;
+
+    int total() const { return iso + cso + unknown; }
+    // Counts one row by its notes and its ending.
+    void add(const QString &notes, const QString &ext);
+    // "Notes: 3 Files - ISO: 10 - CSO: 5 - Unknown: 2 = 17".
+    QString text() const;
+};
+
+// The row icon of an ending: "cso" and "iso" exactly (lower case), else "Unknown".
+QString iconKey(const QString &ext);
+
+// The locale's short date form with a four-digit year ("M/d/yyyy" in a month/day/year setting).
+QString dateFormat();
+// The date as the games list writes it: the locale's short date with a four-digit year
+// (1/1/1985 in a month/day/year setting).
+QString dateText(const QDate &date);
+// A date cell read back: the locale's short date (two- or four-digit year), the month/day/year
+// form of lists made on Windows, or ISO form; nothing when it is no date in 1601..9999.
+std::optional<QDate> parseDate(const QString &text);
+inline const QDate MinimumDate(1601, 1, 1);
+inline const QDate MaximumDate(9999, 12, 31);
+
+} // namespace RecordList

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the records windows (frmRecords, frmRecordsMnu) with the window registry.
+void registerRecordsForms();

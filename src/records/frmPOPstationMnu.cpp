@@ -1,0 +1,98 @@
+#include "frmPOPstationMnu.h"
+
+#include "CsoUi.h"
+#include "FileListBox.h"
+#include "Forms.h"
+#include "ReportError.h"
+#include "SharedLook.h"
+#include "frmPOPstation.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QMenu>
+
+namespace {
+
+const QString kModule = QStringLiteral("POPStation Mnu");
+
+QMenu *popupMenu(QWidget *owner, const char *name, const QString &caption)
+{
+    auto *m = new QMenu(caption, owner);
+    m->setObjectName(QLatin1String(name));
+    m->setFont(CsoUi::uiFont(9.0));
+    m->setStyleSheet(PopupMenuStyle());
+    return m;
+}
+
+QAction *item(QMenu *menu, const char *name, const QString &caption)
+{
+    auto *a = menu->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    return a;
+}
+
+} // namespace
+
+frmPOPstationMnu::frmPOPstationMnu()
+{
+    setObjectName(QStringLiteral("frmPOPstationMnu"));
+    setAttribute(Qt::WA_DontShowOnScreen);
+
+    mnuMenu = popupMenu(this, "mnuMenu", QStringLiteral("Menu"));
+    mnuPostation = item(mnuMenu, "mnuPostation", QStringLiteral("Popstation"));
+    mnuDocmaker = item(mnuMenu, "mnuDocmaker", QStringLiteral("DocMaker"));
+    mnuMenu->addSeparator()->setObjectName(QStringLiteral("space1"));
+    mnuExit = item(mnuMenu, "mnuExit", QStringLiteral("Exit"));
+
+    mnuFile = popupMenu(this, "mnuFile", QStringLiteral("File"));
+    mnuRefresh = item(mnuFile, "mnuRefresh", QStringLiteral("Refresh"));
+
+    connect(mnuPostation, &QAction::triggered, this, &frmPOPstationMnu::mnuPostation_Click);
+    connect(mnuDocmaker, &QAction::triggered, this, &frmPOPstationMnu::mnuDocmaker_Click);
+    connect(mnuExit, &QAction::triggered, this, &frmPOPstationMnu::mnuExit_Click);
+    connect(mnuRefresh, &QAction::triggered, this, &frmPOPstationMnu::mnuRefresh_Click);
+}
+
+frmPOPstationMnu::~frmPOPstationMnu() = default;
+
+frmPOPstationMnu *frmPOPstationMnu::get()
+{
+    return Forms::get<frmPOPstationMnu>(QStringLiteral("frmPOPstationMnu"));
+}
+
+void frmPOPstationMnu::mnuPostation_Click()
+{
+    Guarded(kModule, QStringLiteral("mnuPostation_Click"), [&] {
+        frmPOPstation *w = frmPOPstation::get();
+        if (w && !w->Frame1->isVisibleTo(w))
+            w->showPage(1);
+    });
+}
+
+void frmPOPstationMnu::mnuDocmaker_Click()
+{
+    Guarded(kModule, QStringLiteral("mnuDocmaker_Click"), [&] {
+        frmPOPstation *w = frmPOPstation::get();
+        if (w && !w->Frame2->isVisibleTo(w))
+            w->showPage(2);
+    });
+}
+
+void frmPOPstationMnu::mnuExit_Click()
+{
+    const QString image = QStringLiteral("frmImage");
+    if (auto *shown = qobject_cast<QWidget *>(Forms::existing(image)); shown && shown->isVisible())
+        Forms::unload(image);
+    Forms::unload(QStringLiteral("frmPOPstation"));
+}
+
+void frmPOPstationMnu::mnuRefresh_Click()
+{
+    frmPOPstation *w = frmPOPstation::existing();
+    if (!w)
+        return;
+    try {
+        w->File1->refresh();
+    } catch (...) {
+    }
+}

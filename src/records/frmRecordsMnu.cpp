@@ -1,0 +1,415 @@
+// The records window's menus and its list and file commands.
+#include "frmRecordsMnu.h"
+
+#include "CsoUi.h"
+#include "FileListBox.h"
+#include "Forms.h"
+#include "Prompts.h"
+#include "ReportError.h"
+#include "SharedLook.h"
+#include "TextHelpers.h"
+#include "frmRecords.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPersistentModelIndex>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kModule = QStringLiteral("Records Mnu");
+
+QMenu *popupMenu(QWidget *owner, const char *name, const char *caption)
+{
+    auto *m = new QMenu(QLatin1String(caption), owner);
+    m->setObjectName(QLatin1String(name));
+    m->setFont(CsoUi::uiFont(9.0));
+    m->setStyleSheet(PopupMenuStyle());
+    return m;
+}
+
+QAction *item(QObject *owner, QMenu *menu, const char *name, const char *caption)
+{
+    auto *a = new QAction(QLatin1String(caption), owner);
+    a->setObjectName(QLatin1String(name));
+    menu->addAction(a);
+    return a;
+}
+
+void separator(QObject *owner, QMenu *menu, const char *name)
+{
+    auto *a = new QAction(owner);
+    a->setObjectName(QLatin1String(name));
+    a->setSeparator(true);
+    menu->addAction(a);
+}
+
+// A command that needs the selected row fails without one, as reading it always did.
+QTreeWidgetItem *requireRow(frmRecords *r)
+{
+    QTreeWidgetItem *row = r ? r->selectedRow() : nullptr;
+    if (!row)
+        raiseError(AppError::ObjectNotSet);
+    return row;
+}
+
+frmRecords *requireRecords(frmRecords *r)
+{
+    if (!r)
+        raiseError(AppError::ObjectNotSet);
+    return r;
+}
+
+} // namespace
+
+frmRecordsMnu::frmRecordsMnu()
+{
+    setObjectName(QStringLiteral("frmRecordsMnu"));
+    setAttribute(Qt::WA_DontShowOnScreen);
+
+    mnuMenu = popupMenu(this, "mnuMenu", "Menu");
+    mnuAddList = item(this, mnuMenu, "mnuAddList", "Add List");
+    mnuClearList = item(this, mnuMenu, "mnuClearList", "Clear List");
+    mnuGrabList = item(this, mnuMenu, "mnuGrabList", "Grab List");
+    mnuSaveList = item(this, mnuMenu, "mnuSaveList", "Save List");
+    separator(this, mnuMenu, "space0");
+    mnuBrackmoor = popupMenu(this, "mnuBrackmoor", "Brackmoor");
+    mnuBrackmoor->menuAction()->setObjectName(QStringLiteral("mnuBrackmoor"));
+    mnuMenu->addMenu(mnuBrackmoor);
+    mnuWeb = item(this, mnuBrackmoor, "mnuWeb", "Game Info");
+    separator(this, mnuMenu, "space1");
+    mnuExit = item(this, mnuMenu, "mnuExit", "Exit");
+
+    mnuHelp = popupMenu(this, "mnuHelp", "Help");
+    mnuAbout = item(this, mnuHelp, "mnuAbout", "About");
+    mnuHelp2 = item(this, mnuHelp, "mnuHelp2", "Help");
+
+    mnuFileList = popupMenu(this, "mnuFileList", "File List");
+    mnuRefreshList = item(this, mnuFileList, "mnuRefreshList", "Refresh List");
+    mnuRenameFile = item(this, mnuFileList, "mnuRenameFile", "ReName File");
+    separator(this, mnuFileList, "space2");
+    mnuDeleteFile = item(this, mnuFileList, "mnuDeleteFile", "Delete File");
+
+    mnuLstMenu = popupMenu(this, "mnuLstMenu", "List");
+    mnuAddGame = item(this, mnuLstMenu, "mnuAddGame", "Add Game");
+    mnuClipBoard = item(this, mnuLstMenu, "mnuClipBoard", "ClipBoard Title");
+    mnuGNotes = item(this, mnuLstMenu, "mnuGNotes", "Game Notes");
+    mnuSearchInfo = item(this, mnuLstMenu, "mnuSearchInfo", "Search Info");
+    mnuSrchBrackmoor = item(this, mnuLstMenu, "mnuSrchBrackmoor", "Brackmoor");
+    separator(this, mnuLstMenu, "space3");
+    mnuDGNotes = item(this, mnuLstMenu, "mnuDGNotes", "Del G-Notes");
+    mnuDelIndex = item(this, mnuLstMenu, "mnuDelIndex", "Delete Index");
+    separator(this, mnuLstMenu, "space4");
+    mnuRemoveDups = item(this, mnuLstMenu, "mnuRemoveDups", "Remove Dups");
+
+    const struct
+    {
+        QAction *action;
+        void (frmRecordsMnu::*handler)();
+    } handlers[] = {
+        {mnuAddList, &frmRecordsMnu::mnuAddList_Click},
+        {mnuClearList, &frmRecordsMnu::mnuClearList_Click},
+        {mnuGrabList, &frmRecordsMnu::mnuGrabList_Click},
+        {mnuSaveList, &frmRecordsMnu::mnuSaveList_Click},
+        {mnuWeb, &frmRecordsMnu::mnuWeb_Click},
+        {mnuExit, &frmRecordsMnu::mnuExit_Click},
+        {mnuAbout, &frmRecordsMnu::mnuAbout_Click},
+        {mnuHelp2, &frmRecordsMnu::mnuHelp2_Click},
+        {mnuRefreshList, &frmRecordsMnu::mnuRefreshList_Click},
+        {mnuRenameFile, &frmRecordsMnu::mnuRenameFile_Click},
+        {mnuDeleteFile, &frmRecordsMnu::mnuDeleteFile_Click},
+        {mnuAddGame, &frmRecordsMnu::mnuAddGame_Click},
+        {mnuClipBoard, &frmRecordsMnu::mnuClipBoard_Click},
+        {mnuGNotes, &frmRecordsMnu::mnuGNotes_Click},
+        {mnuSearchInfo, &frmRecordsMnu::mnuSearchInfo_Click},
+        {mnuSrchBrackmoor, &frmRecordsMnu::mnuSrchBrackmoor_Click},
+        {mnuDGNotes, &frmRecordsMnu::mnuDGNotes_Click},
+        {mnuDelIndex, &frmRecordsMnu::mnuDelIndex_Click},
+        {mnuRemoveDups, &frmRecordsMnu::mnuRemoveDups_Click},
+    };
+    for (const auto &h : handlers)
+        connect(h.action, &QAction::triggered, this, h.handler);
+    for (QMenu *m : {mnuMenu, mnuFileList, mnuLstMenu})
+        connect(m, &QMenu::aboutToShow, this, &frmRecordsMnu::updateItems);
+}
+
+frmRecordsMnu::~frmRecordsMnu() = default;
+
+frmRecordsMnu *frmRecordsMnu::get()
+{
+    return Forms::get<frmRecordsMnu>(QStringLiteral("frmRecordsMnu"));
+}
+
+frmRecordsMnu *frmRecordsMnu::existing()
+{
+    return Forms::existing<frmRecordsMnu>(QStringLiteral("frmRecordsMnu"));
+}
+
+void frmRecordsMnu::Form_Load()
+{
+}
+
+frmRecords *frmRecordsMnu::records() const
+{
+    return frmRecords::get();
+}
+
+bool frmRecordsMnu::refusedWhileLoading(frmRecords *r)
+{
+    if (!r || !r->isLoading())
+        return false;
+    Prompts::MsgBox(QStringLiteral("The list is still being read. Please wait until it is complete."),
+                    Prompts::OKOnly + Prompts::Information, QStringLiteral("Quorvane"), r);
+    return true;
+}
+
+void frmRecordsMnu::updateItems()
+{
+    const frmRecords *r = frmRecords::existing();
+    const bool loading = r && r->isLoading();
+    for (QAction *a : {mnuAddList, mnuClearList, mnuGrabList, mnuSaveList, mnuRefreshList, mnuAddGame, mnuGNotes,
+                       mnuDGNotes, mnuDelIndex, mnuRemoveDups})
+        a->setEnabled(!loading);
+}
+
+// --- "Menu" ---
+
+void frmRecordsMnu::mnuClearList_Click()
+{
+    Guarded(kModule, QStringLiteral("mnuClearList_Click"), [&] {
+        frmRecords *r = requireRecords(records());
+        if (refusedWhileLoading(r))
+            return;
+        // Rows that were never saved are not thrown away unasked.
+        if (r->hasUnsavedChanges()
+            && Prompts::MsgBox(QStringLiteral("The list has changes that are not saved.\r\n\r\nClear it anyway?"),
+                               Prompts::YesNo + Prompts::Exclamation + Prompts::DefaultButton2,
+                               QStringLiteral("Quorvane"), r)
+                != Prompts::Yes)
+            return;
+        r->clearRows();
+        r->resetEditors();
+    });
+}
+
+void frmRecordsMnu::mnuExit_Click()
+{
+    if (frmRecords *r = frmRecords::existing())
+        r->hide();
+}
+
+// --- "Help" ---
+
+void frmRecordsMnu::mnuAbout_Click()
+{
+    Prompts::MsgBox(QStringLiteral("Quorvane Records v2.0"), Prompts::OKOnly + Prompts::Information,
+                    QStringLiteral("Quorvane Records"), frmRecords::existing());
+}
+
+QString frmRecordsMnu::helpText()
+{
+    static const char *const lines[] = {
+        "How to Set Record Information. ",
+        "1. Make sure the Game Title is Checked. ",
+        "2. Change Genre / Location / Date / Add Notes. ",
+        "",
+        "After adding all info for your games, ",
+        "The Records must be saved to retain it's info. ",
+        "",
+        "To put Notes into Game Record, ",
+        "1. Put a check into the Title of the index ",
+        "2. Click the Notes button. ",
+        "Again, The Records must be saved to retain it's info.",
+        "",
+        "Add Games to A List",
+        "1. Open main app window",
+        "2. Browse to where you have the Game files stored.",
+        "3. Make sure the files show on the right hand side.",
+        "4. On game records click File/Add List.",
+        "Again, The Records must be saved to retain it's info.",
+    };
+    QStringList text;
+    for (const char *line : lines)
+        text << QLatin1String(line);
+    return text.join(QStringLiteral("\r\n"));
+}
+
+void frmRecordsMnu::mnuHelp2_Click()
+{
+    Prompts::MsgBox(helpText(), Prompts::OKOnly + Prompts::Question, QStringLiteral("Quorvane: Records"),
+                    frmRecords::existing());
+}
+
+// --- "File List" ---
+
+void frmRecordsMnu::mnuRefreshList_Click()
+{
+    Guarded(kModule, QStringLiteral("mnuRefreshList_Click"), [&] {
+        frmRecords *r = requireRecords(records());
+        if (refusedWhileLoading(r))
+            return;
+        r->clearRows();
+        r->refreshFileList();
+        r->resetEditors();
+    });
+}
+
+void frmRecordsMnu::mnuRenameFile_Click()
+{
+    Guarded(kModule, QStringLiteral("mnuRenameFile_Click"), [&] {
+        frmRecords *r = requireRecords(records());
+        // The file the menu was opened on: the one selected in the list.
+        const QString oldName = r->selectedFileName();
+        if (oldName.isEmpty())
+            raiseError(AppError::FileNotFound);
+        const QString answer = Prompts::InputBox(QStringLiteral("Enter File Name here"), QStringLiteral("Game Title"),
+                                                 oldName, nullptr, r);
+        if (answer.isEmpty() || answer == oldName)
+            return;
+        // The answer is a file name in the record folder, nothing else.
+        if (answer.contains(QLatin1Char('/')) || answer.contains(QLatin1Char('\\')) || answer.contains(QChar(0))
+            || answer == QLatin1String(".") || answer == QLatin1String("..")) {
+            Prompts::MsgBox(QStringLiteral("\"%1\" cannot be the name of a list.\r\n\r\n"
+                                           "A name cannot contain \"/\" or \"\\\", and cannot be \".\" or \"..\".")
+                                .arg(answer),
+                            Prompts::OKOnly + Prompts::Exclamation, QStringLiteral("Quorvane"), r);
+            return;
+        }
+        const QDir folder(frmRecords::recordFolder());
+        const QString oldPath = folder.filePath(oldName);
+        const QString newPath = folder.filePath(answer);
+        const QFileInfo target(newPath);
+        if (target.exists() || target.isSymLink()) {
+            Prompts::MsgBox(QStringLiteral("There is already a file named \"%1\" in the record folder.\r\n\r\n"
+                                           "Choose another name.")
+                                .arg(answer),
+                            Prompts::OKOnly + Prompts::Exclamation, QStringLiteral("Quorvane"), r);
+            return;
+        }
+        if (!QFileInfo::exists(oldPath))
+            raiseError(AppError::FileNotFound, QStringLiteral("Quorvane"),
+                       AppError::describe(AppError::FileNotFound) + QStringLiteral(": ") + oldPath);
+        // Never replaces a file that appeared meanwhile.
+        if (!QFile::rename(oldPath, newPath))
+            raiseError(AppError::PathFileAccess, QStringLiteral("Quorvane"),
+                       AppError::describe(AppError::PathFileAccess) + QStringLiteral(": ") + newPath);
+        // The window follows the new name.
+        if (QDir::cleanPath(r->lblList->text()) == QDir::cleanPath(oldPath))
+            r->lblList->setText(newPath);
+        r->refreshFileList();
+        const QList<QListWidgetItem *> found = r->File1->findItems(answer, Qt::MatchExactly);
+        if (!found.isEmpty())
+            r->selectFileQuietly(found.front());
+    });
+}
+
+void frmRecordsMnu::mnuDeleteFile_Click()
+{
+    Guarded(kModule, QStringLiteral("mnuDeleteFile_Click"), [&] {
+        frmRecords *r = requireRecords(records());
+        const QString name = r->selectedFileName();
+        if (Prompts::MsgBox(QStringLiteral("Delete this File?\r\n\r\n") + name + QStringLiteral("\r\n\r\nYes or No!"),
+                            Prompts::YesNo + Prompts::Critical, QStringLiteral("Quorvane"), r)
+            != Prompts::Yes)
+            return;
+        const QString path = QDir(frmRecords::recordFolder()).filePath(name);
+        const QFileInfo info(path);
+        if (name.isEmpty() || (!info.exists() && !info.isSymLink()) || info.isDir())
+            raiseError(AppError::FileNotFound, QStringLiteral("Quorvane"),
+                       AppError::describe(AppError::FileNotFound) + QStringLiteral(": ") + path);
+        // Read-only lists go too.
+        if (!QFile::remove(path))
+            raiseError(AppError::PermissionDenied, QStringLiteral("Quorvane"),
+                       AppError::describe(AppError::PermissionDenied) + QStringLiteral(": ") + path);
+        r->refreshFileList();
+        r->resetEditors();
+        Prompts::MsgBox(QStringLiteral("File deleted succesfully"), Prompts::OKOnly + Prompts::Information,
+                        QStringLiteral("Quorvane"), r);
+    });
+}
+
+// --- "List" ---
+
+void frmRecordsMnu::mnuClipBoard_Click()
+{
+    Guarded(kModule, QStringLiteral("mnuClipBoard_Click"), [&] {
+        // Without a selected row the clipboard keeps what it holds.
+        const QTreeWidgetItem *row = requireRow(records());
+        QGuiApplication::clipboard()->setText(row->text(GameRecord::Title));
+    });
+}
+
+void frmRecordsMnu::mnuGNotes_Click()
+{
+    Guarded(kModule, QStringLiteral("mnuGNotes_Click"), [&] {
+        frmRecords *r = records();
+        QTreeWidgetItem *row = requireRow(r);
+        if (refusedWhileLoading(r))
+            return;
+        const QPersistentModelIndex asked(r->ListView1->currentIndex());
+        const QString answer = Prompts::InputBox(QStringLiteral("Enter Game Notes here"), QStringLiteral("Game Notes"),
+                                                 row->text(GameRecord::Notes), nullptr, r);
+        if (answer.isEmpty())
+            return;
+        if (!asked.isValid() || r->ListView1->currentIndex() != QModelIndex(asked))
+            raiseError(AppError::ObjectNotSet);
+        row = r->selectedRow();
+        row->setText(GameRecord::Notes, Replace(answer, QStringLiteral("\\"), QStringLiteral("/")));
+        r->setModified(true);
+    });
+}
+
+void frmRecordsMnu::mnuDGNotes_Click()
+{
+    Guarded(kModule, QStringLiteral("mnuDGNotes_Click"), [&] {
+        frmRecords *r = requireRecords(records());
+        if (const QTreeWidgetItem *row = r->selectedRow(); row && !row->isSelected())
+            return;
+        if (refusedWhileLoading(r))
+            return;
+        if (Prompts::MsgBox(QStringLiteral("Delete Game Notes\r\nYes or No!"), Prompts::YesNo + Prompts::Exclamation,
+                            QStringLiteral("Quorvane"), r)
+            != Prompts::Yes)
+            return;
+        QTreeWidgetItem *row = requireRow(r);
+        row->setSelected(false);
+        row->setText(GameRecord::Notes, QString());
+        r->txtNotes->clear();
+        r->setModified(true);
+    });
+}
+
+void frmRecordsMnu::mnuDelIndex_Click()
+{
+    Guarded(kModule, QStringLiteral("mnuDelIndex_Click"), [&] {
+        frmRecords *r = requireRecords(records());
+        if (refusedWhileLoading(r))
+            return;
+        if (Prompts::MsgBox(QStringLiteral("Delete\r\nYes or No!"), Prompts::YesNo + Prompts::Exclamation,
+                            QStringLiteral("Quorvane"), r)
+            != Prompts::Yes)
+            return;
+        QTreeWidgetItem *row = requireRow(r);
+        delete r->ListView1->takeTopLevelItem(r->ListView1->indexOfTopLevelItem(row));
+        r->resetEditors();
+        r->setModified(true);
+    });
+}
+
+void frmRecordsMnu::mnuRemoveDups_Click()
+{
+    frmRecords *r = records();
+    if (!r || refusedWhileLoading(r))
+        return;
+    const int before = r->rowCount();
+    RemoveDuplicates(r->ListView1);
+    if (frmRecords::existing() == r && r->rowCount() != before)
+        r->setModified(true);
+}

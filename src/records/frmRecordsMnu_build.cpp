@@ -1,0 +1,150 @@
+// The commands that build and save the records window's list: Add List, Grab List, Add Game and
+// Save List.
+#include "frmRecordsMnu.h"
+
+#include "CommonDialog.h"
+#include "DirListBox.h"
+#include "FileHelpers.h"
+#include "FileListBox.h"
+#include "Prompts.h"
+#include "ReportError.h"
+#include "TextHelpers.h"
+#include "frmCiso.h"
+#include "frmMain.h"
+#include "frmRecords.h"
+#include "MainAccess.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kModule = QStringLiteral("Records Mnu");
+
+// The main window's game files: its hidden file list (nullptr without a main window).
+FileListBox *mainFiles()
+{
+    frmMain *main = MainAccess::form();
+    return main ? main->File1 : nullptr;
+}
+
+} // namespace
+
+void frmRecordsMnu::addFolderFiles(frmRecords *r)
+{
+    // Errors are ignored: each step that fails is skipped.
+    SkipOnError([&] {
+        if (QTreeWidgetItem *row = r->selectedRow())
+            row->setSelected(false);
+    });
+    SkipOnError([&] { r->resetEditors(); });
+    FileListBox *files = mainFiles();
+    const QDir folder(MainAccess::folder());
+    QList<GameRecord> rows;
+    QStringList icons;
+    for (int i = 0; files && i < files->count(); ++i) {
+        SkipOnError([&] {
+            const QString name = files->list(i);
+            GameRecord g;
+            // The name less its dot and three-letter ending.
+            g[GameRecord::Title] = name.left(std::max<qsizetype>(0, name.size() - 4));
+            g[GameRecord::FileSize] = FileSize(folder.filePath(name));
+            g[GameRecord::Ext] = FileExtension(name).toLower();
+            rows.append(g);
+            icons.append(RecordList::iconKey(g[GameRecord::Ext]));
+        });
+    }
+    if (rows.isEmpty())
+        return;
+    r->appendRows(rows, icons);
+    r->setModified(true);
+}
+
+void frmRecordsMnu::mnuAddList_Click()
+{
+    frmRecords *r = records();
+    const FileListBox *files = mainFiles();
+    if (!r || !files || files->count() == 0 || refusedWhileLoading(r))
+        return;
+    addFolderFiles(r);
+}
+
+void frmRecordsMnu::mnuGrabList_Click()
+{
+    frmRecords *r = records();
+    const FileListBox *files = mainFiles();
+    if (!r || !files || files->count() == 0 || refusedWhileLoading(r))
+        return;
+    SkipOnError([&] { r->clearRows(); });
+    SkipOnError([&] { r->refreshFileList(); });
+    addFolderFiles(r);
+}
+
+void frmRecordsMnu::mnuAddGame_Click()
+{
+    Guarded(kModule, QStringLiteral("mnuAddGame_Click"), [&] {
+        frmRecords *r = records();
+        if (!r)
+            raiseError(AppError::ObjectNotSet);
+        if (refusedWhileLoading(r))
+            return;
+        r->resetEditors();
+        const QString answer = Prompts::InputBox(QStringLiteral("Enter Game Title here"), QStringLiteral("Game Title"),
+                                                 QString(), nullptr, r);
+        if (answer.isEmpty())
+            return;
+        GameRecord g;
+        g[GameRecord::Title] = Replace(answer, QStringLiteral("\\"), QStringLiteral("/"));
+        r->appendRows({g}, {QString()});
+        r->setModified(true);
+    });
+}
+
+void frmRecordsMnu::mnuSaveList_Click()
+{
+    Guarded(kModule, QStringLiteral("mnuSaveList_Click"), [&] {
+        frmRecords *r = records();
+        if (!r)
+            raiseError(AppError::ObjectNotSet);
+        if (refusedWhileLoading(r))
+            return;
+        // 1. The compressor window's dialog, borrowed: what is not set here stays as its last
+        // user left it. It opens over the records window.
+        frmCiso *ciso = frmCiso::get();
+        if (!ciso)
+            raiseError(AppError::ObjectNotSet);
+        QPointer<frmCiso> guard(ciso);
+        CommonDialog &dlg = ciso->cdlg;
+        QDir().mkpath(frmRecords::recordFolder());
+        dlg.CancelError = false;
+        dlg.FileName = r->selectedFileName();
+        dlg.DialogTitle = QStringLiteral("Save Game Record <> *.lst");
+        dlg.Filter = QStringLiteral("Game Record (*.lst)|*.lst");
+        dlg.InitDir = frmRecords::recordFolder();
+        QWidget *owner = dlg.owner();
+        dlg.setOwner(r);
+        // 2.
+        dlg.ShowSave();
+        if (!guard)
+            raiseError(AppError::ObjectNotSet);
+        dlg.setOwner(owner);
+        const QString path = dlg.FileName;
+        const QString name = dlg.FileTitle;
+        if (path.isEmpty())
+            return;
+        // 3.
+        if (Prompts::MsgBox(QStringLiteral("    Save this File?    \r\n\r\n") + name,
+                            Prompts::YesNo + Prompts::Question, QStringLiteral("Quorvane"), r)
+            != Prompts::Yes)
+            return;
+        // 4-6. The file is replaced whole; a failure leaves it and the list as they were.
+        AppError error;
+        if (!RecordList::writeFile(path, RecordList::format(r->records(), r->listIsUtf8()), &error))
+            throw AppException(error);
+        // 7.
+        r->clearRows();
+        r->refreshFileList();
+        r->resetEditors();
+    });
+}

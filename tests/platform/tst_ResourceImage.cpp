@@ -1,0 +1,86 @@
+#include "AppPaths.h"
+#include "ResourceImage.h"
+#include "TestSupport.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+
+#include <cstring>
+
+namespace {
+
+QImage viaReader(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    return reader.read();
+}
+
+QByteArray bmpOf(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "bmp").write(image);
+    return bytes;
+}
+
+} // namespace
+
+TEST(ResourceImage, BitmapsComeOutAsTheImageReaderReadsThem)
+{
+    // Every bitmap of the program's art.
+    const QDir images(AppPaths::resource(QStringLiteral("images")));
+    const QStringList files = images.entryList({QStringLiteral("*.bmp")}, QDir::Files);
+    ASSERT_GT(files.size(), 20);
+    for (const QString &name : files) {
+        QFile f(images.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        const QImage fast = ResourceImage::decodeBitmap(bytes);
+        ASSERT_FALSE(fast.isNull()) << name.toStdString();
+        EXPECT_EQ(fast, viaReader(bytes)) << name.toStdString();
+    }
+
+    // Odd widths (padded rows) and a top-down bitmap (negative height).
+    QImage odd(7, 3, QImage::Format_RGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 7; ++x)
+            odd.setPixel(x, y, qRgb(x * 30, y * 80, 255 - x));
+    QByteArray bytes = bmpOf(odd);
+    ASSERT_EQ(bytes.at(28), 24);
+    EXPECT_EQ(ResourceImage::decodeBitmap(bytes), odd);
+    QByteArray topDown = bytes;
+    const qint32 minusThree = -3;
+    std::memcpy(topDown.data() + 22, &minusThree, 4);
+    EXPECT_EQ(ResourceImage::decodeBitmap(topDown), viaReader(topDown));
+    EXPECT_EQ(ResourceImage::decodeBitmap(topDown), odd.mirrored());
+
+    // What is not a whole 24-bit bitmap is left to the reader: a null image, never a partial one.
+    EXPECT_TRUE(ResourceImage::decodeBitmap(bytes.left(bytes.size() - 1)).isNull());
+    EXPECT_TRUE(ResourceImage::decodeBitmap(bytes.left(40)).isNull());
+    EXPECT_TRUE(ResourceImage::decodeBitmap(QByteArray()).isNull());
+    QByteArray indexed = bmpOf(odd.convertToFormat(QImage::Format_Indexed8));
+    EXPECT_TRUE(ResourceImage::decodeBitmap(indexed).isNull());
+}
+
+TEST(ResourceImage, APictureIsReadOnceAndAgainWhenItChanges)
+{
+    TempHome home;
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    home.write(QStringLiteral("images/x.bmp"), bmpOf(red));
+    const QImage first = ResourceImage::load(QStringLiteral("images/x.bmp"));
+    EXPECT_EQ(first, red);
+    EXPECT_EQ(ResourceImage::load(QStringLiteral("images/x.bmp")).cacheKey(), first.cacheKey()); // shared
+    QImage blue(5, 4, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    home.write(QStringLiteral("images/x.bmp"), bmpOf(blue)); // another size
+    EXPECT_EQ(ResourceImage::load(QStringLiteral("images/x.bmp")), blue);
+    EXPECT_TRUE(ResourceImage::load(QStringLiteral("images/none.bmp")).isNull());
+}

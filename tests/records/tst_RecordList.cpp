@@ -1,0 +1,209 @@
+// The record list file: reading every line the program ever wrote, writing lines that read back
+// into the same cells, the encodings, whole-file saving, and the counts, icons and dates.
+#include "ReadOnlyFolder.h"
+#include "RecordList.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+GameRecord game(const char *title, const char *size = "", const char *ext = "", const char *genre = "",
+                const char *loc = "", const char *date = "", const char *notes = "")
+{
+    GameRecord g;
+    const char *values[] = {title, size, ext, genre, loc, date, notes};
+    for (int c = 0; c < GameRecord::ColumnCount; ++c)
+        g[c] = QString::fromUtf8(values[c]);
+    return g;
+}
+
+std::string show(const std::optional<GameRecord> &g)
+{
+    if (!g)
+        return "(no row)";
+    QStringList cells;
+    for (const QString &c : g->columns)
+        cells << c;
+    return cells.join(QLatin1Char('|')).toStdString();
+}
+
+} // namespace
+
+TEST(RecordListRead, EachLineGivesItsCells)
+{
+    const struct
+    {
+        const char *line;
+        std::optional<GameRecord> row;
+    } cases[] = {
+        // Seven fields in file order (title, genre, region, date, notes, size, ending).
+        {"Ridge Racer\\Racing\\NTSC\\1/1/2005\\\\1.20 GB\\iso",
+         game("Ridge Racer", "1.20 GB", "iso", "Racing", "NTSC", "1/1/2005", "")},
+        {"Lumines\\Puzzle\\EUR\\3/15/2006\\Beaten\\300.00 MB\\cso",
+         game("Lumines", "300.00 MB", "cso", "Puzzle", "EUR", "3/15/2006", "Beaten")},
+        // A title only, as the writer writes it.
+        {"Wipeout\\\\\\\\\\\\", game("Wipeout")},
+        // Six fields: everything but the ending.
+        {"A\\g\\r\\d\\n\\s", game("A", "s", "", "g", "r", "d", "n")},
+        // Fewer than six: the title only.
+        {"A\\g\\r\\d\\n", game("A")},
+        {"A\\Action\\NTSC\\1/1/2005", game("A")},
+        // Nine: the first seven count.
+        {"A\\g\\r\\d\\n\\s\\e\\x\\y", game("A", "s", "e", "g", "r", "d", "n")},
+        // A quoted line reads as the same line without the quotes.
+        {"\"Ridge Racer\\Racing\\NTSC\\1/1/2005\\\\1.20 GB\\iso\"",
+         game("Ridge Racer", "1.20 GB", "iso", "Racing", "NTSC", "1/1/2005", "")},
+        // A leading quote without a closing one still loses the first and the last character.
+        {"\"Ridge Racer\\Racing\\NTSC\\1/1/2005\\\\1.20 GB\\iso", game("Ridge Racer", "1.20 GB", "is", "Racing", "NTSC", "1/1/2005", "")},
+        // One character: a row with that title; two quotes: a row with an empty title.
+        {"x", game("x")},
+        {"\"", game("\"")},
+        {"\"\"", game("")},
+        {"", std::nullopt},
+        // Windows-1252 text as read from a file: kept as it is.
+        {"Pok\u00e9mon \u20ac\\\\\\\\\\\\", game("Pok\u00e9mon \u20ac")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(show(RecordList::parseLine(QString::fromUtf8(c.line))), show(c.row)) << c.line;
+}
+
+TEST(RecordListRead, LinesEndAtCrLfLoneCrAndLoneLfAndEmptyLinesGiveNoRow)
+{
+    const QList<GameRecord> rows =
+        RecordList::parse(QStringLiteral("A\\\\\\\\\\\\\r\nB\rC\n\r\n\r\rD\\g\\r\\d\\n\\s\\iso"));
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0][GameRecord::Title], QStringLiteral("A"));
+    EXPECT_EQ(rows[1][GameRecord::Title], QStringLiteral("B"));
+    EXPECT_EQ(rows[2][GameRecord::Title], QStringLiteral("C"));
+    // The last line needs no line end.
+    EXPECT_EQ(rows[3][GameRecord::Ext], QStringLiteral("iso"));
+    EXPECT_TRUE(RecordList::parse(QString()).isEmpty());
+    EXPECT_TRUE(RecordList::parse(QStringLiteral("\r\n\r\n")).isEmpty());
+}
+
+TEST(RecordListWrite, CellsThatWouldBreakTheirLineReadBackIntoTheSameCells)
+{
+    const GameRecord ridge = game("Ridge Racer", "1.20 GB", "iso", "Racing", "NTSC", "1/1/2005", "");
+    EXPECT_EQ(RecordList::formatLine(ridge), QStringLiteral("Ridge Racer\\Racing\\NTSC\\1/1/2005\\\\1.20 GB\\iso"));
+    EXPECT_EQ(RecordList::formatLine(game("Wipeout")), QStringLiteral("Wipeout\\\\\\\\\\\\"));
+
+    // "\" inside a cell is stored as "/", a line break as one blank; a line that would begin with
+    // a quote is enclosed in quotes, which the reader takes off.
+    const GameRecord awkward = game("\"Heroes\" Edition", "1 KB", "iso", "Action\\RPG", "EU\\US", "1/1/2005",
+                                    "line one\r\nline two\rthree\nfour");
+    const GameRecord stored = game("\"Heroes\" Edition", "1 KB", "iso", "Action/RPG", "EU/US", "1/1/2005",
+                                   "line one line two three four");
+    const QString line = RecordList::formatLine(awkward);
+    EXPECT_FALSE(line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n')));
+    EXPECT_EQ(show(RecordList::parseLine(line)), show(stored));
+    const QByteArray bytes = RecordList::format({awkward, ridge});
+    const QList<GameRecord> back = RecordList::parse(RecordList::decode(bytes));
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_EQ(back[0], stored);
+    EXPECT_EQ(back[1], ridge);
+    EXPECT_TRUE(bytes.endsWith("\\iso\r\n"));
+}
+
+TEST(RecordListWrite, ListsMadeOnWindowsAreSavedBackByteForByte)
+{
+    // Windows-1252: é is one byte, € is 0x80; CR LF after every line.
+    const QByteArray windows = "Pok\xe9mon Blue\\RPG\\JAP\\12/24/2007\\Caf\xe9 \x80 notes\\1.20 GB\\iso\r\n"
+                               "Ridge Racer\\Racing\\NTSC\\1/1/2005\\\\300.00 MB\\cso\r\n"
+                               "Wipeout\\\\\\\\\\\\\r\n";
+    bool utf8 = true;
+    const QList<GameRecord> rows = RecordList::parse(RecordList::decode(windows, &utf8));
+    EXPECT_FALSE(utf8);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0][GameRecord::Title], QString::fromUtf8("Pok\u00e9mon Blue"));
+    EXPECT_EQ(rows[0][GameRecord::Notes], QString::fromUtf8("Caf\u00e9 \u20ac notes"));
+    EXPECT_EQ(RecordList::format(rows, utf8), windows);
+
+    // A list in UTF-8 stays UTF-8; a character Windows-1252 lacks makes a list UTF-8 rather
+    // than lose it.
+    const QByteArray unicode = QStringLiteral("Pok\u00e9mon \u30dd\u30b1\\\\\\\\\\\\\r\n").toUtf8();
+    const QList<GameRecord> wide = RecordList::parse(RecordList::decode(unicode, &utf8));
+    EXPECT_TRUE(utf8);
+    EXPECT_EQ(RecordList::format(wide, utf8), unicode);
+    EXPECT_EQ(RecordList::format(wide, false), unicode);
+    // Text whose Windows-1252 bytes would read as UTF-8 is written in UTF-8, so it reads back.
+    const QList<GameRecord> lookalike{game("\u00c3\u00a9t\u00c3\u00a9"), game("\u00ef\u00bb\u00bfBOM")};
+    EXPECT_EQ(RecordList::parse(RecordList::decode(RecordList::format(lookalike))), lookalike);
+    // A first title that starts with U+FEFF keeps it.
+    const QList<GameRecord> marked{game("\ufeffMarked \u30dd")};
+    EXPECT_EQ(RecordList::parse(RecordList::decode(RecordList::format(marked))), marked);
+    const QByteArray accented = QStringLiteral("Pok\u00e9mon\\\\\\\\\\\\\r\n").toUtf8();
+    EXPECT_EQ(RecordList::format(RecordList::parse(RecordList::decode(accented, &utf8)), utf8), accented);
+}
+
+TEST(RecordListFile, SavingReplacesTheWholeFileOrNothing)
+{
+    TempHome home;
+    const QString path = home.write(QStringLiteral("Game Record/games.lst"), "old\\\\\\\\\\\\\r\n");
+    AppError error;
+    const QByteArray bytes = RecordList::format({game("new")});
+    ASSERT_TRUE(RecordList::writeFile(path, bytes, &error));
+    EXPECT_EQ(home.read(QStringLiteral("Game Record/games.lst")), bytes);
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(home.file(QStringLiteral("Game Record"))).entryList(QDir::Files), QStringList{"games.lst"});
+
+    // A folder that may not be written: the old file stays, whole.
+    {
+        ReadOnlyFolder locked(home.file(QStringLiteral("Game Record")));
+        if (locked.ok()) {
+            EXPECT_FALSE(RecordList::writeFile(path, RecordList::format({game("newer")}), &error));
+            EXPECT_EQ(home.read(QStringLiteral("Game Record/games.lst")), bytes);
+        }
+    }
+    // A folder in the file's place cannot be written over.
+    EXPECT_FALSE(RecordList::writeFile(home.file(QStringLiteral("Game Record")), bytes, &error));
+    EXPECT_EQ(error.number, AppError::PathFileAccess);
+}
+
+TEST(RecordListFile, ReadingFailsCleanlyOnMissingAndOversizedFiles)
+{
+    TempHome home;
+    QList<GameRecord> rows{game("left over")};
+    bool utf8 = false;
+    AppError error;
+    EXPECT_FALSE(RecordList::readFile(home.file(QStringLiteral("none.lst")), &rows, &utf8, &error));
+    EXPECT_EQ(error.number, AppError::FileNotFound);
+    EXPECT_TRUE(rows.isEmpty());
+
+    const QString big = home.write(QStringLiteral("big.lst"), "");
+    QFile f(big);
+    ASSERT_TRUE(f.resize(RecordList::MaxFileSize + 1)); // sparse: no time, no space
+    EXPECT_FALSE(RecordList::readFile(big, &rows, &utf8, &error));
+    EXPECT_EQ(error.number, AppError::OutOfMemory);
+
+    const QString ok = home.write(QStringLiteral("ok.lst"), "A\r\nB\\\\\\\\\\\\\r\n");
+    ASSERT_TRUE(RecordList::readFile(ok, &rows, &utf8, &error));
+    EXPECT_EQ(rows.size(), 2);
+}
+
+TEST(RecordRows, CountsIconsAndDates)
+{
+    RecordList::Counts counts;
+    for (int i = 0; i < 10; ++i)
+        counts.add(i < 2 ? QStringLiteral("note") : QString(), QStringLiteral("iso"));
+    for (int i = 0; i < 5; ++i)
+        counts.add(i == 0 ? QStringLiteral("note") : QString(), QStringLiteral("cso"));
+    counts.add(QString(), QStringLiteral("ISO"));
+    counts.add(QString(), QString());
+    EXPECT_EQ(counts.text(), QStringLiteral("Notes: 3 Files - ISO: 10 - CSO: 5 - Unknown: 2 = 17"));
+
+    EXPECT_EQ(RecordList::iconKey(QStringLiteral("iso")), QStringLiteral("iso"));
+    EXPECT_EQ(RecordList::iconKey(QStringLiteral("cso")), QStringLiteral("cso"));
+    EXPECT_EQ(RecordList::iconKey(QStringLiteral("ISO")), QStringLiteral("Unknown"));
+    EXPECT_EQ(RecordList::iconKey(QStringLiteral("mp4")), QStringLiteral("Unknown"));
+
+    // The test programs run in a month/day/year setting.
+    EXPECT_EQ(RecordList::dateText(QDate(1985, 1, 1)), QStringLiteral("1/1/1985"));
+    EXPECT_EQ(RecordList::dateText(QDate(2007, 12, 24)), QStringLiteral("12/24/2007"));
+    EXPECT_EQ(RecordList::parseDate(QStringLiteral("3/15/2006")), QDate(2006, 3, 15));
+    EXPECT_EQ(RecordList::parseDate(QStringLiteral("2006-03-15")), QDate(2006, 3, 15));
+    for (const char *bad : {"", "soon", "13/45/2006", "1/1/1500"})
+        EXPECT_FALSE(RecordList::parseDate(QLatin1String(bad))) << bad;
+}

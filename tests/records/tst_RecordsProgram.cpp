@@ -1,0 +1,41 @@
+// The records window in the started program: made hidden by the settings loader with the list
+// colours of Opt.ini, toggled by the main and tray menus' "Game Records", followed by the tray
+// menu's picture, and by the settings window's records opacity.
+#include "ListLook.h"
+#include "RecordsTestSupport.h"
+#include "SettingsStore.h"
+#include "frmMain.h"
+#include "frmMenu.h"
+#include "frmOptions.h"
+#include "ucSlider.h"
+
+#include <QAction>
+
+TEST_F(RecordsTest, TheStartedProgramMakesTheRecordsWindowAndItsMenusToggleIt)
+{
+    WriteOpt(QStringLiteral("Settings"), QStringLiteral("Lv_BackColor"), QStringLiteral("255"));
+    WriteOpt(QStringLiteral("Settings"), QStringLiteral("Lv_ForeColor"), QStringLiteral("16777215"));
+    ASSERT_TRUE(start());
+    // Made at start-up, hidden, with the stored colours.
+    frmRecords *r = frmRecords::existing();
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->isVisible());
+    EXPECT_EQ(ListLook::backColor(r->ListView1), QColor(255, 0, 0));
+    EXPECT_EQ(ListLook::foreColor(r->ListView1), QColor(255, 255, 255));
+
+    auto *shellMenus = Forms::get<frmMenu>(QStringLiteral("frmMenu"));
+    shellMenus->item(QStringLiteral("mnuTGRecords"))->trigger();
+    EXPECT_TRUE(r->isVisible());
+    shellMenus->Ciso_Load();
+    EXPECT_EQ(shellMenus->bitmapOf(QStringLiteral("mnuTGRecords")), QStringLiteral("open_records.bmp"));
+
+    // Its opacity follows the third slider while it shows.
+    options()->ucSlider1[2]->setValue(200);
+    EXPECT_NEAR(r->windowOpacity(), 200 / 255.0, 0.01);
+
+    shellMenus->item(QStringLiteral("mnuMVGRecords"))->trigger();
+    EXPECT_FALSE(r->isVisible());
+    shellMenus->Ciso_Load();
+    EXPECT_EQ(shellMenus->bitmapOf(QStringLiteral("mnuTGRecords")), QStringLiteral("records.bmp"));
+    EXPECT_EQ(frmRecords::existing(), r) << "hidden, never unloaded";
+}

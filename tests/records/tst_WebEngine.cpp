@@ -1,0 +1,195 @@
+// The browser window with the real web engine (Chromium, loaded from its library) against a web
+// server of the test's own on 127.0.0.1: the home page, pop-ups refused and allowed, a missing
+// page and a missing page-not-found page, and a refused connection.
+#include "Forms.h"
+#include "LoopbackHttp.h"
+#include "PopUpSound.h"
+#include "Prompts.h"
+#include "SharedForms.h"
+#include "TestSupport.h"
+#include "WebBrowser.h"
+#include "WebForms.h"
+#include "frmOptions.h"
+#include "frmWeb.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+
+namespace {
+
+const QByteArray kPopUpPage =
+    "<html><head><title>Opens a window</title></head><body>"
+    "<script>window.open('/popup.html');</script></body></html>";
+
+class WebEngine : public HomeTest
+{
+protected:
+    WebEngine()
+    {
+        Forms::reset();
+        Prompts::reset();
+        PopUpSound::resetPlayed();
+        frmOptions::takeBrowserPopUpTick();
+        // Nothing of the profile on disk: each test program is a fresh browser.
+        WebBrowser::setStorageFolder(QString());
+        home.write(QStringLiteral("Opt.ini"), QStringLiteral("[Settings]\r\nUpdate Host=127.0.0.1\r\nUpdate Port=%1\r\n")
+                                                  .arg(http.port()).toUtf8());
+        page("/psp/info/", 200,
+                  "<html><head><title>Game Info</title></head><body style='font-family: sans-serif'>"
+                  "<h2>PSP game information</h2><p>Look a game up from the records window, or pick one:</p>"
+                  "<ul><li><a href='/psp/info/lumines.html'>Lumines</a></li>"
+                  "<li><a href='/psp/info/patapon.html'>Patapon</a></li></ul></body></html>");
+        page("/popup.html", 200, "<html><head><title>The pop-up</title></head><body>pop</body></html>");
+        page("/opens.html", 200, kPopUpPage);
+        page("/psp/info/404.html", 200, "<html><head><title>Not here</title></head><body>404</body></html>");
+        for (const char *missing : {"/psp/info/no-such-game.html", "/psp/info/another.html"})
+            page(missing, 404, "<html><body>missing</body></html>");
+        http.status = 404;
+        http.body = "missing";
+        registerSharedForms();
+        registerWebForms();
+    }
+    ~WebEngine() override
+    {
+        Forms::reset();
+        Prompts::reset();
+    }
+    // Waits until the page titled `title` has loaded: its title in the caption, "Done" in the
+    // status bar. (A navigation started while a page still loads can lose the engine's report
+    // of how it ended, so tests navigate from a page at rest.)
+    static bool loaded(frmWeb *w, const QString &title)
+    {
+        return TestTool::waitFor([&] {
+            return w->windowTitle() == title && w->panelText(1) == QLatin1String("Done");
+        }, 20000);
+    }
+    bool load(frmWeb *w, const QByteArray &path, const QString &title)
+    {
+        w->WebBrowser1->Navigate(http.url(QString::fromLatin1(path)).toString());
+        return loaded(w, title);
+    }
+    static int popUpWindows()
+    {
+        int n = 0;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            n += t->objectName() == QLatin1String("WebPopUp") && t->isVisible();
+        return n;
+    }
+
+    // An HTML page at `path`.
+    void page(const QByteArray &path, int status, const QByteArray &html)
+    {
+        http.route(path, {status, html, LoopbackHttp::Exact, 0, "text/html"});
+    }
+
+    LoopbackHttp http;
+};
+
+} // namespace
+
+TEST_F(WebEngine, TheHomePageLoadsWhenTheWindowIsMade)
+{
+    EXPECT_FALSE(WebBrowser::engineLoaded());
+    frmWeb *w = frmWeb::get();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->WebBrowser1->hasEngine()) << qPrintable(w->WebBrowser1->engineProblem());
+    EXPECT_TRUE(WebBrowser::engineLoaded());
+    w->show();
+    ASSERT_TRUE(TestTool::waitFor([&] { return w->windowTitle() == QLatin1String("Game Info"); }, 20000))
+        << qPrintable(w->windowTitle());
+    EXPECT_EQ(http.paths().value(0), QByteArray("/psp/info/"));
+    EXPECT_TRUE(TestTool::waitFor([&] { return w->panelText(1) == QLatin1String("Done"); }));
+    EXPECT_EQ(w->txtAdress->text(), http.url(QStringLiteral("/psp/info/")).toString());
+    EXPECT_EQ(w->WebBrowser1->LocationName(), QStringLiteral("Game Info"));
+
+    // On a real display ($QUORVANE_SHOTS under Xvfb), a picture of the screen to look at.
+    const QString shots = qEnvironmentVariable("QUORVANE_SHOTS");
+    if (!shots.isEmpty() && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        w->mnuAddress->trigger();
+        w->move(40, 40);
+        w->resize(640, 400);
+        QTest::qWait(1500);   // the page painted by the engine's own process
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(shots).filePath(QStringLiteral("web-real-page.png")));
+    }
+}
+
+TEST_F(WebEngine, PopUpsAreRefusedUnlessCtrlIsHeldOrTheBlockerIsOff)
+{
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        GTEST_SKIP() << "CTRL is held through Qt's own key state, which only the offscreen platform reports";
+    const QString wav = home.write(QStringLiteral("pop.wav"), "RIFF");
+    frmOptions::instance()->txtPop_Up->setText(wav);
+    frmWeb *w = frmWeb::get();
+    w->show();
+    ASSERT_TRUE(loaded(w, QStringLiteral("Game Info")));
+    int asked = 0;
+    QObject::connect(w->WebBrowser1, &WebBrowser::NewWindow2, w, [&asked](bool &) { ++asked; });
+
+    ASSERT_TRUE(load(w, "/opens.html", QStringLiteral("Opens a window")));
+    ASSERT_TRUE(TestTool::waitFor([&] { return asked == 1; }));
+    EXPECT_EQ(PopUpSound::played(), QStringList{wav});
+    EXPECT_EQ(popUpWindows(), 0);
+    EXPECT_FALSE(http.paths().contains("/popup.html"));
+
+    // CTRL held while the page asks: the window opens and shows its page; no sound.
+    QTest::keyPress(w, Qt::Key_Control, Qt::ControlModifier);
+    ASSERT_TRUE(w->CtrlKey());
+    w->mnuRefresh->trigger();
+    ASSERT_TRUE(TestTool::waitFor([&] { return asked == 2; }));
+    QTest::keyRelease(w, Qt::Key_Control);
+    EXPECT_FALSE(w->CtrlKey());
+    EXPECT_EQ(PopUpSound::played().size(), 1);
+    EXPECT_EQ(popUpWindows(), 1);
+    EXPECT_TRUE(TestTool::waitFor([&] { return http.paths().contains("/popup.html"); }));
+
+    // The blocker off: opens, no sound.
+    w->mnuPopUp->trigger();
+    EXPECT_FALSE(w->mnuPopUp->isChecked());
+    w->mnuRefresh->trigger();
+    ASSERT_TRUE(TestTool::waitFor([&] { return asked == 3; }));
+    EXPECT_EQ(PopUpSound::played().size(), 1);
+    EXPECT_EQ(popUpWindows(), 2);
+}
+
+TEST_F(WebEngine, AMissingPageLoadsTheNotFoundPageAndAMissingNotFoundPageEndsThere)
+{
+    frmWeb *w = frmWeb::get();
+    w->show();
+    ASSERT_TRUE(loaded(w, QStringLiteral("Game Info")));
+    QSignalSpy errors(w->WebBrowser1, &WebBrowser::NavigateError);
+    ASSERT_TRUE(load(w, "/psp/info/no-such-game.html", QStringLiteral("Not here")))
+        << qPrintable(w->windowTitle()) << " " << http.paths().join(' ').constData() << " errors " << errors.count();
+    ASSERT_GE(errors.count(), 1);
+    EXPECT_EQ(errors[0][1].toInt(), 404);
+    EXPECT_EQ(http.paths().count("/psp/info/404.html"), 1);
+
+    // Without a page-not-found page: it is asked for once, and the 404 text stays.
+    page("/psp/info/404.html", 404, "<html><body>gone too</body></html>");
+    errors.clear();
+    w->WebBrowser1->Navigate(http.url(QStringLiteral("/psp/info/another.html")).toString());
+    ASSERT_TRUE(TestTool::waitFor([&] { return errors.count() == 2; }, 20000));
+    QTest::qWait(300);   // room for a repeat that must not come
+    EXPECT_EQ(errors.count(), 2);
+    EXPECT_EQ(http.paths().count("/psp/info/404.html"), 2);
+    EXPECT_EQ(w->panelText(2), QStringLiteral("404 - Requested Data Is Not available"));
+}
+
+TEST_F(WebEngine, ARefusedConnectionSaysSoInTheStatusBar)
+{
+    frmWeb *w = frmWeb::get();
+    w->show();
+    // A port that was just free: nobody listens there.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    w->WebBrowser1->Navigate(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+    EXPECT_TRUE(TestTool::waitFor([&] { return w->panelText(1) == QLatin1String("Unable to connect to server"); }, 20000))
+        << qPrintable(w->panelText(1));
+}

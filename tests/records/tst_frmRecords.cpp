@@ -1,0 +1,416 @@
+// The records window on real widgets offscreen: opening list files from the record folder, the
+// counts line and icons, the detail editors and the notes button, sorting, the word search, the
+// record-file list's tooltip and menus, and keeping the window on the screen.
+#include "ButtonEx.h"
+#include "RecordsTestSupport.h"
+#include "ListLook.h"
+#include "frmOptions.h"
+#include "ucSlider.h"
+#include "modOntop.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QByteArray kThree = "Ridge Racer\\Racing\\NTSC\\1/1/2005\\\\1.20 GB\\iso\r\n"
+                          "Lumines\\Puzzle\\EUR\\3/15/2006\\Beaten\\300.00 MB\\cso\r\n"
+                          "Pok\xe9mon Demo\\\\\\\\Boss at 3/4\\12 MB\\ISO\r\n";
+
+class RecordsWindow : public RecordsTest
+{
+protected:
+    bool sameIcon(const QTreeWidgetItem *r, const char *key)
+    {
+        return r->icon(0).cacheKey() == records()->rowIcon(QLatin1String(key)).cacheKey();
+    }
+    QPoint centreOf(QListWidget *files, int index) { return files->visualItemRect(files->item(index)).center(); }
+};
+
+} // namespace
+
+TEST_F(RecordsWindow, LoadPreparesTheEditorsAndTheRecordFolder)
+{
+    tick("Check4");
+    frmRecords *r = records();
+    EXPECT_EQ(r->size(), QSize(471, 332));
+    EXPECT_EQ(r->cmboGenre->currentText(), QStringLiteral("Genre"));
+    EXPECT_EQ(r->cmboGenre->count(), 45);
+    EXPECT_EQ(r->cmboGenre->itemText(35), r->cmboGenre->itemText(34));
+    EXPECT_EQ(r->cmboLoc->currentText(), QStringLiteral("Location"));
+    EXPECT_EQ(r->cmboYear->date(), QDate(2000, 1, 1));
+    EXPECT_EQ(r->lblCount->text(), QStringLiteral("Game Info"));
+    EXPECT_EQ(r->ListView1->height(), frmRecords::ListTallHeight);
+    EXPECT_TRUE(QFileInfo(home.file(QStringLiteral("Game Record"))).isDir());
+    EXPECT_EQ(r->File1->path(), QDir::cleanPath(home.file(QStringLiteral("Game Record"))));
+    EXPECT_TRUE(IsOnTop(r));
+    EXPECT_FALSE(r->isVisible());
+    EXPECT_TRUE(r->ListView1->isColumnHidden(GameRecord::Notes));
+}
+
+TEST_F(RecordsWindow, OpeningAListShowsItsRowsTicksTheNotedOnesAndCountsThem)
+{
+    writeList(QStringLiteral("psp.lst"), kThree);
+    writeList(QStringLiteral("other.lst"), "Wipeout\\\\\\\\\\\\\r\n");
+    home.write(QStringLiteral("Game Record/notes.txt"), "not a list");
+    frmRecords *r = records();
+    r->txtNotes->setPlainText(QStringLiteral("kept"));
+    r->refreshFileList();
+    EXPECT_EQ(r->File1->count(), 2) << "only *.lst";
+
+    // A real click on the name opens it.
+    r->show();
+    const QList<QListWidgetItem *> psp = r->File1->findItems(QStringLiteral("psp.lst"), Qt::MatchExactly);
+    ASSERT_EQ(psp.size(), 1);
+    QTest::mouseClick(r->File1->viewport(), Qt::LeftButton, {}, r->File1->visualItemRect(psp.front()).center());
+    ASSERT_EQ(list()->topLevelItemCount(), 3);
+    EXPECT_EQ(titles(), (QStringList{"Ridge Racer", "Lumines", QString::fromUtf8("Pok\u00e9mon Demo")}));
+    EXPECT_EQ(cell(0, GameRecord::FileSize), QStringLiteral("1.20 GB"));
+    EXPECT_EQ(cell(1, GameRecord::Notes), QStringLiteral("Beaten"));
+    EXPECT_EQ(row(0)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(row(1)->checkState(0), Qt::Checked);
+    EXPECT_EQ(row(2)->checkState(0), Qt::Checked);
+    EXPECT_EQ(r->lblCount->text(), QStringLiteral("Notes: 2 Files - ISO: 1 - CSO: 1 - Unknown: 1 = 3"));
+    EXPECT_EQ(r->Label1->text(), QStringLiteral("2"));
+    EXPECT_TRUE(sameIcon(row(0), "iso"));
+    EXPECT_TRUE(sameIcon(row(1), "cso"));
+    EXPECT_TRUE(sameIcon(row(2), "Unknown")) << "\"ISO\" is not \"iso\"";
+    EXPECT_TRUE(r->File1->isEnabled());
+    EXPECT_EQ(r->lblList->text(), QDir(frmRecords::recordFolder()).filePath(QStringLiteral("psp.lst")));
+    EXPECT_EQ(r->cmboLoc->currentText(), QStringLiteral("Location"));
+    EXPECT_EQ(r->cmboYear->date(), QDate(1985, 1, 1));
+    EXPECT_EQ(r->txtNotes->toPlainText(), QStringLiteral("kept"));
+    EXPECT_FALSE(r->hasUnsavedChanges());
+
+    // A file selected by assistive technology (selected, the current row left) opens as well.
+    QItemSelectionModel *selection = r->File1->selectionModel();
+    const QModelIndex other = r->File1->model()->index(r->File1->row(r->File1->findItems(QStringLiteral("other.lst"), Qt::MatchExactly).front()), 0);
+    selection->select(other, QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(titles(), QStringList{"Wipeout"});
+    EXPECT_EQ(r->selectedFileName(), QStringLiteral("other.lst"));
+    open(QStringLiteral("psp.lst"));
+
+    // Another list replaces the rows; a double click leaves them and selects no file.
+    open(QStringLiteral("other.lst"));
+    EXPECT_EQ(titles(), QStringList{"Wipeout"});
+    r->File1_DblClick();
+    EXPECT_TRUE(r->selectedFileName().isEmpty());
+    EXPECT_EQ(titles(), QStringList{"Wipeout"});
+}
+
+TEST_F(RecordsWindow, AListThatCannotBeReadSaysSoAndTheFileListStaysUsable)
+{
+    const QString path = writeList(QStringLiteral("gone.lst"), kThree);
+    records()->refreshFileList();
+    QFile::remove(path);
+    records()->selectFileQuietly(records()->File1->item(0));
+    records()->File1_Click();
+    EXPECT_EQ(list()->topLevelItemCount(), 0);
+    EXPECT_TRUE(errorShown(QStringLiteral("Records"), QStringLiteral("Stations")));
+    EXPECT_TRUE(lastPrompt().contains(QStringLiteral("File not found")));
+    EXPECT_TRUE(records()->File1->isEnabled());
+    EXPECT_FALSE(records()->isLoading());
+}
+
+TEST_F(RecordsWindow, TheRowsCannotBeChangedUnderTheReader)
+{
+    QByteArray many;
+    for (int i = 0; i < 300; ++i)
+        many += "Game " + QByteArray::number(i) + "\\Racing\\NTSC\\1/1/2005\\\\1 MB\\iso\r\n";
+    writeList(QStringLiteral("many.lst"), many);
+    frmRecords *r = records();
+    frmRecordsMnu *m = menus();
+    bool wasLoading = false;
+    bool clearGreyed = false;
+    // Runs in the reader's first yield.
+    QTimer::singleShot(0, r, [&] {
+        wasLoading = r->isLoading();
+        emit m->mnuMenu->aboutToShow();
+        clearGreyed = !m->mnuClearList->isEnabled();
+        m->mnuClearList_Click();
+        m->mnuGrabList_Click();
+        m->mnuRemoveDups_Click();
+        m->mnuDelIndex_Click();
+        // A second read into the same list is refused too.
+        r->Stations(QDir(frmRecords::recordFolder()).filePath(QStringLiteral("many.lst")));
+    });
+    open(QStringLiteral("many.lst"));
+    EXPECT_TRUE(wasLoading);
+    EXPECT_TRUE(clearGreyed);
+    EXPECT_EQ(list()->topLevelItemCount(), 300);
+    EXPECT_EQ(cell(299, GameRecord::Title), QStringLiteral("Game 299"));
+    EXPECT_TRUE(lastPrompt().startsWith(QStringLiteral("The list is still being read.")));
+    EXPECT_FALSE(r->isLoading());
+    emit m->mnuMenu->aboutToShow();
+    EXPECT_TRUE(m->mnuClearList->isEnabled());
+}
+
+TEST_F(RecordsWindow, EditorsShowTheClickedRowAndWriteTheUsersChangesIntoIt)
+{
+    writeList(QStringLiteral("psp.lst"), kThree + "Odd Date\\\\\\someday\\\\1 KB\\iso\r\n");
+    open(QStringLiteral("psp.lst"));
+    frmRecords *r = records();
+
+    clickRow(1);
+    EXPECT_EQ(r->cmboGenre->currentText(), QStringLiteral("Puzzle"));
+    EXPECT_EQ(r->cmboLoc->currentText(), QStringLiteral("EUR"));
+    EXPECT_EQ(r->cmboYear->date(), QDate(2006, 3, 15));
+    EXPECT_EQ(r->txtNotes->toPlainText(), QStringLiteral("Beaten"));
+    EXPECT_EQ(r->ListView1->height(), frmRecords::ListTallHeight) << "the list still covers the notes";
+    EXPECT_FALSE(r->hasUnsavedChanges()) << "filling writes nothing";
+
+    // Typing: a "\" becomes "/" in the box and in the row; the region box does the same.
+    r->cmboGenre->lineEdit()->clear();
+    QTest::keyClicks(r->cmboGenre->lineEdit(), QStringLiteral("Action\\RPG"));
+    EXPECT_EQ(r->cmboGenre->currentText(), QStringLiteral("Action/RPG"));
+    EXPECT_EQ(cell(1, GameRecord::Genre), QStringLiteral("Action/RPG"));
+    r->cmboLoc->lineEdit()->clear();
+    QTest::keyClicks(r->cmboLoc->lineEdit(), QStringLiteral("EU\\US"));
+    EXPECT_EQ(cell(1, GameRecord::Loc), QStringLiteral("EU/US"));
+    r->cmboYear->setDate(QDate(2007, 12, 24));
+    EXPECT_EQ(cell(1, GameRecord::Date), QStringLiteral("12/24/2007"));
+    EXPECT_TRUE(r->hasUnsavedChanges());
+
+    // Picking an entry writes it; with the row no longer highlighted nothing is written.
+    r->cmboLoc->setCurrentIndex(2);
+    emit r->cmboLoc->activated(2);
+    EXPECT_EQ(cell(1, GameRecord::Loc), QStringLiteral("JAP"));
+    row(1)->setSelected(false);
+    r->cmboLoc->setCurrentIndex(1);
+    emit r->cmboLoc->activated(1);
+    EXPECT_EQ(cell(1, GameRecord::Loc), QStringLiteral("JAP"));
+
+    // A date cell that is no date leaves the picker; resetting writes nothing.
+    clickRow(3);
+    EXPECT_EQ(r->cmboYear->date(), QDate(2007, 12, 24));
+    EXPECT_EQ(cell(3, GameRecord::Date), QStringLiteral("someday"));
+    r->resetEditors();
+    EXPECT_EQ(r->cmboGenre->currentText(), QStringLiteral("Genre"));
+    EXPECT_EQ(r->cmboYear->date(), QDate(1985, 1, 1));
+    EXPECT_EQ(cell(3, GameRecord::Genre), QString());
+    EXPECT_EQ(cell(3, GameRecord::Date), QStringLiteral("someday"));
+}
+
+TEST_F(RecordsWindow, TheNotesButtonShowsTheNotesBoxAndAsksForNotes)
+{
+    frmRecords *r = records();
+    r->ButtonEx1_Click();
+    EXPECT_TRUE(errorShown(QStringLiteral("Records"), QStringLiteral("ButtonEx1_Click")));
+
+    writeList(QStringLiteral("psp.lst"), "Plain\\\\\\\\\\\\\r\nTicked\\\\\\\\\\\\\r\n");
+    open(QStringLiteral("psp.lst"));
+    clickRow(0);
+    Prompts::clearShown();
+    r->ButtonEx1_Click();
+    EXPECT_EQ(r->ListView1->height(), frmRecords::ListTallHeight) << "no tick, nothing";
+    EXPECT_TRUE(Prompts::shown().isEmpty());
+
+    row(1)->setCheckState(0, Qt::Checked);
+    clickRow(1);
+    Prompts::queueInput(QStringLiteral("Boss at level 3\\4"));
+    r->ButtonEx1_Click();
+    EXPECT_EQ(r->ListView1->height(), frmRecords::ListShortHeight);
+    ASSERT_EQ(Prompts::shown().size(), 1);
+    EXPECT_EQ(Prompts::shown().front().title, QStringLiteral("Game Notes"));
+    EXPECT_EQ(Prompts::shown().front().prompt, QStringLiteral("Enter Game Notes here"));
+    EXPECT_EQ(cell(1, GameRecord::Notes), QStringLiteral("Boss at level 3/4"));
+    EXPECT_EQ(r->txtNotes->toPlainText(), QStringLiteral("Boss at level 3/4"));
+    EXPECT_TRUE(r->txtNotes->isReadOnly());
+
+    // With notes shown, the button only covers and uncovers them.
+    r->ButtonEx1_Click();
+    EXPECT_EQ(r->ListView1->height(), frmRecords::ListTallHeight);
+    EXPECT_EQ(Prompts::shown().size(), 1);
+}
+
+TEST_F(RecordsWindow, ColumnHeadersSortByTheirTextAndFlipOnASecondClick)
+{
+    writeList(QStringLiteral("psp.lst"), "B\\racing\\\\1/2/2005\\\\\\iso\r\n"
+                                          "A\\Puzzle\\\\1/10/2005\\\\\\iso\r\n"
+                                          "C\\Action\\\\3/1/2004\\\\\\iso\r\n");
+    open(QStringLiteral("psp.lst"));
+    frmRecords *r = records();
+    r->show();
+    QHeaderView *header = r->ListView1->header();
+    auto clickHeader = [&](int logical) {
+        const int x = header->sectionViewportPosition(logical) + header->sectionSize(logical) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    };
+    clickHeader(GameRecord::Genre);
+    EXPECT_EQ(titles(), (QStringList{"C", "A", "B"})) << "without regard to case";
+    clickHeader(GameRecord::Genre);
+    EXPECT_EQ(titles(), (QStringList{"B", "A", "C"}));
+    clickHeader(GameRecord::Date);
+    EXPECT_EQ(titles(), (QStringList{"A", "B", "C"})) << "dates sort as text";
+    // A sorted list keeps its order as rows come.
+    r->appendRows({GameRecord{{QStringLiteral("D"), {}, {}, {}, {}, QStringLiteral("0/0/0000")}}});
+    EXPECT_EQ(titles().front(), QStringLiteral("D"));
+}
+
+TEST_F(RecordsWindow, TheWordSearchFindsATitleByItsStart)
+{
+    writeList(QStringLiteral("psp.lst"), kThree);
+    open(QStringLiteral("psp.lst"));
+    frmRecords *r = records();
+    r->show();
+    EXPECT_EQ(r->Text1->text(), QStringLiteral("WORD SEARCH"));
+    QTest::mouseClick(r->Text1, Qt::LeftButton);
+    EXPECT_TRUE(r->Text1->text().isEmpty());
+    QTest::keyClicks(r->Text1, QStringLiteral("lum"));
+    QTest::mouseClick(r->Text1, Qt::LeftButton);
+    EXPECT_EQ(r->Text1->text(), QStringLiteral("lum")) << "a second click keeps the text";
+
+    r->Text1->setText(QStringLiteral("ridge"));
+    QTest::keyClick(r->Text1, Qt::Key_Return);
+    EXPECT_EQ(r->selectedRow(), row(0));
+    EXPECT_TRUE(row(0)->isSelected());
+    EXPECT_EQ(r->cmboGenre->currentText(), QStringLiteral("Genre")) << "the editors are not filled";
+
+    Prompts::clearShown();
+    r->Text1->setText(QStringLiteral("racer"));
+    QTest::keyClick(r->Text1, Qt::Key_Return);
+    ASSERT_EQ(Prompts::shown().size(), 1);
+    EXPECT_EQ(Prompts::shown().front().prompt, QStringLiteral("No record found for: racer."));
+    EXPECT_EQ(Prompts::shown().front().style, int(Prompts::OKOnly));
+    EXPECT_EQ(Prompts::shown().front().title, Prompts::appTitle());
+}
+
+TEST_F(RecordsWindow, TheFileListNamesTheEntryUnderThePointerAndPopsItsMenuOnlyForASelectedFile)
+{
+    frmRecords *r = records();
+    r->show();
+    QListWidget *files = r->File1;
+    QTest::mouseMove(files->viewport(), QPoint(20, 20));
+    EXPECT_TRUE(files->toolTip().isEmpty()) << "no entries, no tooltip";
+
+    for (const char *name : {"a.lst", "b.lst", "c.lst"})
+        writeList(QLatin1String(name), "x\r\n");
+    r->refreshFileList();
+    QTest::mouseMove(files->viewport(), centreOf(files, 2));
+    EXPECT_EQ(files->toolTip(), QStringLiteral(". o O c.lst O o ."));
+    QTest::mouseMove(files->viewport(), QPoint(20, files->viewport()->height() - 3));
+    EXPECT_EQ(files->toolTip(), QStringLiteral(". o O c.lst O o .")) << "below the last entry: the last one";
+
+    // The right button opens the file menu only while a file is selected, and selects nothing.
+    frmRecordsMnu *m = menus();
+    QTest::mouseClick(files->viewport(), Qt::RightButton, {}, centreOf(files, 1));
+    EXPECT_FALSE(m->mnuFileList->isVisible());
+    EXPECT_TRUE(r->selectedFileName().isEmpty());
+    r->selectFileQuietly(files->item(1));
+    QTest::mouseClick(files->viewport(), Qt::RightButton, {}, centreOf(files, 1));
+    EXPECT_TRUE(m->mnuFileList->isVisible());
+    m->mnuFileList->hide();
+
+    // The games list's menu opens also on an empty list; "&File" and "&Help" pop theirs up.
+    QTest::mouseClick(r->ListView1->viewport(), Qt::RightButton, {}, QPoint(30, 30));
+    EXPECT_TRUE(m->mnuLstMenu->isVisible());
+    m->mnuLstMenu->hide();
+    QTest::mouseClick(r->ButtonEx4, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(m->mnuMenu->isVisible());
+    m->mnuMenu->hide();
+    QTest::mouseClick(r->ButtonEx2, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(m->mnuHelp->isVisible());
+    m->mnuHelp->hide();
+}
+
+TEST_F(RecordsWindow, KeyboardReachesTheMenusTheFilesAndTheRows)
+{
+    writeList(QStringLiteral("psp.lst"), kThree);
+    frmRecords *r = records();
+    r->show();
+    r->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(r));
+    r->refreshFileList();
+    frmRecordsMnu *m = menus();
+
+    // Alt+F and Alt+H pop up "Menu" and "Help" under their buttons.
+    QTest::keyClick(r, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(m->mnuMenu->isVisible());
+    m->mnuMenu->hide();
+    QTest::keyClick(r, Qt::Key_H, Qt::AltModifier);
+    EXPECT_TRUE(m->mnuHelp->isVisible());
+    m->mnuHelp->hide();
+
+    // Enter on a file opens it; the menu key opens its menu.
+    r->File1->setFocus();
+    r->selectFileQuietly(r->File1->item(0));
+    QTest::keyClick(r->File1, Qt::Key_Return);
+    EXPECT_EQ(list()->topLevelItemCount(), 3);
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(2, 2));
+    QCoreApplication::sendEvent(r->File1, &menuKey);
+    EXPECT_TRUE(m->mnuFileList->isVisible());
+    m->mnuFileList->hide();
+
+    // Arrow keys through the rows fill the editors.
+    r->ListView1->setFocus();
+    r->ListView1->setCurrentItem(row(0));
+    QTest::keyClick(r->ListView1, Qt::Key_Down);
+    EXPECT_EQ(r->cmboGenre->currentText(), QStringLiteral("Puzzle"));
+    QCoreApplication::sendEvent(r->ListView1, &menuKey);
+    EXPECT_TRUE(m->mnuLstMenu->isVisible());
+    m->mnuLstMenu->hide();
+
+    // Tab goes as the eye reads: the top row, the file panel, the editors, the list.
+    QStringList chain;
+    QWidget *w = r->ButtonEx4;
+    do {
+        if (w->isVisibleTo(r) && (w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty()
+            && !w->objectName().startsWith(QLatin1String("qt_")))
+            chain << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != r->ButtonEx4 && chain.size() < 20);
+    EXPECT_EQ(chain, (QStringList{"ButtonEx4", "ButtonEx1", "ButtonEx2", "Text1", "File1", "cmboGenre", "cmboLoc",
+                                  "cmboYear", "ListView1"}));
+
+    // Every control a user reaches has a name to hear.
+    for (QWidget *w : {static_cast<QWidget *>(r->cmboGenre), static_cast<QWidget *>(r->cmboLoc),
+                       static_cast<QWidget *>(r->cmboYear), static_cast<QWidget *>(r->ListView1),
+                       static_cast<QWidget *>(r->txtNotes), static_cast<QWidget *>(r->Text1),
+                       static_cast<QWidget *>(r->File1)})
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << qPrintable(w->objectName());
+}
+
+TEST_F(RecordsWindow, APressPutsTheWindowBackOnTheScreen)
+{
+    frmRecords *r = records();
+    r->show();
+    const QRect screen = r->screen()->geometry();
+    r->move(screen.x() - 50, screen.y() - 30);
+    QTest::mousePress(r->lblCount, Qt::RightButton);
+    EXPECT_EQ(r->frameGeometry().topLeft(), screen.topLeft());
+    QTest::mouseRelease(r->lblCount, Qt::RightButton);
+    r->move(screen.right() + 40, screen.bottom() + 40);
+    QTest::mousePress(r->Frame4, Qt::RightButton, {}, QPoint(60, 2));
+    EXPECT_EQ(r->frameGeometry().bottomRight(), screen.bottomRight());
+    QTest::mouseRelease(r->Frame4, Qt::RightButton, {}, QPoint(60, 2));
+}
+
+TEST_F(RecordsWindow, OpacityAndListLookFollowTheSettingsWindow)
+{
+    const QString picture = home.file(QStringLiteral("tile.png"));
+    QImage tile(8, 8, QImage::Format_RGB32);
+    tile.fill(Qt::darkGreen);
+    ASSERT_TRUE(tile.save(picture));
+    tick("chkLvImage");
+    setCaption("lblListImage", picture);
+    frmOptions *o = options();
+    o->ucSlider1[2]->setValue(128);
+    frmRecords *r = records();
+    EXPECT_FALSE(ListLook::picture(r->ListView1).isNull());
+    r->show();
+    r->resize(r->size()); // a resize applies the opacity
+    QResizeEvent resize(r->size(), r->size());
+    QCoreApplication::sendEvent(r, &resize);
+    EXPECT_NEAR(r->windowOpacity(), 128 / 255.0, 0.01);
+}
