@@ -250,7 +250,8 @@ private:
     void listFolder(CsoTool tool, const QString &folder);
     void setRowIcons(bool isoSources);
     // What the source box of the multi layout shows: the folder the list holds, "Select Folder"
-    // while nothing has been listed.
+    // while nothing has been listed. A listing puts its folder in the box of a panel in that
+    // layout.
     QString multiSourceText() const;
 
     std::array<Panel, 2> m_panels;

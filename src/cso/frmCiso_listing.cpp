@@ -5,9 +5,11 @@
 #include "CsoListing.h"
 #include "ReportError.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTreeWidget>
 
@@ -85,6 +87,9 @@ void frmCiso::listFolder(CsoTool tool, const QString &folder)
         else
             ISO_Icons();
         lstView_CSO->setUpdatesEnabled(true);
+        // The multi layout's folder box names the folder the list now holds.
+        if (Panel &p = panel(tool); p.multi->isChecked())
+            p.source->setText(folder);
     } catch (...) {
         lstView_CSO->setUpdatesEnabled(true);
         const AppError e = errorFromCurrentException();
