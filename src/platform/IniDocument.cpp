@@ -370,11 +370,16 @@ QString IniDocument::refusal(const QString &section, const QString &key, const Q
 {
     if (hasLineBreak(section) || section.contains(QLatin1Char(']')))
         return QStringLiteral("The section name \"%1\" holds a line break or \"]\".").arg(section);
+    // Broken UTF-16 (half of a surrogate pair) would be written as another character.
+    if (!QStringView(section).isValidUtf16())
+        return QStringLiteral("The section name \"%1\" is not valid text.").arg(section);
     const QString k = key.trimmed();
     if (k.isEmpty())
         return QStringLiteral("The key name is empty.");
     if (hasLineBreak(key) || k.contains(QLatin1Char('=')) || k.startsWith(QLatin1Char('[')))
         return QStringLiteral("The key name \"%1\" holds a line break, \"=\" or a leading \"[\".").arg(key);
+    if (!QStringView(key).isValidUtf16())
+        return QStringLiteral("The key name \"%1\" is not valid text.").arg(key);
     if (hasLineBreak(value))
         return QStringLiteral("The value of \"%1\" holds a line break.").arg(k);
     if (!QStringView(value).isValidUtf16())

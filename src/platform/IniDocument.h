@@ -25,7 +25,8 @@
 // whole file is written as UTF-8 with the same text. So no write changes what another key reads.
 //
 // A write that would add or change another line is refused: a value with a line break, a key
-// with "=", a line break or a leading "[", an empty key, a section with "]" or a line break.
+// with "=", a line break or a leading "[", an empty key, a section with "]" or a line break. So is
+// a name or value that is not valid UTF-16 (it would be written as other characters).
 class IniDocument
 {
 public:

@@ -185,6 +185,9 @@ TEST_F(ProfileIniTest, WritesThatWouldAddOrChangeAnotherLineAreRefused)
         {"] in a section", QStringLiteral("A]B"), QStringLiteral("k"), QStringLiteral("1")},
         {"line break in a section", QStringLiteral("A\nB"), QStringLiteral("k"), QStringLiteral("1")},
         {"broken text", QStringLiteral("Settings"), QStringLiteral("k"), QString(QChar(0xD800))},
+        // Half of a surrogate pair in a name was written as "?": another section or key.
+        {"broken section name", QStringLiteral("S") + QChar(0xDC00), QStringLiteral("k"), QStringLiteral("1")},
+        {"broken key name", QStringLiteral("Settings"), QChar(0xD83D) + QStringLiteral("k"), QStringLiteral("1")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
