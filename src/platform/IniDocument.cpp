@@ -103,7 +103,8 @@ QString decodeUtf8Line(const QByteArray &raw)
 {
     if (!raw.startsWith(kBom))
         return QString::fromUtf8(raw);
-    return QChar(0xFEFF) + QString::fromUtf8(QByteArrayView(raw).sliced(kBom.size()));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(raw);
 }
 
 } // namespace

@@ -283,6 +283,10 @@ TEST_F(ProfileIniTest, WhatIsWrittenReadsTheSameOnceReadAgain)
         EXPECT_EQ(d.sections(), QStringList{QStringLiteral("S")});
         EXPECT_EQ(d.value(QStringLiteral("S"), zwnbsp + QStringLiteral("[T]")), QStringLiteral("v"));
     }
+    // Two of them (the second used to go the same way).
+    ASSERT_TRUE(doc.setValue(QStringLiteral("S"), zwnbsp + zwnbsp, QStringLiteral("w")));
+    EXPECT_EQ(readAgain(doc).keys(QStringLiteral("S")),
+              (QStringList{QStringLiteral("k"), zwnbsp + QStringLiteral("[T]"), zwnbsp + zwnbsp}));
     // The same in a file that has a mark of its own, and in the middle of a Windows-1252 file.
     const IniDocument marked = IniDocument::fromBytes("\xEF\xBB\xBF[S]\r\n\xEF\xBB\xBF[T]=v\r\n");
     EXPECT_TRUE(marked.hasBom());
