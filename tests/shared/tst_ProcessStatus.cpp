@@ -218,7 +218,7 @@ TEST(ProcessWatch, FollowsExecsAndPidsThatWereKernelThreads)
     };
     process(QStringLiteral("40"), QString(), QByteArray(), "S");
     process(QStringLiteral("41"), QStringLiteral("/bin/bash"), "bash", "S");
-    process(QStringLiteral("42"), QStringLiteral("/opt/ciso"), "ciso", "Z");
+    process(QStringLiteral("42"), QString(), "ciso", "Z"); // as the kernel shows one: no executable
     ProcessWatch watch;
     watch.setProcRoot(proc);
     const QStringList names{QStringLiteral("ciso.exe"), QStringLiteral("usbhostfs_pc.exe"), QStringLiteral("nethostfs")};

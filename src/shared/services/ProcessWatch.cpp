@@ -237,7 +237,8 @@ bool ProcessWatch::running(const QStringList &names, QSet<QString> &found, QStri
             hit = matches(k);
         }
         k.matched = hit;
-        if (!hit || (!m_scope.isEmpty() && !k.exe.startsWith(m_scope)) || isZombie(procFd, pid))
+        // A zombie has no executable any more: only a match on argv[0] alone needs the state.
+        if (!hit || (!m_scope.isEmpty() && !k.exe.startsWith(m_scope)) || (k.exe.isEmpty() && isZombie(procFd, pid)))
             return Read::Done;
         for (const auto &w : wanted)
             if (k.exeName == w.first || k.argv0Name == w.first)

@@ -145,8 +145,19 @@ bool OptionsMonitor::eventFilter(QObject *watched, QEvent *event)
 
 QString OptionsMonitor::mainFolder()
 {
+    // Asked at every status tick while a host server's icon shows: the folder list is found once
+    // (and again when the main window was made anew).
+    static QPointer<QObject> found;
     QObject *main = Forms::existing(QStringLiteral("frmMain"));
-    QObject *dir = main ? main->findChild<QObject *>(QStringLiteral("Dir1")) : nullptr;
+    const auto inside = [main](const QObject *o) {
+        for (; o; o = o->parent())
+            if (o == main)
+                return true;
+        return false;
+    };
+    if (!main || !found || !inside(found))
+        found = main ? main->findChild<QObject *>(QStringLiteral("Dir1")) : nullptr;
+    QObject *dir = found;
     if (!dir)
         return QString();
     if (hasMethod(dir, "path()")) {
