@@ -15,7 +15,15 @@
 
 QRegion clsTransForm::regionFor(const QImage &picture, QRgb key, QSize area)
 {
-    const QImage img = picture.convertToFormat(QImage::Format_RGB32);
+    // Read in place when the picture is 32-bit already (a window's skin is held premultiplied);
+    // a premultiplied pixel that is not opaque is compared by its colour, as a conversion would.
+    const bool premultiplied = picture.format() == QImage::Format_ARGB32_Premultiplied;
+    const QImage img = (picture.format() == QImage::Format_RGB32 || premultiplied)
+        ? picture
+        : picture.convertToFormat(QImage::Format_RGB32);
+    const auto colour = [premultiplied](QRgb p) {
+        return (premultiplied && qAlpha(p) != 255 ? qUnpremultiply(p) : p) & 0xFFFFFF;
+    };
     const int width = std::max(area.width(), img.width());
     const int height = std::max(area.height(), img.height());
     const QRgb want = key & 0xFFFFFF;
@@ -34,12 +42,12 @@ QRegion clsTransForm::regionFor(const QImage &picture, QRgb key, QSize area)
             int x = 0;
             while (x < width) {
                 // Skip key pixels; pixels beyond the picture are visible.
-                while (x < img.width() && (line[x] & 0xFFFFFF) == want)
+                while (x < img.width() && colour(line[x]) == want)
                     ++x;
                 if (x >= width)
                     break;
                 const int first = x;
-                while (x < width && (x >= img.width() || (line[x] & 0xFFFFFF) != want))
+                while (x < width && (x >= img.width() || colour(line[x]) != want))
                     ++x;
                 runs.emplace_back(first, x);
             }

@@ -9,6 +9,7 @@
 #include "ProcessStatus.h"
 #include "Prompts.h"
 #include "ReportError.h"
+#include "ResourceImage.h"
 #include "Twips.h"
 #include "WinColor.h"
 #include "modOntop.h"
@@ -96,10 +97,10 @@ frmCiso *frmCiso::existing()
 
 void frmCiso::buildWindow()
 {
-    imgIconList.add(QPixmap(CsoUi::picturePath("images/cso-list-cso.png")));
-    imgIconList.add(QPixmap(CsoUi::picturePath("images/cso-list-iso.png")));
-    imgIconList.add(QPixmap(CsoUi::picturePath("images/cso-list-unknown.png")));
-    imgIconList.add(QPixmap(CsoUi::picturePath("images/cso-list-folder.png")));
+    imgIconList.add(ResourceImage::pixmap(QStringLiteral("images/cso-list-cso.png")));
+    imgIconList.add(ResourceImage::pixmap(QStringLiteral("images/cso-list-iso.png")));
+    imgIconList.add(ResourceImage::pixmap(QStringLiteral("images/cso-list-unknown.png")));
+    imgIconList.add(ResourceImage::pixmap(QStringLiteral("images/cso-list-folder.png")));
 
     ButtonEx4 = button(this, "ButtonEx4", Twips::rect(50, 45, 450, 210), QStringLiteral("&File"));
     ButtonEx9 = button(this, "ButtonEx9", Twips::rect(510, 45, 450, 210), QStringLiteral("&Fav's"));

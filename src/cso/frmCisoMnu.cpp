@@ -10,6 +10,7 @@
 #include "Forms.h"
 #include "Prompts.h"
 #include "ReportError.h"
+#include "ResourceImage.h"
 #include "SharedLook.h"
 #include "SettingsStore.h"
 #include "Twips.h"
@@ -37,8 +38,7 @@ const QString kCsoLinks = QStringLiteral("CSO Links");
 // A menu picture beside the program (none when it is missing).
 QIcon menuIcon(const char *relative)
 {
-    const QString path = CsoUi::picturePath(relative);
-    return path.isEmpty() ? QIcon() : QIcon(path);
+    return ResourceImage::icon(QLatin1String(relative));
 }
 
 QAction *action(QObject *owner, QMenu *menu, const QString &name, const QString &caption,

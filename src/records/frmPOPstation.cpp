@@ -6,6 +6,7 @@
 #include "FileListBox.h"
 #include "Forms.h"
 #include "PopstationSteps.h"
+#include "ResourceImage.h"
 #include "SettingsStore.h"
 #include "ShellWindows.h"
 #include "Twips.h"
@@ -179,7 +180,7 @@ void frmPOPstation::buildPage1()
     Image1 = new QLabel(f);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(Twips::rect(60, 1920, 480, 480));
-    Image1->setPixmap(QPixmap(picturePath("images/popstation-disc.png")));
+    Image1->setPixmap(ResourceImage::pixmap(QStringLiteral("images/popstation-disc.png")));
     arrayButton(f, 18, Twips::rect(720, 2160, 900, 240), QStringLiteral("Preview"), QStringLiteral("Preview ICON0, PIC1, PIC0"));
     arrayButton(f, 0, Twips::rect(1740, 2160, 900, 240), QStringLiteral("Execute"), QStringLiteral("Execute PopStation"), false);
     arrayButton(f, 11, Twips::rect(2760, 2160, 600, 240), QStringLiteral("&Next"), QStringLiteral("Next"));

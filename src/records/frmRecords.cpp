@@ -10,6 +10,7 @@
 #include "ListLook.h"
 #include "OptionsAccess.h"
 #include "ReportError.h"
+#include "ResourceImage.h"
 #include "SharedLook.h"
 #include "ShellWindows.h"
 #include "frmOptions.h"
@@ -66,10 +67,10 @@ frmRecords::frmRecords()
     setPalette(DarkPalette(palette()));
     setFont(CsoUi::uiFont());
 
-    m_icons.insert(QStringLiteral("closed"), QIcon(CsoUi::picturePath("images/cso-list-folder.png")));
-    m_icons.insert(QStringLiteral("cso"), QIcon(CsoUi::picturePath("images/cso-list-cso.png")));
-    m_icons.insert(QStringLiteral("iso"), QIcon(CsoUi::picturePath("images/cso-list-iso.png")));
-    m_icons.insert(QStringLiteral("Unknown"), QIcon(CsoUi::picturePath("images/cso-list-unknown.png")));
+    m_icons.insert(QStringLiteral("closed"), ResourceImage::icon(QStringLiteral("images/cso-list-folder.png")));
+    m_icons.insert(QStringLiteral("cso"), ResourceImage::icon(QStringLiteral("images/cso-list-cso.png")));
+    m_icons.insert(QStringLiteral("iso"), ResourceImage::icon(QStringLiteral("images/cso-list-iso.png")));
+    m_icons.insert(QStringLiteral("Unknown"), ResourceImage::icon(QStringLiteral("images/cso-list-unknown.png")));
 
     buildTopRow();
     buildFilePanel();

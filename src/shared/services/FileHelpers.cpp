@@ -8,6 +8,7 @@
 #include "PropertiesDialog.h"
 #include "Prompts.h"
 #include "ReportError.h"
+#include "ResourceImage.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -292,7 +293,7 @@ int ExtractIcon(const QString &path, ImageList &images, int size)
             for (const QString &name : {QStringLiteral("images/%1-%2.png").arg(suffix).arg(size > 0 ? size : 32),
                                         QStringLiteral("images/%1.png").arg(suffix)}) {
                 if (AppPaths::hasResource(name)) {
-                    icon = QIcon(AppPaths::resource(name));
+                    icon = ResourceImage::icon(name);
                     break;
                 }
             }
