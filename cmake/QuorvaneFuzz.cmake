@@ -4,10 +4,13 @@
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "QUORVANE_FUZZ needs clang (libFuzzer): configure with -DCMAKE_CXX_COMPILER=clang++")
 endif()
-set(QUORVANE_SANITIZERS address,undefined)
-add_compile_options(-fsanitize=fuzzer-no-link,${QUORVANE_SANITIZERS} -fno-sanitize-recover=all
-                    -fno-omit-frame-pointer)
-add_link_options(-fsanitize=${QUORVANE_SANITIZERS})
+# QUORVANE_FUZZ_SANITIZERS="" gives plain libFuzzer builds, for profiling what a target costs.
+set(QUORVANE_FUZZ_SANITIZERS address,undefined CACHE STRING "Sanitizers of the fuzz build (comma-separated)")
+add_compile_options(-fsanitize=fuzzer-no-link -fno-omit-frame-pointer)
+if(QUORVANE_FUZZ_SANITIZERS)
+  add_compile_options(-fsanitize=${QUORVANE_FUZZ_SANITIZERS} -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${QUORVANE_FUZZ_SANITIZERS})
+endif()
 
 # Every target, so scripts/fuzz builds them in one go.
 add_custom_target(quorvane_fuzz_targets)

@@ -44,8 +44,11 @@ inline QString text(FuzzedDataProvider &in, const QStringList &known = {}, size_
     case 1: {
         static const char *const special[] = {"\r", "\n", "\r\n", "=", "[", "]", " ", "\"", "'", "\xef\xbb\xbf", "\xc3\xa9", ";"};
         QString s = QString::fromUtf8(bytes(in, 8));
-        s.insert(in.ConsumeIntegralInRange<qsizetype>(0, s.size()),
-                 QString::fromUtf8(special[in.ConsumeIntegralInRange<size_t>(0, std::size(special) - 1)]));
+        // One draw after the other (as arguments of one call their order would be the
+        // compiler's, and a finding would replay differently in another build).
+        const qsizetype at = in.ConsumeIntegralInRange<qsizetype>(0, s.size());
+        const char *mark = special[in.ConsumeIntegralInRange<size_t>(0, std::size(special) - 1)];
+        s.insert(at, QString::fromUtf8(mark));
         return s;
     }
     default:

@@ -9,23 +9,32 @@
 #include "FuzzSupport.h"
 #include "IniDocument.h"
 
-#include <QMap>
+#include <QHash>
 
 namespace {
 
-using Reads = QMap<std::pair<QString, QString>, QString>; // (section, key) lower-cased -> value
-
-QString folded(const QString &name)
+// A (section, key) pair, compared as the engine compares names.
+struct Name
 {
-    return name.trimmed().toCaseFolded();
-}
+    QString section;
+    QString key;
+    friend bool operator==(const Name &a, const Name &b)
+    {
+        return IniDocument::sameName(a.section, b.section) && IniDocument::sameName(a.key, b.key);
+    }
+    friend size_t qHash(const Name &n, size_t seed)
+    {
+        return IniDocument::nameHash(n.key, IniDocument::nameHash(n.section, seed));
+    }
+};
+using Reads = QHash<Name, QString>;
 
 // What every name of the document reads: the first section of a name, the first key in it.
 Reads readsOf(const IniDocument &doc)
 {
     Reads out;
-    for (const IniDocument::Entry &e : doc.entries())
-        out.insert(std::make_pair(folded(e.section), folded(e.key)), e.value);
+    for (IniDocument::Entry &e : doc.entries())
+        out.insert({std::move(e.section), std::move(e.key)}, std::move(e.value));
     return out;
 }
 
@@ -65,11 +74,13 @@ FUZZ_HELPER qsizetype changedSpan(const QByteArray &before, const QByteArray &af
 void checkOthersKept(const Reads &before, const Reads &after, const QString &section, const QString &key)
 {
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
-        const bool touched = it.key().first == folded(section) && (key.isNull() || it.key().second == folded(key));
+        const bool touched = IniDocument::sameName(it.key().section.trimmed(), section.trimmed())
+            && (key.isNull() || IniDocument::sameName(it.key().key.trimmed(), key.trimmed()));
         if (touched)
             continue;
-        FUZZ_CHECK(after.contains(it.key()));
-        FUZZ_CHECK(after.value(it.key()) == it.value());
+        const auto found = after.constFind(it.key());
+        FUZZ_CHECK(found != after.cend());
+        FUZZ_CHECK(found.value() == it.value());
     }
 }
 
@@ -107,8 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             const QString key = Fuzz::text(in, keys);
             const QString value = Fuzz::text(in, {}, 256);
             const QString refused = IniDocument::refusal(section, key, value);
-            const bool existed = std::any_of(sectionsBefore.cbegin(), sectionsBefore.cend(),
-                                             [&](const QString &s) { return folded(s) == folded(section); });
+            const bool existed = std::any_of(sectionsBefore.cbegin(), sectionsBefore.cend(), [&](const QString &s) {
+                return IniDocument::sameName(s, section.trimmed());
+            });
             const bool wrote = doc.setValue(section, key, value);
             FUZZ_CHECK(wrote == refused.isEmpty());
             if (!wrote) {

@@ -35,11 +35,8 @@ void SkinnedForm::setSkin(const QString &skinResource)
 
 void SkinnedForm::setSkinImage(const QImage &picture)
 {
-    // Opaque (as RGB32: the key colour stays exact), held in the format of the window's own
-    // drawing surface, so painting it is a plain copy (another format is converted at every paint,
-    // on several threads for a window's background).
-    m_skin = picture.isNull() ? QImage()
-                              : picture.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // RGB32 keeps the key colour exact and paints fast.
+    m_skin = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB32);
     applySize();
     reshape();
     update();
@@ -72,10 +69,7 @@ void SkinnedForm::paintEvent(QPaintEvent *event)
     QPainter p(this);
     if (hasSkin()) {
         // One picture pixel per window pixel: scaling would blur the key colour into the rim.
-        // The skin is opaque: copied, not blended.
-        p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(QPoint(0, 0), m_skin);
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         const QRect pictureRect(QPoint(0, 0), m_skin.size());
         if (!pictureRect.contains(rect())) {
             const QRegion rest = QRegion(rect()).subtracted(pictureRect);

@@ -15,15 +15,7 @@
 
 QRegion clsTransForm::regionFor(const QImage &picture, QRgb key, QSize area)
 {
-    // Read in place when the picture is 32-bit already (a window's skin is held premultiplied);
-    // a premultiplied pixel that is not opaque is compared by its colour, as a conversion would.
-    const bool premultiplied = picture.format() == QImage::Format_ARGB32_Premultiplied;
-    const QImage img = (picture.format() == QImage::Format_RGB32 || premultiplied)
-        ? picture
-        : picture.convertToFormat(QImage::Format_RGB32);
-    const auto colour = [premultiplied](QRgb p) {
-        return (premultiplied && qAlpha(p) != 255 ? qUnpremultiply(p) : p) & 0xFFFFFF;
-    };
+    const QImage img = picture.convertToFormat(QImage::Format_RGB32);
     const int width = std::max(area.width(), img.width());
     const int height = std::max(area.height(), img.height());
     const QRgb want = key & 0xFFFFFF;
@@ -42,12 +34,12 @@ QRegion clsTransForm::regionFor(const QImage &picture, QRgb key, QSize area)
             int x = 0;
             while (x < width) {
                 // Skip key pixels; pixels beyond the picture are visible.
-                while (x < img.width() && colour(line[x]) == want)
+                while (x < img.width() && (line[x] & 0xFFFFFF) == want)
                     ++x;
                 if (x >= width)
                     break;
                 const int first = x;
-                while (x < width && (x >= img.width() || colour(line[x]) != want))
+                while (x < width && (x >= img.width() || (line[x] & 0xFFFFFF) != want))
                     ++x;
                 runs.emplace_back(first, x);
             }

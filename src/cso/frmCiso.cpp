@@ -190,6 +190,8 @@ void frmCiso::buildWindow()
     connect(tmr_Auto_M_Ciso, &QTimer::timeout, this, &frmCiso::tmr_Auto_M_Ciso_Timer);
     connect(tmr_Auto_M_PCiso, &QTimer::timeout, this, &frmCiso::tmr_Auto_M_PCiso_Timer);
     connect(&CsoJobs::instance(), &CsoJobs::jobEnded, this, &frmCiso::queueJobEnded);
+    connect(&CsoJobs::instance(), &CsoJobs::jobStarted, this, &frmCiso::ownJobChanged);
+    connect(&CsoJobs::instance(), &CsoJobs::jobEnded, this, &frmCiso::ownJobChanged);
     m_panels[0].timer = tmr_Auto_M_Ciso;
     m_panels[1].timer = tmr_Auto_M_PCiso;
 
@@ -352,8 +354,13 @@ void frmCiso::Form_Load()
     CisoPlusFolder = QDir::rootPath();
     file_CSO.Path = CisoPlusFolder;
     lstView_CSO->clear();
+    m_listedFolder.clear();
     reshape();
     watchStatusFlags();
+    // Jobs outlive the window: a window loaded again offers their buttons.
+    for (CsoTool tool : {CsoTool::Ciso, CsoTool::CisoPlus})
+        if (!CsoJobs::instance().running(tool).isEmpty())
+            offerJobButtons(panel(tool), tool);
 }
 
 void frmCiso::watchStatusFlags()
@@ -424,7 +431,7 @@ void frmCiso::btn_Resize_Click(int index)
                 if (menus())
                     menus()->setListEntriesVisible(true);
                 m_multiFlag[size_t(other(*tool))]->setChecked(false);
-                p.source->setText(QStringLiteral("Select Folder"));
+                p.source->setText(multiSourceText());
                 p.destination->setText(QStringLiteral("Save Folder"));
                 lblCaption->setText(*tool == CsoTool::Ciso ? QStringLiteral("Quorvane: Multi Compress")
                                                            : QStringLiteral("Quorvane Plus: Multi Comp.."));
@@ -466,7 +473,7 @@ void frmCiso::chk_M_CSOPlus_Click(int index)
     Panel &p = m_panels[size_t(index)];
     const bool ciso = index == 0;
     if (p.multi->isChecked()) {
-        p.source->setText(QStringLiteral("Select Folder"));
+        p.source->setText(multiSourceText());
         p.destination->setText(QStringLiteral("Save Folder"));
         lblCaption->setText(ciso ? QStringLiteral("Quorvane: Multi Compress") : QStringLiteral("Quorvane Plus: Multi Comp.."));
         p.save->setEnabled(false);

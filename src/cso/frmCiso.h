@@ -124,7 +124,10 @@ public:
     quint64 queueRun(CsoTool tool) const { return panel(tool).queueRun; }
     bool queueActive(CsoTool tool) const;
 
-    // The status reaction of a panel, run whenever its status label changes.
+    // The status reaction of a panel, run whenever its status label changes. The panel's Cancel
+    // and Show/Hide also follow the window's own jobs of the tool: they are offered while one
+    // runs, whatever the label says (a tool started through a wrapper runs under a name the
+    // process check does not know).
     void statusChanged(CsoTool tool);
 
     // The tool options as CsoCommandLine takes them.
@@ -224,6 +227,9 @@ private:
     void executeClick(CsoTool tool);
     void cancelClick(CsoTool tool);
     void showHideClick(CsoTool tool);
+    void offerJobButtons(Panel &p, CsoTool tool);
+    void withdrawJobButtons(Panel &p);
+    void ownJobChanged(quint64 run);
     void buildCisoArgs(const QString &source, const QString &destination);
     void buildPlusArgs(const QString &source, const QString &destination);
     // Starts the tool with the arguments of the panel's mode. Returns the run (0: nothing
@@ -243,6 +249,10 @@ private:
     // frmCiso_listing.cpp
     void listFolder(CsoTool tool, const QString &folder);
     void setRowIcons(bool isoSources);
+    // What the source box of the multi layout shows: the folder the list holds, "Select Folder"
+    // while nothing has been listed. A listing puts its folder in the box of a panel in that
+    // layout.
+    QString multiSourceText() const;
 
     std::array<Panel, 2> m_panels;
     QList<QRadioButton *> m_option1;          // by design index (2, 3 absent)
@@ -251,4 +261,5 @@ private:
     std::array<ButtonEx *, 2> m_resize{};
     std::array<QCheckBox *, 2> m_multiFlag{};
     QTimer *m_placeCheck = nullptr;
+    QString m_listedFolder;                   // the folder the list was last filled from
 };

@@ -203,14 +203,41 @@ void frmCiso::statusChanged(CsoTool tool)
     const QString caption = p.status->text();
     p.lastStatus = caption;
     if (caption == QLatin1String("OFF")) {
-        p.showHide->setCaption(QStringLiteral("???"));
-        p.showHide->setEnabled(false);
-        p.cancel->setEnabled(false);
+        if (CsoJobs::instance().running(tool).isEmpty())
+            withdrawJobButtons(p);
     } else if (caption == QLatin1String("ON")) {
-        // The caption offers what the console is not: a hidden one is offered "&Show".
-        p.showHide->setCaption(CsoSettings::startHidden(tool) ? QStringLiteral("&Show") : QStringLiteral("&Hide"));
-        p.showHide->setEnabled(true);
-        p.cancel->setEnabled(true);
+        offerJobButtons(p, tool);
+    }
+}
+
+void frmCiso::offerJobButtons(Panel &p, CsoTool tool)
+{
+    // The caption offers what the console is not: a hidden one is offered "&Show".
+    p.showHide->setCaption(CsoSettings::startHidden(tool) ? QStringLiteral("&Show") : QStringLiteral("&Hide"));
+    p.showHide->setEnabled(true);
+    p.cancel->setEnabled(true);
+}
+
+void frmCiso::withdrawJobButtons(Panel &p)
+{
+    p.showHide->setCaption(QStringLiteral("???"));
+    p.showHide->setEnabled(false);
+    p.cancel->setEnabled(false);
+}
+
+void frmCiso::ownJobChanged(quint64 run)
+{
+    const std::optional<CsoJob> job = CsoJobs::instance().job(run);
+    if (!job)
+        return;
+    Panel &p = panel(job->tool);
+    if (!job->ended) {
+        // Offered as the label "ON" offers them, unless they are already (the caption then stays
+        // as the user last set it).
+        if (!p.cancel->Enabled())
+            offerJobButtons(p, job->tool);
+    } else if (CsoJobs::instance().running(job->tool).isEmpty() && p.status->text() != QLatin1String("ON")) {
+        withdrawJobButtons(p);
     }
 }
 

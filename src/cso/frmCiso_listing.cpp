@@ -5,9 +5,11 @@
 #include "CsoListing.h"
 #include "ReportError.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTreeWidget>
 
@@ -51,6 +53,11 @@ void frmCiso::FileInst(const QString &folder)
     listFolder(CsoTool::CisoPlus, folder);
 }
 
+QString frmCiso::multiSourceText() const
+{
+    return m_listedFolder.isEmpty() ? QStringLiteral("Select Folder") : m_listedFolder;
+}
+
 void frmCiso::listFolder(CsoTool tool, const QString &folder)
 {
     try {
@@ -61,6 +68,7 @@ void frmCiso::listFolder(CsoTool tool, const QString &folder)
         // The folder is opened before the rows go: one that cannot be opened leaves them.
         const QList<CsoListedFile> files = CsoListImages(folder, isoSources);
         file_CSO.Path = folder;
+        m_listedFolder = folder;
         lstView_CSO->setUpdatesEnabled(false);
         lstView_CSO->clear();
         QList<QTreeWidgetItem *> rows;
@@ -79,6 +87,9 @@ void frmCiso::listFolder(CsoTool tool, const QString &folder)
         else
             ISO_Icons();
         lstView_CSO->setUpdatesEnabled(true);
+        // The multi layout's folder box names the folder the list now holds.
+        if (Panel &p = panel(tool); p.multi->isChecked())
+            p.source->setText(folder);
     } catch (...) {
         lstView_CSO->setUpdatesEnabled(true);
         const AppError e = errorFromCurrentException();

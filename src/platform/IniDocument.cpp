@@ -80,15 +80,55 @@ QString valueOf(QStringView line)
 
 bool sameName(QStringView a, QStringView b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return IniDocument::sameName(a, b);
 }
+
+// A name seen before, in a set: compared and hashed as sameName compares, without a folded copy.
+struct SeenName
+{
+    QStringView name;
+    friend bool operator==(SeenName a, SeenName b) { return sameName(a.name, b.name); }
+    friend size_t qHash(SeenName n, size_t seed) { return IniDocument::nameHash(n.name, seed); }
+};
 
 bool hasLineBreak(const QString &s)
 {
     return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
 }
 
+// One line of a UTF-8 file. QString::fromUtf8 drops a byte-order mark at the start of what it
+// decodes, which is right for a whole file but not for a line: U+FEFF at the start of a line is
+// part of its text, as it is for any reader of the whole file.
+QString decodeUtf8Line(const QByteArray &raw)
+{
+    if (!raw.startsWith(kBom))
+        return QString::fromUtf8(raw);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(raw);
+}
+
 } // namespace
+
+bool IniDocument::sameName(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+size_t IniDocument::nameHash(QStringView name, size_t seed)
+{
+    // The folding of a case-insensitive comparison: unit by unit, a low surrogate folded together
+    // with the high one before it.
+    size_t h = seed;
+    char16_t last = 0;
+    for (const QChar c : name) {
+        char32_t u = c.unicode();
+        if (QChar::isLowSurrogate(u) && QChar::isHighSurrogate(last))
+            u = QChar::surrogateToUcs4(last, c.unicode());
+        last = c.unicode();
+        h = (h ^ QChar::toCaseFolded(u)) * 0x100000001b3ULL;
+    }
+    return h;
+}
 
 QString IniDocument::decode(const QByteArray &bytes, bool *wasUtf8)
 {
@@ -139,7 +179,7 @@ IniDocument IniDocument::fromBytes(const QByteArray &bytes)
     }
     doc.m_utf8 = validUtf8(body);
     // Split on CR LF, LF or a lone CR. A UTF-8 sequence never holds either byte, so each line
-    // decodes as the whole file would.
+    // decodes as the whole file would (a U+FEFF at the start of a line included).
     const char *const begin = body.data();
     const char *const stop = begin + body.size();
     const char *nextCr = nullptr;
@@ -157,7 +197,7 @@ IniDocument IniDocument::fromBytes(const QByteArray &bytes)
         const char *eol = std::min(nextCr, nextLf);
         Line line;
         line.raw = QByteArray(p, eol - p);
-        line.text = doc.m_utf8 ? QString::fromUtf8(line.raw) : decodeCp1252(line.raw);
+        line.text = doc.m_utf8 ? decodeUtf8Line(line.raw) : decodeCp1252(line.raw);
         if (eol == stop) {
             line.end = End::None;
             p = stop;
@@ -274,29 +314,46 @@ QStringList IniDocument::keys(const QString &section) const
 QList<IniDocument::Entry> IniDocument::entries() const
 {
     QList<Entry> out;
-    QSet<QString> sectionsSeen;
-    QSet<QString> keysSeen;
+    QSet<SeenName> sectionsSeen;
+    QSet<SeenName> keysSeen;
     bool reading = false; // inside the first section of its name
     QString section;
     for (const Line &l : m_lines) {
         if (const auto name = headerName(l.text)) {
-            const QString folded = name->toString().toCaseFolded();
-            reading = !sectionsSeen.contains(folded);
-            sectionsSeen.insert(folded);
-            section = name->toString();
-            keysSeen.clear();
+            reading = !sectionsSeen.contains({*name});
+            if (reading) {
+                sectionsSeen.insert({*name});
+                section = name->toString();
+                keysSeen.clear();
+            }
             continue;
         }
         if (!reading)
             continue;
         const auto k = keyName(l.text);
-        if (!k)
+        if (!k || keysSeen.contains({*k}))
             continue;
-        const QString folded = k->toString().toCaseFolded();
-        if (keysSeen.contains(folded))
-            continue;
-        keysSeen.insert(folded);
+        keysSeen.insert({*k});
         out.append({section, k->toString(), valueOf(l.text)});
+    }
+    return out;
+}
+
+QList<IniDocument::Entry> IniDocument::entries(const QString &section) const
+{
+    QList<Entry> out;
+    const Range r = findSection(section);
+    if (r.header < 0)
+        return out;
+    const QString name = headerName(m_lines.at(r.header).text)->toString();
+    QSet<SeenName> keysSeen;
+    for (qsizetype i = r.begin; i < r.end; ++i) {
+        const QString &text = m_lines.at(i).text;
+        const auto k = keyName(text);
+        if (!k || keysSeen.contains({*k}))
+            continue;
+        keysSeen.insert({*k});
+        out.append({name, k->toString(), valueOf(text)});
     }
     return out;
 }
@@ -314,11 +371,16 @@ QString IniDocument::refusal(const QString &section, const QString &key, const Q
 {
     if (hasLineBreak(section) || section.contains(QLatin1Char(']')))
         return QStringLiteral("The section name \"%1\" holds a line break or \"]\".").arg(section);
+    // Broken UTF-16 (half of a surrogate pair) would be written as another character.
+    if (!QStringView(section).isValidUtf16())
+        return QStringLiteral("The section name \"%1\" is not valid text.").arg(section);
     const QString k = key.trimmed();
     if (k.isEmpty())
         return QStringLiteral("The key name is empty.");
     if (hasLineBreak(key) || k.contains(QLatin1Char('=')) || k.startsWith(QLatin1Char('[')))
         return QStringLiteral("The key name \"%1\" holds a line break, \"=\" or a leading \"[\".").arg(key);
+    if (!QStringView(key).isValidUtf16())
+        return QStringLiteral("The key name \"%1\" is not valid text.").arg(key);
     if (hasLineBreak(value))
         return QStringLiteral("The value of \"%1\" holds a line break.").arg(k);
     if (!QStringView(value).isValidUtf16())
@@ -356,6 +418,19 @@ void IniDocument::keepMeaning()
         m_utf8 = true;
     else
         writeAllAsUtf8();
+}
+
+void IniDocument::joinAfterRemoval(qsizetype at)
+{
+    // "a\r" followed by an empty line that ends in LF is written "a\r\n": one line when read.
+    if (at <= 0 || at >= m_lines.size())
+        return;
+    Line &before = m_lines[at - 1];
+    const Line &next = m_lines.at(at);
+    if (before.end == End::Cr && next.raw.isEmpty() && next.end == End::Lf) {
+        before.end = End::CrLf;
+        m_lines.remove(at);
+    }
 }
 
 void IniDocument::insertLine(qsizetype at, const QString &text)
@@ -419,6 +494,7 @@ bool IniDocument::removeSection(const QString &section)
         if (r.header < 0)
             break;
         m_lines.remove(r.header, r.end - r.header);
+        joinAfterRemoval(r.header);
         changed = true;
     }
     if (changed)
@@ -439,6 +515,7 @@ bool IniDocument::removeExactSection(const QString &section)
         while (end < m_lines.size() && !headerName(m_lines.at(end).text))
             ++end;
         m_lines.remove(i, end - i);
+        joinAfterRemoval(i);
         changed = true;
     }
     if (changed)
@@ -455,6 +532,7 @@ bool IniDocument::removeKey(const QString &section, const QString &key)
     if (i < 0)
         return false;
     m_lines.remove(i);
+    joinAfterRemoval(i);
     keepMeaning();
     return true;
 }

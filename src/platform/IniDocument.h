@@ -25,7 +25,8 @@
 // whole file is written as UTF-8 with the same text. So no write changes what another key reads.
 //
 // A write that would add or change another line is refused: a value with a line break, a key
-// with "=", a line break or a leading "[", an empty key, a section with "]" or a line break.
+// with "=", a line break or a leading "[", an empty key, a section with "]" or a line break. So is
+// a name or value that is not valid UTF-16 (it would be written as other characters).
 class IniDocument
 {
 public:
@@ -52,6 +53,8 @@ public:
         QString value;
     };
     QList<Entry> entries() const;
+    // The same for one section: what a read of each key of the first section of that name finds.
+    QList<Entry> entries(const QString &section) const;
     // Whether a line is exactly "[section]" (case-sensitive, nothing trimmed).
     bool hasExactHeader(const QString &section) const;
 
@@ -69,6 +72,10 @@ public:
     bool removeExactSection(const QString &section);
     // Removes the first matching key of the first section of that name. True when removed.
     bool removeKey(const QString &section, const QString &key);
+
+    // Names match without regard to case; nameHash is a hash that agrees with sameName.
+    static bool sameName(QStringView a, QStringView b);
+    static size_t nameHash(QStringView name, size_t seed = 0);
 
     // Decoding of stored text: UTF-8 when valid, else Windows-1252 (lossless both ways).
     static QString decode(const QByteArray &bytes, bool *wasUtf8 = nullptr);
@@ -99,6 +106,8 @@ private:
     void writeAllAsUtf8();
     // After a change to a Windows-1252 file: the bytes must not read back as UTF-8.
     void keepMeaning();
+    // After lines before `at` were removed: joins what the next read would join.
+    void joinAfterRemoval(qsizetype at);
 
     QList<Line> m_lines;
     bool m_utf8 = true;

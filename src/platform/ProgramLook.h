@@ -30,11 +30,17 @@ void placeOver(QWidget *w, QWidget *owner, QPoint offset = QPoint());
 
 // Fusion with the palette's edges: an unticked box or option shows a light rim (over 3:1 against
 // the panels), a ticked one the accent with a light mark.
+//
+// Every label and tool tip shows its text as plain text: labels show file and folder names,
+// server answers, list cells and stored values, which must never be read as markup. A label that
+// means markup says so with setTextFormat(Qt::RichText) (polish leaves that alone).
 class ProgramStyle : public QProxyStyle
 {
     Q_OBJECT
 public:
     ProgramStyle();
+    void polish(QWidget *widget) override;
+    using QProxyStyle::polish;
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget = nullptr) const override;
 };

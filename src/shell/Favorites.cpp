@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QMenu>
 #include <QStorageInfo>
 
@@ -49,13 +50,25 @@ const FavoriteList *byCaptionsSection(const QString &captionsSection)
 
 QList<FavoriteFolder> readFrom(const IniDocument &doc, const QString &captionsSection, const QString &linksSection)
 {
+    // One pass over each section. The keys looked up are numbers, which no other spelling of a
+    // name matches, so the trimmed name is the whole comparison.
+    const auto byKey = [&](const QString &section) {
+        QHash<QString, QString> out;
+        for (IniDocument::Entry &e : doc.entries(section))
+            out.insert(std::move(e.key), std::move(e.value));
+        return out;
+    };
+    const QHash<QString, QString> captions = byKey(captionsSection);
+    if (captions.isEmpty())
+        return {};
+    const QHash<QString, QString> links = byKey(linksSection);
     QList<FavoriteFolder> out;
     for (int n = 1;; ++n) {
         const QString key = QString::number(n);
-        const QString caption = doc.value(captionsSection, key).value_or(QString());
+        const QString caption = captions.value(key);
         if (caption.isEmpty())
             break;
-        out.append({caption, doc.value(linksSection, key).value_or(QString())});
+        out.append({caption, links.value(key)});
     }
     return out;
 }

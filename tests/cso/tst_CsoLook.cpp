@@ -55,6 +55,7 @@ TEST_F(CsoLook, BothPanelsInBothLayouts)
     m->mnuCiso_Click(0);
     w->btn_Resize_Click(0);
     EXPECT_EQ(w->size(), QSize(573, 215));
+    w->CisoFolder = games; // as Open leaves it
     w->Text1->setText(games);
     w->CSO_FileInst(games);
     ASSERT_EQ(w->lstView_CSO->topLevelItemCount(), 4);
@@ -66,6 +67,16 @@ TEST_F(CsoLook, BothPanelsInBothLayouts)
     w->Option1(5)->setChecked(true);
     expectNothingClipped(w, "cisoplus multi");
     shoot(w, QStringLiteral("cso-cisoplus-multi.png"));
+
+    // Narrowed and widened again: the folder box still names the folder the list holds.
+    m->mnuCiso_Click(0);
+    w->CisoFolder = games;
+    w->CSO_FileInst(games);
+    w->btn_Resize_Click(1);
+    shoot(w, QStringLiteral("cso-ciso-narrowed.png"));
+    w->btn_Resize_Click(0);
+    EXPECT_EQ(w->Text1->text(), games);
+    shoot(w, QStringLiteral("cso-ciso-widened-again.png"));
 
     // The menus with their pictures (a tool usable and checked).
     m->mnuCiso(2)->setEnabled(true);

@@ -4,6 +4,7 @@
 #include "ButtonEx.h"
 #include "CsoTestSupport.h"
 #include "FileOpen.h"
+#include "ToolConsole.h"
 #include "ToolProcess.h"
 #include "ToolWindows.h"
 #include "ToolTestSupport.h"
@@ -62,6 +63,18 @@ protected:
     bool waitIdle(CsoTool tool)
     {
         return TestTool::waitFor([tool] { return CsoJobs::instance().running(tool).isEmpty(); });
+    }
+    // A ciso compression of `iso` into `cso` started from the panel, with its process check and
+    // hidden start ticked; returns once the tool has begun writing `cso`, after a pass of the
+    // check.
+    void startHiddenCompression(const QString &iso, const QString &cso)
+    {
+        options()->box("chkRunCiso")->setChecked(true);
+        options()->box("chkHideCiso")->setChecked(true);
+        w()->Text1->setText(iso);
+        w()->ButtonEx3_Click(0);
+        ASSERT_TRUE(TestTool::waitFor([&] { return QFile::exists(cso); }));
+        options()->check();
     }
     // The wide window on a panel, its process check on and run once.
     void multi(int tool)
@@ -161,14 +174,9 @@ TEST_F(CsoRuns, FlagsFollowTheProcessAndCancelDeletesOnlyWhatTheJobWrote)
 {
     frmCiso *f = w();
     env.set("QUORVANE_TOOL_STAY_MS", "-1");
-    options()->box("chkRunCiso")->setChecked(true);
-    options()->box("chkHideCiso")->setChecked(true);
     const QString iso = game(QStringLiteral("Game.iso"));
     const QString cso = QDir(games).filePath(QStringLiteral("Game.cso"));
-    f->Text1->setText(iso);
-    f->ButtonEx3_Click(0);
-    ASSERT_TRUE(TestTool::waitFor([&] { return QFile::exists(cso); }));
-    options()->check();
+    ASSERT_NO_FATAL_FAILURE(startHiddenCompression(iso, cso));
     EXPECT_EQ(f->lblCheckCiso->text(), QStringLiteral("ON"));
     EXPECT_EQ(f->lblCheckCiso->palette().color(f->lblCheckCiso->foregroundRole()), QColor(0, 255, 0));
     EXPECT_TRUE(f->ButtonEx6->Enabled());
@@ -209,6 +217,45 @@ TEST_F(CsoRuns, FlagsFollowTheProcessAndCancelDeletesOnlyWhatTheJobWrote)
     f->ButtonEx5_Click();
     ASSERT_TRUE(waitIdle(CsoTool::CisoPlus));
     EXPECT_EQ(home.read(QStringLiteral("games/Mine.cso")), QByteArray("keep me"));
+    EXPECT_TRUE(Prompts::shown().isEmpty());
+}
+
+// The configured tool is a wrapper: a script that starts the real compressor under a name the
+// process check does not watch, so the status label stays "OFF". Cancel and Show/Hide follow the
+// job the window started.
+TEST_F(CsoRuns, AWrappedToolOffersCancelAndShowHideForItsJob)
+{
+    frmCiso *f = w();
+    env.set("QUORVANE_TOOL_STAY_MS", "-1");
+    const QString real = TestTool::install(folder(QStringLiteral("wrapped")), QStringLiteral("squeeze"));
+    const QString wrapper = home.write(QStringLiteral("tools/ciso-wrapper"),
+                                       QByteArray("#!/bin/sh\n\"") + real.toLocal8Bit() + "\" \"$@\"\n");
+    ASSERT_TRUE(QFile::setPermissions(wrapper, QFile::permissions(wrapper) | QFile::ExeOwner));
+    options()->label("lblCiso")->setText(wrapper);
+    const QString iso = game(QStringLiteral("Game.iso"));
+    const QString cso = QDir(games).filePath(QStringLiteral("Game.cso"));
+    ASSERT_NO_FATAL_FAILURE(startHiddenCompression(iso, cso));
+    EXPECT_EQ(f->lblCheckCiso->text(), QStringLiteral("OFF"));
+    EXPECT_TRUE(f->ButtonEx6->Enabled());
+    EXPECT_TRUE(f->ButtonEx7->Enabled());
+    EXPECT_EQ(f->ButtonEx7->Caption(), QStringLiteral("&Show"));
+    const quint64 run = CsoJobs::instance().running(CsoTool::Ciso).first().run;
+    f->ButtonEx7_Click();
+    ASSERT_TRUE(ToolProcess::instance().console(run));
+    EXPECT_TRUE(ToolProcess::instance().console(run)->isVisible());
+    EXPECT_EQ(f->ButtonEx7->Caption(), QStringLiteral("&Hide"));
+    // Another pass of the check keeps what the user chose.
+    options()->check();
+    EXPECT_EQ(f->ButtonEx7->Caption(), QStringLiteral("&Hide"));
+
+    f->ButtonEx6_Click();
+    ASSERT_TRUE(waitIdle(CsoTool::Ciso));
+    EXPECT_FALSE(QFile::exists(cso));
+    EXPECT_FALSE(f->ButtonEx6->Enabled());
+    EXPECT_FALSE(f->ButtonEx7->Enabled());
+    EXPECT_EQ(f->ButtonEx7->Caption(), QStringLiteral("???"));
+    options()->check();
+    EXPECT_FALSE(f->ButtonEx6->Enabled());
     EXPECT_TRUE(Prompts::shown().isEmpty());
 }
 

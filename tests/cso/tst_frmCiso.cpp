@@ -302,6 +302,40 @@ TEST_F(FrmCiso, TheMultiLayoutNeedsTheProcessCheck)
     EXPECT_TRUE(f->chk_M_CSOPlus(0)->isChecked());
 }
 
+// The folder box of the multi layout names the folder the list holds, whichever way the panel
+// comes back to that layout (narrowing and widening, ticking its multi box) or the list changes.
+TEST_F(FrmCiso, TheFolderBoxKeepsTheListedFolderAcrossLayouts)
+{
+    frmCiso *f = w();
+    options()->box("chkRunCiso")->setChecked(true);
+    options()->box("chkRunCisoPlus")->setChecked(true);
+    options()->check();
+    choose(0);
+    f->btn_Resize_Click(0);
+    EXPECT_EQ(f->Text1->text(), QStringLiteral("Select Folder")); // nothing listed yet
+    const QString games = folder(QStringLiteral("my games"));
+    home.write(QStringLiteral("my games/a.iso"), QByteArray(10, 'x'));
+    // As Open does once a folder is chosen.
+    f->CisoFolder = games;
+    f->CSO_FileInst(games);
+    f->Text1->setText(games);
+    ASSERT_EQ(f->lstView_CSO->topLevelItemCount(), 1);
+
+    f->btn_Resize_Click(1);
+    EXPECT_EQ(f->Text1->text(), QStringLiteral("Select File"));
+    f->btn_Resize_Click(0);
+    EXPECT_EQ(f->Text1->text(), games);
+    EXPECT_EQ(f->Text2->text(), QStringLiteral("Save Folder"));
+    EXPECT_EQ(f->lstView_CSO->topLevelItemCount(), 1);
+
+    f->chk_M_CSOPlus(0)->setChecked(false);
+    f->chk_M_CSOPlus(0)->setChecked(true);
+    EXPECT_EQ(f->Text1->text(), games);
+    // Choosing the tool lists the drive's root: the box names it.
+    choose(2);
+    EXPECT_EQ(f->Text6->text(), QDir::rootPath());
+}
+
 TEST_F(FrmCiso, TheWindowStaysOnScreen)
 {
     frmCiso *f = w();

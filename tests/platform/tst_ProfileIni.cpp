@@ -1,4 +1,5 @@
 #include "FileReplace.h"
+#include "IniDocument.h"
 #include "ProfileIni.h"
 #include "ReadOnlyFolder.h"
 #include "TestSupport.h"
@@ -184,6 +185,9 @@ TEST_F(ProfileIniTest, WritesThatWouldAddOrChangeAnotherLineAreRefused)
         {"] in a section", QStringLiteral("A]B"), QStringLiteral("k"), QStringLiteral("1")},
         {"line break in a section", QStringLiteral("A\nB"), QStringLiteral("k"), QStringLiteral("1")},
         {"broken text", QStringLiteral("Settings"), QStringLiteral("k"), QString(QChar(0xD800))},
+        // Half of a surrogate pair in a name was written as "?": another section or key.
+        {"broken section name", QStringLiteral("S") + QChar(0xDC00), QStringLiteral("k"), QStringLiteral("1")},
+        {"broken key name", QStringLiteral("Settings"), QChar(0xD83D) + QStringLiteral("k"), QStringLiteral("1")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -262,6 +266,76 @@ TEST_F(ProfileIniTest, AWriteNeverChangesWhatAnotherKeyReads)
             EXPECT_EQ(ProfileIni::sections(f), oldSections + QStringList{QStringLiteral("S")});
         }
     }
+}
+
+// What a change leaves in memory is what the next read of its bytes finds.
+TEST_F(ProfileIniTest, WhatIsWrittenReadsTheSameOnceReadAgain)
+{
+    const QString zwnbsp(QChar(0xFEFF));
+    const auto readAgain = [](const IniDocument &doc) { return IniDocument::fromBytes(doc.toBytes()); };
+
+    // U+FEFF at the start of a line is text, as for any reader of the whole file: it used to be
+    // dropped line by line, so the key U+FEFF "[T]" written here read back as the header [T].
+    IniDocument doc = IniDocument::fromBytes("[S]\r\nk=1\r\n");
+    ASSERT_TRUE(doc.setValue(QStringLiteral("S"), zwnbsp + QStringLiteral("[T]"), QStringLiteral("v")));
+    EXPECT_EQ(doc.toBytes(), QByteArray("[S]\r\nk=1\r\n\xEF\xBB\xBF[T]=v\r\n"));
+    for (const IniDocument &d : {doc, readAgain(doc)}) {
+        EXPECT_EQ(d.sections(), QStringList{QStringLiteral("S")});
+        EXPECT_EQ(d.value(QStringLiteral("S"), zwnbsp + QStringLiteral("[T]")), QStringLiteral("v"));
+    }
+    // Two of them (the second used to go the same way).
+    ASSERT_TRUE(doc.setValue(QStringLiteral("S"), zwnbsp + zwnbsp, QStringLiteral("w")));
+    EXPECT_EQ(readAgain(doc).keys(QStringLiteral("S")),
+              (QStringList{QStringLiteral("k"), zwnbsp + QStringLiteral("[T]"), zwnbsp + zwnbsp}));
+    // The same in a file that has a mark of its own, and in the middle of a Windows-1252 file.
+    const IniDocument marked = IniDocument::fromBytes("\xEF\xBB\xBF[S]\r\n\xEF\xBB\xBF[T]=v\r\n");
+    EXPECT_TRUE(marked.hasBom());
+    EXPECT_EQ(marked.value(QStringLiteral("S"), zwnbsp + QStringLiteral("[T]")), QStringLiteral("v"));
+    const IniDocument cp1252 = IniDocument::fromBytes("[S]\r\n\xEF\xBB\xBF[T]=\xe9\r\n");
+    EXPECT_FALSE(cp1252.isUtf8());
+    EXPECT_EQ(cp1252.sections(), QStringList{QStringLiteral("S")});
+    EXPECT_EQ(cp1252.keys(QStringLiteral("S")), QStringList{QString::fromUtf8("\xc3\xaf\xc2\xbb\xc2\xbf[T]")});
+
+    // Removing the line between "a\r" and an empty line that ends in LF leaves "a\r\n": the
+    // document holds one line there, as a read of it does, so what follows is written alike.
+    IniDocument removed = IniDocument::fromBytes("[S]\rk=1\n\n");
+    ASSERT_TRUE(removed.removeKey(QStringLiteral("S"), QStringLiteral("k")));
+    IniDocument again = readAgain(removed);
+    ASSERT_TRUE(removed.setValue(QStringLiteral("T"), QStringLiteral("a"), QStringLiteral("1")));
+    ASSERT_TRUE(again.setValue(QStringLiteral("T"), QStringLiteral("a"), QStringLiteral("1")));
+    EXPECT_EQ(removed.toBytes(), QByteArray("[S]\r\n\r\n[T]\r\na=1\r\n"));
+    EXPECT_EQ(again.toBytes(), removed.toBytes());
+}
+
+// The listings find what the look-ups find: the first section of a name, the first key of a name
+// in it, names matched as the look-ups match them (Kelvin sign and "k", and a letter outside the
+// Basic Multilingual Plane in both cases).
+TEST_F(ProfileIniTest, ListingsAgreeWithLookUps)
+{
+    const QString kelvin(QChar(0x212A));
+    const QString deseretUpper = QString::fromUcs4(U"\U00010400", 1);
+    const QString deseretLower = QString::fromUcs4(U"\U00010428", 1);
+    const IniDocument doc = IniDocument::fromBytes(
+        (QStringLiteral("[S]\r\nK=1\r\n") + kelvin + QStringLiteral("=2\r\n") + deseretUpper + QStringLiteral("=3\r\n")
+         + deseretLower + QStringLiteral("=4\r\n[T]\r\nx=5\r\n[s]\r\ny=6\r\n"))
+            .toUtf8());
+    const QList<IniDocument::Entry> all = doc.entries();
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(all.at(0).key, QStringLiteral("K"));
+    EXPECT_EQ(all.at(1).key, deseretUpper);
+    EXPECT_EQ(all.at(2).section, QStringLiteral("T"));
+    for (const IniDocument::Entry &e : all)
+        EXPECT_EQ(doc.value(e.section, e.key), e.value);
+    EXPECT_EQ(doc.value(QStringLiteral("s"), kelvin), QStringLiteral("1"));
+    EXPECT_EQ(doc.value(QStringLiteral("S"), deseretLower), QStringLiteral("3"));
+    EXPECT_EQ(IniDocument::nameHash(kelvin), IniDocument::nameHash(QStringLiteral("k")));
+    EXPECT_EQ(IniDocument::nameHash(deseretLower), IniDocument::nameHash(deseretUpper));
+
+    const QList<IniDocument::Entry> one = doc.entries(QStringLiteral(" s "));
+    ASSERT_EQ(one.size(), 2);
+    EXPECT_EQ(one.at(0).value, QStringLiteral("1"));
+    EXPECT_EQ(one.at(1).value, QStringLiteral("3"));
+    EXPECT_TRUE(doc.entries(QStringLiteral("missing")).isEmpty());
 }
 
 TEST_F(ProfileIniTest, NoTemporaryOutlivesAReplacement)

@@ -9,11 +9,13 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 TEST(ProgramLook, DialogsTakeThePaletteAndOpenOverTheirOwner)
@@ -36,6 +38,36 @@ TEST(ProgramLook, DialogsTakeThePaletteAndOpenOverTheirOwner)
     edge.setText(QStringLiteral("A long message that makes the box wider than half the owner window"));
     ProgramLook::prepareDialog(&edge, &owner);
     EXPECT_TRUE(owner.screen()->availableGeometry().contains(edge.geometry()));
+}
+
+// Outside text (a file named like markup, a server's answer) shows as it is, in every label and
+// tool tip of the program; a label that asks for markup keeps it.
+TEST(ProgramLook, LabelsAndToolTipsShowPlainText)
+{
+    const QString name = QStringLiteral("<b>Not here</b> & <i>Game</i>.iso");
+    QWidget window;
+    auto *shown = new QLabel(name, &window);
+    auto *marked = new QLabel(QStringLiteral("<b>bold</b>"), &window);
+    marked->setTextFormat(Qt::RichText);
+    auto *later = new QLabel(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(shown->textFormat(), Qt::PlainText);
+    EXPECT_EQ(shown->text(), name);
+    EXPECT_EQ(marked->textFormat(), Qt::RichText);
+    later->setText(QStringLiteral("<html>Not here</html>"));
+    EXPECT_EQ(later->textFormat(), Qt::PlainText);
+
+    QToolTip::showText(window.mapToGlobal(QPoint(5, 5)), name, &window);
+    ASSERT_TRUE(QToolTip::isVisible());
+    QLabel *tip = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
+            tip = qobject_cast<QLabel *>(w);
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->textFormat(), Qt::PlainText);
+    EXPECT_EQ(tip->text(), name);
+    QToolTip::hideText();
 }
 
 TEST_F(HomeTest, FolderDialogsStartAtTheFolderInUse)
