@@ -16,8 +16,10 @@
 QRegion clsTransForm::regionFor(const QImage &picture, QRgb key, QSize area)
 {
     const QImage img = picture.convertToFormat(QImage::Format_RGB32);
-    const int width = std::max(area.width(), img.width());
-    const int height = std::max(area.height(), img.height());
+    const int imgWidth = img.width();
+    const int imgHeight = img.height();
+    const int width = std::max(area.width(), imgWidth);
+    const int height = std::max(area.height(), imgHeight);
     const QRgb want = key & 0xFFFFFF;
 
     // Visible runs of each row, left to right. Rows with the same runs are joined into one band,
@@ -27,19 +29,19 @@ QRegion clsTransForm::regionFor(const QImage &picture, QRgb key, QSize area)
     std::size_t bandStart = 0;
     for (int y = 0; y < height; ++y) {
         runs.clear();
-        if (y >= img.height()) {
+        if (y >= imgHeight) {
             runs.emplace_back(0, width);
         } else {
             const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
             int x = 0;
             while (x < width) {
                 // Skip key pixels; pixels beyond the picture are visible.
-                while (x < img.width() && (line[x] & 0xFFFFFF) == want)
+                while (x < imgWidth && (line[x] & 0xFFFFFF) == want)
                     ++x;
                 if (x >= width)
                     break;
                 const int first = x;
-                while (x < width && (x >= img.width() || (line[x] & 0xFFFFFF) != want))
+                while (x < width && (x >= imgWidth || (line[x] & 0xFFFFFF) != want))
                     ++x;
                 runs.emplace_back(first, x);
             }

@@ -48,6 +48,11 @@ QString AppPaths::optIni()
     return QDir(programFolder()).filePath(QStringLiteral("Opt.ini"));
 }
 
+QString AppPaths::recordFolder()
+{
+    return QDir(programFolder()).filePath(QStringLiteral("Game Record"));
+}
+
 QString AppPaths::resource(const QString &relative)
 {
     // The program's art is installed with it and does not come and go while it runs: each name

@@ -15,6 +15,8 @@ public:
     static QString programFolder();
     // programFolder() + "/Opt.ini".
     static QString optIni();
+    // programFolder() + "/Game Record", where the record lists are kept.
+    static QString recordFolder();
     // The first existing file or folder named `relative` (such as "images/background-main.bmp")
     // among the resource roots; when none exists, the path it would have in the program folder.
     // Each name is looked up once per program folder: the art does not come and go while the

@@ -99,7 +99,7 @@ frmRecords *frmRecords::existing()
 
 QString frmRecords::recordFolder()
 {
-    return QDir(AppPaths::programFolder()).filePath(QStringLiteral("Game Record"));
+    return AppPaths::recordFolder();
 }
 
 // --- controls ---

@@ -271,6 +271,9 @@ void frmMain::Form_Load()
     step([&] { loadIconSettings(); });
     // 8. Every other setting.
     step([&] { runSettingsLoader(); });
+    // The record folder, which the records window makes when it loads, is there from the start
+    // as it always was: the window itself is made when first opened.
+    step([] { QDir().mkpath(AppPaths::recordFolder()); });
     // 9. Stay on top.
     step([&] {
         if (OptionsAccess::ticked("Check4"))

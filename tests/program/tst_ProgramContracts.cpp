@@ -122,11 +122,15 @@ TEST_F(ProgramContracts, TheProgressWindowsCancelReachesTheRealExplorerOnly)
 {
     // The copy itself is stopped in the explorer's tests (CancelFromTheProgressWindow...); here
     // the names meet: the explorer answers the invokable the progress window calls.
+    auto *progress = Forms::get<frmProgress>(QStringLiteral("frmProgress"));
+    ASSERT_TRUE(progress);
+    // Before the explorer is first opened, Cancel does not make it.
+    progress->btn_Cancel_Click();
+    EXPECT_FALSE(frmGameApp::existing());
+    item("mnuPSPExplore")->trigger();
     frmGameApp *explorer = frmGameApp::existing();
     ASSERT_TRUE(explorer);
     EXPECT_GE(explorer->metaObject()->indexOfMethod("ButtonEx11_Click()"), 0);
-    auto *progress = Forms::get<frmProgress>(QStringLiteral("frmProgress"));
-    ASSERT_TRUE(progress);
     explorer->CancelCopy = false;
     progress->btn_Cancel_Click();
     EXPECT_TRUE(explorer->CancelCopy);

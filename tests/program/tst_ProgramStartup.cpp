@@ -1,6 +1,6 @@
-// The settings loader at start-up, on the real windows: the touches of its steps reach the
-// windows of the explorer, records, guide editor, converter and browser, and each window's
-// opacity slider applies to the real window when it shows.
+// The settings loader at start-up, on the real windows: the windows its steps touch (explorer,
+// records, guide editor, converter, browser) are not built at start-up, and each has the loader's
+// values when first opened; each window's opacity slider applies to the real window when it shows.
 #include "ProgramTest.h"
 
 #include "FileListBox.h"
@@ -62,35 +62,13 @@ TEST_F(ProgramStartup, TheSettingsLoaderReachesTheRealWindows)
 
     ASSERT_TRUE(start());
 
-    // 15: the records list and the explorer's panes (list looks 1, 4 and 5).
-    const QTreeWidget *lists[] = {frmRecords::existing()->ListView1, frmGameApp::existing()->ListView1,
-                                  frmGameApp::existing()->ListView2};
-    EXPECT_EQ(ListLook::target(1), lists[0]);
-    EXPECT_EQ(ListLook::target(4), lists[1]);
-    EXPECT_EQ(ListLook::target(5), lists[2]);
-    for (const QTreeWidget *list : lists) {
-        EXPECT_EQ(ListLook::backColor(list), QColor(255, 0, 0)) << qPrintable(list->objectName());
-        EXPECT_EQ(ListLook::foreColor(list), QColor(255, 255, 255));
-    }
-    // 16: the guide editor's counter and overlay corner.
-    frmGDIPlus *guide = frmGDIPlus::existing();
-    ASSERT_TRUE(guide);
-    EXPECT_EQ(guide->lblPNGCount->text(), QStringLiteral("7"));
-    EXPECT_EQ(guide->imgTop_Corner->pos(), QPoint(255, 96));
-    // 17 and 20: the converter's tools, its manual folder and the file list pointed there.
-    frmPOPstation *wizard = frmPOPstation::existing();
-    ASSERT_TRUE(wizard);
-    EXPECT_EQ(wizard->txtPopstation->text(), popstation);
-    EXPECT_EQ(wizard->txtDocMaker->text(), docmaker);
-    EXPECT_EQ(wizard->txtDocDir->text(), pages);
-    EXPECT_EQ(wizard->File1->path(), pages);
-    // 22: the explorer's view ticks.
-    EXPECT_TRUE(frmGameAppMnu::existing()->mnuMediaCntrls->isChecked());
-    EXPECT_TRUE(frmGameAppMnu::existing()->mnuLargePic->isChecked());
-    // 7: the browser is not made at start-up; made later, it takes the tick.
-    EXPECT_FALSE(frmWeb::existing());
+    // Start-up builds none of the feature windows the loader gives values to, nor the browser:
+    // each is made when first opened and has every value then.
+    for (const char *name : {"frmRecords", "frmRecordsMnu", "frmGameApp", "frmGameAppMnu", "frmFavDel",
+                             "frmPOPstation", "frmPOPstationMnu", "frmGDIPlus", "frmWeb", "frmCiso"})
+        EXPECT_FALSE(loaded(name)) << name;
 
-    // 25: every window takes its slider's opacity when it shows.
+    // 25: every window takes its slider's opacity when it shows (each is made here).
     const char *commands[] = {nullptr, "mnuPSPExplore", "mnuMVGRecords", "mnuMCiso(0)", "mnuPNGImager", "mnuWeb"};
     label("lblCiso")->setText(file(QStringLiteral("tools/ciso"), "x"));
     Forms::get<frmMenu>(QStringLiteral("frmMenu"))->Ciso_Load();
@@ -101,6 +79,36 @@ TEST_F(ProgramStartup, TheSettingsLoaderReachesTheRealWindows)
         ASSERT_TRUE(w && w->isVisible()) << i;
         EXPECT_NEAR(w->windowOpacity(), (200 - 10 * i) / 255.0, 0.01) << qPrintable(w->objectName());
     }
+    // 15: the records list and the explorer's panes (list looks 1, 4 and 5).
+    ASSERT_TRUE(frmRecords::existing() && frmGameApp::existing());
+    const QTreeWidget *lists[] = {frmRecords::existing()->ListView1, frmGameApp::existing()->ListView1,
+                                  frmGameApp::existing()->ListView2};
+    EXPECT_EQ(ListLook::target(1), lists[0]);
+    EXPECT_EQ(ListLook::target(4), lists[1]);
+    EXPECT_EQ(ListLook::target(5), lists[2]);
+    for (const QTreeWidget *list : lists) {
+        EXPECT_EQ(ListLook::backColor(list), QColor(255, 0, 0)) << qPrintable(list->objectName());
+        EXPECT_EQ(ListLook::foreColor(list), QColor(255, 255, 255));
+    }
+    // 22: the explorer's view ticks.
+    ASSERT_TRUE(frmGameAppMnu::existing());
+    EXPECT_TRUE(frmGameAppMnu::existing()->mnuMediaCntrls->isChecked());
+    EXPECT_TRUE(frmGameAppMnu::existing()->mnuLargePic->isChecked());
+    EXPECT_FALSE(frmGameAppMnu::existing()->mnuSmallPic->isChecked());
+    // 16: the guide editor's counter and overlay corner.
+    frmGDIPlus *guide = frmGDIPlus::existing();
+    ASSERT_TRUE(guide);
+    EXPECT_EQ(guide->lblPNGCount->text(), QStringLiteral("7"));
+    EXPECT_EQ(guide->imgTop_Corner->pos(), QPoint(255, 96));
+    // 17 and 20: the converter's tools, its manual folder and the file list pointed there.
+    item("mnuMPOPstation")->trigger();
+    frmPOPstation *wizard = frmPOPstation::existing();
+    ASSERT_TRUE(wizard);
+    EXPECT_EQ(wizard->txtPopstation->text(), popstation);
+    EXPECT_EQ(wizard->txtDocMaker->text(), docmaker);
+    EXPECT_EQ(wizard->txtDocDir->text(), pages);
+    EXPECT_EQ(wizard->File1->path(), pages);
+    // 7: the browser, made later, takes the tick.
     EXPECT_FALSE(frmWeb::existing()->mnuPopUp->isChecked());
     // 14: the lists' picture, which the shown windows take.
     for (const QTreeWidget *list : lists)

@@ -1,5 +1,5 @@
-// The records window in the started program: made hidden by the settings loader with the list
-// colours of Opt.ini, toggled by the main and tray menus' "Game Records", followed by the tray
+// The records window in the started program: made when first opened, with the list colours of
+// Opt.ini that the settings loader held for it, toggled by the main and tray menus' "Game Records", followed by the tray
 // menu's picture, and by the settings window's records opacity.
 #include "ListLook.h"
 #include "RecordsTestSupport.h"
@@ -10,22 +10,25 @@
 #include "ucSlider.h"
 
 #include <QAction>
+#include <QFileInfo>
 
 TEST_F(RecordsTest, TheStartedProgramMakesTheRecordsWindowAndItsMenusToggleIt)
 {
     WriteOpt(QStringLiteral("Settings"), QStringLiteral("Lv_BackColor"), QStringLiteral("255"));
     WriteOpt(QStringLiteral("Settings"), QStringLiteral("Lv_ForeColor"), QStringLiteral("16777215"));
     ASSERT_TRUE(start());
-    // Made at start-up, hidden, with the stored colours.
-    frmRecords *r = frmRecords::existing();
-    ASSERT_TRUE(r);
-    EXPECT_FALSE(r->isVisible());
-    EXPECT_EQ(ListLook::backColor(r->ListView1), QColor(255, 0, 0));
-    EXPECT_EQ(ListLook::foreColor(r->ListView1), QColor(255, 255, 255));
+    // Not made at start-up; the record folder is, as the window's Load makes it.
+    EXPECT_FALSE(frmRecords::existing());
+    EXPECT_TRUE(QFileInfo(frmRecords::recordFolder()).isDir());
 
+    // Made when first opened, with the stored colours.
     auto *shellMenus = Forms::get<frmMenu>(QStringLiteral("frmMenu"));
     shellMenus->item(QStringLiteral("mnuTGRecords"))->trigger();
+    frmRecords *r = frmRecords::existing();
+    ASSERT_TRUE(r);
     EXPECT_TRUE(r->isVisible());
+    EXPECT_EQ(ListLook::backColor(r->ListView1), QColor(255, 0, 0));
+    EXPECT_EQ(ListLook::foreColor(r->ListView1), QColor(255, 255, 255));
     shellMenus->Ciso_Load();
     EXPECT_EQ(shellMenus->bitmapOf(QStringLiteral("mnuTGRecords")), QStringLiteral("open_records.bmp"));
 

@@ -479,8 +479,11 @@ TEST_F(Wizard, TheSettingsLoaderFillsTheToolFieldsAndThePageList)
                                                        "DocMaker Dir=%3\r\nPop Dir=%4\r\n")
                                               .arg(popstation, docmaker, pages, work).toUtf8());
     LoadSettings();
-    frmPOPstation *f = frmPOPstation::existing();
-    ASSERT_TRUE(f) << "made at start-up";
+    EXPECT_FALSE(frmPOPstation::existing()) << "made when first used, not by the loader";
+    // The settings change before the wizard is first made: it still gets what the loader read.
+    WriteOpt(QStringLiteral("Settings"), QStringLiteral("DocMaker Exe"), QStringLiteral("/elsewhere/docmaker"));
+    frmPOPstation *f = frmPOPstation::get();
+    ASSERT_TRUE(f);
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(f->txtPopstation->text(), popstation);
     EXPECT_EQ(f->txtDocMaker->text(), docmaker);

@@ -1,6 +1,7 @@
 #include "Forms.h"
 
 #include <QLabel>
+#include <QStringList>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -45,6 +46,47 @@ TEST(Forms, CreatedOnFirstUseLoadedOnceUnloadedAndRebuilt)
     EXPECT_EQ(g_loads, 2);
     delete again; // deleted elsewhere counts as unloaded
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmTest")));
+    Forms::reset();
+}
+
+TEST(Forms, ValuesForAWindowNotMadeYetWaitForItsCreationAndLoad)
+{
+    Forms::reset();
+    g_loads = 0;
+    QStringList log;
+    const auto note = [&log](const char *what) {
+        return [&log, what](QObject *w) {
+            // Given after Load: the window's own controls are there.
+            EXPECT_NE(w->findChild<QLabel *>(QStringLiteral("lblX")), nullptr);
+            log << QLatin1String(what);
+        };
+    };
+    // Nothing waits for a window this program does not have.
+    Forms::whenLoaded(QStringLiteral("frmTest"), note("dropped"));
+    Forms::registerForm(QStringLiteral("frmTest"), [] { return new LoadCounter; });
+    Forms::whenLoaded(QStringLiteral("frmTest"), note("first"));
+    Forms::whenLoaded(QStringLiteral("FRMTEST"), note("second"));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmTest"))) << "waiting builds nothing";
+    EXPECT_TRUE(log.isEmpty());
+
+    auto *w = Forms::get<QWidget>(QStringLiteral("frmTest"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(log, (QStringList{"first", "second"}));
+    // Loaded: at once; each value is given once.
+    Forms::whenLoaded(QStringLiteral("frmTest"), note("now"));
+    Forms::get(QStringLiteral("frmTest"));
+    EXPECT_EQ(log, (QStringList{"first", "second", "now"}));
+    // Unloaded, it waits again; unloadAll (end of the program) drops what waits.
+    Forms::unload(QStringLiteral("frmTest"));
+    Forms::whenLoaded(QStringLiteral("frmTest"), note("next"));
+    Forms::get(QStringLiteral("frmTest"));
+    EXPECT_EQ(log.last(), QStringLiteral("next"));
+    Forms::unloadAll();
+    Forms::whenLoaded(QStringLiteral("frmTest"), note("never"));
+    Forms::unloadAll();
+    Forms::get(QStringLiteral("frmTest"));
+    EXPECT_FALSE(log.contains(QStringLiteral("never")));
+    EXPECT_EQ(g_loads, 3);
     Forms::reset();
 }
 

@@ -206,6 +206,10 @@ TEST_F(Settings, ReactionsRunInTheDesignedOrder)
     });
     LoadSettings();
     frmOptions *f = options();
+    // Of the windows it touches the loader builds none (the main window comes from the "Stay
+    // Ontop" reaction): each takes its values, in the loader's order, when it is first made,
+    // which the checks below do.
+    EXPECT_EQ(created(), QStringList{"frmMain"});
 
     EXPECT_EQ(f->lblPort->text(), QStringLiteral(" -p 8000"));
     EXPECT_EQ(f->lblPassword->text(), QStringLiteral(" -l two words"));
@@ -228,8 +232,10 @@ TEST_F(Settings, ReactionsRunInTheDesignedOrder)
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmWeb")));
     EXPECT_EQ(frmOptions::takeBrowserPopUpTick(), std::optional<bool>(false));
     // The lists: the background from the number, the text colour left as it was.
-    for (int n = 1; n <= 5; ++n)
+    for (int n = 1; n <= 5; ++n) {
+        Forms::get(ListLook::targets()[n - 1].first);
         EXPECT_EQ(ListLook::backColor(ListLook::target(n)), QColor(255, 0, 0)) << n;
+    }
     EXPECT_EQ(ListLook::foreColor(ListLook::target(2)), QTreeWidget().palette().color(QPalette::Text));
     EXPECT_EQ(standIn<QLabel>(QStringLiteral("frmGDIPlus"), QStringLiteral("lblPNGCount"))->text(), QStringLiteral("7"));
     EXPECT_EQ(standIn<QWidget>(QStringLiteral("frmGDIPlus"), QStringLiteral("imgTop_Corner"))->pos(), QPoint(255, 96));
@@ -249,9 +255,6 @@ TEST_F(Settings, ReactionsRunInTheDesignedOrder)
     EXPECT_TRUE(standIn<QLineEdit>(QStringLiteral("frmPOPstation"), QStringLiteral("txtPopstation"))->text().isEmpty());
     EXPECT_EQ(standIn<QObject>(QStringLiteral("frmPOPstation"), QStringLiteral("File1"))->property("Path").toString(),
               home.file(QStringLiteral("empty-docs")));
-    // The windows the loader touches, created in its order (the guide editor by a reaction).
-    EXPECT_EQ(created(), (QStringList{"frmMain", "frmFavDel", "frmGameApp", "frmRecords", "frmGDIPlus",
-                                      "frmPOPstation", "frmGameAppMnu"}));
 }
 
 TEST_F(Settings, WithoutTheOtherWindowsTheLoaderSkipsTheirFields)

@@ -398,18 +398,28 @@ TEST_F(Pages, ListLookPictureColoursAndReset)
     const QString tile = picture(QStringLiteral("tile.png"));
     f->chkLvImage->setCheckState(Qt::Unchecked);
 
-    // Picking a picture ticks the box and gives all six lists the picture.
+    // The list of target n, its window made now if the settings have not met it yet.
+    const auto list = [](int n) {
+        Forms::get(ListLook::targets()[n - 1].first);
+        return ListLook::target(n);
+    };
+
+    // Picking a picture ticks the box and gives all six lists the picture: the windows that are
+    // not made yet are not made for it, and have it when they are.
+    Forms::get(QStringLiteral("frmMain"));
     CommonDialog::queueFileName(tile);
     emit f->ButtonEx9->Click();
     EXPECT_EQ(f->chkLvImage->checkState(), Qt::Checked);
     EXPECT_EQ(f->lblListImage->text(), tile);
-    for (int n = 1; n <= 6; ++n)
-        EXPECT_FALSE(ListLook::picture(ListLook::target(n)).isNull()) << n;
-    // Unticking removes it from five; the compressor's list takes the look itself.
+    EXPECT_EQ(created(), QStringList{"frmMain"});
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_FALSE(ListLook::picture(list(n)).isNull()) << n;
+    // Unticking removes it from five; the compressor's list takes the look itself (its window,
+    // made only now, gets the picture it was given).
     f->chkLvImage->setCheckState(Qt::Unchecked);
     for (int n = 1; n <= 5; ++n)
         EXPECT_TRUE(ListLook::picture(ListLook::target(n)).isNull()) << n;
-    EXPECT_FALSE(ListLook::picture(ListLook::target(6)).isNull());
+    EXPECT_FALSE(ListLook::picture(list(6)).isNull());
     // Ticking with a path whose file is gone changes nothing.
     QFile::remove(tile);
     f->chkLvImage->setCheckState(Qt::Checked);

@@ -328,13 +328,16 @@ TEST_F(FavoritesTest, TheSettingsLoaderGivesTheEditorTheListLookAndItKeepsItWhen
     WriteOpt(QStringLiteral("Settings"), QStringLiteral("Lv_ForeColor"), QStringLiteral("16711680"));
     WriteOpt(QStringLiteral("Settings"), QStringLiteral("Enable Lv_Image"), QStringLiteral("1"));
     WriteOpt(QStringLiteral("Settings"), QStringLiteral("ListView Image"), picture);
-    // As at the program's start: the settings loader is the first to touch the editor.
+    // As at the program's start: the settings loader gives the editor its look but does not
+    // build it; opened from the menu, it has the look, and again when opened after a close.
     Forms::unload(QStringLiteral("frmFavDel"));
     LoadSettings();
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmFavDel")));
+    action("mnuTFavEdit")->trigger();
     for (int round = 0; round < 2; ++round) {
         auto *editor = Forms::existing<frmFavDel>(QStringLiteral("frmFavDel"));
-        ASSERT_NE(editor, nullptr) << "created hidden by the settings loader";
-        EXPECT_EQ(editor->isVisible(), round == 1);
+        ASSERT_NE(editor, nullptr) << round;
+        EXPECT_TRUE(editor->isVisible());
         EXPECT_EQ(ListLook::backColor(editor->ListView1), QColor(Qt::green)) << round;
         EXPECT_EQ(ListLook::foreColor(editor->ListView1), QColor(Qt::blue)) << round;
         EXPECT_FALSE(ListLook::picture(editor->ListView1).isNull()) << round;

@@ -243,11 +243,18 @@ QString FileDate(const QString &path)
     if (!modified.isValid())
         return QString();
     const QLocale locale;
-    // The locale's long time without its time zone: the seconds stay, the zone name goes.
-    QString time = locale.timeFormat(QLocale::LongFormat);
-    time.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*$")));
-    time.remove(QRegularExpression(QStringLiteral("^\\s*t+\\s*")));
-    return locale.toString(modified, locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + time);
+    // The locale's short date and long time without its time zone: the seconds stay, the zone
+    // name goes. Worked out once per locale: a folder listing asks for it once per file.
+    thread_local QLocale formatLocale(QLocale::C);
+    thread_local QString format;
+    if (format.isEmpty() || formatLocale != locale) {
+        QString time = locale.timeFormat(QLocale::LongFormat);
+        time.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*$")));
+        time.remove(QRegularExpression(QStringLiteral("^\\s*t+\\s*")));
+        format = locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + time;
+        formatLocale = locale;
+    }
+    return locale.toString(modified, format);
 }
 
 bool FileExists(const QString &path)

@@ -1,6 +1,7 @@
 #include "Forms.h"
 
 #include <QHash>
+#include <QList>
 #include <QMetaMethod>
 #include <QMetaObject>
 
@@ -12,6 +13,8 @@ struct Registry
 {
     QHash<QString, Factory> factories;
     QHash<QString, QPointer<QObject>> loaded;
+    // What waits for a window that is not loaded (whenLoaded).
+    QHash<QString, QList<std::function<void(QObject *)>>> waiting;
 };
 
 Registry &registry()
@@ -65,7 +68,23 @@ QObject *get(const QString &name)
     const int index = w->metaObject()->indexOfMethod("Form_Load()");
     if (index >= 0)
         w->metaObject()->method(index).invoke(w, Qt::DirectConnection);
+    const auto pending = registry().waiting.take(key(name));
+    for (const auto &apply : pending) {
+        // A Load or an earlier value may have unloaded it again.
+        if (QObject *loaded = existing(name))
+            apply(loaded);
+    }
     return existing(name);
+}
+
+void whenLoaded(const QString &name, std::function<void(QObject *)> apply)
+{
+    if (QObject *w = existing(name)) {
+        apply(w);
+        return;
+    }
+    if (isRegistered(name))
+        registry().waiting[key(name)].append(std::move(apply));
 }
 
 void unload(const QString &name)
@@ -83,6 +102,7 @@ void unloadAll()
     const auto names = registry().loaded.keys();
     for (const QString &n : names)
         unload(n);
+    registry().waiting.clear();
 }
 
 void reset()

@@ -30,10 +30,17 @@ QObject *get(const QString &name);
 QObject *existing(const QString &name);
 bool isLoaded(const QString &name);
 void unload(const QString &name);
-// Unloads every window (end of the program, end of a test).
+// Unloads every window and drops what waits for one (end of the program, end of a test).
 void unloadAll();
 // Forgets every factory and window (tests).
 void reset();
+
+// Runs `apply` on the window: at once when it is loaded, else right after its next creation and
+// Load, in the order the calls were made, once each; nothing when no factory is registered. Code
+// that only hands a window a value (the settings loader, the settings window's list look) uses
+// this, so a hidden window is not built for it before the user first opens it: it gets every
+// value, in the same order, when it is made.
+void whenLoaded(const QString &name, std::function<void(QObject *)> apply);
 
 template <class T>
 T *get(const QString &name)

@@ -91,7 +91,19 @@ QTreeWidget *target(int n)
     if (n < 1 || n > kTargetCount)
         return nullptr;
     const auto &t = targets()[n - 1];
-    return Forms::control<QTreeWidget>(t.first, t.second);
+    QObject *w = Forms::existing(t.first);
+    return w ? w->findChild<QTreeWidget *>(t.second) : nullptr;
+}
+
+void whenLoaded(int n, std::function<void(QTreeWidget *)> apply)
+{
+    if (n < 1 || n > kTargetCount)
+        return;
+    const auto &t = targets()[n - 1];
+    Forms::whenLoaded(t.first, [control = t.second, apply = std::move(apply)](QObject *w) {
+        if (auto *list = w->findChild<QTreeWidget *>(control))
+            apply(list);
+    });
 }
 
 } // namespace ListLook

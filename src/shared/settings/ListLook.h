@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 
 class QTreeWidget;
@@ -31,8 +32,11 @@ QPixmap picture(const QTreeWidget *list);
 const std::pair<QString, QString> *targets();
 constexpr int kTargetCount = 6;
 
-// Target n (1-based, as above): the list, its window created hidden on first use; nullptr when
-// that window does not exist in this program yet.
+// Target n (1-based, as above): the list when its window is loaded, else nullptr.
 QTreeWidget *target(int n);
+// Runs `apply` on list n: at once when its window is loaded, else when that window is first made
+// (Forms::whenLoaded). The settings hand the lists their look this way, without building the
+// windows; nothing happens for a window this program does not have.
+void whenLoaded(int n, std::function<void(QTreeWidget *)> apply);
 
 } // namespace ListLook

@@ -8,7 +8,6 @@
 #include "frmOptions.h"
 #include "ucSlider.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -36,15 +35,9 @@ class Loader
 public:
     explicit Loader(frmOptions *options) : m_options(options) {}
 
-    // The control that holds a key: frmOptions' own, or another window's (created on first touch).
-    QObject *holder(const AppSettings::Key &k) const
-    {
-        if (k.form == QLatin1String("frmOptions"))
-            return m_options->control(k.control);
-        return Forms::control<QObject>(k.form, k.control);
-    }
-
-    // Reads a key into its field.
+    // Reads a key into its field: a control of frmOptions at once, a control of another window
+    // when that window is loaded (the main window, during whose Load this runs) or else when it
+    // is first made.
     void load(const QString &key, const QString &section = QStringLiteral("Settings")) const
     {
         step([&] {
@@ -52,7 +45,19 @@ public:
             if (!k)
                 return;
             const QString text = ReadOpt(k->section, k->key, QString());
-            AppSettings::applyStoredText(holder(*k), k->kind, text);
+            if (k->form == QLatin1String("frmOptions")) {
+                AppSettings::applyStoredText(m_options->control(k->control), k->kind, text);
+                return;
+            }
+            toWindow(k->form, k->control, k->kind, text);
+        });
+    }
+
+    // Puts a stored text into a control of another window, now or when that window is made.
+    static void toWindow(const QString &form, const QString &control, Kind kind, const QString &text)
+    {
+        Forms::whenLoaded(form, [control, kind, text](QObject *w) {
+            step([&] { AppSettings::applyStoredText(w->findChild<QObject *>(control), kind, text); });
         });
     }
 
@@ -120,20 +125,22 @@ void LoadSettings()
     // 14.
     l.load({"Xpsp", "ListView Image", "Enable Lv_Image", "Lv_ForeColor", "Lv_BackColor"});
     // 15. The lists' colours, each assignment on its own; a text that is no number leaves them.
+    // A list whose window is not made yet takes them when it is.
     step([&] {
         const int order[] = {2, 3, 4, 5, 1};
         const QString texts[] = {f->lblLv_BackColor->text(), f->lblLv_Color->text()};
         for (int pass = 0; pass < 2; ++pass) {
+            const auto colour = AppSettings::wholeNumber(texts[pass]);
+            if (!colour)
+                continue;
             for (int n : order) {
-                step([&] {
-                    QTreeWidget *list = ListLook::target(n);
-                    const auto colour = AppSettings::wholeNumber(texts[pass]);
-                    if (!list || !colour)
-                        return;
-                    if (pass == 0)
-                        ListLook::setBackColor(list, std::uint32_t(*colour));
-                    else
-                        ListLook::setForeColor(list, std::uint32_t(*colour));
+                ListLook::whenLoaded(n, [pass, c = std::uint32_t(*colour)](QTreeWidget *list) {
+                    step([&] {
+                        if (pass == 0)
+                            ListLook::setBackColor(list, c);
+                        else
+                            ListLook::setForeColor(list, c);
+                    });
                 });
             }
         }
@@ -151,12 +158,14 @@ void LoadSettings()
             "convert_slashes", "usb_timeout", "usb_timeout_time", "pcterm", "disable_keyboard", "print_help"});
     // 20. The converter's manual folder, then its file list pointed there.
     l.load({"DocMaker Dir", "DocMaker Exe"});
-    step([] {
-        auto *docDir = Forms::control<QLineEdit>(QStringLiteral("frmPOPstation"), QStringLiteral("txtDocDir"));
-        QObject *files = Forms::control<QObject>(QStringLiteral("frmPOPstation"), QStringLiteral("File1"));
-        if (!docDir || !files || !QDir(docDir->text()).exists() || docDir->text().isEmpty())
-            return;
-        files->setProperty("Path", docDir->text());
+    Forms::whenLoaded(QStringLiteral("frmPOPstation"), [](QObject *wizard) {
+        step([&] {
+            auto *docDir = wizard->findChild<QLineEdit *>(QStringLiteral("txtDocDir"));
+            QObject *files = wizard->findChild<QObject *>(QStringLiteral("File1"));
+            if (!docDir || !files || !QDir(docDir->text()).exists() || docDir->text().isEmpty())
+                return;
+            files->setProperty("Path", docDir->text());
+        });
     });
     // 21.
     l.load({"Pop Dir"});
@@ -168,9 +177,8 @@ void LoadSettings()
             texts[i] = ReadOpt(QStringLiteral("Settings"), QLatin1String(keys[i]), QString());
         for (int i = 0; i < 4; ++i) {
             step([&] {
-                const AppSettings::Key *k = AppSettings::find(QLatin1String(keys[i]));
-                if (k)
-                    AppSettings::applyStoredText(Forms::control<QAction>(k->form, k->control), k->kind, texts[i]);
+                if (const AppSettings::Key *k = AppSettings::find(QLatin1String(keys[i])))
+                    Loader::toWindow(k->form, k->control, k->kind, texts[i]);
             });
         }
     });

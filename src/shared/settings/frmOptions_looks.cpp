@@ -224,13 +224,12 @@ void frmOptions::pickListColour(QLabel *label, bool background)
         const std::uint32_t colour = CDialog1.Color;
         label->setText(QString::number(colour));
         for (int n = 1; n <= ListLook::kTargetCount; ++n) {
-            try {
+            ListLook::whenLoaded(n, [background, colour](QTreeWidget *list) {
                 if (background)
-                    ListLook::setBackColor(ListLook::target(n), colour);
+                    ListLook::setBackColor(list, colour);
                 else
-                    ListLook::setForeColor(ListLook::target(n), colour);
-            } catch (...) {
-            }
+                    ListLook::setForeColor(list, colour);
+            });
         }
     } catch (...) {
     }
@@ -257,7 +256,7 @@ void frmOptions::ButtonEx9_Click()
             chkLvImage->setCheckState(Qt::Checked);
         const QPixmap picture = loadPicture(chosen);
         for (int n = 1; n <= ListLook::kTargetCount; ++n)
-            ListLook::setPicture(ListLook::target(n), picture);
+            ListLook::whenLoaded(n, [picture](QTreeWidget *list) { ListLook::setPicture(list, picture); });
         lblListImage->setText(chosen);
         CDialog1.FileName.clear();
     });
@@ -267,7 +266,7 @@ void frmOptions::ButtonEx11_Click()
 {
     Guarded(kModule, QStringLiteral("ButtonEx11_Click"), [&] {
         for (int n = 1; n <= ListLook::kTargetCount; ++n)
-            ListLook::setPicture(ListLook::target(n), QPixmap());
+            ListLook::whenLoaded(n, [](QTreeWidget *list) { ListLook::setPicture(list, QPixmap()); });
         lblListImage->setText(QString());
         lblLv_BackColor->setText(QStringLiteral("16777215"));
         lblLv_Color->setText(QStringLiteral("0"));
@@ -275,10 +274,10 @@ void frmOptions::ButtonEx11_Click()
         const int order[] = {2, 3, 4, 5, 1, 6};
         const std::uint32_t back = WinColor::fromText(lblLv_BackColor->text());
         for (int n : order)
-            ListLook::setBackColor(ListLook::target(n), back);
+            ListLook::whenLoaded(n, [back](QTreeWidget *list) { ListLook::setBackColor(list, back); });
         const std::uint32_t fore = WinColor::fromText(lblLv_Color->text());
         for (int n : order)
-            ListLook::setForeColor(ListLook::target(n), fore);
+            ListLook::whenLoaded(n, [fore](QTreeWidget *list) { ListLook::setForeColor(list, fore); });
     });
 }
 
@@ -292,11 +291,11 @@ void frmOptions::chkLvImage_Click()
                 return;
             const QPixmap picture = loadPicture(path);
             for (int n = 1; n <= 5; ++n)
-                ListLook::setPicture(ListLook::target(n), picture);
+                ListLook::whenLoaded(n, [picture](QTreeWidget *list) { ListLook::setPicture(list, picture); });
             return;
         }
         for (int n = 1; n <= 5; ++n)
-            ListLook::setPicture(ListLook::target(n), QPixmap());
+            ListLook::whenLoaded(n, [](QTreeWidget *list) { ListLook::setPicture(list, QPixmap()); });
     });
 }
 
@@ -331,14 +330,20 @@ void frmOptions::opt_Image_Click(int index)
     static const QPoint corners[] = {{0, 0}, {255, 0}, {0, 96}, {255, 96}};
     if (index < 0 || index > 3)
         return;
-    if (auto *overlay = Forms::control<QWidget>(QStringLiteral("frmGDIPlus"), QStringLiteral("imgTop_Corner")))
-        overlay->move(corners[index]);
+    const QPoint corner = corners[index];
+    Forms::whenLoaded(QStringLiteral("frmGDIPlus"), [corner](QObject *guide) {
+        if (auto *overlay = guide->findChild<QWidget *>(QStringLiteral("imgTop_Corner")))
+            overlay->move(corner);
+    });
 }
 
 void frmOptions::ucCounter_Change()
 {
-    if (auto *count = Forms::control<QLabel>(QStringLiteral("frmGDIPlus"), QStringLiteral("lblPNGCount")))
-        count->setText(QString::number(ucCounter->Value()));
+    const QString text = QString::number(ucCounter->Value());
+    Forms::whenLoaded(QStringLiteral("frmGDIPlus"), [text](QObject *guide) {
+        if (auto *count = guide->findChild<QLabel *>(QStringLiteral("lblPNGCount")))
+            count->setText(text);
+    });
 }
 
 void frmOptions::ButtonEx21_Click()
