@@ -7,7 +7,9 @@
 #include "ExplorerUi.h"
 #include "Forms.h"
 #include "ItemInfo.h"
+#include "MediaPlugin.h"
 #include "OptionsAccess.h"
+#include "Prompts.h"
 #include "ReportError.h"
 #include "SettingsStore.h"
 #include "ShellWindows.h"
@@ -17,23 +19,18 @@
 #include "modOntop.h"
 
 #include <QAction>
-#include <QAudioOutput>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QPointer>
 #include <QScreen>
 #include <QSlider>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
-#include <QVideoSink>
-#include <QVideoWidget>
 
 namespace {
 
@@ -58,7 +55,49 @@ frmMedia::frmMedia()
     auto *column = new QVBoxLayout(MP1);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_video = new QVideoWidget(MP1);
+    // The player and its picture, or why there is none.
+    MediaBackend::PlayerEvents events;
+    QPointer<frmMedia> self(this);
+    events.durationChanged = [self](qint64 ms) {
+        if (self)
+            self->m_position->setRange(0, int(ms / 100));
+    };
+    events.positionChanged = [self](qint64 ms) {
+        if (self && !self->m_position->isSliderDown())
+            self->m_position->setValue(int(ms / 100));
+    };
+    events.playStateChanged = [self](int state) {
+        if (self)
+            emit self->PlayStateChange(state);
+    };
+    events.loaded = [self] {
+        if (!self)
+            return;
+        emit self->NewStream();
+        try {
+            self->resize_media();
+        } catch (...) {
+        }
+    };
+    events.videoSizeChanged = [self](const QSize &size) {
+        if (!self || !size.isValid() || size == self->m_sourceSize)
+            return;
+        self->m_sourceSize = size;
+        try {
+            self->resize_media();
+        } catch (...) {
+        }
+    };
+    if (MediaBackend::Factory *media = MediaPlugin::factory(&m_problem)) {
+        m_player.reset(media->createPlayer(MP1, events));
+        m_video = m_player->videoWidget();
+    } else {
+        auto *missing = new QLabel(m_problem, MP1);
+        missing->setAlignment(Qt::AlignCenter);
+        missing->setWordWrap(true);
+        missing->setTextFormat(Qt::PlainText);
+        m_video = missing;
+    }
     m_video->setObjectName(QStringLiteral("MP1Video"));
     m_video->setAccessibleName(QStringLiteral("Video"));
     column->addWidget(m_video, 1);
@@ -92,49 +131,20 @@ frmMedia::frmMedia()
     row->addWidget(m_position, 1);
     column->addWidget(m_bar);
 
-    m_player = new QMediaPlayer(this);
-    // An output always: where the machine has no sound device the player plays to none.
-    m_audio = new QAudioOutput(this);
-    m_player->setAudioOutput(m_audio);
-    m_player->setVideoOutput(m_video);
-
     connect(m_play, &ButtonEx::Click, this, &frmMedia::Play);
     connect(m_pause, &ButtonEx::Click, this, &frmMedia::Pause);
     connect(m_stop, &ButtonEx::Click, this, &frmMedia::Stop);
-    connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64 ms) { m_position->setRange(0, int(ms / 100)); });
-    connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64 ms) {
-        if (!m_position->isSliderDown())
-            m_position->setValue(int(ms / 100));
+    connect(m_position, &QSlider::sliderMoved, this, [this](int v) {
+        if (m_player)
+            m_player->setPosition(qint64(v) * 100);
     });
-    connect(m_position, &QSlider::sliderMoved, this, [this](int v) { m_player->setPosition(qint64(v) * 100); });
-    connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this] { emit PlayStateChange(playState()); });
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::LoadedMedia) {
-            emit NewStream();
-            try {
-                resize_media();
-            } catch (...) {
-            }
-        }
-    });
-    // The sink announces the picture size while it holds its own lock: it is read afterwards.
-    connect(m_video->videoSink(), &QVideoSink::videoSizeChanged, this, [this] {
-        const QSize size = m_video->videoSink()->videoSize();
-        if (!size.isValid() || size == m_sourceSize)
-            return;
-        m_sourceSize = size;
-        try {
-            resize_media();
-        } catch (...) {
-        }
-    }, Qt::QueuedConnection);
     applyLayout();
 }
 
 frmMedia::~frmMedia()
 {
-    if (m_player)
-        m_player->stop();
+    // Before the picture, which the player draws into, goes with the window's children.
+    m_player.reset();
 }
 
 frmMedia *frmMedia::get()
@@ -169,35 +179,43 @@ void frmMedia::setFileName(const QString &path)
     const QString name = QFileInfo(path).fileName();
     m_title->setText(m_title->fontMetrics().elidedText(name, Qt::ElideMiddle, Twips::toPx(AudioPlayerTwips).width() - 12));
     m_title->setToolTip(name);
-    m_player->setSource(QUrl::fromLocalFile(path));
+    if (!m_player)
+        return;
+    m_player->setSource(path);
     m_player->play();
 }
 
 int frmMedia::playState() const
 {
-    switch (m_player->playbackState()) {
-    case QMediaPlayer::PausedState:
-        return 1;
-    case QMediaPlayer::PlayingState:
-        return 2;
-    default:
-        return 0;
-    }
+    return m_player ? m_player->playState() : 0;
+}
+
+qint64 frmMedia::position() const
+{
+    return m_player ? m_player->position() : 0;
+}
+
+QString frmMedia::errorString() const
+{
+    return m_player ? m_player->errorString() : m_problem;
 }
 
 void frmMedia::Play()
 {
-    m_player->play();
+    if (m_player)
+        m_player->play();
 }
 
 void frmMedia::Pause()
 {
-    m_player->pause();
+    if (m_player)
+        m_player->pause();
 }
 
 void frmMedia::Stop()
 {
-    m_player->stop();
+    if (m_player)
+        m_player->stop();
 }
 
 bool frmMedia::isVideo() const
@@ -310,6 +328,10 @@ void frmGameAppMnu::mnuPlay_Click()
             frmMedia *media = frmMedia::get();
             if (!media)
                 return;
+            if (!media->hasPlayer()) {
+                Prompts::MsgBox(media->problem(), Prompts::Critical);
+                return;
+            }
             connect(media, &frmMedia::PlayStateChange, this, &frmGameAppMnu::playStateChanged, Qt::UniqueConnection);
             const bool show = ItemInfo::isVideo(ItemInfo::itemExt(file)) || mnuMediaCntrls->isChecked();
             if (show) {

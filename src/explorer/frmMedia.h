@@ -4,12 +4,15 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class ButtonEx;
-class QAudioOutput;
 class QLabel;
-class QMediaPlayer;
 class QSlider;
-class QVideoWidget;
+
+namespace MediaBackend {
+class Player;
+}
 
 // The player window: a small tool window above the explorer that plays the audio or video file
 // chosen in a pane. MP1 is the player: a video picture over a bar of transport controls. For
@@ -19,6 +22,9 @@ class QVideoWidget;
 // is open (and, for video, its picture size is known), PlayStateChange when it starts, pauses
 // or stops (0 stopped, 1 paused, 2 playing). The window's size follows the file: a video's
 // from its picture size, audio a fixed strip; dragging its frame snaps back to that size.
+//
+// The player itself comes from the media library (MediaPlugin), loaded when the first window is
+// made; without it the window says so in place of the picture and plays nothing.
 class frmMedia : public QWidget
 {
     Q_OBJECT
@@ -49,8 +55,12 @@ public:
     void Pause();
     void Stop();
 
-    QMediaPlayer *player() const { return m_player; }
-    QVideoWidget *video() const { return m_video; }
+    // False when the media library is missing; problem() then says so.
+    bool hasPlayer() const { return m_player != nullptr; }
+    QString problem() const { return m_problem; }
+    // The player's position (ms) and its last error ("" while all is well).
+    qint64 position() const;
+    QString errorString() const;
 
 public slots:
     void Form_Load();
@@ -69,9 +79,10 @@ private:
     void placeAboveExplorer();
     void applyLayout();
 
-    QMediaPlayer *m_player = nullptr;
-    QAudioOutput *m_audio = nullptr;
-    QVideoWidget *m_video = nullptr;
+    std::unique_ptr<MediaBackend::Player> m_player;
+    QString m_problem;
+    // The video picture, or the words that say why there is none.
+    QWidget *m_video = nullptr;
     QWidget *m_bar = nullptr;
     QLabel *m_title = nullptr;
     ButtonEx *m_play = nullptr;

@@ -93,3 +93,21 @@ bool AppPaths::hasResource(const QString &relative)
 {
     return QFileInfo(resource(relative)).isFile();
 }
+
+QStringList AppPaths::pluginCandidates(const QString &fileName)
+{
+    QStringList folders{executableFolder()};
+#ifdef QUORVANE_BUILD_RESOURCES
+    folders << QStringLiteral(QUORVANE_BUILD_RESOURCES);
+#endif
+#ifdef QUORVANE_INSTALL_PLUGINS
+    folders << QStringLiteral(QUORVANE_INSTALL_PLUGINS);
+#endif
+    QStringList out;
+    for (const QString &f : folders) {
+        const QString path = QDir(f).filePath(fileName);
+        if (!out.contains(path))
+            out << path;
+    }
+    return out;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Where the program keeps its files.
 //
@@ -26,4 +27,7 @@ public:
     static bool hasResource(const QString &relative);
     // The folder of the running executable.
     static QString executableFolder();
+    // Where a plugin library the programs load on demand (the web engine, the media player) may
+    // be, most likely first: beside the executable, in the build's bin/, under <libdir>/quorvane.
+    static QStringList pluginCandidates(const QString &fileName);
 };

@@ -2,6 +2,8 @@
 #include "ExplorerTestSupport.h"
 
 #include "Forms.h"
+#include "MediaPlugin.h"
+#include "Prompts.h"
 #include "Twips.h"
 #include "frmGameApp.h"
 #include "frmGameAppMnu.h"
@@ -13,7 +15,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -93,7 +94,7 @@ TEST_F(ExplorerMedia, AudioPlaysWithoutAWindowAndTheMarqueeFollowsTheState)
     EXPECT_EQ(w->lblMarquee->text(), QStringLiteral("tone.mp3"));
     EXPECT_TRUE(m->Timer1->isActive());
     ASSERT_TRUE(TestTool::waitFor([&] { return media->playState() == 2; }, 15000))
-        << media->player()->errorString().toStdString();
+        << media->errorString().toStdString();
 
     m->mnuPause->trigger();
     ASSERT_TRUE(TestTool::waitFor([&] { return media->playState() == 1; }));
@@ -109,6 +110,33 @@ TEST_F(ExplorerMedia, AudioPlaysWithoutAWindowAndTheMarqueeFollowsTheState)
     EXPECT_FALSE(m->Timer1->isActive());
     EXPECT_EQ(w->lblMarquee->x(), Twips::toPx(3430));
     m->mnuPause->trigger(); // stopped: nothing
+    EXPECT_EQ(media->playState(), 0);
+}
+
+TEST_F(ExplorerMedia, WithoutTheMediaLibraryPlaySaysSoAndPlaysNothing)
+{
+    wav(QStringLiteral("comp/tone.mp3"), 2);
+    MediaPlugin::setLibraryNameForTests(QStringLiteral("quorvane_no_media.so"));
+    frmGameApp *w = explorer();
+    w->comp_refresh();
+    frmGameAppMnu *m = menus();
+    select(w->ListView1, QStringLiteral("tone.mp3"));
+    Prompts::clearShown();
+    m->mnuPlay->trigger();
+    MediaPlugin::setLibraryNameForTests(QString());
+    ASSERT_EQ(Prompts::shown().size(), 1);
+    EXPECT_TRUE(Prompts::shown()[0].prompt.contains(QStringLiteral("(quorvane_no_media.so) is not installed")))
+        << Prompts::shown()[0].prompt.toStdString();
+    EXPECT_EQ(Prompts::shown()[0].style & 0x70, int(Prompts::Critical));
+    EXPECT_FALSE(m->Timer1->isActive()) << "nothing plays";
+    // The window, shown, says it in place of the picture.
+    frmMedia *media = frmMedia::existing();
+    ASSERT_NE(media, nullptr);
+    EXPECT_FALSE(media->hasPlayer());
+    auto *words = media->findChild<QLabel *>(QStringLiteral("MP1Video"));
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words->text(), media->problem());
+    media->Play();
     EXPECT_EQ(media->playState(), 0);
 }
 
@@ -147,14 +175,14 @@ TEST_F(ExplorerMedia, VideoTakesItsPictureSize)
     ASSERT_NE(media, nullptr);
     EXPECT_TRUE(media->isVisible());
     ASSERT_TRUE(TestTool::waitFor([&] { return media->sourceSize() == QSize(320, 240); }, 15000))
-        << media->player()->errorString().toStdString();
+        << media->errorString().toStdString();
     // 320 x 240 asks for a window of 5408 x 5208 twips; the player is 120 and 420 twips smaller.
     EXPECT_EQ(frmMedia::windowSizeFor(QSize(320, 240)), QSize(Twips::toPx(5408), Twips::toPx(5208)));
     EXPECT_EQ(media->size(), QSize(Twips::toPx(5408) - 8, Twips::toPx(5208) - 28));
     EXPECT_TRUE(TestTool::waitFor([&] { return media->playState() == 2 || media->playState() == 0; }, 15000));
     const QString shots = qEnvironmentVariable("QUORVANE_SHOTS");
     if (!shots.isEmpty()) {
-        TestTool::waitFor([&] { return media->player()->position() > 1500; }, 5000);
+        TestTool::waitFor([&] { return media->position() > 1500; }, 5000);
         media->grab().save(shots + QStringLiteral("/media-video.png"));
     }
 }

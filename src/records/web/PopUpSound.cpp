@@ -2,13 +2,12 @@
 
 #include "AppPaths.h"
 #include "AppSettings.h"
+#include "MediaPlugin.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QPointer>
-#include <QSoundEffect>
-#include <QUrl>
+
+#include <utility>
 
 namespace PopUpSound {
 
@@ -42,15 +41,16 @@ void play(const QString &path)
     const QString file = resolve(path);
     if (file.isEmpty())
         return;
-    static QPointer<QSoundEffect> effect;
-    if (!effect)
-        effect = new QSoundEffect(QCoreApplication::instance());
-    const QUrl source = QUrl::fromLocalFile(file);
-    if (effect->source() != source)
-        effect->setSource(source);
-    else
-        effect->stop();
-    effect->play();
+    // Without the media library there is no sound to play; the browser goes on as it was.
+    QString problem;
+    MediaBackend::Factory *media = MediaPlugin::factory(&problem);
+    if (!media) {
+        static bool told = false;
+        if (!std::exchange(told, true))
+            qWarning("%s", qPrintable(problem));
+        return;
+    }
+    media->playSound(file);
     record() << file;
 }
 

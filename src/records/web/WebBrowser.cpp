@@ -86,20 +86,7 @@ WebEngineBackend::Factory *loadLibrary(QString *problem)
 
 QStringList WebBrowser::engineCandidates()
 {
-    QStringList folders{AppPaths::executableFolder()};
-#ifdef QUORVANE_BUILD_PLUGINS
-    folders << QStringLiteral(QUORVANE_BUILD_PLUGINS);
-#endif
-#ifdef QUORVANE_INSTALL_PLUGINS
-    folders << QStringLiteral(QUORVANE_INSTALL_PLUGINS);
-#endif
-    QStringList out;
-    for (const QString &f : folders) {
-        const QString path = QDir(f).filePath(QLatin1String(kLibraryName));
-        if (!out.contains(path))
-            out << path;
-    }
-    return out;
+    return AppPaths::pluginCandidates(QLatin1String(kLibraryName));
 }
 
 WebEngineBackend::Factory *WebBrowser::engine(QString *problem)
