@@ -8,16 +8,20 @@
 #   idle:     processor time over --idle-seconds after start-up, as a share of one core, with the
 #             settings as restored and again with the four process checks on (two of the tools
 #             running); the main thread's time per second of both gives the status tick's cost
+#   tick:     the same two main-thread figures over --tick-seconds while the script itself makes
+#             new processes at each rate of --spawn-rates (per second; the machine's own new
+#             processes come on top and are counted): the tick reads every new process
 # A program that does not report within --timeout seconds (a modal box at start-up) fails the
 # run; so does one that leaves a process behind after it ended.
 # Usage: bench/startup_shell.sh [--no-tray] [--no-bus] [--runs N] [--idle-seconds S] [--timeout S]
+#                               [--tick-seconds S] [--spawn-rates "0 2 20"]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUORVANE_BUILD_DIR:-$root/build}"
 program="$build/bin/quorvane"
 empty="$build/bench/startup_empty_window"
 driver="$build/bench/startup_run"
-tray=1 bus=1 runs=20 idle=60 timeout=20 settle=1500
+tray=1 bus=1 runs=20 idle=60 timeout=20 settle=1500 tick=20 rates="0 2 20"
 args=("$@")
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -26,6 +30,8 @@ while [ $# -gt 0 ]; do
     --runs) runs="$2"; shift ;;
     --idle-seconds) idle="$2"; shift ;;
     --timeout) timeout="$2"; shift ;;
+    --tick-seconds) tick="$2"; shift ;;
+    --spawn-rates) rates="$2"; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -79,24 +85,32 @@ echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)  tray: $tray  session bus: $
   "$empty" "$program"
 
 [ "$idle" -gt 0 ] || exit 0
-# Processor time of a started program over $idle seconds: all threads, then the main thread.
-idle_run() {
+hz=$(getconf CLK_TCK)
+# Processor time of a started program over $2 seconds: all threads, then the main thread; the
+# new processes of the machine meanwhile. Prints "<what>: ..." and leaves the main thread's ms
+# per second in $main_ms.
+measure() {
+  local what="$1" seconds="$2"
   QUORVANE_STARTUP_PROBE=1 "$program" 2>"$work/probe.log" >/dev/null &
   local pid=$!
   pids+=($pid)
   for _ in $(seq 1 $((timeout * 20))); do grep -q '^quorvane-started' "$work/probe.log" && break; sleep 0.05; done
   sleep 2
-  local hz; hz=$(getconf CLK_TCK)
-  local t1 m1 t2 m2
+  local t1 m1 p1 t2 m2 p2
   t1=$(awk '{print $14 + $15}' "/proc/$pid/stat"); m1=$(cut -d' ' -f1 "/proc/$pid/task/$pid/schedstat")
-  sleep "$idle"
+  p1=$(cat /proc/sys/kernel/ns_last_pid)
+  sleep "$seconds"
   t2=$(awk '{print $14 + $15}' "/proc/$pid/stat"); m2=$(cut -d' ' -f1 "/proc/$pid/task/$pid/schedstat")
-  awk -v d=$((t2 - t1)) -v hz="$hz" -v s="$idle" -v m=$((m2 - m1)) -v what="$1" 'BEGIN {
-    printf "idle, %s: %.3f%% of one core over %d s; main thread %.3f ms per second\n", what, 100 * d / hz / s, s, m / 1e6 / s }'
+  p2=$(cat /proc/sys/kernel/ns_last_pid)
+  main_ms=$(awk -v m=$((m2 - m1)) -v s="$seconds" 'BEGIN { printf "%.3f", m / 1e6 / s }')
+  awk -v d=$((t2 - t1)) -v hz="$hz" -v s="$seconds" -v m="$main_ms" -v what="$what" -v n=$((p2 - p1)) 'BEGIN {
+    printf "%s: %.3f%% of one core over %d s; main thread %.3f ms per second; %.1f new processes per second\n",
+      what, 100 * d / hz / s, s, m, n / s }'
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 }
-idle_run "settings as restored"
+cp "$QUORVANE_HOME/Opt.ini" "$work/opt-restored.ini"
+measure "idle, settings as restored" "$idle"
 
 # The four process checks and their tray options on, two of the tools running.
 tools="$work/tools"
@@ -108,6 +122,31 @@ for name in usbhostfs_pc ciso; do
 done
 printf 'Check USB_Process=1\r\nCheck NET_Process=1\r\nCiso Process=1\r\nCisoPlus Process=1\r\nUsb_Systray=1\r\nNet_Systray=1\r\nCiso_Systray=1\r\nCisoPlus_Systray=1\r\n' \
   | sed -i "/^\[Settings\]/r /dev/stdin" "$QUORVANE_HOME/Opt.ini"
+cp "$QUORVANE_HOME/Opt.ini" "$work/opt-checks.ini"
 echo "processes: $(ls -d /proc/[0-9]* | wc -l)"
-idle_run "four process checks on"
+measure "idle, four process checks on" "$idle"
+
+# The tick at controlled rates of new processes: short-lived ones (true), made evenly by one
+# process of the script's own.
+[ "$tick" -gt 0 ] || { echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"; exit 0; }
+for rate in $rates; do
+  spawner=""
+  if [ "$rate" -gt 0 ]; then
+    python3 -c 'import os, sys, time
+rate = float(sys.argv[1]); step = 1.0 / rate; due = time.monotonic()
+while True:
+    pid = os.posix_spawn("/bin/true", ["true"], os.environ); os.waitpid(pid, 0)
+    due += step; time.sleep(max(0.0, due - time.monotonic()))' "$rate" &
+    spawner=$!
+    pids+=($spawner)
+  fi
+  cp "$work/opt-restored.ini" "$QUORVANE_HOME/Opt.ini"
+  measure "tick, $rate made per second, checks off" "$tick"
+  off="$main_ms"
+  cp "$work/opt-checks.ini" "$QUORVANE_HOME/Opt.ini"
+  measure "tick, $rate made per second, checks on " "$tick"
+  awk -v on="$main_ms" -v off="$off" -v r="$rate" 'BEGIN {
+    printf "status tick, four checks on, %s made per second: %.3f ms per second (on minus off)\n", r, on - off }'
+  if [ -n "$spawner" ]; then kill "$spawner"; wait "$spawner" 2>/dev/null || true; fi
+done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
