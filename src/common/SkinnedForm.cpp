@@ -65,11 +65,20 @@ void SkinnedForm::reshape()
 
 void SkinnedForm::paintEvent(QPaintEvent *event)
 {
-    Q_UNUSED(event);
     QPainter p(this);
     if (hasSkin()) {
         // One picture pixel per window pixel: scaling would blur the key colour into the rim.
-        p.drawImage(QPoint(0, 0), m_skin);
+        // Only what needs painting is copied, in bands of a few rows: the paint engine shares a
+        // larger copy out among a pool of threads, which for a copy of this size cost more to
+        // start (and to keep for their idle half minute) than they save.
+        const int band = qBound(1, 0xFFFF / qMax(1, m_skin.width()), 63);
+        for (const QRect &r : event->region()) {
+            const QRect part = r & m_skin.rect();
+            for (int y = part.top(); y <= part.bottom(); y += band) {
+                const QRect strip(part.left(), y, part.width(), qMin(band, part.bottom() + 1 - y));
+                p.drawImage(strip.topLeft(), m_skin, strip);
+            }
+        }
         const QRect pictureRect(QPoint(0, 0), m_skin.size());
         if (!pictureRect.contains(rect())) {
             const QRegion rest = QRegion(rect()).subtracted(pictureRect);

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QTimeZone>
 
@@ -196,6 +197,17 @@ TEST_F(FileHelpersTest, FileDateInTheLocaleFormat)
     f.close();
     EXPECT_EQ(FileDate(file), QStringLiteral("1/2/24 3:04:05 PM")); // en_US, seconds, no zone
     EXPECT_EQ(FileDate(home.file(QStringLiteral("gone"))), QString());
+}
+
+TEST(FileHelpers, TimeFormatLosesItsZoneAsTheTwoPatternsTakeItAway)
+{
+    for (const char *f : {"HH:mm:ss t", "h:mm:ss AP t", "t HH:mm:ss", "tttt HH:mm:ss", "HH:mm:ss  tttt ", "HH:mm:ss",
+                          "t", " tt ", "", "t HH:mm t", "HH 't' mm", "HH:mm:ss\tt", "tHH", "HH:mm:ss tx"}) {
+        QString expected = QString::fromLatin1(f);
+        expected.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*$")));
+        expected.remove(QRegularExpression(QStringLiteral("^\\s*t+\\s*")));
+        EXPECT_EQ(TimeFormatWithoutZone(QString::fromLatin1(f)), expected) << f;
+    }
 }
 
 TEST_F(FileHelpersTest, ExtractIconAppendsOnEveryCall)

@@ -55,6 +55,32 @@ TEST_F(ShellLists, FileListShowsMatchingNormalFilesSortedWithoutCase)
     EXPECT_EQ(list.listCount(), 0);
 }
 
+// Lists of "*.ext" patterns are matched by the list itself; every pattern must list what QDir's
+// name filters list.
+TEST_F(ShellLists, FileListMatchesAsQDirNameFiltersDo)
+{
+    for (const char *name : {"b.iso", "A.ISO", "c.Cso", "game.iso.part", "x.PBP", "noext", "two.dots.mp4",
+                             "iso", ".iso", "ma\u00dfe.ISO", "Game 1.iso", "g1.iso"})
+        home.write(QStringLiteral("g/") + QString::fromUtf8(name), "x");
+    dir(QStringLiteral("g/sub.iso"));
+    const QString folder = home.file(QStringLiteral("g"));
+    for (const char *pattern : {"*.iso;*.cso", "*.ISO", "*", "*.*", "", " *.pbp ; *.mp4 ", "*iso",
+                                "g?.iso", "*.iso;[ab]*", "*.i*o"}) {
+        SCOPED_TRACE(pattern);
+        FileListBox list;
+        list.setPattern(QLatin1String(pattern));
+        list.setPath(folder);
+        QStringList shown;
+        for (int i = 0; i < list.listCount(); ++i)
+            shown << list.list(i);
+        QStringList filters;
+        for (const QString &p : QString::fromLatin1(pattern).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            filters << (p.trimmed() == QLatin1String("*.*") ? QStringLiteral("*") : p.trimmed());
+        EXPECT_EQ(shown, QDir(folder).entryList(filters, QDir::Files, QDir::Name | QDir::IgnoreCase));
+        EXPECT_FALSE(shown.isEmpty());
+    }
+}
+
 TEST_F(ShellLists, FolderListShowsAncestorsAndSubfoldersAndReportsChanges)
 {
     const QString base = dir(QStringLiteral("Games"));

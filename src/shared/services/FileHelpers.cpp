@@ -21,7 +21,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QUrl>
 
 #include <cerrno>
@@ -234,6 +233,37 @@ QString FileExtension(const QString &path)
     return QStringLiteral("Unknown");
 }
 
+QString TimeFormatWithoutZone(QString format)
+{
+    const auto space = [&](qsizetype i) { return format.at(i).isSpace(); };
+    const auto zone = [&](qsizetype i) { return format.at(i) == QLatin1Char('t'); };
+    // At the end: blanks, the zone's letters, blanks.
+    qsizetype end = format.size();
+    while (end > 0 && space(end - 1))
+        --end;
+    qsizetype cut = end;
+    while (cut > 0 && zone(cut - 1))
+        --cut;
+    if (cut < end) {
+        while (cut > 0 && space(cut - 1))
+            --cut;
+        format.truncate(cut);
+    }
+    // Then at the start.
+    qsizetype start = 0;
+    while (start < format.size() && space(start))
+        ++start;
+    qsizetype after = start;
+    while (after < format.size() && zone(after))
+        ++after;
+    if (after > start) {
+        while (after < format.size() && space(after))
+            ++after;
+        format.remove(0, after);
+    }
+    return format;
+}
+
 QString FileDate(const QString &path)
 {
     const QFileInfo info(path);
@@ -248,10 +278,8 @@ QString FileDate(const QString &path)
     thread_local QLocale formatLocale(QLocale::C);
     thread_local QString format;
     if (format.isEmpty() || formatLocale != locale) {
-        QString time = locale.timeFormat(QLocale::LongFormat);
-        time.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*$")));
-        time.remove(QRegularExpression(QStringLiteral("^\\s*t+\\s*")));
-        format = locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + time;
+        format = locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ')
+            + TimeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat));
         formatLocale = locale;
     }
     return locale.toString(modified, format);

@@ -44,6 +44,8 @@ QString FileExtension(const QString &path);
 // The file's last-modified date and time in the locale's short date and time with seconds;
 // "" when the file cannot be read.
 QString FileDate(const QString &path);
+// A time format without its zone ("t"), with the blanks around it, at its end or its start.
+QString TimeFormatWithoutZone(QString format);
 
 // True when `path` names an existing file that is not a folder. A missing path shows the
 // "Invalid file!" message and gives false.
