@@ -1,4 +1,5 @@
 #include "UpdateCheck.h"
+#include "HttpPlugin.h"
 #include "ProfileIni.h"
 #include "MiniHttp.h"
 #include "Prompts.h"
@@ -128,6 +129,28 @@ TEST_F(UpdateCheckTest, ANewCheckDropsTheRunningOneAndATimeOutFails)
     EXPECT_EQ(lblstat.text(), QStringLiteral("Check Failed"));
     EXPECT_EQ(Prompts::shown().size(), 1);
     http.release();
+}
+
+// The fetch comes from the web fetch library, loaded on the first check: without it a check fails
+// as a failed fetch does, saying what is missing, and asks nothing of the network.
+TEST_F(UpdateCheckTest, WithoutTheWebFetchLibraryACheckFailsSayingSo)
+{
+    HttpPlugin::setLibraryNameForTests(QStringLiteral("quorvane_no_such_library.so"));
+    http.body = "9.9.9";
+    checker.check();
+    HttpPlugin::setLibraryNameForTests(QString());
+    EXPECT_EQ(lblstat.text(), QStringLiteral("Check Failed"));
+    EXPECT_EQ(label13.text(), QStringLiteral("Error"));
+    EXPECT_FALSE(checker.isRunning());
+    ASSERT_EQ(Prompts::shown().size(), 1);
+    EXPECT_TRUE(Prompts::shown().first().prompt.contains(QStringLiteral("(quorvane_no_such_library.so) is not installed")))
+        << qPrintable(Prompts::shown().first().prompt);
+    EXPECT_TRUE(http.requests.isEmpty());
+
+    // With the library back the next check goes through.
+    Prompts::reset();
+    run();
+    EXPECT_EQ(lblstat.text(), QStringLiteral("Update Available"));
 }
 
 TEST(UpdateCheck, StateTextsKeepTheirSpelling)

@@ -4,6 +4,7 @@
 #include "Forms.h"
 #include "SharedForms.h"
 #include "TestSupport.h"
+#include "UpdateCheck.h"
 #include "Twips.h"
 #include "VbScrollBar.h"
 #include "frmOptions.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -121,7 +121,7 @@ TEST_F(OptionsWindow, EveryControlOfTheDesignIsThereByNameAndType)
     EXPECT_NE(find<QListWidget>(QStringLiteral("List1")), nullptr);
     EXPECT_NE(find<QTreeWidget>(QStringLiteral("ListView1")), nullptr);
     EXPECT_NE(find<QPushButton>(QStringLiteral("Command4")), nullptr);
-    EXPECT_NE(find<QNetworkAccessManager>(QStringLiteral("Inet1")), nullptr);
+    EXPECT_NE(find<UpdateChecker>(QStringLiteral("Inet1")), nullptr);
 
     // The timers: the process check runs from the window's creation, the auto refresh does not.
     auto *tmrAuto = find<QTimer>(QStringLiteral("tmrAuto"));

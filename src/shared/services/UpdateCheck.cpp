@@ -1,13 +1,12 @@
 #include "UpdateCheck.h"
 
+#include "HttpPlugin.h"
+
 #include "ProfileIni.h"
 #include "ReportError.h"
 
 #include <QDesktopServices>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QVersionNumber>
 
@@ -116,20 +115,14 @@ bool OpenDonationPage(const QString &address)
     return QDesktopServices::openUrl(url);
 }
 
-UpdateChecker::UpdateChecker(QObject *parent, QNetworkAccessManager *net)
+UpdateChecker::UpdateChecker(QObject *parent)
     : QObject(parent)
     , m_version(ProgramVersion())
-    , m_net(net ? net : new QNetworkAccessManager(this))
 {
 }
 
-UpdateChecker::~UpdateChecker()
-{
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-    }
-}
+// A running check is cancelled with its fetch.
+UpdateChecker::~UpdateChecker() = default;
 
 void UpdateChecker::bindLabels(QLabel *result, QLabel *serverText, QLabel *state)
 {
@@ -165,27 +158,25 @@ void UpdateChecker::setState(const QString &text)
 
 void UpdateChecker::check()
 {
-    if (m_reply) {
-        // The earlier check is abandoned: its answer must not land in this one.
-        QNetworkReply *old = m_reply;
-        m_reply = nullptr;
-        old->disconnect(this);
-        old->abort();
-        old->deleteLater();
-    }
+    // The earlier check is abandoned: its answer must not land in this one.
+    m_fetch.reset();
     setResult(QLatin1String(kChecking));
     setServerText(QString());
     setState(DefineState(ResolvingHost));
 
-    QNetworkRequest request(m_server.versionUrl());
-    request.setTransferTimeout(m_timeoutMs);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    QNetworkReply *reply = m_net->get(request);
-    m_reply = reply;
-    connect(reply, &QNetworkReply::socketStartedConnecting, this, [this] { setState(DefineState(Connecting)); });
-    connect(reply, &QNetworkReply::requestSent, this, [this] { setState(DefineState(RequestSent)); });
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this] { setState(DefineState(ReceivingResponse)); });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
+    QString problem;
+    HttpBackend::Factory *http = HttpPlugin::factory(&problem);
+    if (!http) {
+        setState(DefineState(Error));
+        fail(AppError::FileNotFound, problem);
+        return;
+    }
+    HttpBackend::Events events;
+    events.connecting = [this] { setState(DefineState(Connecting)); };
+    events.requestSent = [this] { setState(DefineState(RequestSent)); };
+    events.answerStarted = [this] { setState(DefineState(ReceivingResponse)); };
+    events.finished = [this](const HttpBackend::Result &result) { onFinished(result); };
+    m_fetch.reset(http->get(m_server.versionUrl(), m_timeoutMs, events));
 }
 
 void UpdateChecker::fail(long number, const QString &description)
@@ -196,24 +187,21 @@ void UpdateChecker::fail(long number, const QString &description)
                 QStringLiteral("Inet1"), description);
 }
 
-void UpdateChecker::onFinished(QNetworkReply *reply)
+void UpdateChecker::onFinished(const HttpBackend::Result &reply)
 {
-    reply->deleteLater();
-    if (reply != m_reply)
-        return;
-    m_reply = nullptr;
-
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (reply->error() != QNetworkReply::NoError) {
-        setState(status.isValid() ? status.toString() : DefineState(Error));
-        fail(reply->error(), reply->errorString());
+    // The fetch has ended; it goes once this returns (the result is a copy of its own).
+    std::unique_ptr<HttpBackend::Fetch> ended = std::move(m_fetch);
+    const QString status = reply.status ? QString::number(reply.status) : QString();
+    if (reply.error != 0) {
+        setState(status.isEmpty() ? DefineState(Error) : status);
+        fail(reply.error, reply.errorString);
         return;
     }
     setState(DefineState(ResponseReceived));
     // A version text ends at its line: the line break a server adds is not part of it.
-    const QString text = QString::fromUtf8(reply->readAll()).trimmed();
+    const QString text = QString::fromUtf8(reply.body).trimmed();
     setServerText(text);
-    setState(status.isValid() ? status.toString() : DefineState(ResponseCompleted));
+    setState(status.isEmpty() ? DefineState(ResponseCompleted) : status);
 
     const std::optional<int> order = CompareVersions(text, m_version);
     if (!order) {

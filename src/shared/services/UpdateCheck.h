@@ -1,16 +1,20 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
 #include <optional>
 
+#include <memory>
+
 class QLabel;
-class QNetworkAccessManager;
-class QNetworkReply;
+
+namespace HttpBackend {
+class Fetch;
+struct Result;
+}
 
 // The maker's web server: the version text, the information and forum pages, and the game
 // information pages under /psp/info/ (the browser's home page and its page-not-found page). Host
@@ -71,7 +75,10 @@ bool OpenDonationPage(const QString &address = QLatin1String(kDonationAddress));
 // ("Options", "lblstat_Click"); no earlier answer is used. A new check abandons a running one,
 // whose late answer is then ignored.
 //
-// Wiring (frmOptions): Label12->setText(ProgramVersion()); m_update.bindLabels(lblstat, Label7,
+// The fetch goes through the web fetch library (HttpPlugin), loaded on the first check; without it
+// the check fails as above, the report saying the library is missing.
+//
+// Wiring (frmOptions, whose Inet1 it is): Label12->setText(ProgramVersion()); m_update.bindLabels(lblstat, Label7,
 // Label13); m_update.setServer(UpdateServer::fromOptIni(AppPaths::optIni()));
 // lblstat click -> m_update.check(). Label10 click -> navigate(server.infoPageUrl()), Label2 click
 // -> navigate(server.forumPageUrl()), where navigate = frmWeb.WebBrowser1 navigation then
@@ -85,9 +92,7 @@ public:
     static constexpr const char *kNoUpdate = "No Update";
     static constexpr const char *kCheckFailed = "Check Failed";
 
-    // Fetches through `net` (the settings window's Inet1), or a network object of its own when
-    // none is given.
-    explicit UpdateChecker(QObject *parent = nullptr, QNetworkAccessManager *net = nullptr);
+    explicit UpdateChecker(QObject *parent = nullptr);
     ~UpdateChecker() override;
 
     void setServer(const UpdateServer &server) { m_server = server; }
@@ -99,7 +104,7 @@ public:
     void bindLabels(QLabel *result, QLabel *serverText, QLabel *state);
 
     void check();
-    bool isRunning() const { return !m_reply.isNull(); }
+    bool isRunning() const { return m_fetch != nullptr; }
 
     QString result() const { return m_result; }
     QString serverText() const { return m_serverText; }
@@ -115,13 +120,12 @@ private:
     void setResult(const QString &text);
     void setServerText(const QString &text);
     void setState(const QString &text);
-    void onFinished(QNetworkReply *reply);
+    void onFinished(const HttpBackend::Result &reply);
     void fail(long number, const QString &description);
 
     UpdateServer m_server;
     QString m_version;
     int m_timeoutMs = 15000;
-    QNetworkAccessManager *m_net;
-    QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<HttpBackend::Fetch> m_fetch;
     QString m_result, m_serverText, m_state;
 };

@@ -18,7 +18,7 @@ class QIcon;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QNetworkAccessManager;
+class UpdateChecker;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -160,7 +160,7 @@ public:
     QLabel *Label21 = nullptr;
     ButtonEx *ButtonEx3 = nullptr;
     QPushButton *Command4 = nullptr;
-    QNetworkAccessManager *Inet1 = nullptr;
+    UpdateChecker *Inet1 = nullptr; // the update check's transfer
     QTimer *tmrAuto = nullptr;
     QTimer *Timer1 = nullptr;
     // Hidden fields below the client area.

@@ -13,6 +13,7 @@
 #include "VbScrollBar.h"
 #include "WinColor.h"
 #include "ucSlider.h"
+#include "UpdateCheck.h"
 #include "ucUpDownBox.h"
 
 #include <QCheckBox>
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QNetworkAccessManager>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -300,7 +300,7 @@ void frmOptions::buildFrame()
         "QPushButton:hover { background: #4A93EA; }"
         "QPushButton:pressed { background: #2566B5; }"));
 
-    Inet1 = new QNetworkAccessManager(this);
+    Inet1 = new UpdateChecker(this);
     Inet1->setObjectName(QStringLiteral("Inet1"));
     tmrAuto = new QTimer(this);
     tmrAuto->setObjectName(QStringLiteral("tmrAuto"));

@@ -56,7 +56,7 @@ OptionsMonitor::OptionsMonitor(frmOptions *form)
     , m_status(new ProcessStatus(this))
     , m_refresh(new DriveAutoRefresh([form] { return form->txtTime->text(); }, [] { refreshMainDrives(); },
                                      this, form->Timer1))
-    , m_update(new UpdateChecker(this, form->Inet1))
+    , m_update(form->Inet1)
 {
     setObjectName(QStringLiteral("OptionsMonitor"));
 
