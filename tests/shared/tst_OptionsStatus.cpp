@@ -111,6 +111,16 @@ TEST_F(OptionsStatusTest, TickShowsTheToolsOnTheWindowAndInTheTray)
     EXPECT_FALSE(tray.isShown(TrayInstance::NetHost));
     EXPECT_FALSE(tray.isShown(TrayInstance::CisoPlus));
 
+    // A new picture reaches the record at the next tick; the same picture gives the same icon.
+    const qint64 shownIcon = tray.record(TrayInstance::UsbHost).icon.cacheKey();
+    monitor->tmrAuto_Timer();
+    EXPECT_EQ(tray.record(TrayInstance::UsbHost).icon.cacheKey(), shownIcon);
+    QPixmap redPicture(16, 16);
+    redPicture.fill(Qt::red);
+    form->imgIcon[2]->setPixmap(redPicture);
+    monitor->tmrAuto_Timer();
+    EXPECT_EQ(tray.record(TrayInstance::UsbHost).icon.pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
+
     // The tools end: OFF, and their icons go within one tick.
     pc.stop();
     ciso.stop();

@@ -21,6 +21,11 @@ TEST_F(MainAndSettings, AutoRefreshFindsANewDriveAndTipsNameTheFolder)
     const QString games = folder(QStringLiteral("Games"));
     m->Dir1->setPath(games);
     EXPECT_EQ(OptionsMonitor::mainFolder(), games);
+    // The list is found once; its folder is read at every asking.
+    const QString isos = folder(QStringLiteral("Games/ISO"));
+    m->Dir1->setPath(isos);
+    EXPECT_EQ(OptionsMonitor::mainFolder(), isos);
+    m->Dir1->setPath(games);
 
     // The PSP is plugged in: the list learns of it at the next refresh, not before.
     mounted.append({QStringLiteral("/media/me/PSP"), QStringLiteral("PSP"), QStringLiteral("vfat")});

@@ -5,6 +5,7 @@
 #include "SkinnedForm.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QPointer>
 #include <QString>
 
@@ -392,4 +393,11 @@ private:
     bool m_dragWatching = false;
     bool m_systemMove = false;
     QTimer *m_settle = nullptr;
+    // iconOf's last icon of each picture.
+    struct IconMade
+    {
+        qint64 key = 0;
+        QIcon icon;
+    };
+    mutable std::array<IconMade, 6> m_iconsMade{};
 };

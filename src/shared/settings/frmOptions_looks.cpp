@@ -102,7 +102,15 @@ QIcon frmOptions::iconOf(int index) const
 {
     if (index < 0 || index >= int(imgIcon.size()))
         return QIcon();
-    return QIcon(imgIcon[std::size_t(index)]->pixmap());
+    // The status tick asks for the tray icons every second: the icon is made again only when the
+    // picture changed.
+    const QPixmap picture = imgIcon[std::size_t(index)]->pixmap();
+    IconMade &made = m_iconsMade[std::size_t(index)];
+    if (made.key != picture.cacheKey() || made.icon.isNull() != picture.isNull()) {
+        made.key = picture.cacheKey();
+        made.icon = QIcon(picture);
+    }
+    return made.icon;
 }
 
 void frmOptions::Option1_Click(int index)

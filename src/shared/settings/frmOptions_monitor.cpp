@@ -145,9 +145,10 @@ bool OptionsMonitor::eventFilter(QObject *watched, QEvent *event)
 
 QString OptionsMonitor::mainFolder()
 {
-    // Asked at every status tick while a host server's icon shows: the folder list is found once
-    // (and again when the main window was made anew).
+    // Asked at every status tick while a host server's icon shows: the folder list and its
+    // path() are found once (and again when the main window was made anew).
     static QPointer<QObject> found;
+    static QMetaMethod pathOf;
     QObject *main = Forms::existing(QStringLiteral("frmMain"));
     const auto inside = [main](const QObject *o) {
         for (; o; o = o->parent())
@@ -155,14 +156,18 @@ QString OptionsMonitor::mainFolder()
                 return true;
         return false;
     };
-    if (!main || !found || !inside(found))
+    if (!main || !found || !inside(found)) {
         found = main ? main->findChild<QObject *>(QStringLiteral("Dir1")) : nullptr;
+        pathOf = QMetaMethod();
+        if (found && hasMethod(found, "path()"))
+            pathOf = found->metaObject()->method(found->metaObject()->indexOfMethod("path()"));
+    }
     QObject *dir = found;
     if (!dir)
         return QString();
-    if (hasMethod(dir, "path()")) {
+    if (pathOf.isValid()) {
         QString path;
-        QMetaObject::invokeMethod(dir, "path", Q_RETURN_ARG(QString, path));
+        pathOf.invoke(dir, Qt::DirectConnection, Q_RETURN_ARG(QString, path));
         return path;
     }
     return dir->property("Path").toString();
