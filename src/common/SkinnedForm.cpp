@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 SkinnedForm::SkinnedForm(const QString &skinResource, QSize designSize, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_designSize(designSize)
@@ -24,13 +26,25 @@ void SkinnedForm::showEvent(QShowEvent *event)
         m_prepared = true;
         ControlsAccessibility::prepareWindow(this);
     }
+    if (!m_skinWhenShown.isEmpty())
+        setSkin(std::exchange(m_skinWhenShown, QString()));
     QWidget::showEvent(event);
 }
 
 void SkinnedForm::setSkin(const QString &skinResource)
 {
+    m_skinWhenShown.clear();
     m_resource = skinResource;
     setSkinImage(skinResource.isEmpty() ? QImage() : ResourceImage::load(skinResource));
+}
+
+void SkinnedForm::setSkinWhenShown(const QString &skinResource)
+{
+    if (isVisible() || !m_designSize.isValid()) {
+        setSkin(skinResource);
+        return;
+    }
+    m_skinWhenShown = skinResource;
 }
 
 void SkinnedForm::setSkinImage(const QImage &picture)

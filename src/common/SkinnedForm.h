@@ -38,6 +38,10 @@ public:
     // it when there is no design size, reshapes and repaints.
     void setSkin(const QString &skinResource);
     void setSkinImage(const QImage &picture);
+    // The picture the window takes when it is first shown, for a window made hidden that may
+    // never be (the settings window is made at start-up); until then it has none and is unshaped.
+    // Needs a design size, which the window keeps.
+    void setSkinWhenShown(const QString &skinResource);
 
     // Sets the design size (invalid: follow the picture) and reshapes.
     void setDesignSize(QSize size);
@@ -60,6 +64,7 @@ private:
     void applySize();
 
     QString m_resource;
+    QString m_skinWhenShown;
     QSize m_designSize;
     QImage m_skin;
     bool m_prepared = false;

@@ -285,9 +285,6 @@ TEST_F(OptionsWindow, LoadFillsVersionPathsAndTheExtensionRows)
     EXPECT_EQ(cso->text(0), QStringLiteral("CSO"));
     EXPECT_EQ(cso->text(1), QStringLiteral("Compressed ISO Image file"));
     EXPECT_EQ(cso->text(2), QStringLiteral("De-Compress Image file"));
-    // The skin from the program's pictures; the window is cut to it.
-    EXPECT_TRUE(form->hasSkin());
-    EXPECT_FALSE(form->mask().isEmpty());
     // Load neither selects a page nor shows one.
     EXPECT_EQ(form->List1->currentRow(), -1);
     EXPECT_TRUE(form->lbl_Menu_Click->text().isEmpty());
@@ -295,6 +292,17 @@ TEST_F(OptionsWindow, LoadFillsVersionPathsAndTheExtensionRows)
         EXPECT_TRUE(frame->isHidden());
     // Other windows borrow the window's one common dialog.
     EXPECT_EQ(frmOptions::instance()->CDialog1.owner(), form);
+
+    // The skin from the program's pictures, taken when the window is first shown (it is made
+    // hidden at start-up); the window is cut to it, at its design size either way.
+    EXPECT_FALSE(form->hasSkin());
+    EXPECT_EQ(form->size(), QSize(326, 263));
+    form->show();
+    EXPECT_TRUE(form->hasSkin());
+    EXPECT_EQ(form->skinResource(), QStringLiteral("images/background-large-options.bmp"));
+    EXPECT_FALSE(form->mask().isEmpty());
+    EXPECT_EQ(form->size(), QSize(326, 263));
+    form->hide();
 
     // Without its picture the window stays whole and can be seen: plain, at its size, unshaped.
     form->setSkin(QStringLiteral("images/no-such-skin.bmp"));

@@ -135,8 +135,9 @@ void frmOptions::Form_Load()
         }
     } catch (...) {
     }
-    // The picture and the shape. A missing picture leaves the window plain and unshaped.
-    setSkin(kSkin);
+    // The picture and the shape, when the window is first shown (it is made hidden at start-up,
+    // for its settings). A missing picture leaves the window plain and unshaped.
+    setSkinWhenShown(kSkin);
 }
 
 // ---------------------------------------------------------------------------------------------
