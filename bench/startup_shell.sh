@@ -10,18 +10,23 @@
 #             running); the main thread's time per second of both gives the status tick's cost
 #   tick:     the same two main-thread figures over --tick-seconds while the script itself makes
 #             new processes at each rate of --spawn-rates (per second; the machine's own new
-#             processes come on top and are counted): the tick reads every new process
+#             processes come on top and are counted): the tick reads every new process. Each rate
+#             is measured --tick-pairs times (off, then on) and the median difference printed.
+# Every measurement of processor time starts --warm-seconds after the program painted: its first
+# walks read every process of the machine (they are settled by the third), which is start-up,
+# not the tick.
 # A program that does not report within --timeout seconds (a modal box at start-up) fails the
 # run; so does one that leaves a process behind after it ended.
 # Usage: bench/startup_shell.sh [--no-tray] [--no-bus] [--runs N] [--idle-seconds S] [--timeout S]
-#                               [--tick-seconds S] [--spawn-rates "0 2 20"]
+#                               [--tick-seconds S] [--spawn-rates "0 2 20"] [--tick-pairs N]
+#                               [--warm-seconds S]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUORVANE_BUILD_DIR:-$root/build}"
 program="$build/bin/quorvane"
 empty="$build/bench/startup_empty_window"
 driver="$build/bench/startup_run"
-tray=1 bus=1 runs=20 idle=60 timeout=20 settle=1500 tick=20 rates="0 2 20"
+tray=1 bus=1 runs=20 idle=60 timeout=20 settle=1500 tick=20 rates="0 2 20" tickpairs=3 warm=5
 args=("$@")
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -32,6 +37,8 @@ while [ $# -gt 0 ]; do
     --timeout) timeout="$2"; shift ;;
     --tick-seconds) tick="$2"; shift ;;
     --spawn-rates) rates="$2"; shift ;;
+    --tick-pairs) tickpairs="$2"; shift ;;
+    --warm-seconds) warm="$2"; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -95,7 +102,7 @@ measure() {
   local pid=$!
   pids+=($pid)
   for _ in $(seq 1 $((timeout * 20))); do grep -q '^quorvane-started' "$work/probe.log" && break; sleep 0.05; done
-  sleep 2
+  sleep "$warm"
   local t1 m1 p1 t2 m2 p2
   t1=$(awk '{print $14 + $15}' "/proc/$pid/stat"); m1=$(cut -d' ' -f1 "/proc/$pid/task/$pid/schedstat")
   p1=$(cat /proc/sys/kernel/ns_last_pid)
@@ -140,13 +147,20 @@ while True:
     spawner=$!
     pids+=($spawner)
   fi
-  cp "$work/opt-restored.ini" "$QUORVANE_HOME/Opt.ini"
-  measure "tick, $rate made per second, checks off" "$tick"
-  off="$main_ms"
-  cp "$work/opt-checks.ini" "$QUORVANE_HOME/Opt.ini"
-  measure "tick, $rate made per second, checks on " "$tick"
-  awk -v on="$main_ms" -v off="$off" -v r="$rate" 'BEGIN {
-    printf "status tick, four checks on, %s made per second: %.3f ms per second (on minus off)\n", r, on - off }'
+  diffs=()
+  for _ in $(seq 1 "$tickpairs"); do
+    cp "$work/opt-restored.ini" "$QUORVANE_HOME/Opt.ini"
+    measure "tick, $rate made per second, checks off" "$tick"
+    off="$main_ms"
+    cp "$work/opt-checks.ini" "$QUORVANE_HOME/Opt.ini"
+    measure "tick, $rate made per second, checks on " "$tick"
+    diffs+=("$(awk -v on="$main_ms" -v off="$off" 'BEGIN { printf "%.3f", on - off }')")
+  done
+  printf '%s\n' "${diffs[@]}" | sort -g | awk -v r="$rate" '{ d[NR] = $1 } END {
+    m = NR % 2 ? d[(NR + 1) / 2] : (d[NR / 2] + d[NR / 2 + 1]) / 2
+    printf "status tick, four checks on, %s made per second: %.3f ms per second (on minus off, median of %d:", r, m, NR
+    for (i = 1; i <= NR; ++i) printf " %s", d[i]
+    print ")" }'
   if [ -n "$spawner" ]; then kill "$spawner"; wait "$spawner" 2>/dev/null || true; fi
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
