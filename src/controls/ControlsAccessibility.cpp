@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QLineEdit>
+#include <QMenu>
 
 #include <algorithm>
 
@@ -615,6 +616,17 @@ void setName(QWidget *control, const QString &name)
     control->setAccessibleName(name);
     if (auto *box = qobject_cast<ucUpDownBox *>(control))
         box->textBox()->setAccessibleName(name);
+}
+
+void popupForKeyboard(QMenu *menu, const QPoint &global)
+{
+    menu->popup(global);
+    for (QAction *a : menu->actions()) {
+        if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+            menu->setActiveAction(a);
+            break;
+        }
+    }
 }
 
 } // namespace ControlsAccessibility

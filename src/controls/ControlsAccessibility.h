@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QMenu;
+class QPoint;
 class QWidget;
 
 // What assistive technology (screen readers, the AT-SPI bus) sees of the program's own controls
@@ -43,5 +45,10 @@ void prepareWindow(QWidget *window);
 
 // Gives `control` (and, for a spin box, its text box) the name a screen reader speaks.
 void setName(QWidget *control, const QString &name);
+
+// Opens `menu` at `global` as a menu opened from the keyboard: its first usable item (shown,
+// enabled, not a separator) is active, so the arrow keys and Return work at once and a screen
+// reader announces where the user is.
+void popupForKeyboard(QMenu *menu, const QPoint &global);
 
 } // namespace ControlsAccessibility

@@ -4,6 +4,7 @@
 
 #include "ArtPalette.h"
 #include "ButtonEx.h"
+#include "ControlsAccessibility.h"
 #include "ExplorerUi.h"
 #include "FileHelpers.h"
 #include "FolderSizer.h"
@@ -21,7 +22,6 @@
 #include "frmOptions.h"
 #include "modOntop.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QCursor>
 #include <QEvent>
@@ -473,11 +473,5 @@ void frmGameApp::popupTopMenu(ButtonEx *button, QMenu *menu)
         menu->popup(cursor);
         return;
     }
-    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
-    for (QAction *a : menu->actions()) {
-        if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
-            menu->setActiveAction(a);
-            break;
-        }
-    }
+    ControlsAccessibility::popupForKeyboard(menu, button->mapToGlobal(QPoint(0, button->height())));
 }

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -293,4 +294,25 @@ TEST(ControlsAccessibility, PlainWindowsAreFramesOrDialogsWithTheirTitles)
     EXPECT_EQ(iface(&dialog)->role(), QAccessible::Dialog);
     EXPECT_EQ(iface(&dialog)->text(QAccessible::Name), QStringLiteral("Settings"));
     EXPECT_NE(iface(&inner)->role(), QAccessible::Window);
+}
+
+TEST(ControlsAccessibility, AMenuOpenedFromTheKeyboardStartsAtItsFirstUsableItem)
+{
+    QMenu menu;
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Hidden"))->setVisible(false);
+    menu.addAction(QStringLiteral("Disabled"))->setEnabled(false);
+    QAction *first = menu.addAction(QStringLiteral("Open"));
+    menu.addAction(QStringLiteral("Exit"));
+    ControlsAccessibility::popupForKeyboard(&menu, QPoint(10, 10));
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(menu.activeAction(), first);
+    menu.hide();
+
+    // A menu with nothing usable opens with nothing active.
+    QMenu empty;
+    empty.addAction(QStringLiteral("Disabled"))->setEnabled(false);
+    ControlsAccessibility::popupForKeyboard(&empty, QPoint(10, 10));
+    EXPECT_EQ(empty.activeAction(), nullptr);
+    empty.hide();
 }
