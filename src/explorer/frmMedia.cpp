@@ -91,7 +91,9 @@ frmMedia::frmMedia()
     if (MediaBackend::Factory *media = MediaPlugin::factory(&m_problem)) {
         m_player.reset(media->createPlayer(MP1, events));
         m_video = m_player->videoWidget();
+        m_video->setAccessibleName(QStringLiteral("Video"));
     } else {
+        // Its words are its name: a screen reader says why nothing plays.
         auto *missing = new QLabel(m_problem, MP1);
         missing->setAlignment(Qt::AlignCenter);
         missing->setWordWrap(true);
@@ -99,7 +101,6 @@ frmMedia::frmMedia()
         m_video = missing;
     }
     m_video->setObjectName(QStringLiteral("MP1Video"));
-    m_video->setAccessibleName(QStringLiteral("Video"));
     column->addWidget(m_video, 1);
     // What plays, above the controls (the audio layout has no picture).
     m_title = new QLabel(MP1);

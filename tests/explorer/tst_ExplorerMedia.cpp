@@ -11,6 +11,7 @@
 #include "frmMedia.h"
 #include "PictureLoader.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QFile>
 #include <QKeyEvent>
@@ -136,6 +137,9 @@ TEST_F(ExplorerMedia, WithoutTheMediaLibraryPlaySaysSoAndPlaysNothing)
     auto *words = media->findChild<QLabel *>(QStringLiteral("MP1Video"));
     ASSERT_NE(words, nullptr);
     EXPECT_EQ(words->text(), media->problem());
+    QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(words);
+    ASSERT_NE(heard, nullptr);
+    EXPECT_EQ(heard->text(QAccessible::Name), media->problem()) << "a screen reader hears why";
     media->Play();
     EXPECT_EQ(media->playState(), 0);
 }
