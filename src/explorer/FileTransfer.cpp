@@ -71,6 +71,12 @@ Result failure(Outcome outcome, const QString &path, int err)
     return Result{outcome, path, errnoText(err)};
 }
 
+// A write, flush or close on the target that failed: a full disk says so.
+Result writeFailure(const QString &target, int err)
+{
+    return failure(isFullError(err) ? Outcome::DiskFull : Outcome::TargetError, target, err);
+}
+
 QString canonicalOrClean(const QString &path)
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
@@ -153,7 +159,7 @@ Result copyOne(const QString &source, const QString &target, const Progress &pro
     Fd out;
     out.fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (out.fd < 0)
-        return failure(isFullError(errno) ? Outcome::DiskFull : Outcome::TargetError, target, errno);
+        return writeFailure(target, errno);
     // From here on, every way out but the last removes the temporary file.
     auto discard = [&](Result r) {
         ::close(out.release());
@@ -186,8 +192,7 @@ Result copyOne(const QString &source, const QString &target, const Progress &pro
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
-                const int err = errno;
-                return discard(failure(isFullError(err) ? Outcome::DiskFull : Outcome::TargetError, target, err));
+                return discard(writeFailure(target, errno));
             }
             written += n;
         }
@@ -201,31 +206,29 @@ Result copyOne(const QString &source, const QString &target, const Progress &pro
         const int err = errno;
         return discard(failure(Outcome::TargetError, target, err));
     }
+    // Complete: on the disk first, then under its name.
+    if (!later) {
+        bool cancelled = false;
+        int err = 0;
+        const int fd = out.fd;
+        if (runAside([fd] { return ::fdatasync(fd); }, progress, base + done, std::max(total, base + done), &cancelled,
+                     &err)
+            != 0)
+            return discard(writeFailure(target, err));
+        if (cancelled)
+            return discard(Result{Outcome::Cancelled, target, QString()});
+    }
+    if (::close(out.release()) != 0) {
+        const int err = errno;
+        ::unlink(tempName.constData());
+        return writeFailure(target, err);
+    }
     if (later) {
-        if (::close(out.release()) != 0) {
-            const int err = errno;
-            ::unlink(tempName.constData());
-            return failure(isFullError(err) ? Outcome::DiskFull : Outcome::TargetError, target, err);
-        }
         later->push_back({tempName, native(target)});
         return Result{};
     }
-    // Complete: on the disk first, then under its name.
-    bool cancelled = false;
-    int err = 0;
-    const int fd = out.fd;
-    if (runAside([fd] { return ::fdatasync(fd); }, progress, base + done, std::max(total, base + done), &cancelled, &err)
-        != 0)
-        return discard(failure(isFullError(err) ? Outcome::DiskFull : Outcome::TargetError, target, err));
-    if (cancelled)
-        return discard(Result{Outcome::Cancelled, target, QString()});
-    if (::close(out.release()) != 0) {
-        err = errno;
-        ::unlink(tempName.constData());
-        return failure(isFullError(err) ? Outcome::DiskFull : Outcome::TargetError, target, err);
-    }
     if (::rename(tempName.constData(), native(target).constData()) != 0) {
-        err = errno;
+        const int err = errno;
         ::unlink(tempName.constData());
         return failure(Outcome::TargetError, target, err);
     }
@@ -328,7 +331,7 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
     int err = 0;
     const int fd = folder.fd;
     if (fd >= 0 && runAside([fd] { return ::syncfs(fd); }, progress, base, std::max(total, base), &cancelled, &err) != 0)
-        return undo(failure(isFullError(err) ? Outcome::DiskFull : Outcome::TargetError, dest, err));
+        return undo(writeFailure(dest, err));
     if (cancelled)
         return undo(Result{Outcome::Cancelled, dest, QString()});
     for (std::size_t i = 0; i < pending.size(); ++i) {
