@@ -221,3 +221,10 @@ def choose(button, item_name, keys, done, what, attempts=4):
                 raise
             key(ESCAPE)
     return None
+
+
+def open_window(button_name, item_name, keys, title, what):
+    """Opens the program's window `title` (a frame) as a keyboard user does: Press on the main
+    window's button `button_name`, then `item_name` chosen in its menu (`keys` as for `choose`).
+    Returns the window."""
+    return choose(main_button(button_name), item_name, keys, lambda: window("frame", title), what)

@@ -17,12 +17,8 @@ LISTS = ("tree table", "table", "tree", "list")
 
 def main():
     bus.listen()
-    view = bus.main_button("View")
-
     # "PSP Explore" is the View menu's second item (after "Game Records").
-    def explorer_window():
-        return bus.window("frame", "Quorvane: Explore")
-    explorer = bus.choose(view, "PSP Explore", [bus.DOWN], explorer_window, "the explorer")
+    explorer = bus.open_window("View", "PSP Explore", [bus.DOWN], "Quorvane: Explore", "the explorer")
 
     computer = bus.wait_for("the Computer list", lambda: bus.find(explorer, LISTS, "Computer"))
     bus.wait_for("the Lumines.iso row",

@@ -18,12 +18,8 @@ OPT_INI = sys.argv[1]
 def main():
     bus.listen()
     # The menu bar's buttons are push buttons named by their captions; Press opens the menu.
-    tools = bus.main_button("Tools")
-
     # "Options" follows "Eject PSP", the Tools menu's first enabled item while no compressor is set.
-    def settings_window():
-        return bus.window("frame", "Quorvane: Options")
-    settings = bus.choose(tools, "Options", [bus.DOWN], settings_window, "the settings window")
+    settings = bus.open_window("Tools", "Options", [bus.DOWN], "Quorvane: Options", "the settings window")
 
     # The settings page with the "Stay Ontop" box: its name in the page list.
     pages = bus.wait_for("the page list", lambda: bus.find(settings, "list", "Settings pages"))
