@@ -82,7 +82,8 @@ protected:
 
 TEST_F(ExplorerMedia, AudioPlaysWithoutAWindowAndTheMarqueeFollowsTheState)
 {
-    wav(QStringLiteral("comp/tone.mp3.wav"), 4);
+    // Long enough that it never ends by itself while a busy machine runs the steps below.
+    wav(QStringLiteral("comp/tone.mp3.wav"), 20);
     QFile::rename(home.file(QStringLiteral("comp/tone.mp3.wav")), home.file(QStringLiteral("comp/tone.mp3")));
     frmGameApp *w = explorer();
     w->comp_refresh();
@@ -98,16 +99,16 @@ TEST_F(ExplorerMedia, AudioPlaysWithoutAWindowAndTheMarqueeFollowsTheState)
         << media->errorString().toStdString();
 
     m->mnuPause->trigger();
-    ASSERT_TRUE(TestTool::waitFor([&] { return media->playState() == 1; }));
+    ASSERT_TRUE(TestTool::waitFor([&] { return media->playState() == 1; }, 15000));
     EXPECT_FALSE(m->Timer1->isActive());
     const int frozen = w->lblMarquee->x();
     m->mnuPause->trigger(); // paused: Pause resumes
-    ASSERT_TRUE(TestTool::waitFor([&] { return media->playState() == 2; }));
+    ASSERT_TRUE(TestTool::waitFor([&] { return media->playState() == 2; }, 15000));
     EXPECT_TRUE(m->Timer1->isActive());
     EXPECT_EQ(w->lblMarquee->x(), frozen);
 
     m->mnuStop->trigger();
-    ASSERT_TRUE(TestTool::waitFor([&] { return media->playState() == 0; }));
+    ASSERT_TRUE(TestTool::waitFor([&] { return media->playState() == 0; }, 15000));
     EXPECT_FALSE(m->Timer1->isActive());
     EXPECT_EQ(w->lblMarquee->x(), Twips::toPx(3430));
     m->mnuPause->trigger(); // stopped: nothing
