@@ -211,6 +211,8 @@ private:
     // Re-lists both panes (the PSP's first or last), unloads the progress window, shows the
     // window with its lists enabled; `refresh` then runs the menus' Refresh.
     void endCopy(bool pspFirst, bool refresh);
+    // A row's copy ended early: its tick goes, the command ends (endCopy) and Stop is returned.
+    CopyStep copyCancelled(bool toPsp, const QString &name);
     CopyStep copyFailed(bool toPsp, const QString &name, const FileTransfer::Result &result, bool folder);
     void selectAll(QTreeWidget *list, const QString &procedure);
     void deleteChecked(bool pspPane);

@@ -215,12 +215,8 @@ frmGameApp::CopyStep frmGameApp::copyFileRow(bool toPsp, QTreeWidgetItem *row, f
 
     const FileTransfer::Result result = FileTransfer::copyFile(
         CopySource, CopyTarget, [&](std::int64_t done, std::int64_t total) { return chunkDone(guard, done, total); });
-    if (result.outcome == FileTransfer::Outcome::Cancelled) {
-        untick(source, name);
-        lblDest->clear();
-        endCopy(true, true); // the PSP's folder first, as the cancel was designed
-        return CopyStep::Stop;
-    }
+    if (result.outcome == FileTransfer::Outcome::Cancelled)
+        return copyCancelled(toPsp, name);
     if (!result.ok())
         return copyFailed(toPsp, name, result, false);
     untick(source, name);
@@ -272,25 +268,28 @@ frmGameApp::CopyStep frmGameApp::copyFolderRow(bool toPsp, QTreeWidgetItem *row,
             if (guard)
                 guard->lblFrom->setToolTip(file);
         });
-    if (result.outcome == FileTransfer::Outcome::Cancelled) {
-        untick(pane(!toPsp), name);
-        lblDest->clear();
-        endCopy(true, true); // the PSP's folder first, as the cancel was designed
-        return CopyStep::Stop;
-    }
+    if (result.outcome == FileTransfer::Outcome::Cancelled)
+        return copyCancelled(toPsp, name);
     if (!result.ok())
         return copyFailed(toPsp, name, result, true);
     untick(pane(!toPsp), name);
     return CopyStep::Next;
 }
 
+frmGameApp::CopyStep frmGameApp::copyCancelled(bool toPsp, const QString &name)
+{
+    untick(pane(!toPsp), name);
+    lblDest->clear();
+    endCopy(true, true); // the PSP's folder first, as the cancel was designed
+    return CopyStep::Stop;
+}
+
 frmGameApp::CopyStep frmGameApp::copyFailed(bool toPsp, const QString &name, const FileTransfer::Result &result,
                                             bool folder)
 {
     const QString what = folder ? QStringLiteral("Folder") : QStringLiteral("File");
-    const QString from = Forms::existing<frmProgress>(QStringLiteral("frmProgress"))
-        ? Forms::existing<frmProgress>(QStringLiteral("frmProgress"))->lblFrom->text()
-        : name;
+    const frmProgress *progress = Forms::existing<frmProgress>(QStringLiteral("frmProgress"));
+    const QString from = progress ? progress->lblFrom->text() : name;
     untick(pane(!toPsp), name);
     lblDest->clear();
     if (toPsp && result.outcome == FileTransfer::Outcome::DiskFull) {
