@@ -106,6 +106,11 @@ TEST_F(ExplorerMedia, AudioPlaysWithoutAWindowAndTheMarqueeFollowsTheState)
     ASSERT_TRUE(TestTool::waitFor([&] { return media->playState() == 2; }, 15000));
     EXPECT_TRUE(m->Timer1->isActive());
     EXPECT_EQ(w->lblMarquee->x(), frozen);
+    // The favourites editor's save unloads the menu form: the one built next keeps the title
+    // scrolling and still hears the player.
+    Forms::unload(QStringLiteral("frmGameAppMnu"));
+    m = menus();
+    EXPECT_TRUE(m->Timer1->isActive());
 
     m->mnuStop->trigger();
     ASSERT_TRUE(TestTool::waitFor([&] { return media->playState() == 0; }, 15000));
