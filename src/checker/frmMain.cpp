@@ -330,17 +330,14 @@ void frmMain::addRow(const QString &name, const QString &description, const QStr
     auto *item = new QTreeWidgetItem(lvData);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setText(ColName, name);
-    // One line in the list; the whole text in the row's tip.
-    QString oneLine = description;
-    oneLine.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    item->setText(ColDescription, oneLine.simplified());
+    // One line in the list and for a screen reader; the whole text in the row's tip.
+    const QString oneLine = QString(description).replace(QLatin1String("\r\n"), QLatin1String(" ")).simplified();
+    item->setText(ColDescription, oneLine);
     item->setData(ColDescription, Qt::UserRole, description);
     item->setText(ColFilePath, SystemFolder);
     item->setText(ColFileName, fileName);
     item->setCheckState(ColName, Qt::Unchecked);
-    QString spoken = description;
-    spoken.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    item->setData(ColName, Qt::AccessibleDescriptionRole, spoken.simplified());
+    item->setData(ColName, Qt::AccessibleDescriptionRole, oneLine);
 }
 
 void frmMain::setRowIcon(int index, int icon)

@@ -407,6 +407,13 @@ TEST_F(CheckerTest, KeyboardAndAssistiveTechnologyReachEveryControl)
                        static_cast<QWidget *>(w.cmdNext[1]), static_cast<QWidget *>(w.cmdCancel),
                        static_cast<QWidget *>(w.lvData), static_cast<QWidget *>(w.lstFile)})
         EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
+    // A row's description is one line in the list and for a screen reader; the tip keeps its breaks.
+    const QTreeWidgetItem *mscomctl = w.row(rowOf("MSCOMCTL.OCX"));
+    ASSERT_TRUE(w.rowText(rowOf("MSCOMCTL.OCX"), frmMain::ColDescription).contains("\r\n"));
+    EXPECT_FALSE(mscomctl->text(frmMain::ColDescription).contains('\n'));
+    EXPECT_TRUE(mscomctl->text(frmMain::ColDescription).contains("ImageCombo, ImageList"));
+    EXPECT_EQ(mscomctl->data(frmMain::ColName, Qt::AccessibleDescriptionRole).toString(),
+              mscomctl->text(frmMain::ColDescription));
     // Return on the focused button clicks it.
     present({"msinet.ocx"});
     w.cmdCheck->setFocus();
