@@ -36,6 +36,13 @@ const QString kMismatch = QStringLiteral("checksum differs");
 const QString kNotReplaced = QStringLiteral("could not be replaced");
 const QString kNotRegistered = QStringLiteral("not registered");
 
+// A button's new caption is also what a screen reader calls it.
+void recaption(ButtonEx *button, const QString &caption)
+{
+    button->setCaption(caption);
+    button->setAccessibleName(caption);
+}
+
 } // namespace
 
 void frmMain::Form_Load()
@@ -140,14 +147,12 @@ void frmMain::tmrCheck_Timer()
     // Nothing is missing.
     CheckState = 3;
     cmdCheck->setEnabled(true);
-    cmdCheck->setCaption(QStringLiteral("View"));
-    cmdCheck->setAccessibleName(cmdCheck->Caption());
+    recaption(cmdCheck, QStringLiteral("View"));
     cmdNext[1]->setEnabled(false);
     cmdNext[1]->hide();
     cmdNext[0]->setEnabled(true);
     cmdNext[0]->show();
-    cmdNext[0]->setCaption(QStringLiteral("Finished!"));
-    cmdNext[0]->setAccessibleName(cmdNext[0]->Caption());
+    recaption(cmdNext[0], QStringLiteral("Finished!"));
     lblUpdateMessage[1]->show();
     picUpdate->hide();
     picLoading->hide();
@@ -438,12 +443,10 @@ void frmMain::ShowResultPage()
     lvData->hide();
     picFinished->show();
     cmdCancel->setEnabled(false);
-    cmdNext[0]->setCaption(QStringLiteral("Finished!"));
-    cmdNext[0]->setAccessibleName(cmdNext[0]->Caption());
+    recaption(cmdNext[0], QStringLiteral("Finished!"));
     cmdNext[0]->setEnabled(true);
     // The list stays at hand, with what became of each file.
-    cmdCheck->setCaption(QStringLiteral("View"));
-    cmdCheck->setAccessibleName(cmdCheck->Caption());
+    recaption(cmdCheck, QStringLiteral("View"));
     cmdCheck->setEnabled(true);
 }
 

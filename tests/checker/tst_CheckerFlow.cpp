@@ -67,6 +67,8 @@ TEST_F(CheckerTest, AllPresentEndsAtOnceAndViewShowsTheList)
     EXPECT_TRUE(w.cmdNext[0]->Enabled());
     EXPECT_FALSE(w.cmdCancel->Enabled());
     EXPECT_EQ(w.cmdCheck->Caption(), "View");
+    EXPECT_EQ(w.cmdCheck->accessibleName(), "View");
+    EXPECT_EQ(w.cmdNext[0]->accessibleName(), "Finished!");
     EXPECT_TRUE(activeTimers().isEmpty()) << activeTimers().join(',').toStdString();
 
     w.cmdCheck_Click();
@@ -134,6 +136,8 @@ TEST_F(CheckerTest, ThreeMissingAreDownloadedInstalledAndRegistered)
     EXPECT_FALSE(w.lstFile->isVisibleTo(&w));
     EXPECT_TRUE(w.picFinished->isVisibleTo(&w));
     EXPECT_EQ(w.cmdNext[0]->Caption(), "Finished!");
+    EXPECT_EQ(w.cmdNext[0]->accessibleName(), "Finished!");
+    EXPECT_EQ(w.cmdCheck->accessibleName(), "View");
     EXPECT_FALSE(w.cmdCancel->Enabled());
     EXPECT_TRUE(Prompts::shown().isEmpty());
     EXPECT_TRUE(activeTimers().isEmpty()) << activeTimers().join(',').toStdString();
