@@ -186,8 +186,7 @@ void frmMain::cmdNext_Click(int Index)
         for (int i = 0; i < rowCount(); ++i)
             if (isTicked(i))
                 ++TotalCount;
-        bool read = false;
-        Manifest = ChecksumManifest::load(Settings.manifestPath, &read);
+        Manifest = ChecksumManifest::load(Settings.manifestPath);
         if (TotalCount == 0) {
             Finishing();
             return;
@@ -270,7 +269,7 @@ void frmMain::tmrCopyFileandResume_Timer()
     case InstallResult::Installed:
         setRowResult(m_currentRow, QStringLiteral("Installed; registering..."));
         setInfoText(lblInfo[2], QStringLiteral("Registering %1...").arg(fileName));
-        Register(m_currentRow);
+        Register();
         return; // the flow goes on when the registration has ended
     case InstallResult::NotDownloaded: {
         const QString why = DL1 ? DL1->lastFailure() : QString();
@@ -314,7 +313,7 @@ void frmMain::tmrCopyFileandResume_Timer()
     resume();
 }
 
-void frmMain::Register(int index)
+void frmMain::Register()
 {
     bool found = false;
     const QStringList argv = Settings.registerArguments(TargetPath, &found);
@@ -335,7 +334,6 @@ void frmMain::Register(int index)
         resume();
         return;
     }
-    Q_UNUSED(index);
     m_registerRun = id;
     connect(&ToolProcess::instance(), &ToolProcess::finished, this, &frmMain::onRegistered, Qt::UniqueConnection);
     tmrRegister->setInterval(RegisterTimeoutMs);
