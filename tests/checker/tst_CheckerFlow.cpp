@@ -277,11 +277,12 @@ TEST_F(CheckerTest, RegistrationThatNeverEndsIsClosed)
     w.cmdNext_Click(0);
     ASSERT_TRUE(TestTool::waitFor([&] { return w.tmrRegister->isActive(); }));
     EXPECT_EQ(w.tmrRegister->interval(), 120000);
-    ASSERT_TRUE(TestTool::waitFor([&] { return registrations().size() == 1; }));
+    // A child process to start and to end: as long as the flow itself may take on a busy machine.
+    ASSERT_TRUE(TestTool::waitFor([&] { return registrations().size() == 1; }, 30000));
     w.tmrRegister_Timer();
     waitFinished();
     EXPECT_EQ(w.rowResult(rowOf("msinet.ocx")), "Installed; not registered: the registration did not finish");
-    ASSERT_TRUE(TestTool::waitFor([&] { return runsNamed(log, "wine").front().terminated; }));
+    ASSERT_TRUE(TestTool::waitFor([&] { return runsNamed(log, "wine").front().terminated; }, 30000));
 }
 
 TEST_F(CheckerTest, AccessErrorIsNotReportedAsInUse)
