@@ -2,6 +2,7 @@
 // server of the test's own on 127.0.0.1: the home page, pop-ups refused and allowed, a missing
 // page and a missing page-not-found page, and a refused connection.
 #include "Forms.h"
+#include "FormsTestSupport.h"
 #include "LoopbackHttp.h"
 #include "PopUpSound.h"
 #include "Prompts.h"
@@ -32,8 +33,7 @@ class WebEngine : public HomeTest
 protected:
     WebEngine()
     {
-        Forms::reset();
-        Prompts::reset();
+        resetFormsAndDialogs();
         PopUpSound::resetPlayed();
         frmOptions::takeBrowserPopUpTick();
         // Nothing of the profile on disk: each test program is a fresh browser.
@@ -57,8 +57,7 @@ protected:
     }
     ~WebEngine() override
     {
-        Forms::reset();
-        Prompts::reset();
+        resetFormsAndDialogs();
     }
     // Waits until the page titled `title` has loaded: its title in the caption, "Done" in the
     // status bar. (A navigation started while a page still loads can lose the engine's report
