@@ -19,7 +19,6 @@
 #include <QScreen>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTest>
 
 namespace {
@@ -183,12 +182,8 @@ TEST_F(WebEngine, ARefusedConnectionSaysSoInTheStatusBar)
 {
     frmWeb *w = frmWeb::get();
     w->show();
-    // A port that was just free: nobody listens there.
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-    const quint16 port = probe.serverPort();
-    probe.close();
-    w->WebBrowser1->Navigate(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+    const RefusingPort refusing;
+    w->WebBrowser1->Navigate(QStringLiteral("http://127.0.0.1:%1/").arg(refusing.port()));
     EXPECT_TRUE(TestTool::waitFor([&] { return w->panelText(1) == QLatin1String("Unable to connect to server"); }, 20000))
         << qPrintable(w->panelText(1));
 }
