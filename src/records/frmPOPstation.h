@@ -75,6 +75,9 @@ public:
 
     // Shows page 1, 2 or 3 (the other two hidden) with its title.
     void showPage(int page);
+    // Back and Next: hides the page `from` and shows `to` with its title; a page the main menu's
+    // tray command left shown stays as it is.
+    void turnPage(int from, int to);
     // The page shown (0 when none or more than one, which never happens by the window's own hand).
     int currentPage() const;
     static QString pageTitle(int page);

@@ -89,24 +89,16 @@ void frmPOPstation::ButtonEx3_Click(int index)
             folderStep(index);
             break;
         case 11:
-            Frame1->hide();
-            Frame2->show();
-            lblCaption->setText(pageTitle(2));
+            turnPage(1, 2);
             break;
         case 14:
-            Frame2->hide();
-            Frame3->show();
-            lblCaption->setText(pageTitle(3));
+            turnPage(2, 3);
             break;
         case 15:
-            Frame2->hide();
-            Frame1->show();
-            lblCaption->setText(pageTitle(1));
+            turnPage(2, 1);
             break;
         case 16:
-            Frame3->hide();
-            Frame2->show();
-            lblCaption->setText(pageTitle(2));
+            turnPage(3, 2);
             break;
         case 17:
             copyFinishedFolder();
