@@ -178,6 +178,8 @@ private:
     void writeCell(int column, const QString &text);
     void replaceBackslashes(QComboBox *box);
     void setDateQuietly(const QDate &date);
+    // "Genre", "Location" and `date` in the editors, without writing them into the selected row.
+    void resetChoices(const QDate &date);
     void setListHeight(int height);
 
     QHash<QString, QIcon> m_icons;

@@ -20,11 +20,16 @@ const QString kModule = QStringLiteral("Records");
 
 void frmRecords::resetEditors()
 {
+    resetChoices(QDate(1985, 1, 1));
+    txtNotes->clear();
+}
+
+void frmRecords::resetChoices(const QDate &date)
+{
     m_fillingEditors = true;
     cmboGenre->setEditText(QStringLiteral("Genre"));
     cmboLoc->setEditText(QStringLiteral("Location"));
-    setDateQuietly(QDate(1985, 1, 1));
-    txtNotes->clear();
+    setDateQuietly(date);
     m_fillingEditors = false;
 }
 
