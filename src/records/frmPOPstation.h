@@ -113,6 +113,8 @@ private:
     void startDocMaker();
     void startTool(const QString &tool, const QStringList &arguments);
     QString pickFile(const QString &filter);
+    // A tool picked with the dialog goes into its field and into Opt.ini's [Settings] `key`.
+    void pickTool(const QString &filter, QLineEdit *field, const QString &key);
     void pickPageFolder();
     void createGameFolder();
     void folderStep(int index);
