@@ -82,6 +82,9 @@ public:
     int currentPage() const;
     static QString pageTitle(int page);
 
+    // Unloads the picture window of the preview when it shows.
+    static void closePreview();
+
     // The POPstation work folder, read afresh: the settings window's lblPopFolder.
     static QString popFolder();
 

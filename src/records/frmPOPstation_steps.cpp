@@ -272,11 +272,17 @@ void frmPOPstation::copyFinishedFolder()
 
 // --- preview ---
 
-void frmPOPstation::preview()
+void frmPOPstation::closePreview()
 {
     const QString image = QStringLiteral("frmImage");
     if (auto *shown = qobject_cast<QWidget *>(Forms::existing(image)); shown && shown->isVisible())
         Forms::unload(image);
+}
+
+void frmPOPstation::preview()
+{
+    const QString image = QStringLiteral("frmImage");
+    closePreview();
     const QString work = popFolder();
     const QString pictures[] = {QDir(work).filePath(QStringLiteral("ICON0.PNG")),
                                 QDir(work).filePath(QStringLiteral("PIC1.PNG")),
