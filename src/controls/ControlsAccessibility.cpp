@@ -14,9 +14,9 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QLineEdit>
-#include <QMenu>
 
 #include <algorithm>
 
@@ -618,8 +618,10 @@ void setName(QWidget *control, const QString &name)
         box->textBox()->setAccessibleName(name);
 }
 
-void popupForKeyboard(QMenu *menu, const QPoint &global)
+void popupFromKeyboard(QMenu *menu, const QPoint &global)
 {
+    if (!menu)
+        return;
     menu->popup(global);
     for (QAction *a : menu->actions()) {
         if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {

@@ -46,9 +46,8 @@ void prepareWindow(QWidget *window);
 // Gives `control` (and, for a spin box, its text box) the name a screen reader speaks.
 void setName(QWidget *control, const QString &name);
 
-// Opens `menu` at `global` as a menu opened from the keyboard: its first usable item (shown,
-// enabled, not a separator) is active, so the arrow keys and Return work at once and a screen
-// reader announces where the user is.
-void popupForKeyboard(QMenu *menu, const QPoint &global);
+// Opens `menu` at `global` as a menu opened from the keyboard: its first item that can be
+// chosen is active, so the arrow keys and Return work at once.
+void popupFromKeyboard(QMenu *menu, const QPoint &global);
 
 } // namespace ControlsAccessibility

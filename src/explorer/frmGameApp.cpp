@@ -473,5 +473,5 @@ void frmGameApp::popupTopMenu(ButtonEx *button, QMenu *menu)
         menu->popup(cursor);
         return;
     }
-    ControlsAccessibility::popupForKeyboard(menu, button->mapToGlobal(QPoint(0, button->height())));
+    ControlsAccessibility::popupFromKeyboard(menu, button->mapToGlobal(QPoint(0, button->height())));
 }

@@ -10,7 +10,6 @@ class FileListBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QTimer;
 class frmPOPstationMnu;
 class ucUpDownBox;
 
@@ -75,9 +74,15 @@ public:
 
     // Shows page 1, 2 or 3 (the other two hidden) with its title.
     void showPage(int page);
+    // Back and Next: hides the page `from` and shows `to` with its title; a page the main menu's
+    // tray command left shown stays as it is.
+    void turnPage(int from, int to);
     // The page shown (0 when none or more than one, which never happens by the window's own hand).
     int currentPage() const;
     static QString pageTitle(int page);
+
+    // Unloads the picture window of the preview when it shows.
+    static void closePreview();
 
     // The POPstation work folder, read afresh: the settings window's lblPopFolder.
     static QString popFolder();
@@ -92,7 +97,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
@@ -103,13 +107,14 @@ private:
     ButtonEx *arrayButton(QWidget *parent, int index, const QRect &twips, const QString &caption,
                           const QString &tip, bool enabled = true);
     frmPOPstationMnu *menus() const;
-    void keepOnScreen();
 
     // frmPOPstation_steps.cpp
     void startPopstation();
     void startDocMaker();
     void startTool(const QString &tool, const QStringList &arguments);
     QString pickFile(const QString &filter);
+    // A tool picked with the dialog goes into its field and into Opt.ini's [Settings] `key`.
+    void pickTool(const QString &filter, QLineEdit *field, const QString &key);
     void pickPageFolder();
     void createGameFolder();
     void folderStep(int index);
@@ -118,5 +123,4 @@ private:
     QString gameFolderName() const;
 
     QList<ButtonEx *> m_buttons;
-    QTimer *m_settle = nullptr;
 };

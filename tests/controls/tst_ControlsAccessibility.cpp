@@ -304,7 +304,7 @@ TEST(ControlsAccessibility, AMenuOpenedFromTheKeyboardStartsAtItsFirstUsableItem
     menu.addAction(QStringLiteral("Disabled"))->setEnabled(false);
     QAction *first = menu.addAction(QStringLiteral("Open"));
     menu.addAction(QStringLiteral("Exit"));
-    ControlsAccessibility::popupForKeyboard(&menu, QPoint(10, 10));
+    ControlsAccessibility::popupFromKeyboard(&menu, QPoint(10, 10));
     EXPECT_TRUE(menu.isVisible());
     EXPECT_EQ(menu.activeAction(), first);
     menu.hide();
@@ -312,7 +312,7 @@ TEST(ControlsAccessibility, AMenuOpenedFromTheKeyboardStartsAtItsFirstUsableItem
     // A menu with nothing usable opens with nothing active.
     QMenu empty;
     empty.addAction(QStringLiteral("Disabled"))->setEnabled(false);
-    ControlsAccessibility::popupForKeyboard(&empty, QPoint(10, 10));
+    ControlsAccessibility::popupFromKeyboard(&empty, QPoint(10, 10));
     EXPECT_EQ(empty.activeAction(), nullptr);
     empty.hide();
 }
