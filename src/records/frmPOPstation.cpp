@@ -323,6 +323,14 @@ void frmPOPstation::showPage(int page)
     }
 }
 
+void frmPOPstation::turnPage(int from, int to)
+{
+    QGroupBox *frames[] = {Frame1, Frame2, Frame3};
+    frames[from - 1]->hide();
+    frames[to - 1]->show();
+    lblCaption->setText(pageTitle(to));
+}
+
 int frmPOPstation::currentPage() const
 {
     const bool shown[] = {Frame1->isVisibleTo(this), Frame2->isVisibleTo(this), Frame3->isVisibleTo(this)};

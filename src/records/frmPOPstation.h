@@ -75,9 +75,15 @@ public:
 
     // Shows page 1, 2 or 3 (the other two hidden) with its title.
     void showPage(int page);
+    // Back and Next: hides the page `from` and shows `to` with its title; a page the main menu's
+    // tray command left shown stays as it is.
+    void turnPage(int from, int to);
     // The page shown (0 when none or more than one, which never happens by the window's own hand).
     int currentPage() const;
     static QString pageTitle(int page);
+
+    // Unloads the picture window of the preview when it shows.
+    static void closePreview();
 
     // The POPstation work folder, read afresh: the settings window's lblPopFolder.
     static QString popFolder();
@@ -110,6 +116,8 @@ private:
     void startDocMaker();
     void startTool(const QString &tool, const QStringList &arguments);
     QString pickFile(const QString &filter);
+    // A tool picked with the dialog goes into its field and into Opt.ini's [Settings] `key`.
+    void pickTool(const QString &filter, QLineEdit *field, const QString &key);
     void pickPageFolder();
     void createGameFolder();
     void folderStep(int index);

@@ -80,9 +80,7 @@ void frmPOPstationMnu::mnuDocmaker_Click()
 
 void frmPOPstationMnu::mnuExit_Click()
 {
-    const QString image = QStringLiteral("frmImage");
-    if (auto *shown = qobject_cast<QWidget *>(Forms::existing(image)); shown && shown->isVisible())
-        Forms::unload(image);
+    frmPOPstation::closePreview();
     Forms::unload(QStringLiteral("frmPOPstation"));
 }
 

@@ -52,14 +52,10 @@ void frmPOPstation::ButtonEx3_Click(int index)
         case 0:
             startPopstation();
             break;
-        case 1: {
-            const QString path = pickFile(QStringLiteral("PS1 to PSP Converter (popstation.exe)|popstation.exe"));
-            if (path.isEmpty())
-                return;
-            txtPopstation->setText(path);
-            WriteOpt(QStringLiteral("Settings"), QStringLiteral("POPstation Dir"), path);
+        case 1:
+            pickTool(QStringLiteral("PS1 to PSP Converter (popstation.exe)|popstation.exe"), txtPopstation,
+                     QStringLiteral("POPstation Dir"));
             break;
-        }
         case 2: {
             const QString path = pickFile(QStringLiteral("PSx Images (*.iso *.bin *.img)|*.iso;*.bin;*.img"));
             if (path.isEmpty())
@@ -74,14 +70,10 @@ void frmPOPstation::ButtonEx3_Click(int index)
         case 4:
             startDocMaker();
             break;
-        case 5: {
-            const QString path = pickFile(QStringLiteral("PSxPSP Doc Maker (docmaker.exe)|docmaker.exe"));
-            if (path.isEmpty())
-                return;
-            txtDocMaker->setText(path);
-            WriteOpt(QStringLiteral("Settings"), QStringLiteral("DocMaker Exe"), path);
+        case 5:
+            pickTool(QStringLiteral("PSxPSP Doc Maker (docmaker.exe)|docmaker.exe"), txtDocMaker,
+                     QStringLiteral("DocMaker Exe"));
             break;
-        }
         case 6:
             pickPageFolder();
             break;
@@ -89,24 +81,16 @@ void frmPOPstation::ButtonEx3_Click(int index)
             folderStep(index);
             break;
         case 11:
-            Frame1->hide();
-            Frame2->show();
-            lblCaption->setText(pageTitle(2));
+            turnPage(1, 2);
             break;
         case 14:
-            Frame2->hide();
-            Frame3->show();
-            lblCaption->setText(pageTitle(3));
+            turnPage(2, 3);
             break;
         case 15:
-            Frame2->hide();
-            Frame1->show();
-            lblCaption->setText(pageTitle(1));
+            turnPage(2, 1);
             break;
         case 16:
-            Frame3->hide();
-            Frame2->show();
-            lblCaption->setText(pageTitle(2));
+            turnPage(3, 2);
             break;
         case 17:
             copyFinishedFolder();
@@ -167,6 +151,15 @@ QString frmPOPstation::pickFile(const QString &filter)
     d.CancelError = false;
     d.ShowOpen();
     return d.FileName;
+}
+
+void frmPOPstation::pickTool(const QString &filter, QLineEdit *field, const QString &key)
+{
+    const QString path = pickFile(filter);
+    if (path.isEmpty())
+        return;
+    field->setText(path);
+    WriteOpt(QStringLiteral("Settings"), key, path);
 }
 
 void frmPOPstation::pickPageFolder()
@@ -279,11 +272,17 @@ void frmPOPstation::copyFinishedFolder()
 
 // --- preview ---
 
-void frmPOPstation::preview()
+void frmPOPstation::closePreview()
 {
     const QString image = QStringLiteral("frmImage");
     if (auto *shown = qobject_cast<QWidget *>(Forms::existing(image)); shown && shown->isVisible())
         Forms::unload(image);
+}
+
+void frmPOPstation::preview()
+{
+    const QString image = QStringLiteral("frmImage");
+    closePreview();
     const QString work = popFolder();
     const QString pictures[] = {QDir(work).filePath(QStringLiteral("ICON0.PNG")),
                                 QDir(work).filePath(QStringLiteral("PIC1.PNG")),

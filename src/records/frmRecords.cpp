@@ -361,13 +361,7 @@ void frmRecords::Form_Load()
     // 2. The games list's picture while the settings say so.
     SkipOnError([&] { applyListLook(); });
     // 3.
-    SkipOnError([&] {
-        m_fillingEditors = true;
-        cmboGenre->setEditText(QStringLiteral("Genre"));
-        cmboLoc->setEditText(QStringLiteral("Location"));
-        setDateQuietly(QDate(2000, 1, 1));
-        m_fillingEditors = false;
-    });
+    SkipOnError([&] { resetChoices(QDate(2000, 1, 1)); });
     // 4. The record-file list shows the record folder, made when it is missing so that lists
     // can be saved into it.
     SkipOnError([&] {

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class ButtonEx;
 class FileListBox;
 class QComboBox;
@@ -91,6 +93,10 @@ public:
 
     // Empties the games list (a new list starts: nothing unsaved, its encoding forgotten).
     void clearRows();
+    // Asks for the selected row's notes (its present notes offered) and writes the answer into
+    // the row, each "\" as "/"; the notes written, or nothing when the answer is empty. 91 when
+    // there is no selected row, or when it went while the box was open.
+    std::optional<QString> askNotes();
     // The detail editors back to "Genre", "Location", 1/1/1985 and an empty notes box.
     void resetEditors();
     // The record-file list reads the record folder again.
@@ -172,6 +178,8 @@ private:
     void writeCell(int column, const QString &text);
     void replaceBackslashes(QComboBox *box);
     void setDateQuietly(const QDate &date);
+    // "Genre", "Location" and `date` in the editors, without writing them into the selected row.
+    void resetChoices(const QDate &date);
     void setListHeight(int height);
 
     QHash<QString, QIcon> m_icons;

@@ -18,7 +18,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QPersistentModelIndex>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
@@ -51,8 +50,9 @@ void separator(QObject *owner, QMenu *menu, const char *name)
     menu->addAction(a);
 }
 
-// A command that needs the selected row fails without one, as reading it always did.
-QTreeWidgetItem *requireRow(frmRecords *r)
+} // namespace
+
+QTreeWidgetItem *frmRecordsMnu::requireRow(frmRecords *r)
 {
     QTreeWidgetItem *row = r ? r->selectedRow() : nullptr;
     if (!row)
@@ -60,14 +60,12 @@ QTreeWidgetItem *requireRow(frmRecords *r)
     return row;
 }
 
-frmRecords *requireRecords(frmRecords *r)
+frmRecords *frmRecordsMnu::requireRecords(frmRecords *r)
 {
     if (!r)
         raiseError(AppError::ObjectNotSet);
     return r;
 }
-
-} // namespace
 
 frmRecordsMnu::frmRecordsMnu()
 {
@@ -350,19 +348,10 @@ void frmRecordsMnu::mnuGNotes_Click()
 {
     Guarded(kModule, QStringLiteral("mnuGNotes_Click"), [&] {
         frmRecords *r = records();
-        QTreeWidgetItem *row = requireRow(r);
+        requireRow(r);
         if (refusedWhileLoading(r))
             return;
-        const QPersistentModelIndex asked(r->ListView1->currentIndex());
-        const QString answer = Prompts::InputBox(QStringLiteral("Enter Game Notes here"), QStringLiteral("Game Notes"),
-                                                 row->text(GameRecord::Notes), nullptr, r);
-        if (answer.isEmpty())
-            return;
-        if (!asked.isValid() || r->ListView1->currentIndex() != QModelIndex(asked))
-            raiseError(AppError::ObjectNotSet);
-        row = r->selectedRow();
-        row->setText(GameRecord::Notes, Replace(answer, QStringLiteral("\\"), QStringLiteral("/")));
-        r->setModified(true);
+        r->askNotes();
     });
 }
 

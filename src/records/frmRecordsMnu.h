@@ -9,6 +9,7 @@
 
 class QAction;
 class QMenu;
+class QTreeWidgetItem;
 class frmRecords;
 
 // The records window's menu form: never shown, it owns the four popup menus of frmRecords and
@@ -100,6 +101,10 @@ public slots:
 
 private:
     frmRecords *records() const;
+    // A command that needs the window, or its selected row, fails without one (91), as reading
+    // it always did.
+    static frmRecords *requireRecords(frmRecords *r);
+    static QTreeWidgetItem *requireRow(frmRecords *r);
     // True (after saying so) while a list is being read: the rows are not to be changed then.
     bool refusedWhileLoading(frmRecords *r);
     // The commands that change the rows are greyed while a list is read.

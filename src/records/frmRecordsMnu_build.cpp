@@ -84,9 +84,7 @@ void frmRecordsMnu::mnuGrabList_Click()
 void frmRecordsMnu::mnuAddGame_Click()
 {
     Guarded(kModule, QStringLiteral("mnuAddGame_Click"), [&] {
-        frmRecords *r = records();
-        if (!r)
-            raiseError(AppError::ObjectNotSet);
+        frmRecords *r = requireRecords(records());
         if (refusedWhileLoading(r))
             return;
         r->resetEditors();
@@ -104,9 +102,7 @@ void frmRecordsMnu::mnuAddGame_Click()
 void frmRecordsMnu::mnuSaveList_Click()
 {
     Guarded(kModule, QStringLiteral("mnuSaveList_Click"), [&] {
-        frmRecords *r = records();
-        if (!r)
-            raiseError(AppError::ObjectNotSet);
+        frmRecords *r = requireRecords(records());
         if (refusedWhileLoading(r))
             return;
         // 1. The compressor window's dialog, borrowed: what is not set here stays as its last

@@ -43,10 +43,7 @@ void frmRecordsMnu::sGameSpot(const QString &title)
 void frmRecordsMnu::mnuSearchInfo_Click()
 {
     Guarded(kModule, QStringLiteral("mnuSearchInfo_Click"), [&] {
-        frmRecords *r = records();
-        const QTreeWidgetItem *row = r ? r->selectedRow() : nullptr;
-        if (!row)
-            raiseError(AppError::ObjectNotSet);
+        const QTreeWidgetItem *row = requireRow(records());
         sGameSpot(row->text(GameRecord::Title));
     });
 }
@@ -76,10 +73,7 @@ void frmRecordsMnu::strBoth(const QString &front, const QString &back)
 void frmRecordsMnu::mnuSrchBrackmoor_Click()
 {
     Guarded(kModule, QStringLiteral("mnuSrchBrackmoor_Click"), [&] {
-        frmRecords *r = records();
-        const QTreeWidgetItem *row = r ? r->selectedRow() : nullptr;
-        if (!row)
-            raiseError(AppError::ObjectNotSet);
+        const QTreeWidgetItem *row = requireRow(records());
         const QString title = row->text(GameRecord::Title);
         if (const auto parts = TitleLookup::splitTitle(title))
             strBoth(parts->first, parts->second);

@@ -20,11 +20,16 @@ const QString kModule = QStringLiteral("Records");
 
 void frmRecords::resetEditors()
 {
+    resetChoices(QDate(1985, 1, 1));
+    txtNotes->clear();
+}
+
+void frmRecords::resetChoices(const QDate &date)
+{
     m_fillingEditors = true;
     cmboGenre->setEditText(QStringLiteral("Genre"));
     cmboLoc->setEditText(QStringLiteral("Location"));
-    setDateQuietly(QDate(1985, 1, 1));
-    txtNotes->clear();
+    setDateQuietly(date);
     m_fillingEditors = false;
 }
 
@@ -123,7 +128,7 @@ void frmRecords::cmboYear_Change()
 void frmRecords::ButtonEx1_Click()
 {
     Guarded(kModule, QStringLiteral("ButtonEx1_Click"), [&] {
-        QTreeWidgetItem *row = selectedRow();
+        const QTreeWidgetItem *row = selectedRow();
         if (!row)
             raiseError(AppError::ObjectNotSet);
         // 1. Only a ticked row has notes to show or ask for.
@@ -135,18 +140,26 @@ void frmRecords::ButtonEx1_Click()
         if (!txtNotes->toPlainText().isEmpty())
             return;
         // 4-7.
-        const QPersistentModelIndex asked(ListView1->currentIndex());
-        const QString answer = Prompts::InputBox(QStringLiteral("Enter Game Notes here"), QStringLiteral("Game Notes"),
-                                                 row->text(GameRecord::Notes), nullptr, this);
-        if (answer.isEmpty())
-            return;
-        const QString notes = Replace(answer, QStringLiteral("\\"), QStringLiteral("/"));
-        // The row may have gone while the box was open.
-        if (!asked.isValid() || ListView1->currentIndex() != QModelIndex(asked))
-            raiseError(AppError::ObjectNotSet);
-        row = selectedRow();
-        row->setText(GameRecord::Notes, notes);
-        txtNotes->setPlainText(notes);
-        m_modified = true;
+        if (const auto notes = askNotes())
+            txtNotes->setPlainText(*notes);
     });
+}
+
+std::optional<QString> frmRecords::askNotes()
+{
+    const QTreeWidgetItem *row = selectedRow();
+    if (!row)
+        raiseError(AppError::ObjectNotSet);
+    const QPersistentModelIndex asked(ListView1->currentIndex());
+    const QString answer = Prompts::InputBox(QStringLiteral("Enter Game Notes here"), QStringLiteral("Game Notes"),
+                                             row->text(GameRecord::Notes), nullptr, this);
+    if (answer.isEmpty())
+        return std::nullopt;
+    // The row may have gone while the box was open.
+    if (!asked.isValid() || ListView1->currentIndex() != QModelIndex(asked))
+        raiseError(AppError::ObjectNotSet);
+    const QString notes = Replace(answer, QStringLiteral("\\"), QStringLiteral("/"));
+    selectedRow()->setText(GameRecord::Notes, notes);
+    m_modified = true;
+    return notes;
 }

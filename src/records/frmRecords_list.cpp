@@ -149,11 +149,7 @@ void frmRecords::File1_Click()
     const bool hadFocus = File1->hasFocus();
     Guarded(kModule, QStringLiteral("File1_Click"), [&] {
         // 1. The editors, the notes box left as it is.
-        m_fillingEditors = true;
-        cmboGenre->setEditText(QStringLiteral("Genre"));
-        cmboLoc->setEditText(QStringLiteral("Location"));
-        setDateQuietly(QDate(1985, 1, 1));
-        m_fillingEditors = false;
+        resetChoices(QDate(1985, 1, 1));
         // 2, 3. No second file while this one opens; a short pause.
         File1->setEnabled(false);
         m_opening = true;

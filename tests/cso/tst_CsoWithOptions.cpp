@@ -4,6 +4,7 @@
 #include "CommonDialog.h"
 #include "CsoForms.h"
 #include "FileOpen.h"
+#include "FormsTestSupport.h"
 #include "Forms.h"
 #include "ProcessStatus.h"
 #include "Prompts.h"
@@ -28,15 +29,12 @@
 
 namespace {
 
-class WithOptions : public ToolTestBase
+class WithOptions : public FormsToolTest
 {
 protected:
     void SetUp() override
     {
-        ToolTestBase::SetUp();
-        Forms::reset();
-        Prompts::reset();
-        CommonDialog::reset();
+        FormsToolTest::SetUp();
         SetDelayMsPerCount(0);
         registerSharedForms();
         registerCsoForms();
@@ -48,8 +46,7 @@ protected:
     {
         for (CsoTool tool : {CsoTool::Ciso, CsoTool::CisoPlus})
             EXPECT_TRUE(TestTool::waitFor([tool] { return CsoJobs::instance().running(tool).isEmpty(); }));
-        Forms::reset();
-        ToolTestBase::TearDown();
+        FormsToolTest::TearDown();
     }
     frmOptions *options = nullptr;
 };

@@ -2,6 +2,7 @@
 // server of the test's own on 127.0.0.1: the home page, pop-ups refused and allowed, a missing
 // page and a missing page-not-found page, and a refused connection.
 #include "Forms.h"
+#include "FormsTestSupport.h"
 #include "LoopbackHttp.h"
 #include "PopUpSound.h"
 #include "Prompts.h"
@@ -18,10 +19,12 @@
 #include <QScreen>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTest>
 
 namespace {
+
+// What the engine does happens in its own processes: on a busy machine a page can take seconds.
+constexpr int kEngineMs = 20000;
 
 const QByteArray kPopUpPage =
     "<html><head><title>Opens a window</title></head><body>"
@@ -32,8 +35,7 @@ class WebEngine : public HomeTest
 protected:
     WebEngine()
     {
-        Forms::reset();
-        Prompts::reset();
+        resetFormsAndDialogs();
         PopUpSound::resetPlayed();
         frmOptions::takeBrowserPopUpTick();
         // Nothing of the profile on disk: each test program is a fresh browser.
@@ -57,8 +59,7 @@ protected:
     }
     ~WebEngine() override
     {
-        Forms::reset();
-        Prompts::reset();
+        resetFormsAndDialogs();
     }
     // Waits until the page titled `title` has loaded: its title in the caption, "Done" in the
     // status bar. (A navigation started while a page still loads can lose the engine's report
@@ -67,7 +68,7 @@ protected:
     {
         return TestTool::waitFor([&] {
             return w->windowTitle() == title && w->panelText(1) == QLatin1String("Done");
-        }, 20000);
+        }, kEngineMs);
     }
     bool load(frmWeb *w, const QByteArray &path, const QString &title)
     {
@@ -101,10 +102,10 @@ TEST_F(WebEngine, TheHomePageLoadsWhenTheWindowIsMade)
     ASSERT_TRUE(w->WebBrowser1->hasEngine()) << qPrintable(w->WebBrowser1->engineProblem());
     EXPECT_TRUE(WebBrowser::engineLoaded());
     w->show();
-    ASSERT_TRUE(TestTool::waitFor([&] { return w->windowTitle() == QLatin1String("Game Info"); }, 20000))
+    ASSERT_TRUE(TestTool::waitFor([&] { return w->windowTitle() == QLatin1String("Game Info"); }, kEngineMs))
         << qPrintable(w->windowTitle());
     EXPECT_EQ(http.paths().value(0), QByteArray("/psp/info/"));
-    EXPECT_TRUE(TestTool::waitFor([&] { return w->panelText(1) == QLatin1String("Done"); }));
+    EXPECT_TRUE(TestTool::waitFor([&] { return w->panelText(1) == QLatin1String("Done"); }, kEngineMs));
     EXPECT_EQ(w->txtAdress->text(), http.url(QStringLiteral("/psp/info/")).toString());
     EXPECT_EQ(w->WebBrowser1->LocationName(), QStringLiteral("Game Info"));
 
@@ -132,7 +133,7 @@ TEST_F(WebEngine, PopUpsAreRefusedUnlessCtrlIsHeldOrTheBlockerIsOff)
     QObject::connect(w->WebBrowser1, &WebBrowser::NewWindow2, w, [&asked](bool &) { ++asked; });
 
     ASSERT_TRUE(load(w, "/opens.html", QStringLiteral("Opens a window")));
-    ASSERT_TRUE(TestTool::waitFor([&] { return asked == 1; }));
+    ASSERT_TRUE(TestTool::waitFor([&] { return asked == 1; }, kEngineMs));
     EXPECT_EQ(PopUpSound::played(), QStringList{wav});
     EXPECT_EQ(popUpWindows(), 0);
     EXPECT_FALSE(http.paths().contains("/popup.html"));
@@ -141,18 +142,18 @@ TEST_F(WebEngine, PopUpsAreRefusedUnlessCtrlIsHeldOrTheBlockerIsOff)
     QTest::keyPress(w, Qt::Key_Control, Qt::ControlModifier);
     ASSERT_TRUE(w->CtrlKey());
     w->mnuRefresh->trigger();
-    ASSERT_TRUE(TestTool::waitFor([&] { return asked == 2; }));
+    ASSERT_TRUE(TestTool::waitFor([&] { return asked == 2; }, kEngineMs));
     QTest::keyRelease(w, Qt::Key_Control);
     EXPECT_FALSE(w->CtrlKey());
     EXPECT_EQ(PopUpSound::played().size(), 1);
     EXPECT_EQ(popUpWindows(), 1);
-    EXPECT_TRUE(TestTool::waitFor([&] { return http.paths().contains("/popup.html"); }));
+    EXPECT_TRUE(TestTool::waitFor([&] { return http.paths().contains("/popup.html"); }, kEngineMs));
 
     // The blocker off: opens, no sound.
     w->mnuPopUp->trigger();
     EXPECT_FALSE(w->mnuPopUp->isChecked());
     w->mnuRefresh->trigger();
-    ASSERT_TRUE(TestTool::waitFor([&] { return asked == 3; }));
+    ASSERT_TRUE(TestTool::waitFor([&] { return asked == 3; }, kEngineMs));
     EXPECT_EQ(PopUpSound::played().size(), 1);
     EXPECT_EQ(popUpWindows(), 2);
 }
@@ -173,7 +174,7 @@ TEST_F(WebEngine, AMissingPageLoadsTheNotFoundPageAndAMissingNotFoundPageEndsThe
     page("/psp/info/404.html", 404, "<html><body>gone too</body></html>");
     errors.clear();
     w->WebBrowser1->Navigate(http.url(QStringLiteral("/psp/info/another.html")).toString());
-    ASSERT_TRUE(TestTool::waitFor([&] { return errors.count() == 2; }, 20000));
+    ASSERT_TRUE(TestTool::waitFor([&] { return errors.count() == 2; }, kEngineMs));
     QTest::qWait(300);   // room for a repeat that must not come
     EXPECT_EQ(errors.count(), 2);
     EXPECT_EQ(http.paths().count("/psp/info/404.html"), 2);
@@ -184,12 +185,8 @@ TEST_F(WebEngine, ARefusedConnectionSaysSoInTheStatusBar)
 {
     frmWeb *w = frmWeb::get();
     w->show();
-    // A port that was just free: nobody listens there.
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-    const quint16 port = probe.serverPort();
-    probe.close();
-    w->WebBrowser1->Navigate(QStringLiteral("http://127.0.0.1:%1/").arg(port));
-    EXPECT_TRUE(TestTool::waitFor([&] { return w->panelText(1) == QLatin1String("Unable to connect to server"); }, 20000))
+    const RefusingPort refusing;
+    w->WebBrowser1->Navigate(QStringLiteral("http://127.0.0.1:%1/").arg(refusing.port()));
+    EXPECT_TRUE(TestTool::waitFor([&] { return w->panelText(1) == QLatin1String("Unable to connect to server"); }, kEngineMs))
         << qPrintable(w->panelText(1));
 }

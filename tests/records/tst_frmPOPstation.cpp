@@ -5,6 +5,7 @@
 #include "CommonDialog.h"
 #include "CsoForms.h"
 #include "FileListBox.h"
+#include "FormsTestSupport.h"
 #include "LoadSettings.h"
 #include "Forms.h"
 #include "POPstationForms.h"
@@ -38,15 +39,12 @@ public:
     Q_INVOKABLE void mnuMOptions_Click() { ++optionsToggles; }
 };
 
-class Wizard : public ToolTestBase
+class Wizard : public FormsToolTest
 {
 protected:
     void SetUp() override
     {
-        ToolTestBase::SetUp();
-        Forms::reset();
-        Prompts::reset();
-        CommonDialog::reset();
+        FormsToolTest::SetUp();
         registerSharedForms();
         registerCsoForms();
         registerPOPstationForms();
@@ -57,13 +55,6 @@ protected:
         tools = home.file(QStringLiteral("tools"));
         popstation = TestTool::install(tools, QStringLiteral("popstation"));
         docmaker = TestTool::install(tools, QStringLiteral("docmaker"));
-    }
-    void TearDown() override
-    {
-        Forms::reset();
-        Prompts::reset();
-        CommonDialog::reset();
-        ToolTestBase::TearDown();
     }
     frmPOPstation *w() { return frmPOPstation::get(); }
     void click(int index) { w()->ButtonEx3_Click(index); }

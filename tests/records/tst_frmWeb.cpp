@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "AppSettings.h"
 #include "Forms.h"
+#include "FormsTestSupport.h"
 #include "NavigateErrors.h"
 #include "PopUpSound.h"
 #include "Prompts.h"
@@ -58,8 +59,7 @@ class WebWindow : public HomeTest
 protected:
     WebWindow()
     {
-        Forms::reset();
-        Prompts::reset();
+        resetFormsAndDialogs();
         PopUpSound::resetPlayed();
         frmOptions::takeBrowserPopUpTick();
         frmWeb::setCtrlKeyProbe([this] { return ctrl; });
@@ -70,8 +70,7 @@ protected:
     }
     ~WebWindow() override
     {
-        Forms::reset();
-        Prompts::reset();
+        resetFormsAndDialogs();
         frmWeb::setCtrlKeyProbe(nullptr);
         WebBrowser::setEngineForTests(nullptr);
     }

@@ -151,3 +151,16 @@ private:
     QHash<QTcpSocket *, bool> m_answered;
     QList<QPointer<QTcpSocket>> m_waiting;
 };
+
+// A port on 127.0.0.1 where connections are refused: it is held (bound, never listening) for the
+// object's life, so no other program can start listening there meanwhile, as it could on a port
+// that was merely free a moment ago.
+class RefusingPort
+{
+public:
+    RefusingPort() { EXPECT_TRUE(m_socket.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress)); }
+    quint16 port() const { return m_socket.localPort(); }
+
+private:
+    QTcpSocket m_socket;
+};

@@ -56,6 +56,13 @@ void saveBytes(const QByteArray &bytes, const QString &relative)
     }
 }
 
+QImage clearImage(int width, int height)
+{
+    QImage img(width, height, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    return img;
+}
+
 void cutCorners(QImage &image, int radius)
 {
     const int w = image.width();

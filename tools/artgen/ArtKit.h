@@ -22,6 +22,9 @@ void saveBytes(const QByteArray &bytes, const QString &relative);
 QImage windowSkin(int width, int height, const QString &caption = QString(), int stripHeight = 0,
                   int radius = 12);
 
+// A fully transparent ARGB32 picture, the canvas of every icon.
+QImage clearImage(int width, int height);
+
 // Fills everything outside a rounded rectangle with the key colour, without anti-aliasing.
 void cutCorners(QImage &image, int radius);
 

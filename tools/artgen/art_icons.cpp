@@ -8,8 +8,7 @@ namespace {
 
 QImage handheldIcon(int size)
 {
-    QImage img(size, size, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
+    QImage img = ArtKit::clearImage(size, size);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const double s = size / 32.0;

@@ -64,8 +64,7 @@ const QColor kInk(0xE8, 0xEE, 0xF5);
 
 QImage alignment(int kind)
 {
-    QImage img(12, 12, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
+    QImage img = ArtKit::clearImage(12, 12);
     const int lengths[] = {10, 6, 10, 6, 10};
     for (int row = 0; row < 5; ++row) {
         const int len = lengths[row];

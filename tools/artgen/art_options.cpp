@@ -31,8 +31,7 @@ QImage optionsSkin()
 // A flat two-tone picture of a colour wheel's quarters, for the two colour pickers.
 QImage colourPicker()
 {
-    QImage img(16, 16, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
+    QImage img = ArtKit::clearImage(16, 16);
     QPainter p(&img);
     p.setPen(Qt::NoPen);
     const QColor quarters[] = {QColor(0xE0, 0x4B, 0x4B), QColor(0x4B, 0xC0, 0x5A), QColor(0x2F, 0x7B, 0xD8),

@@ -23,8 +23,7 @@ QImage wizardSkin()
 // A PS1 disc turning into a handheld game: a disc with an arrow onto a small screen.
 QImage discPicture()
 {
-    QImage img(32, 32, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
+    QImage img = ArtKit::clearImage(32, 32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

@@ -149,8 +149,7 @@ void saveCancelSet()
 // A flat two-tone folder, 16 px: closed, or open with its front flap tilted.
 QImage folderIcon(bool open)
 {
-    QImage img(16, 16, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
+    QImage img = ArtKit::clearImage(16, 16);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

@@ -224,8 +224,7 @@ void exitMark()
 // The favourites editor's row icons, 16 px on a transparent ground.
 QImage rowIcon(bool link)
 {
-    QImage img(16, 16, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
+    QImage img = ArtKit::clearImage(16, 16);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     if (!link) {

@@ -10,8 +10,7 @@ namespace {
 
 QImage globe(int size)
 {
-    QImage img(size, size, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
+    QImage img = ArtKit::clearImage(size, size);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const double s = size / 16.0;

@@ -2,11 +2,10 @@
 
 #include "AppPaths.h"
 #include "NavigateErrors.h"
+#include "PluginLibrary.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
-#include <QPluginLoader>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -61,24 +60,20 @@ void prepareEngineEnvironment()
 
 WebEngineBackend::Factory *loadLibrary(QString *problem)
 {
-    QStringList tried;
-    for (const QString &path : WebBrowser::engineCandidates()) {
-        if (!QFileInfo::exists(path))
-            continue;
-        prepareEngineEnvironment();
-        QPluginLoader loader(path);
-        const QuietEngineStart quiet;
-        QObject *root = loader.instance();
-        auto *factory = qobject_cast<WebEngineBackend::Factory *>(root);
-        if (factory) {
-            factory->prepare();
-            return factory;
-        }
-        tried << QStringLiteral("%1: %2").arg(path, root ? QStringLiteral("not the web engine") : loader.errorString());
+    prepareEngineEnvironment();
+    const QuietEngineStart quiet;
+    QStringList failures;
+    QObject *root = PluginLibrary::load(
+        QLatin1String(kLibraryName),
+        [](QObject *o) { return qobject_cast<WebEngineBackend::Factory *>(o) != nullptr; },
+        QStringLiteral("not the web engine"), &failures);
+    if (auto *factory = qobject_cast<WebEngineBackend::Factory *>(root)) {
+        factory->prepare();
+        return factory;
     }
-    *problem = tried.isEmpty()
+    *problem = failures.isEmpty()
         ? QStringLiteral("The web engine (%1) is not installed.").arg(QLatin1String(kLibraryName))
-        : QStringLiteral("The web engine could not be loaded. %1").arg(tried.join(QStringLiteral("; ")));
+        : QStringLiteral("The web engine could not be loaded. %1").arg(failures.join(QStringLiteral("; ")));
     return nullptr;
 }
 

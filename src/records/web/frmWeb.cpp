@@ -6,6 +6,7 @@
 #include "Forms.h"
 #include "ProgramLook.h"
 #include "Prompts.h"
+#include "ReportError.h"
 #include "SharedLook.h"
 #include "Twips.h"
 #include "UpdateCheck.h"
@@ -32,16 +33,6 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Quorvane: Web");
-
-// Runs one step of a handler whose errors are ignored: a failing step is skipped.
-template <class F>
-void step(F &&f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 QAction *item(QObject *owner, const char *name, const QString &caption)
 {
@@ -304,19 +295,19 @@ void frmWeb::layoutClient()
     const int statusHeight = Twips::toPx(StatusBarHeight);
     // The status bar is docked along the bottom edge.
     StatusBar1->setGeometry(0, H - statusHeight, W, statusHeight);
-    step([&] { cmdGo->move(W - goWidth, cmdGo->y()); });
-    step([&] {
+    SkipOnError([&] { cmdGo->move(W - goWidth, cmdGo->y()); });
+    SkipOnError([&] {
         if (W - goWidth >= 0)
             txtAdress->resize(W - goWidth, txtAdress->height());
     });
-    step([&] { WebBrowser1->resize(W, WebBrowser1->height()); });
-    step([&] {
+    SkipOnError([&] { WebBrowser1->resize(W, WebBrowser1->height()); });
+    SkipOnError([&] {
         const int h = WebBrowser1->y() == 0 ? H - statusHeight
                                             : H - StatusBar1->height() - Twips::toPx(AddressRowHeight);
         if (h >= 0)
             WebBrowser1->resize(WebBrowser1->width(), h);
     });
-    step([&] {
+    SkipOnError([&] {
         frmOptions *options = frmOptions::instance();
         if (options && options->ucSlider1[5])
             options->Opacity(options->ucSlider1[5]->Value(), this);
@@ -347,8 +338,8 @@ void frmWeb::resizeEvent(QResizeEvent *event)
 
 void frmWeb::Form_Load()
 {
-    step([&] { layoutClient(); });
-    step([&] { WebBrowser1->Navigate(homePage().toString()); });
+    SkipOnError([&] { layoutClient(); });
+    SkipOnError([&] { WebBrowser1->Navigate(homePage().toString()); });
 }
 
 void frmWeb::showEvent(QShowEvent *event)
@@ -422,23 +413,23 @@ void frmWeb::mnuAddress_Click()
 
 void frmWeb::cmdGo_Click()
 {
-    step([&] { WebBrowser1->Navigate(txtAdress->text()); });
+    SkipOnError([&] { WebBrowser1->Navigate(txtAdress->text()); });
 }
 
 void frmWeb::mnuBack_Click()
 {
-    step([&] { WebBrowser1->GoBack(); });
+    SkipOnError([&] { WebBrowser1->GoBack(); });
 }
 
 void frmWeb::mnuForward_Click()
 {
-    step([&] { WebBrowser1->GoForward(); });
+    SkipOnError([&] { WebBrowser1->GoForward(); });
 }
 
 void frmWeb::mnuStop_Click()
 {
-    step([&] { WebBrowser1->Stop(); });
-    step([&] {
+    SkipOnError([&] { WebBrowser1->Stop(); });
+    SkipOnError([&] {
         // A page without a title leaves the window's own caption.
         const QString name = WebBrowser1->LocationName();
         setWindowTitle(name.isEmpty() ? kTitle : name);
@@ -447,12 +438,12 @@ void frmWeb::mnuStop_Click()
 
 void frmWeb::mnuRefresh_Click()
 {
-    step([&] { WebBrowser1->Refresh(); });
+    SkipOnError([&] { WebBrowser1->Refresh(); });
 }
 
 void frmWeb::mnuHome_Click()
 {
-    step([&] { WebBrowser1->Navigate(homePage().toString()); });
+    SkipOnError([&] { WebBrowser1->Navigate(homePage().toString()); });
 }
 
 void frmWeb::mnuSettings_Click()
