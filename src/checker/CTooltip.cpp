@@ -244,13 +244,18 @@ QColor CTooltip::defaultBackground()
 void CTooltip::setIcon(int v)
 {
     m_icon = v;
-    if (m_window && !m_title.isEmpty() && m_icon != 0)
-        m_window->setTitle(m_icon, m_title);
+    applyTitle();
 }
 
 void CTooltip::setTitle(const QString &v)
 {
     m_title = v;
+    applyTitle();
+}
+
+// A tip that shows takes a new title line only when it has both a title and an icon.
+void CTooltip::applyTitle()
+{
     if (m_window && !m_title.isEmpty() && m_icon != 0)
         m_window->setTitle(m_icon, m_title);
 }

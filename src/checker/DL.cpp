@@ -79,23 +79,14 @@ void DL::Download(const QString &sWWWFile, const QString &sDestination, const QS
     const QUrl url(sWWWFile, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        // Reported as the read's end, as any other failure, once the caller has returned.
-        r.failure = QStringLiteral("The address is not a web address.");
-        QTimer::singleShot(0, this, [this, sID, serial = r.serial, why = r.failure] {
-            if (m_reads.count(sID) && m_reads.at(sID)->serial == serial)
-                finish(sID, why);
-        });
+        failLater(sID, r, QStringLiteral("The address is not a web address."));
         return;
     }
     const QFileInfo dest(sDestination);
     r.file = std::make_unique<QTemporaryFile>(
         QDir(dest.absolutePath()).filePath(QStringLiteral(".") + dest.fileName() + QStringLiteral(".XXXXXX")));
     if (!r.file->open()) {
-        r.failure = QStringLiteral("The file cannot be written: ") + r.file->errorString();
-        QTimer::singleShot(0, this, [this, sID, serial = r.serial, why = r.failure] {
-            if (m_reads.count(sID) && m_reads.at(sID)->serial == serial)
-                finish(sID, why);
-        });
+        failLater(sID, r, QStringLiteral("The file cannot be written: ") + r.file->errorString());
         return;
     }
 
@@ -130,6 +121,17 @@ void DL::Download(const QString &sWWWFile, const QString &sDestination, const QS
         emit Progress(clamp(received), clamp(total), sID);
     });
     connect(reply, &QNetworkReply::finished, this, [this, sID] { onFinished(sID); });
+}
+
+// A read that fails before it starts is reported as its end, as any other failure, once the
+// caller has returned; not when it was cancelled (or another took its identifier) meanwhile.
+void DL::failLater(const QString &sID, Read &read, const QString &why)
+{
+    read.failure = why;
+    QTimer::singleShot(0, this, [this, sID, serial = read.serial, why] {
+        if (m_reads.count(sID) && m_reads.at(sID)->serial == serial)
+            finish(sID, why);
+    });
 }
 
 void DL::onReadyRead(const QString &sID)

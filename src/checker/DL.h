@@ -59,6 +59,7 @@ private:
     void onReadyRead(const QString &sID);
     void onFinished(const QString &sID);
     void fail(Read &read, const QString &why);
+    void failLater(const QString &sID, Read &read, const QString &why);
     void finish(const QString &sID, QString failure);
     std::unique_ptr<Read> take(const QString &sID);
 

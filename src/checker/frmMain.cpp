@@ -77,6 +77,17 @@ ButtonEx *button(QWidget *parent, const char *name, const QString &caption, QPoi
     return b;
 }
 
+// The turning wheel at the top left of a page.
+ucFirefoxWait *busyIndicator(QFrame *page, const char *name)
+{
+    auto *wait = new ucFirefoxWait(page);
+    wait->setObjectName(QLatin1String(name));
+    wait->setAccessibleName(QStringLiteral("Busy"));
+    wait->setGeometry(Twips::rect(120, 120, 240, 240));
+    wait->setBackColor(WinColor::fromQColor(ArtPalette::panel()));
+    return wait;
+}
+
 QString listStyle()
 {
     return QStringLiteral(
@@ -186,11 +197,7 @@ void frmMain::buildControls()
     picFinished->hide();
 
     picLoading = page(this, "picLoading");
-    ucFfWait = new ucFirefoxWait(picLoading);
-    ucFfWait->setObjectName(QStringLiteral("ucFfWait"));
-    ucFfWait->setAccessibleName(QStringLiteral("Busy"));
-    ucFfWait->setGeometry(Twips::rect(120, 120, 240, 240));
-    ucFfWait->setBackColor(WinColor::fromQColor(ArtPalette::panel()));
+    ucFfWait = busyIndicator(picLoading, "ucFfWait");
     ucFfWait->hide();
     lblInfo[1] = label(picLoading, QStringLiteral("lblInfo(1)"), QStringLiteral("Check for DLL OCX files!....."),
                        Twips::rect(480, 120, 2745, 1815));
@@ -204,11 +211,7 @@ void frmMain::buildControls()
     pbLoad->hide();
 
     picUpdate = page(this, "picUpdate");
-    ucFfUpdate = new ucFirefoxWait(picUpdate);
-    ucFfUpdate->setObjectName(QStringLiteral("ucFfUpdate"));
-    ucFfUpdate->setAccessibleName(QStringLiteral("Busy"));
-    ucFfUpdate->setGeometry(Twips::rect(120, 120, 240, 240));
-    ucFfUpdate->setBackColor(WinColor::fromQColor(ArtPalette::panel()));
+    ucFfUpdate = busyIndicator(picUpdate, "ucFfUpdate");
     lblInfo[2] = label(picUpdate, QStringLiteral("lblInfo(2)"), QStringLiteral("Checking For Updates..."),
                        Twips::rect(480, 120, 2745, 1815));
     pbUpdate = new XP_ProgressBar(picUpdate);
@@ -330,17 +333,14 @@ void frmMain::addRow(const QString &name, const QString &description, const QStr
     auto *item = new QTreeWidgetItem(lvData);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setText(ColName, name);
-    // One line in the list; the whole text in the row's tip.
-    QString oneLine = description;
-    oneLine.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    item->setText(ColDescription, oneLine.simplified());
+    // One line in the list and for a screen reader; the whole text in the row's tip.
+    const QString oneLine = QString(description).replace(QLatin1String("\r\n"), QLatin1String(" ")).simplified();
+    item->setText(ColDescription, oneLine);
     item->setData(ColDescription, Qt::UserRole, description);
     item->setText(ColFilePath, SystemFolder);
     item->setText(ColFileName, fileName);
     item->setCheckState(ColName, Qt::Unchecked);
-    QString spoken = description;
-    spoken.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    item->setData(ColName, Qt::AccessibleDescriptionRole, spoken.simplified());
+    item->setData(ColName, Qt::AccessibleDescriptionRole, oneLine);
 }
 
 void frmMain::setRowIcon(int index, int icon)

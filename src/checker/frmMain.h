@@ -144,7 +144,8 @@ private:
                     bool missingOnServer = false);
     void Finishing();
     void ShowResultPage();
-    void Register(int index);
+    // Registers the file just installed at TargetPath.
+    void Register();
     void onRegistered(quint64 runId);
     void resume();
     void setInfoText(QLabel *label, const QString &text);

@@ -36,6 +36,13 @@ const QString kMismatch = QStringLiteral("checksum differs");
 const QString kNotReplaced = QStringLiteral("could not be replaced");
 const QString kNotRegistered = QStringLiteral("not registered");
 
+// A button's new caption is also what a screen reader calls it.
+void recaption(ButtonEx *button, const QString &caption)
+{
+    button->setCaption(caption);
+    button->setAccessibleName(caption);
+}
+
 } // namespace
 
 void frmMain::Form_Load()
@@ -140,14 +147,12 @@ void frmMain::tmrCheck_Timer()
     // Nothing is missing.
     CheckState = 3;
     cmdCheck->setEnabled(true);
-    cmdCheck->setCaption(QStringLiteral("View"));
-    cmdCheck->setAccessibleName(cmdCheck->Caption());
+    recaption(cmdCheck, QStringLiteral("View"));
     cmdNext[1]->setEnabled(false);
     cmdNext[1]->hide();
     cmdNext[0]->setEnabled(true);
     cmdNext[0]->show();
-    cmdNext[0]->setCaption(QStringLiteral("Finished!"));
-    cmdNext[0]->setAccessibleName(cmdNext[0]->Caption());
+    recaption(cmdNext[0], QStringLiteral("Finished!"));
     lblUpdateMessage[1]->show();
     picUpdate->hide();
     picLoading->hide();
@@ -181,8 +186,7 @@ void frmMain::cmdNext_Click(int Index)
         for (int i = 0; i < rowCount(); ++i)
             if (isTicked(i))
                 ++TotalCount;
-        bool read = false;
-        Manifest = ChecksumManifest::load(Settings.manifestPath, &read);
+        Manifest = ChecksumManifest::load(Settings.manifestPath);
         if (TotalCount == 0) {
             Finishing();
             return;
@@ -265,7 +269,7 @@ void frmMain::tmrCopyFileandResume_Timer()
     case InstallResult::Installed:
         setRowResult(m_currentRow, QStringLiteral("Installed; registering..."));
         setInfoText(lblInfo[2], QStringLiteral("Registering %1...").arg(fileName));
-        Register(m_currentRow);
+        Register();
         return; // the flow goes on when the registration has ended
     case InstallResult::NotDownloaded: {
         const QString why = DL1 ? DL1->lastFailure() : QString();
@@ -309,7 +313,7 @@ void frmMain::tmrCopyFileandResume_Timer()
     resume();
 }
 
-void frmMain::Register(int index)
+void frmMain::Register()
 {
     bool found = false;
     const QStringList argv = Settings.registerArguments(TargetPath, &found);
@@ -330,7 +334,6 @@ void frmMain::Register(int index)
         resume();
         return;
     }
-    Q_UNUSED(index);
     m_registerRun = id;
     connect(&ToolProcess::instance(), &ToolProcess::finished, this, &frmMain::onRegistered, Qt::UniqueConnection);
     tmrRegister->setInterval(RegisterTimeoutMs);
@@ -438,12 +441,10 @@ void frmMain::ShowResultPage()
     lvData->hide();
     picFinished->show();
     cmdCancel->setEnabled(false);
-    cmdNext[0]->setCaption(QStringLiteral("Finished!"));
-    cmdNext[0]->setAccessibleName(cmdNext[0]->Caption());
+    recaption(cmdNext[0], QStringLiteral("Finished!"));
     cmdNext[0]->setEnabled(true);
     // The list stays at hand, with what became of each file.
-    cmdCheck->setCaption(QStringLiteral("View"));
-    cmdCheck->setAccessibleName(cmdCheck->Caption());
+    recaption(cmdCheck, QStringLiteral("View"));
     cmdCheck->setEnabled(true);
 }
 

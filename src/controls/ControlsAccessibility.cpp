@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QLineEdit>
 
@@ -590,6 +591,19 @@ void setName(QWidget *control, const QString &name)
     control->setAccessibleName(name);
     if (auto *box = qobject_cast<ucUpDownBox *>(control))
         box->textBox()->setAccessibleName(name);
+}
+
+void popupFromKeyboard(QMenu *menu, const QPoint &global)
+{
+    if (!menu)
+        return;
+    menu->popup(global);
+    for (QAction *a : menu->actions()) {
+        if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+            menu->setActiveAction(a);
+            break;
+        }
+    }
 }
 
 } // namespace ControlsAccessibility

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QMenu;
+class QPoint;
 class QWidget;
 
 // What assistive technology (screen readers, the AT-SPI bus) sees of the program's own controls
@@ -43,5 +45,9 @@ void prepareWindow(QWidget *window);
 
 // Gives `control` (and, for a spin box, its text box) the name a screen reader speaks.
 void setName(QWidget *control, const QString &name);
+
+// Opens `menu` at `global` as a menu opened from the keyboard: its first item that can be
+// chosen is active, so the arrow keys and Return work at once.
+void popupFromKeyboard(QMenu *menu, const QPoint &global);
 
 } // namespace ControlsAccessibility

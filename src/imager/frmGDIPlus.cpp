@@ -6,6 +6,7 @@
 #include "AppPaths.h"
 #include "ButtonEx.h"
 #include "CommonDialog.h"
+#include "ControlsAccessibility.h"
 #include "FormDrag.h"
 #include "Forms.h"
 #include "Prompts.h"
@@ -120,13 +121,7 @@ void frmGDIPlus::popup(const char *menuName)
         m->popup(menu);
         return;
     }
-    menu->popup(m_popupUnder->mapToGlobal(QPoint(0, m_popupUnder->height())));
-    for (QAction *a : menu->actions()) {
-        if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
-            menu->setActiveAction(a);
-            break;
-        }
-    }
+    ControlsAccessibility::popupFromKeyboard(menu, m_popupUnder->mapToGlobal(QPoint(0, m_popupUnder->height())));
 }
 
 void frmGDIPlus::noteMouseRelease()
@@ -241,12 +236,9 @@ bool frmGDIPlus::eventFilter(QObject *watched, QEvent *event)
         // The menu key and Shift+F10 open the Edit menu at the caret, as a right click does.
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
-            if (frmGDIMenu *m = menus()) {
-                const QRect caret = RichTextBox1->cursorRect();
-                m->mnuEdit->popup(RichTextBox1->viewport()->mapToGlobal(caret.bottomLeft()));
-                if (!m->mnuEdit->actions().isEmpty())
-                    m->mnuEdit->setActiveAction(m->mnuEdit->actions().first());
-            }
+            if (frmGDIMenu *m = menus())
+                ControlsAccessibility::popupFromKeyboard(
+                    m->mnuEdit, RichTextBox1->viewport()->mapToGlobal(RichTextBox1->cursorRect().bottomLeft()));
             return true;
         }
     }

@@ -129,9 +129,7 @@ private:
     void buildControls();
     void buildTopBar();
     void buildLeftColumn();
-    void layoutLabels();
     void applyOpacity();
-    void keepOnScreenAfterDrag(QMouseEvent *event);
     frmGDIMenu *menus() const;
     void popup(const char *menuName);
 

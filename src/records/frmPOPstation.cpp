@@ -22,7 +22,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 
 using namespace CsoUi;
 
@@ -90,10 +89,7 @@ frmPOPstation::frmPOPstation()
         connect(m_buttons[i], &ButtonEx::Click, this, [this, i] { ButtonEx3_Click(i); });
 
     // A window the window system moved is pulled back on screen once it rests.
-    m_settle = new QTimer(this);
-    m_settle->setSingleShot(true);
-    m_settle->setInterval(300);
-    connect(m_settle, &QTimer::timeout, this, &frmPOPstation::keepOnScreen);
+    ShellWindows::keepOnScreenAfterMoves(this, 300);
 }
 
 frmPOPstation::~frmPOPstation() = default;
@@ -406,17 +402,5 @@ bool frmPOPstation::eventFilter(QObject *watched, QEvent *event)
 void frmPOPstation::mousePressEvent(QMouseEvent *event)
 {
     SkinnedForm::mousePressEvent(event);
-    keepOnScreen();
-}
-
-void frmPOPstation::moveEvent(QMoveEvent *event)
-{
-    SkinnedForm::moveEvent(event);
-    if (isVisible())
-        m_settle->start();
-}
-
-void frmPOPstation::keepOnScreen()
-{
     ShellWindows::keepOnScreen(this);
 }

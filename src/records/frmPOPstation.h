@@ -10,7 +10,6 @@ class FileListBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QTimer;
 class frmPOPstationMnu;
 class ucUpDownBox;
 
@@ -98,7 +97,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
@@ -109,7 +107,6 @@ private:
     ButtonEx *arrayButton(QWidget *parent, int index, const QRect &twips, const QString &caption,
                           const QString &tip, bool enabled = true);
     frmPOPstationMnu *menus() const;
-    void keepOnScreen();
 
     // frmPOPstation_steps.cpp
     void startPopstation();
@@ -126,5 +123,4 @@ private:
     QString gameFolderName() const;
 
     QList<ButtonEx *> m_buttons;
-    QTimer *m_settle = nullptr;
 };

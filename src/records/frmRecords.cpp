@@ -30,7 +30,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -79,10 +78,7 @@ frmRecords::frmRecords()
     buildHiddenLabels();
 
     // A window moved by the window system is put back on the screen once it rests.
-    m_settle = new QTimer(this);
-    m_settle->setSingleShot(true);
-    m_settle->setInterval(250);
-    connect(m_settle, &QTimer::timeout, this, [this] { ShellWindows::keepOnScreen(this); });
+    ShellWindows::keepOnScreenAfterMoves(this, 250);
 }
 
 frmRecords::~frmRecords() = default;
@@ -397,13 +393,6 @@ void frmRecords::mousePressEvent(QMouseEvent *event)
     // window is put back on the screen.
     SkinnedForm::mousePressEvent(event);
     ShellWindows::keepOnScreen(this);
-}
-
-void frmRecords::moveEvent(QMoveEvent *event)
-{
-    SkinnedForm::moveEvent(event);
-    if (isVisible())
-        m_settle->start();
 }
 
 void frmRecords::resizeEvent(QResizeEvent *event)

@@ -21,7 +21,6 @@ class QLineEdit;
 class QListWidgetItem;
 class QMenu;
 class QPlainTextEdit;
-class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class frmRecordsMnu;
@@ -150,7 +149,6 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -183,7 +181,6 @@ private:
     void setListHeight(int height);
 
     QHash<QString, QIcon> m_icons;
-    QTimer *m_settle = nullptr;
     bool m_opening = false;      // a click on File1 is opening a file
     bool m_reading = false;      // Stations is reading
     bool m_modified = false;

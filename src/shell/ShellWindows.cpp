@@ -6,9 +6,11 @@
 #include "modOntop.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -132,6 +134,41 @@ void keepOnScreen(QWidget *w)
         p.setY(s.y() + s.height() - f.height());
     if (p != f.topLeft())
         w->move(p);
+}
+
+namespace {
+
+// Restarts its timer whenever the watched window moves while shown.
+class MoveWatch : public QObject
+{
+public:
+    MoveWatch(QWidget *window, QTimer *timer) : QObject(window), m_window(window), m_timer(timer) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Move && m_window->isVisible())
+            m_timer->start();
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    QTimer *m_timer;
+};
+
+} // namespace
+
+void keepOnScreenAfterMoves(QWidget *w, int restMs)
+{
+    if (!w)
+        return;
+    auto *timer = new QTimer(w);
+    timer->setObjectName(QStringLiteral("tmrOnScreen"));
+    timer->setSingleShot(true);
+    timer->setInterval(restMs);
+    QObject::connect(timer, &QTimer::timeout, w, [w] { keepOnScreen(w); });
+    w->installEventFilter(new MoveWatch(w, timer));
 }
 
 void showConverterPage(QWidget *wizard, bool docMaker, bool hideFolderPage)

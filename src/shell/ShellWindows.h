@@ -44,6 +44,10 @@ void bringToFront(QWidget *w);
 
 // Moves the window back inside the screen where it crosses an edge (left and top first).
 void keepOnScreen(QWidget *w);
+// From now on, whenever the shown window has been moved (by the user, by the program or by the
+// window system) and then rests `restMs` milliseconds, it is kept on screen. The waiting is done
+// by a timer child of the window named "tmrOnScreen".
+void keepOnScreenAfterMoves(QWidget *w, int restMs);
 
 // The PS1 converter's pages: shows the conversion page ("POPstation v2") or the document-maker
 // page ("DocMaker v1") of `wizard` and sets its page caption; `hideFolderPage` also hides the

@@ -75,12 +75,13 @@ click() { xdotool mousemove "$((X + $1))" "$((Y + $2))" click 1; }
 
 shot 1-ready
 click 33 10                       # Check
-sleep 1
-shot 2-searching
+[ -n "${QUORVANE_SHOTS:-}" ] && sleep 1 && shot 2-searching
 # "Next >>" (list), "Next >>" (download), then "Finished!", all at the same place; a click on
-# a disabled button does nothing.
+# a disabled button does nothing. The flow gets 90 seconds however busy the machine is (the
+# check alone waits 5), not a number of clicks.
 step=3
-for _ in $(seq 1 120); do
+deadline=$((SECONDS + 90))
+while [ "$SECONDS" -lt "$deadline" ]; do
   kill -0 "$checker" 2>/dev/null || break
   click 94 10
   sleep 0.3

@@ -67,6 +67,8 @@ TEST_F(CheckerTest, AllPresentEndsAtOnceAndViewShowsTheList)
     EXPECT_TRUE(w.cmdNext[0]->Enabled());
     EXPECT_FALSE(w.cmdCancel->Enabled());
     EXPECT_EQ(w.cmdCheck->Caption(), "View");
+    EXPECT_EQ(w.cmdCheck->accessibleName(), "View");
+    EXPECT_EQ(w.cmdNext[0]->accessibleName(), "Finished!");
     EXPECT_TRUE(activeTimers().isEmpty()) << activeTimers().join(',').toStdString();
 
     w.cmdCheck_Click();
@@ -134,6 +136,8 @@ TEST_F(CheckerTest, ThreeMissingAreDownloadedInstalledAndRegistered)
     EXPECT_FALSE(w.lstFile->isVisibleTo(&w));
     EXPECT_TRUE(w.picFinished->isVisibleTo(&w));
     EXPECT_EQ(w.cmdNext[0]->Caption(), "Finished!");
+    EXPECT_EQ(w.cmdNext[0]->accessibleName(), "Finished!");
+    EXPECT_EQ(w.cmdCheck->accessibleName(), "View");
     EXPECT_FALSE(w.cmdCancel->Enabled());
     EXPECT_TRUE(Prompts::shown().isEmpty());
     EXPECT_TRUE(activeTimers().isEmpty()) << activeTimers().join(',').toStdString();
@@ -273,11 +277,12 @@ TEST_F(CheckerTest, RegistrationThatNeverEndsIsClosed)
     w.cmdNext_Click(0);
     ASSERT_TRUE(TestTool::waitFor([&] { return w.tmrRegister->isActive(); }));
     EXPECT_EQ(w.tmrRegister->interval(), 120000);
-    ASSERT_TRUE(TestTool::waitFor([&] { return registrations().size() == 1; }));
+    // A child process to start and to end: as long as the flow itself may take on a busy machine.
+    ASSERT_TRUE(TestTool::waitFor([&] { return registrations().size() == 1; }, 30000));
     w.tmrRegister_Timer();
     waitFinished();
     EXPECT_EQ(w.rowResult(rowOf("msinet.ocx")), "Installed; not registered: the registration did not finish");
-    ASSERT_TRUE(TestTool::waitFor([&] { return runsNamed(log, "wine").front().terminated; }));
+    ASSERT_TRUE(TestTool::waitFor([&] { return runsNamed(log, "wine").front().terminated; }, 30000));
 }
 
 TEST_F(CheckerTest, AccessErrorIsNotReportedAsInUse)
@@ -407,6 +412,13 @@ TEST_F(CheckerTest, KeyboardAndAssistiveTechnologyReachEveryControl)
                        static_cast<QWidget *>(w.cmdNext[1]), static_cast<QWidget *>(w.cmdCancel),
                        static_cast<QWidget *>(w.lvData), static_cast<QWidget *>(w.lstFile)})
         EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
+    // A row's description is one line in the list and for a screen reader; the tip keeps its breaks.
+    const QTreeWidgetItem *mscomctl = w.row(rowOf("MSCOMCTL.OCX"));
+    ASSERT_TRUE(w.rowText(rowOf("MSCOMCTL.OCX"), frmMain::ColDescription).contains("\r\n"));
+    EXPECT_FALSE(mscomctl->text(frmMain::ColDescription).contains('\n'));
+    EXPECT_TRUE(mscomctl->text(frmMain::ColDescription).contains("ImageCombo, ImageList"));
+    EXPECT_EQ(mscomctl->data(frmMain::ColName, Qt::AccessibleDescriptionRole).toString(),
+              mscomctl->text(frmMain::ColDescription));
     // Return on the focused button clicks it.
     present({"msinet.ocx"});
     w.cmdCheck->setFocus();

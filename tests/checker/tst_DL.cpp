@@ -165,3 +165,15 @@ TEST_F(DLTest, BadAddressesCompleteLater)
         EXPECT_TRUE(files().isEmpty());
     }
 }
+
+TEST_F(DLTest, AnUnwritableDestinationCompletesLaterAndSaysWhy)
+{
+    // No folder to write in: nothing is fetched, and the end comes once the caller has returned.
+    QSignalSpy done(&dl, &DL::Completed);
+    dl.Download(QStringLiteral("http://127.0.0.1:%1/f/a.ocx").arg(http.port()), home.file("gone/x.ocx.dat"));
+    EXPECT_TRUE(done.isEmpty());
+    ASSERT_TRUE(TestTool::waitFor([&] { return !done.isEmpty(); }));
+    EXPECT_TRUE(dl.lastFailure().startsWith("The file cannot be written")) << dl.lastFailure().toStdString();
+    EXPECT_TRUE(http.requests.isEmpty());
+    EXPECT_FALSE(dl.isPending());
+}

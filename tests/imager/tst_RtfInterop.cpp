@@ -1,8 +1,8 @@
 // RTF that another program shares: LibreOffice Writer opens a page the writer made, saves it as
 // its own document, writes that out as its own RTF, and the reader takes it back with the same
 // text and formatting. Runs where LibreOffice is installed (scripts/setup installs it).
-#include "RtfCommon.h"
 #include "RtfReader.h"
+#include "RtfTestSupport.h"
 #include "RtfWriter.h"
 #include "TestSupport.h"
 
@@ -22,22 +22,15 @@
 
 namespace {
 
+using namespace RtfTest;
+
 // A page as the editor makes it: a centred coloured title, character formatting, a hanging
 // paragraph, a bulleted list and a picture.
 QByteArray page()
 {
     QTextDocument doc;
-    doc.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 9));
-    doc.setIndentWidth(30);
-    QTextCursor c(&doc);
-    QTextBlockFormat centred;
-    centred.setAlignment(Qt::AlignHCenter);
-    c.setBlockFormat(centred);
-    QTextCharFormat title;
-    title.setFontWeight(QFont::Bold);
-    title.setFontPointSize(16);
-    title.setForeground(QColor(200, 60, 0));
-    c.insertText(QStringLiteral("Chapter {1} Caf\u00E9 \u20AC \u041F\u0440\u0438\u0432\u0435\u0442"), title);
+    QTextCursor c = startPage(doc, QStringLiteral("Chapter {1} Caf\u00E9 \u20AC \u041F\u0440\u0438\u0432\u0435\u0442"),
+                              QColor(200, 60, 0));
     c.insertBlock(QTextBlockFormat());
     QTextCharFormat italic;
     italic.setFontItalic(true);
@@ -54,29 +47,9 @@ QByteArray page()
     c.insertBlock(hanging);
     c.insertText(QStringLiteral("Hanging paragraph"), QTextCharFormat());
     c.insertBlock(QTextBlockFormat());
-    QTextListFormat bullets;
-    bullets.setStyle(QTextListFormat::ListDisc);
-    bullets.setIndent(1);
-    c.createList(bullets);
-    c.insertText(QStringLiteral("First bullet"));
-    c.insertBlock();
-    c.insertText(QStringLiteral("Second bullet"));
-    c.insertBlock(QTextBlockFormat());
-    QImage image(20, 10, QImage::Format_RGB32);
-    image.fill(QColor(0, 128, 255));
-    c.insertText(QStringLiteral("Picture: "));
-    c.insertImage(RtfCommon::addPicture(&doc, image, QSizeF(40, 20)));
+    insertBullets(c, {QStringLiteral("First bullet"), QStringLiteral("Second bullet")});
+    insertPicture(c, QSize(20, 10), QColor(0, 128, 255), QSizeF(40, 20));
     return RtfWriter::write(&doc);
-}
-
-QTextCharFormat formatAt(const QTextDocument &doc, const QString &text)
-{
-    const int at = doc.toPlainText().indexOf(text);
-    const QTextBlock b = doc.findBlock(at);
-    for (auto it = b.begin(); !it.atEnd(); ++it)
-        if (it.fragment().position() <= at && at < it.fragment().position() + it.fragment().length())
-            return it.fragment().charFormat();
-    return {};
 }
 
 class RtfInterop : public HomeTest
@@ -131,9 +104,7 @@ TEST_F(RtfInterop, LibreOfficeOpensOurRtfAndWeReadItsOwn)
     QTextDocument doc;
     doc.setIndentWidth(30);
     ASSERT_TRUE(RtfReader::read(f.readAll(), &doc));
-    QStringList paragraphs;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        paragraphs << b.text();
+    const QStringList paragraphs = RtfTest::paragraphs(doc);
     ASSERT_EQ(paragraphs.size(), 6) << qPrintable(paragraphs.join(QLatin1Char('|')));
     EXPECT_EQ(paragraphs[0], QStringLiteral("Chapter {1} Caf\u00E9 \u20AC \u041F\u0440\u0438\u0432\u0435\u0442"));
     EXPECT_EQ(paragraphs[1], QStringLiteral("Italic underlined struck"));

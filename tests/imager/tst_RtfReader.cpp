@@ -1,6 +1,7 @@
 // The RTF reader, without widgets: files in the styles of WordPad (RichEdit), Word and
 // LibreOffice Writer, code pages and Unicode, pictures, and damaged or hostile input.
 #include "RtfReader.h"
+#include "RtfTestSupport.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -14,34 +15,7 @@
 
 namespace {
 
-QByteArray fixture(const char *name)
-{
-    QFile f(QStringLiteral(QUORVANE_RTF_FIXTURES "/") + QLatin1String(name));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    return f.readAll();
-}
-
-QStringList paragraphs(const QTextDocument &doc)
-{
-    QStringList out;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        out << b.text();
-    return out;
-}
-
-// The character format at the first occurrence of `text`.
-QTextCharFormat formatAt(const QTextDocument &doc, const QString &text)
-{
-    const int at = doc.toPlainText().indexOf(text);
-    EXPECT_GE(at, 0) << qPrintable(text);
-    QTextBlock b = doc.findBlock(at);
-    for (auto it = b.begin(); !it.atEnd(); ++it) {
-        const QTextFragment f = it.fragment();
-        if (f.position() <= at && at < f.position() + f.length())
-            return f.charFormat();
-    }
-    return {};
-}
+using namespace RtfTest;
 
 QTextBlock blockWith(const QTextDocument &doc, const QString &text)
 {
@@ -56,15 +30,6 @@ int pictureCount(const QTextDocument &doc)
             if (it.fragment().charFormat().isImageFormat())
                 n += it.fragment().length();
     return n;
-}
-
-QTextImageFormat firstPicture(const QTextDocument &doc)
-{
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().isImageFormat())
-                return it.fragment().charFormat().toImageFormat();
-    return {};
 }
 
 QByteArray hexOf(const QImage &image, const char *format)

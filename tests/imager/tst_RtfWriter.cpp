@@ -1,7 +1,7 @@
 // The RTF writer, without widgets: what it writes reads back the same, a second round gives the
 // same bytes, and the output is the plain RTF other programs read.
-#include "RtfCommon.h"
 #include "RtfReader.h"
+#include "RtfTestSupport.h"
 #include "RtfWriter.h"
 
 #include <QFile>
@@ -15,27 +15,13 @@
 
 namespace {
 
-QByteArray fixture(const char *name)
-{
-    QFile f(QStringLiteral(QUORVANE_RTF_FIXTURES "/") + QLatin1String(name));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    return f.readAll();
-}
+using namespace RtfTest;
 
 // A page with every kind of formatting the editor makes.
 void buildPage(QTextDocument &doc)
 {
-    doc.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 9));
-    doc.setIndentWidth(30);
-    QTextCursor c(&doc);
-    QTextBlockFormat centred;
-    centred.setAlignment(Qt::AlignHCenter);
-    c.setBlockFormat(centred);
-    QTextCharFormat title;
-    title.setFontWeight(QFont::Bold);
-    title.setFontPointSize(16);
-    title.setForeground(QColor(255, 208, 0));
-    c.insertText(QStringLiteral("Chapter {1} \\ Caf\u00E9 \u20AC \u041F \U0001F600"), title);
+    QTextCursor c = startPage(doc, QStringLiteral("Chapter {1} \\ Caf\u00E9 \u20AC \u041F \U0001F600"),
+                              QColor(255, 208, 0));
     QTextBlockFormat plain;
     c.insertBlock(plain);
     QTextCharFormat italic;
@@ -59,27 +45,9 @@ void buildPage(QTextDocument &doc)
     c.insertBlock(hanging);
     c.insertText(QStringLiteral("Hanging and right"));
     c.insertBlock(plain);
-    QTextListFormat bullets;
-    bullets.setStyle(QTextListFormat::ListDisc);
-    bullets.setIndent(1);
-    c.createList(bullets);
-    c.insertText(QStringLiteral("First"));
-    c.insertBlock();
-    c.insertText(QStringLiteral("Second"));
+    insertBullets(c, {QStringLiteral("First"), QStringLiteral("Second")});
+    insertPicture(c, QSize(7, 5), QColor(12, 34, 56), QSizeF(14, 10));
     c.insertBlock(plain);
-    QImage image(7, 5, QImage::Format_RGB32);
-    image.fill(QColor(12, 34, 56));
-    c.insertText(QStringLiteral("Picture: "));
-    c.insertImage(RtfCommon::addPicture(&doc, image, QSizeF(14, 10)));
-    c.insertBlock(plain);
-}
-
-QStringList paragraphs(const QTextDocument &doc)
-{
-    QStringList out;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        out << b.text();
-    return out;
 }
 
 } // namespace

@@ -443,6 +443,13 @@ TEST_F(GuideWindow, TheBarsWorkFromTheKeyboardAndAClickActsOnce)
     box()->setFocus();
     QTest::keyClick(box(), Qt::Key_Menu);
     EXPECT_TRUE(menus()->mnuEdit->isVisible());
+    // Its first item that can be chosen is active, so the arrow keys and Return work at once.
+    QAction *firstUsable = nullptr;
+    for (QAction *a : menus()->mnuEdit->actions())
+        if (!firstUsable && a->isVisible() && a->isEnabled() && !a->isSeparator())
+            firstUsable = a;
+    ASSERT_NE(firstUsable, nullptr);
+    EXPECT_EQ(menus()->mnuEdit->activeAction(), firstUsable);
     menus()->mnuEdit->hide();
 
     // A click whose release opens a modal box (which runs an event loop) still acts once.

@@ -396,6 +396,22 @@ TEST_F(RecordsWindow, APressPutsTheWindowBackOnTheScreen)
     QTest::mouseRelease(r->Frame4, Qt::RightButton, {}, QPoint(60, 2));
 }
 
+TEST_F(RecordsWindow, AWindowMovedOffTheScreenComesBackOnceItRests)
+{
+    frmRecords *r = records();
+    auto *rest = r->findChild<QTimer *>(QStringLiteral("tmrOnScreen"));
+    ASSERT_TRUE(rest);
+    r->move(-500, -500);
+    EXPECT_FALSE(rest->isActive()) << "a hidden window is left where it is put";
+    r->show();
+    const QRect screen = r->screen()->geometry();
+    r->move(screen.x() - 50, screen.y() - 30);
+    ASSERT_TRUE(rest->isActive());
+    EXPECT_EQ(r->frameGeometry().topLeft(), QPoint(screen.x() - 50, screen.y() - 30)) << "not while it moves";
+    QMetaObject::invokeMethod(rest, "timeout");
+    EXPECT_EQ(r->frameGeometry().topLeft(), screen.topLeft());
+}
+
 TEST_F(RecordsWindow, OpacityAndListLookFollowTheSettingsWindow)
 {
     const QString picture = home.file(QStringLiteral("tile.png"));
