@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "AppPaths.h"
+#include "ControlsAccessibility.h"
 #include "ResourceImage.h"
 #include "ArtPalette.h"
 #include "ButtonEx.h"
@@ -416,13 +417,7 @@ void frmMain::popupMenuAt(const QString &menuName, const QPoint &global)
     auto *menu = menus ? menus->findChild<QMenu *>(menuName) : nullptr;
     if (!menu || menu->isVisible())
         return;
-    menu->popup(global);
-    for (QAction *a : menu->actions()) {
-        if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
-            menu->setActiveAction(a);
-            break;
-        }
-    }
+    ControlsAccessibility::popupFromKeyboard(menu, global);
 }
 
 void frmMain::mousePressEvent(QMouseEvent *event)
