@@ -15,6 +15,16 @@
 #include <memory>
 #include <vector>
 
+#include <sys/resource.h>
+
+// Processor time this process has used so far, user and system, in seconds.
+inline double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 // Copies of `sleep` under the tools' names, running for the benchmark's life.
 class RunningTools
 {

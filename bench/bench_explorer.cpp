@@ -25,8 +25,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 namespace {
 
 constexpr int kEntries = 2000;
@@ -186,13 +184,6 @@ BENCHMARK(BM_CopyBigFile_cp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 BENCHMARK(BM_CopyBigFile_Quorvane)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_CopySmallFiles_cp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_CopySmallFiles_Quorvane)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-double cpuSeconds()
-{
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 // The explorer open and idle (its space check ticking every second) for 20 s.
 void BM_IdleExplorer(benchmark::State &state)

@@ -17,8 +17,6 @@
 #include <QTcpServer>
 #include <QTimer>
 
-#include <sys/resource.h>
-
 namespace {
 
 // Runs the event loop (asleep between events) until `done` or `ms` pass.
@@ -35,13 +33,6 @@ bool waitFor(const std::function<bool()> &done, int ms)
     if (!done())
         loop.exec();
     return done();
-}
-
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 void BM_BrowserFirstOpen(benchmark::State &state)

@@ -18,20 +18,7 @@ while [ $# -gt 0 ]; do
 done
 [ -x "$program" ] || { echo "build the program first ($program)" >&2; exit 1; }
 
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-read -r -t 20 display <"$work/display"
-export DISPLAY=":$display"
+source "$root/bench/private_display.sh"
 unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" QUORVANE_HOME="$work/home"
 mkdir -p "$work/home/sys"

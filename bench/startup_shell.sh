@@ -53,20 +53,7 @@ if [ "$bus" = 1 ] && [ -z "${QUORVANE_BENCH_BUS:-}" ]; then
 fi
 [ "$bus" = 1 ] || unset DBUS_SESSION_BUS_ADDRESS
 
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-read -r -t 20 display <"$work/display"
-export DISPLAY=":$display"
+source "$root/bench/private_display.sh"
 if [ "$tray" = 1 ]; then
   trayer --edge bottom --align right --widthtype request --height 24 >/dev/null 2>&1 &
   pids+=($!)

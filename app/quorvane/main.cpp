@@ -1,17 +1,10 @@
 #include "ControlsAccessibility.h"
 #include "ProgramLook.h"
-#include "CsoForms.h"
-#include "ExplorerForms.h"
 #include "FileOpen.h"
+#include "ProgramForms.h"
 #include "QuitOnSignals.h"
-#include "RecordsForms.h"
-#include "ImagerForms.h"
 #include "SessionBus.h"
-#include "POPstationForms.h"
-#include "SharedForms.h"
-#include "ShellForms.h"
 #include "ShellStartup.h"
-#include "WebForms.h"
 
 #include <QApplication>
 
@@ -29,14 +22,7 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     // A session's end or a kill ends it as Exit does.
     QuitOnSignals();
-    registerSharedForms();
-    registerShellForms();
-    registerCsoForms();
-    registerRecordsForms();
-    registerExplorerForms();
-    registerImagerForms();
-    registerPOPstationForms();
-    registerWebForms();
+    registerProgramForms();
     setCommandLineHandler(File_Open);
     if (!startShell(QCoreApplication::arguments().mid(1)))
         return 1;

@@ -2,12 +2,11 @@
 // One empty window; with QUORVANE_STARTUP_PROBE set it reports its first paint as the main
 // program does ("quorvane-started <microseconds since the epoch>" on standard error), and "quit"
 // ends it then.
+#include "StartupReport.h"
+
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
-
-#include <chrono>
-#include <cstdio>
 
 namespace {
 
@@ -22,14 +21,7 @@ protected:
         const QByteArray probe = qgetenv("QUORVANE_STARTUP_PROBE");
         if (probe.isEmpty())
             return;
-        QTimer::singleShot(0, this, [quit = probe == "quit"] {
-            const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
-                std::chrono::system_clock::now().time_since_epoch());
-            std::fprintf(stderr, "quorvane-started %lld\n", static_cast<long long>(now.count()));
-            std::fflush(stderr);
-            if (quit)
-                QCoreApplication::exit(0);
-        });
+        QTimer::singleShot(0, this, [quit = probe == "quit"] { reportStartup(quit); });
     }
 
 private:

@@ -213,6 +213,7 @@ private:
     // a skin's shape and size but leaves the surface: that is rendered when the control is shown
     // (or painted), once, not at every property set while a window is built.
     void DrawButton(int state);
+    int drawnState(int state) const; // the state a toggle shows for `state`
     void renderSurface(int state);
     void DrawStandard(QPainter &p, int state, bool focus);
     QPixmap DrawSkin(int state, bool focus);

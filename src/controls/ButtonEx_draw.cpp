@@ -76,6 +76,16 @@ QPixmap ButtonEx::iconForState(int state) const
     return per && !per->isNull() ? *per : m_picture;
 }
 
+int ButtonEx::drawnState(int state) const
+{
+    // A toggle is down whenever its Value is 0; otherwise only "over" survives, all else is up.
+    if (m_style != 1)
+        return state;
+    if (m_value == 0)
+        return Down;
+    return state == Over ? Over : Up;
+}
+
 void ButtonEx::DrawButton(int state)
 {
     if (isVisible()) {
@@ -85,8 +95,7 @@ void ButtonEx::DrawButton(int state)
     }
     // Hidden: what a drawing decides besides the picture (the state, a skin's shape and size) is
     // decided now; the picture itself waits until the control is shown.
-    if (m_style == 1)
-        state = m_value == 0 ? Down : (state != Over ? Up : state);
+    state = drawnState(state);
     if (m_appearance == 2 && m_skinUpSet) {
         DrawSkin(state, m_hasFocus);
     } else {
@@ -113,14 +122,7 @@ void ButtonEx::showEvent(QShowEvent *e)
 void ButtonEx::renderSurface(int state)
 {
     const bool focus = m_hasFocus;
-
-    // A toggle is down whenever its Value is 0; otherwise only "over" survives, all else is up.
-    if (m_style == 1) {
-        if (m_value == 0)
-            state = Down;
-        else if (state != Over)
-            state = Up;
-    }
+    state = drawnState(state);
 
     const bool skinned = m_appearance == 2 && m_skinUpSet;
     QPixmap skin;

@@ -74,11 +74,46 @@ QString ownDescription(const QWidget *w)
     return d;
 }
 
-// A skinned button.
-class ButtonExAccessible : public QAccessibleWidget
+// A control named by its caption (or, without one, as a captionless control is) that acts on
+// Press while enabled.
+class CaptionedCommand : public QAccessibleWidget
 {
 public:
-    explicit ButtonExAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::Button) {}
+    using QAccessibleWidget::QAccessibleWidget;
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name: {
+            QString name = widget()->accessibleName();
+            if (name.isEmpty())
+                name = stripAmpersands(caption()).trimmed();
+            return name.isEmpty() ? ownName(widget()) : name;
+        }
+        case QAccessible::Description:
+            return ownDescription(widget());
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (widget()->isEnabled())
+            names << pressAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+
+protected:
+    virtual QString caption() const = 0;
+};
+
+// A skinned button.
+class ButtonExAccessible : public CaptionedCommand
+{
+public:
+    explicit ButtonExAccessible(QWidget *w) : CaptionedCommand(w, QAccessible::Button) {}
 
     ButtonEx *button() const { return static_cast<ButtonEx *>(widget()); }
 
@@ -89,25 +124,12 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        switch (t) {
-        case QAccessible::Name: {
-            QString name = widget()->accessibleName();
-            if (name.isEmpty())
-                name = stripAmpersands(button()->Caption()).trimmed();
-            if (name.isEmpty())
-                name = ownName(widget());
-            return name;
-        }
-        case QAccessible::Description:
-            return ownDescription(widget());
-        case QAccessible::Accelerator:
-            if (!button()->AccessKey().isEmpty())
-                return QKeySequence(QStringLiteral("Alt+") + button()->AccessKey().toUpper())
-                    .toString(QKeySequence::NativeText);
-            return QString();
-        default:
-            return QAccessibleWidget::text(t);
-        }
+        if (t != QAccessible::Accelerator)
+            return CaptionedCommand::text(t);
+        if (!button()->AccessKey().isEmpty())
+            return QKeySequence(QStringLiteral("Alt+") + button()->AccessKey().toUpper())
+                .toString(QKeySequence::NativeText);
+        return QString();
     }
 
     QAccessible::State state() const override
@@ -120,14 +142,6 @@ public:
             s.pressed = button()->State() == ButtonEx::Down;
         }
         return s;
-    }
-
-    QStringList actionNames() const override
-    {
-        QStringList names;
-        if (widget()->isEnabled())
-            names << pressAction();
-        return names + QAccessibleWidget::actionNames();
     }
 
     void doAction(const QString &name) override
@@ -144,6 +158,9 @@ public:
             return {QKeySequence(Qt::Key_Space).toString(QKeySequence::NativeText)};
         return QAccessibleWidget::keyBindingsForAction(name);
     }
+
+protected:
+    QString caption() const override { return button()->Caption(); }
 };
 
 // Value, range and steps shared by the slider and the spin box.
@@ -285,27 +302,11 @@ public:
     }
 };
 
-class OptionAccessible : public QAccessibleWidget
+class OptionAccessible : public CaptionedCommand
 {
 public:
-    explicit OptionAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::RadioButton) {}
+    explicit OptionAccessible(QWidget *w) : CaptionedCommand(w, QAccessible::RadioButton) {}
     OptionButton *option() const { return static_cast<OptionButton *>(widget()); }
-
-    QString text(QAccessible::Text t) const override
-    {
-        switch (t) {
-        case QAccessible::Name: {
-            QString name = widget()->accessibleName();
-            if (name.isEmpty())
-                name = stripAmpersands(option()->text()).trimmed();
-            return name.isEmpty() ? ownName(widget()) : name;
-        }
-        case QAccessible::Description:
-            return ownDescription(widget());
-        default:
-            return QAccessibleWidget::text(t);
-        }
-    }
 
     QAccessible::State state() const override
     {
@@ -315,14 +316,6 @@ public:
         return s;
     }
 
-    QStringList actionNames() const override
-    {
-        QStringList names;
-        if (widget()->isEnabled())
-            names << pressAction();
-        return names + QAccessibleWidget::actionNames();
-    }
-
     void doAction(const QString &name) override
     {
         if (name == pressAction())
@@ -330,6 +323,9 @@ public:
         else
             QAccessibleWidget::doAction(name);
     }
+
+protected:
+    QString caption() const override { return option()->text(); }
 };
 
 // Sends what a left click on `w` sends: a press and a release in its middle.
@@ -346,36 +342,12 @@ void clickLabel(QWidget *w)
 const char *kLabelCommand = "quorvaneLabelCommand";
 
 // A label that acts on a click (a link, a colour swatch): a link or a button with Press.
-class LabelCommandAccessible : public QAccessibleWidget
+class LabelCommandAccessible : public CaptionedCommand
 {
 public:
     explicit LabelCommandAccessible(QWidget *w)
-        : QAccessibleWidget(w, static_cast<QLabel *>(w)->text().isEmpty() ? QAccessible::Button : QAccessible::Link)
+        : CaptionedCommand(w, static_cast<QLabel *>(w)->text().isEmpty() ? QAccessible::Button : QAccessible::Link)
     {
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        switch (t) {
-        case QAccessible::Name: {
-            QString name = widget()->accessibleName();
-            if (name.isEmpty())
-                name = stripAmpersands(static_cast<QLabel *>(widget())->text()).trimmed();
-            return name.isEmpty() ? ownName(widget()) : name;
-        }
-        case QAccessible::Description:
-            return ownDescription(widget());
-        default:
-            return QAccessibleWidget::text(t);
-        }
-    }
-
-    QStringList actionNames() const override
-    {
-        QStringList names;
-        if (widget()->isEnabled())
-            names << pressAction();
-        return names + QAccessibleWidget::actionNames();
     }
 
     void doAction(const QString &name) override
@@ -385,6 +357,9 @@ public:
         else
             QAccessibleWidget::doAction(name);
     }
+
+protected:
+    QString caption() const override { return static_cast<QLabel *>(widget())->text(); }
 };
 
 // Space and Return on a focused command label click it; a frame in the text's colour shows the

@@ -2,6 +2,7 @@
 #include "frmCiso.h"
 
 #include "ButtonEx.h"
+#include "ControlsAccessibility.h"
 #include "CsoSettings.h"
 #include "CsoUi.h"
 #include "Forms.h"
@@ -163,13 +164,10 @@ void frmCiso::buildWindow()
         shortcut->setContext(Qt::WidgetShortcut);
         connect(shortcut, &QShortcut::activated, this, [this] {
             QMenu *menu = menus() ? menus()->mnuMenu_1 : nullptr;
-            if (!menu)
-                return;
             const QTreeWidgetItem *row = lstView_CSO->currentItem();
             const QRect r = row ? lstView_CSO->visualItemRect(row) : QRect();
-            menu->popup(lstView_CSO->viewport()->mapToGlobal(r.isValid() ? r.bottomLeft() : QPoint()));
-            if (!menu->actions().isEmpty())
-                menu->setActiveAction(menu->actions().front());
+            ControlsAccessibility::popupFromKeyboard(
+                menu, lstView_CSO->viewport()->mapToGlobal(r.isValid() ? r.bottomLeft() : QPoint()));
         });
     }
 

@@ -4,6 +4,7 @@
 #include "AppPaths.h"
 #include "ArtPalette.h"
 #include "ButtonEx.h"
+#include "ControlsAccessibility.h"
 #include "CsoUi.h"
 #include "FileListBox.h"
 #include "Forms.h"
@@ -438,13 +439,7 @@ void frmRecords::popupMenu(QMenu *menu, const QPoint *at)
         return;
     }
     // From the keyboard: under its control, the first item active.
-    menu->popup(*at);
-    for (QAction *a : menu->actions()) {
-        if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
-            menu->setActiveAction(a);
-            break;
-        }
-    }
+    ControlsAccessibility::popupFromKeyboard(menu, *at);
 }
 
 bool frmRecords::eventFilter(QObject *watched, QEvent *event)

@@ -4,6 +4,7 @@
 #include "LoadSettings.h"
 #include "OptionsAccess.h"
 #include "ReportError.h"
+#include "StartupReport.h"
 #include "ToolProcess.h"
 #include "TrayIcons.h"
 #include "frmMain.h"
@@ -14,8 +15,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -42,16 +41,6 @@ class StartupProbe : public QObject
 public:
     explicit StartupProbe(bool quit) : QObject(qApp), m_quit(quit) { qApp->installEventFilter(this); }
 
-    static void report(bool quit)
-    {
-        const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
-            std::chrono::system_clock::now().time_since_epoch());
-        std::fprintf(stderr, "quorvane-started %lld\n", static_cast<long long>(now.count()));
-        std::fflush(stderr);
-        if (quit)
-            QCoreApplication::exit(0);
-    }
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -67,7 +56,7 @@ protected:
         qApp->removeEventFilter(this);
         const bool quit = m_quit;
         deleteLater();
-        QTimer::singleShot(0, qApp, [quit] { report(quit); });
+        QTimer::singleShot(0, qApp, [quit] { reportStartup(quit); });
         return false;
     }
 
@@ -97,7 +86,7 @@ void startupProbe(frmMain *main)
     if (main->isVisible())
         new StartupProbe(quit);
     else
-        QTimer::singleShot(0, qApp, [quit] { StartupProbe::report(quit); });
+        QTimer::singleShot(0, qApp, [quit] { reportStartup(quit); });
 }
 
 } // namespace

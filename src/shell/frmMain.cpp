@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "AppPaths.h"
+#include "ControlsAccessibility.h"
 #include "ResourceImage.h"
 #include "ArtPalette.h"
 #include "ButtonEx.h"
@@ -48,16 +49,6 @@
 namespace {
 
 const QString kMain = QStringLiteral("Main");
-
-// Runs one start-up step; its errors are ignored and the next step runs.
-template <class Step>
-void step(Step &&s)
-{
-    try {
-        s();
-    } catch (...) {
-    }
-}
 
 QIcon programIcon()
 {
@@ -218,7 +209,7 @@ void frmMain::buildPicker()
     Drive1 = new DriveListBox(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
     Drive1->setGeometry(Twips::rect(45, 675, 1920, 315));
-    step([&] { Drive1->setDrive(Drive1->driveFor(QDir::homePath())); });
+    SkipOnError([&] { Drive1->setDrive(Drive1->driveFor(QDir::homePath())); });
 
     Dir1 = new DirListBox(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
@@ -254,45 +245,46 @@ void frmMain::buildScratch()
 
 void frmMain::Form_Load()
 {
+    // Each step runs on its own: its errors are ignored and the next step runs.
     // 1. The window picture was set when the window was made.
     // 2, 3. Centred on the screen's width, on the bottom edge of the work area.
-    step([&] {
+    SkipOnError([&] {
         QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
         m_workArea = screen->availableGeometry();
         const QRect whole = screen->geometry();
         move(whole.x() + (whole.width() - width()) / 2, m_workArea.y() + m_workArea.height() - height());
     });
     // 4. The splash in the bottom-right corner of the work area.
-    step([&] { placeSplash(); });
+    SkipOnError([&] { placeSplash(); });
     // 5-14 read Opt.ini a hundred times over: from one reading of it, kept while they run (what
     // they may write lands in the file when they are done).
     auto settings = std::make_optional<SettingsTransaction>();
     // 5-7. The icon settings and the program icon.
-    step([&] { loadIconSettings(); });
+    SkipOnError([&] { loadIconSettings(); });
     // 8. Every other setting.
-    step([&] { runSettingsLoader(); });
+    SkipOnError([&] { runSettingsLoader(); });
     // The record folder, which the records window makes when it loads, is there from the start
     // as it always was: the window itself is made when first opened.
-    step([] { QDir().mkpath(AppPaths::recordFolder()); });
+    SkipOnError([] { QDir().mkpath(AppPaths::recordFolder()); });
     // 9. Stay on top.
-    step([&] {
+    SkipOnError([&] {
         if (OptionsAccess::ticked("Check4"))
             PutON(this);
     });
     // 10-13. The served folder.
     restoreServedFolder();
     // 14. The list's background picture.
-    step([&] {
+    SkipOnError([&] {
         if (OptionsAccess::ticked("chkLvImage")) {
             const QPixmap picture(OptionsAccess::caption("lblListImage"));
             if (!picture.isNull())
                 ListLook::setPicture(ListView1, picture);
         }
     });
-    step([&] { settings->commit(); });
+    SkipOnError([&] { settings->commit(); });
     settings.reset();
     // 15. The window's shape.
-    step([&] { reshape(); });
+    SkipOnError([&] { reshape(); });
     // 16. The start-up tail.
     Hide_Form();
     // 17. The icons of the listed files.
@@ -319,9 +311,9 @@ void frmMain::loadIconSettings()
     if (!options)
         return;
     // 5, 6. The five icon paths, the icon choice, the pictures.
-    step([&] { options->LoadIconSettings(); });
+    SkipOnError([&] { options->LoadIconSettings(); });
     // 7. The program icon: the default or the personal one, as chosen.
-    step([&] {
+    SkipOnError([&] {
         QIcon chosen;
         if (OptionsAccess::selected("Option1(0)"))
             chosen = options->iconOf(0);
@@ -354,20 +346,20 @@ void frmMain::QueryUnload()
 
 void frmMain::Unload()
 {
-    step([&] {
+    SkipOnError([&] {
         if (OptionsAccess::ticked("chkUSB"))
             CloseApplication(OptionsAccess::caption("lblUSBHost"));
     });
-    step([&] {
+    SkipOnError([&] {
         if (OptionsAccess::ticked("chkNET"))
             CloseApplication(OptionsAccess::caption("lblNetHost"));
     });
     // Every icon goes, the cisoplus one too: none is left behind in the notification area.
-    step([] { DelTrayIcon(); });
-    step([] { DelTray1(); });
-    step([] { DelTray2(); });
-    step([] { DelTray3(); });
-    step([] { DelTray4(); });
+    SkipOnError([] { DelTrayIcon(); });
+    SkipOnError([] { DelTray1(); });
+    SkipOnError([] { DelTray2(); });
+    SkipOnError([] { DelTray3(); });
+    SkipOnError([] { DelTray4(); });
     // The program ends at once: no other window is asked and nothing is saved.
     QCoreApplication::exit(0);
 }
@@ -425,13 +417,7 @@ void frmMain::popupMenuAt(const QString &menuName, const QPoint &global)
     auto *menu = menus ? menus->findChild<QMenu *>(menuName) : nullptr;
     if (!menu || menu->isVisible())
         return;
-    menu->popup(global);
-    for (QAction *a : menu->actions()) {
-        if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
-            menu->setActiveAction(a);
-            break;
-        }
-    }
+    ControlsAccessibility::popupFromKeyboard(menu, global);
 }
 
 void frmMain::mousePressEvent(QMouseEvent *event)

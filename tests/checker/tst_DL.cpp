@@ -92,12 +92,9 @@ TEST_F(DLTest, FailuresLeaveNoFileButStillComplete)
     EXPECT_TRUE(dl.lastFailure().contains("ended before")) << dl.lastFailure().toStdString();
 
     // A refused connection ends the same way.
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const quint16 port = closed.serverPort();
-    closed.close();
+    RefusingPort closed;
     QSignalSpy done(&dl, &DL::Completed);
-    dl.Download(QStringLiteral("http://127.0.0.1:%1/f/a.ocx").arg(port), home.file("sys/x.ocx.dat"));
+    dl.Download(QStringLiteral("http://127.0.0.1:%1/f/a.ocx").arg(closed.port()), home.file("sys/x.ocx.dat"));
     ASSERT_TRUE(TestTool::waitFor([&] { return !done.isEmpty(); }, 20000));
     EXPECT_TRUE(files().isEmpty());
 }

@@ -49,5 +49,9 @@ TEST_F(CsoTest, ListMenuOpensFromTheKeyboard)
     w->lstView_CSO->setFocus();
     QTest::keyClick(w->lstView_CSO, Qt::Key_F10, Qt::ShiftModifier);
     EXPECT_TRUE(m->mnuMenu_1->isVisible());
+    // The first item that can be chosen is active, so Return acts at once.
+    const QAction *active = m->mnuMenu_1->activeAction();
+    ASSERT_TRUE(active);
+    EXPECT_TRUE(active->isEnabled() && active->isVisible() && !active->isSeparator());
     m->mnuMenu_1->hide();
 }

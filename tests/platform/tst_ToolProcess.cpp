@@ -37,7 +37,7 @@ protected:
             pids.append(r->pid);
         return id;
     }
-    bool waitEnded(quint64 id, int ms = 5000)
+    bool waitEnded(quint64 id, int ms = 20000)
     {
         return TestTool::waitFor([&] { return !registry->isRunning(id); }, ms);
     }

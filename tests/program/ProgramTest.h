@@ -5,17 +5,12 @@
 // windows. The browser runs on the tests' own engine (no Chromium); addresses the program would
 // open on the desktop are recorded instead, and Exit only counts.
 
-#include "CsoForms.h"
-#include "ExplorerForms.h"
 #include "Forms.h"
-#include "ImagerForms.h"
-#include "POPstationForms.h"
-#include "RecordsForms.h"
+#include "ProgramForms.h"
 #include "ShellTestSupport.h"
 #include "ShellWindows.h"
 #include "TextHelpers.h"
 #include "WebBrowser.h"
-#include "WebForms.h"
 #include "WebSearch.h"
 #include "WebTestSupport.h"
 #include "frmMenu.h"
@@ -31,12 +26,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        registerCsoForms();
-        registerRecordsForms();
-        registerExplorerForms();
-        registerImagerForms();
-        registerPOPstationForms();
-        registerWebForms();
+        registerProgramForms();
         WebBrowser::setEngineForTests(&engine);
         WebSearch::setUrlOpener([this](const QUrl &url) {
             opened.append(url);

@@ -264,7 +264,7 @@ TEST(ProcessWatch, ASettledWalkReadsOnlyWhatCanHaveChanged)
     auto newest = [&](int pid) { home.write(QStringLiteral("proc/loadavg"), "0.10 0.20 0.30 1/90 " + QByteArray::number(pid) + "\n"); };
     process(QStringLiteral("41"), QStringLiteral("/bin/bash"), "bash");
     process(QStringLiteral("42"), QStringLiteral("/opt/ciso"), "ciso");
-    newest(42);
+    newest(42); // round again, past 41
     ProcessWatch watch;
     watch.setProcRoot(proc);
     const QStringList names{QStringLiteral("ciso.exe"), QStringLiteral("nethostfs")};
@@ -302,8 +302,15 @@ TEST(ProcessWatch, ASettledWalkReadsOnlyWhatCanHaveChanged)
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(watch.running(names, found));
     process(QStringLiteral("41"), QStringLiteral("/bin/bash"), "bash");
-    newest(41 + 1000); // pids went round and gave 41 out again on the way
-    home.write(QStringLiteral("proc/loadavg"), "0.10 0.20 0.30 1/90 45\n");
+    newest(43); // below the last newest (44): the pids went round and gave 41 out again on the way
     ASSERT_TRUE(watch.running(names, found));
     EXPECT_FALSE(found.contains(QStringLiteral("ciso.exe")));
+    // So is a settled process that matched nothing: its pid's new process is found on the walk
+    // that follows, not a re-check round later.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(watch.running(names, found));
+    process(QStringLiteral("41"), QStringLiteral("/opt/ciso"), "ciso");
+    newest(42); // round again, past 41
+    ASSERT_TRUE(watch.running(names, found));
+    EXPECT_TRUE(found.contains(QStringLiteral("ciso.exe")));
 }

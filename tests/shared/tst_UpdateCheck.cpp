@@ -1,5 +1,6 @@
 #include "UpdateCheck.h"
 #include "HttpPlugin.h"
+#include "LoopbackHttp.h"
 #include "ProfileIni.h"
 #include "MiniHttp.h"
 #include "Prompts.h"
@@ -8,7 +9,6 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QSignalSpy>
-#include <QTcpServer>
 
 namespace {
 
@@ -90,12 +90,9 @@ TEST_F(UpdateCheckTest, AFailedCheckSaysSoAndUsesNoEarlierAnswer)
     run();
     EXPECT_EQ(lblstat.text(), QStringLiteral("Check Failed"));
 
+    const RefusingPort refusing;
     UpdateServer closed = http.server();
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-        closed.port = probe.serverPort();
-    }
+    closed.port = refusing.port();
     checker.setServer(closed);
     run();
     EXPECT_EQ(lblstat.text(), QStringLiteral("Check Failed"));

@@ -54,7 +54,9 @@ struct Run
 // Parses a log written by the recorder (line mode).
 std::vector<Run> readLog(const QString &logPath);
 
-// Waits (processing events) until `pred` holds or `ms` pass; returns whether it held.
-bool waitFor(const std::function<bool()> &pred, int ms = 5000);
+// Waits (processing events) until `pred` holds or `ms` pass; returns whether it held. The bound
+// is generous: it only costs time when a test fails, and a process start or end can take
+// seconds on a machine busy with other suites.
+bool waitFor(const std::function<bool()> &pred, int ms = 20000);
 
 } // namespace TestTool

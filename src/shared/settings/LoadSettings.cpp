@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "Forms.h"
 #include "ListLook.h"
+#include "ReportError.h"
 #include "SettingsStore.h"
 #include "WinColor.h"
 #include "frmOptions.h"
@@ -16,19 +17,11 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+// Each statement of the loader runs on its own (SkipOnError): a failure skips it and nothing is
+// reported.
 namespace {
 
 using AppSettings::Kind;
-
-// Runs one statement of the loader; a failure skips it and nothing is reported.
-template <class F>
-void step(F &&f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 class Loader
 {
@@ -40,7 +33,7 @@ public:
     // is first made.
     void load(const QString &key, const QString &section = QStringLiteral("Settings")) const
     {
-        step([&] {
+        SkipOnError([&] {
             const AppSettings::Key *k = AppSettings::find(section, key);
             if (!k)
                 return;
@@ -57,7 +50,7 @@ public:
     static void toWindow(const QString &form, const QString &control, Kind kind, const QString &text)
     {
         Forms::whenLoaded(form, [control, kind, text](QObject *w) {
-            step([&] { AppSettings::applyStoredText(w->findChild<QObject *>(control), kind, text); });
+            SkipOnError([&] { AppSettings::applyStoredText(w->findChild<QObject *>(control), kind, text); });
         });
     }
 
@@ -81,7 +74,7 @@ void LoadSettings()
     const Loader l(f);
 
     // 1. Let the splash window paint and pending events run.
-    step([] { QCoreApplication::processEvents(); });
+    SkipOnError([] { QCoreApplication::processEvents(); });
     // 2.
     l.load({"Windows Boot"});
     // 3. Of two stored true values, the later one wins.
@@ -95,7 +88,7 @@ void LoadSettings()
     l.load({"Hide Quorvane", "Auto Start", "Stay Ontop", "Hide Explore"});
     // 7. The browser's "Pop Ups" tick follows the box; the browser takes it when it is made.
     l.load({"Block Pop_Ups"});
-    step([&] {
+    SkipOnError([&] {
         const Qt::CheckState state = f->chkPop_Up->checkState();
         if (state == Qt::PartiallyChecked)
             return;
@@ -103,7 +96,7 @@ void LoadSettings()
     });
     // 8.
     l.load({"Pop_Up Sound Path"});
-    step([&] {
+    SkipOnError([&] {
         if (f->txtPop_Up->text().isEmpty())
             f->txtPop_Up->setText(AppSettings::defaultPopUpSound());
     });
@@ -111,7 +104,7 @@ void LoadSettings()
     l.load({"Check USB_Process", "Check NET_Process"});
     // 10. The interval before the box; a ticked box starts the auto refresh.
     l.load({"Minutes", "Auto Refresh"});
-    step([&] {
+    SkipOnError([&] {
         if (f->chkRefresh->checkState() == Qt::Checked)
             f->Timer1->start();
     });
@@ -126,7 +119,7 @@ void LoadSettings()
     l.load({"Xpsp", "ListView Image", "Enable Lv_Image", "Lv_ForeColor", "Lv_BackColor"});
     // 15. The lists' colours, each assignment on its own; a text that is no number leaves them.
     // A list whose window is not made yet takes them when it is.
-    step([&] {
+    SkipOnError([&] {
         const int order[] = {2, 3, 4, 5, 1};
         const QString texts[] = {f->lblLv_BackColor->text(), f->lblLv_Color->text()};
         for (int pass = 0; pass < 2; ++pass) {
@@ -135,7 +128,7 @@ void LoadSettings()
                 continue;
             for (int n : order) {
                 ListLook::whenLoaded(n, [pass, c = std::uint32_t(*colour)](QTreeWidget *list) {
-                    step([&] {
+                    SkipOnError([&] {
                         if (pass == 0)
                             ListLook::setBackColor(list, c);
                         else
@@ -159,7 +152,7 @@ void LoadSettings()
     // 20. The converter's manual folder, then its file list pointed there.
     l.load({"DocMaker Dir", "DocMaker Exe"});
     Forms::whenLoaded(QStringLiteral("frmPOPstation"), [](QObject *wizard) {
-        step([&] {
+        SkipOnError([&] {
             auto *docDir = wizard->findChild<QLineEdit *>(QStringLiteral("txtDocDir"));
             QObject *files = wizard->findChild<QObject *>(QStringLiteral("File1"));
             if (!docDir || !files || !QDir(docDir->text()).exists() || docDir->text().isEmpty())
@@ -170,13 +163,13 @@ void LoadSettings()
     // 21.
     l.load({"Pop Dir"});
     // 22. The explorer's view: all four read first, then the menu ticks set in order.
-    step([] {
+    SkipOnError([] {
         const char *keys[] = {"Media Controls", "Large Pic", "Small Pic", "Info"};
         QString texts[4];
         for (int i = 0; i < 4; ++i)
             texts[i] = ReadOpt(QStringLiteral("Settings"), QLatin1String(keys[i]), QString());
         for (int i = 0; i < 4; ++i) {
-            step([&] {
+            SkipOnError([&] {
                 if (const AppSettings::Key *k = AppSettings::find(QLatin1String(keys[i])))
                     Loader::toWindow(k->form, k->control, k->kind, texts[i]);
             });
@@ -184,7 +177,7 @@ void LoadSettings()
     });
     // 23. The custom extension settings; the icon shows when its file loads.
     l.load({"Custom Icon", "Custom Software", "Custom Extensions"});
-    step([&] {
+    SkipOnError([&] {
         const QString icon = f->txtYour_Icon->text();
         if (icon.isEmpty())
             return;
@@ -196,7 +189,7 @@ void LoadSettings()
     // this program does not have: their calls are skipped.
     l.load({"Large Hide", "Large Refresh", "Small Hide", "Small Refresh", "Large Time", "Small Time"},
            QStringLiteral("ADS"));
-    step([&] {
+    SkipOnError([&] {
         if (f->txt_L_Time->text().isEmpty())
             f->txt_L_Time->setText(QStringLiteral("5"));
         if (f->txt_S_Time->text().isEmpty())
@@ -206,13 +199,13 @@ void LoadSettings()
     const char *windows[] = {"Main", "Explorer", "Records", "Ciso", "Guide+", "Web"};
     for (int i = 0; i < 6; ++i) {
         l.load(QStringLiteral("Transparent ") + QLatin1String(windows[i]));
-        step([&] {
+        SkipOnError([&] {
             if (f->lbl_Opacity[std::size_t(i)]->text().isEmpty())
                 f->lbl_Opacity[std::size_t(i)]->setText(QStringLiteral("255"));
         });
     }
     for (int i = 0; i < 6; ++i) {
-        step([&] {
+        SkipOnError([&] {
             QLabel *label = f->lbl_Opacity[std::size_t(i)];
             const auto v = AppSettings::wholeNumber(label->text());
             if (!v)

@@ -1,0 +1,21 @@
+#pragma once
+
+// How a program tells the start-up benchmark (and the tests that start it) that its main window
+// has been painted: "quorvane-started <microseconds since the epoch>" on standard error. With
+// `quit` the program then ends. Header only, so that the benchmark's empty window reports the
+// same way without linking the program's libraries.
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <cstdio>
+
+inline void reportStartup(bool quit)
+{
+    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    std::fprintf(stderr, "quorvane-started %lld\n", static_cast<long long>(now.count()));
+    std::fflush(stderr);
+    if (quit)
+        QCoreApplication::exit(0);
+}
