@@ -23,12 +23,9 @@ def main():
                 b"Lumines\\Puzzle\\EUR\\3/15/2006\\Beaten\\300.00 MB\\cso\r\n")
 
     bus.listen()
-    view = bus.main_button("View")
-
-    def records_window():
-        return bus.window("frame", "Quorvane: Game Records")
+    title = "Quorvane: Game Records"
     # "Game Records" is the View menu's first item.
-    records = bus.choose(view, "Game Records", [], records_window, "the records window")
+    records = bus.open_window("View", "Game Records", [], title, "the records window")
     for role, name in (("push button", "File"), ("push button", "Notes"), ("push button", "Help"),
                        ("text", "Word search"), ("list", "Record lists")):
         bus.wait_for("%s %r" % (role, name), lambda: bus.find(records, role, name), 5)
@@ -63,7 +60,7 @@ def main():
 
     # File > Exit (the menu's last item: Up from the first wraps to it) hides the window.
     file_button = bus.find(records, "push button", "File")
-    bus.choose(file_button, "Exit", [bus.UP], lambda: records_window() is None, "the records window hidden")
+    bus.choose(file_button, "Exit", [bus.UP], lambda: bus.window("frame", title) is None, "the records window hidden")
     print("records opened, a list read and the window closed through the accessibility bus")
     return 0
 
