@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 
+#include <ctime>
+
 namespace {
 
 const QString kModule = QStringLiteral("Module 1");
@@ -16,6 +18,13 @@ int at(WatchedTool tool)
 }
 
 bool g_queryFailureReported = false;
+
+qint64 threadCpuNs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 } // namespace
 
@@ -182,7 +191,11 @@ void ProcessStatus::tick(const ProcessCheckSettings &s)
         if (names.isEmpty())
             return;
         QString error;
-        if (m_watch.running(names, m_running, &error))
+        const qint64 start = m_timed ? threadCpuNs() : 0;
+        const bool read = m_watch.running(names, m_running, &error);
+        if (m_timed)
+            m_lastWalkNs = threadCpuNs() - start;
+        if (read)
             ProcessQuerySucceeded();
         else
             ProcessQueryFailed(error);

@@ -96,6 +96,10 @@ public:
 
     ProcessWatch &watch() { return m_watch; }
 
+    // Measuring (the tick probe): the main thread's processor time of the last tick's walk.
+    void setTimed(bool timed) { m_timed = timed; }
+    qint64 lastWalkNs() const { return m_lastWalkNs; }
+
 signals:
     // A tool's flag changed (after its labels were set).
     void flagChanged(WatchedTool tool, StatusFlag flag);
@@ -115,6 +119,8 @@ private:
     std::array<StatusFlag, kWatchedToolCount> m_flags{};
     std::array<QList<QPointer<QLabel>>, kWatchedToolCount> m_labels;
     bool m_inTick = false;
+    bool m_timed = false;
+    qint64 m_lastWalkNs = 0;
 };
 
 // The query alone: true when a process with this executable name runs (see ProcessWatch for the

@@ -16,6 +16,7 @@
 #include "frmOptions.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaMethod>
@@ -23,6 +24,12 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -48,7 +55,61 @@ bool isClick(QObject *watched, QEvent *event)
     return w && me->button() == Qt::LeftButton && w->rect().contains(me->position().toPoint());
 }
 
+qint64 threadCpuNs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 } // namespace
+
+// QUORVANE_TICK_PROBE=1: the main thread's processor time of every status tick (the handler as a
+// whole and its walk of the process list), printed on standard error when the program ends as
+//   quorvane-tick ticks N handler-us mean M median D p90 P walk-us mean M median D
+// The first kWarmTicks ticks are left out: they read every process of the machine once.
+class OptionsMonitor::TickProbe
+{
+public:
+    static constexpr std::size_t kWarmTicks = 5;
+
+    void add(qint64 handlerNs, qint64 walkNs)
+    {
+        if (++m_ticks <= kWarmTicks)
+            return;
+        m_handler.push_back(handlerNs);
+        m_walk.push_back(walkNs);
+    }
+
+    void print() const
+    {
+        std::fprintf(stderr, "quorvane-tick ticks %zu handler-us %s walk-us %s\n", m_handler.size(),
+                     summary(m_handler, true).c_str(), summary(m_walk, false).c_str());
+        std::fflush(stderr);
+    }
+
+private:
+    static std::string summary(std::vector<qint64> ns, bool withP90)
+    {
+        if (ns.empty())
+            return "mean 0 median 0" + std::string(withP90 ? " p90 0" : "");
+        std::sort(ns.begin(), ns.end());
+        double sum = 0;
+        for (const qint64 v : ns)
+            sum += double(v);
+        char text[96];
+        const auto at = [&](double q) { return double(ns[std::min(ns.size() - 1, std::size_t(q * double(ns.size())))]) / 1e3; };
+        if (withP90)
+            std::snprintf(text, sizeof text, "mean %.1f median %.1f p90 %.1f", sum / double(ns.size()) / 1e3, at(0.5), at(0.9));
+        else
+            std::snprintf(text, sizeof text, "mean %.1f median %.1f", sum / double(ns.size()) / 1e3, at(0.5));
+        return text;
+    }
+
+    std::size_t m_ticks = 0;
+    std::vector<qint64> m_handler;
+    std::vector<qint64> m_walk;
+};
 
 OptionsMonitor::OptionsMonitor(frmOptions *form)
     : QObject(form)
@@ -82,6 +143,12 @@ OptionsMonitor::OptionsMonitor(frmOptions *form)
                             return form->iconOf(1);
                         },
                         [] { return mainFolder(); }});
+
+    if (qEnvironmentVariableIntValue("QUORVANE_TICK_PROBE") == 1) {
+        m_probe = std::make_unique<TickProbe>();
+        m_status->setTimed(true);
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_probe->print(); });
+    }
 
     m_update->bindLabels(form->lblstat, form->Label7, form->Label13);
     if (form->Label3->text().isEmpty())
@@ -251,8 +318,11 @@ void OptionsMonitor::bindCompressorFlags()
 
 void OptionsMonitor::tmrAuto_Timer()
 {
+    const qint64 start = m_probe ? threadCpuNs() : 0;
     bindCompressorFlags();
     m_status->tick(readChecks());
+    if (m_probe)
+        m_probe->add(threadCpuNs() - start, m_status->lastWalkNs());
 }
 
 void OptionsMonitor::chkRunCiso_Click()
