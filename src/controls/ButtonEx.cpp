@@ -5,6 +5,7 @@
 #include "ArtPalette.h"
 #include "ControlPaint.h"
 #include "Prompts.h"
+#include "ResourceImage.h"
 #include "Twips.h"
 #include "VbInput.h"
 #include "WinColor.h"
@@ -19,6 +20,7 @@
 #include <QShortcutEvent>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 const QString kModule = QStringLiteral("ButtonEx");
@@ -144,28 +146,63 @@ void ButtonEx::setRightToLeft(bool v)
     DrawButton(m_state);
 }
 
+QPixmap ButtonEx::SkinDisabled() const
+{
+    loadSkinSet();
+    return m_skinDisabled;
+}
+
 void ButtonEx::setSkinDisabled(const QPixmap &v)
 {
+    loadSkinSet(); // the set's other pictures first, or they would replace this one later
     redrawWith(m_skinDisabled, v);
+}
+
+QPixmap ButtonEx::SkinDown() const
+{
+    loadSkinSet();
+    return m_skinDown;
 }
 
 void ButtonEx::setSkinDown(const QPixmap &v)
 {
+    loadSkinSet(); // the set's other pictures first, or they would replace this one later
     redrawWith(m_skinDown, v);
+}
+
+QPixmap ButtonEx::SkinFocus() const
+{
+    loadSkinSet();
+    return m_skinFocus;
 }
 
 void ButtonEx::setSkinFocus(const QPixmap &v)
 {
+    loadSkinSet(); // the set's other pictures first, or they would replace this one later
     redrawWith(m_skinFocus, v);
+}
+
+QPixmap ButtonEx::SkinOver() const
+{
+    loadSkinSet();
+    return m_skinOver;
 }
 
 void ButtonEx::setSkinOver(const QPixmap &v)
 {
+    loadSkinSet(); // the set's other pictures first, or they would replace this one later
     redrawWith(m_skinOver, v);
+}
+
+QPixmap ButtonEx::SkinUp() const
+{
+    loadSkinSet();
+    return m_skinUp;
 }
 
 void ButtonEx::setSkinUp(const QPixmap &v)
 {
+    loadSkinSet();
     m_skinUp = v;
     m_skinUpSet = true;
     DrawButton(m_state);
@@ -173,6 +210,7 @@ void ButtonEx::setSkinUp(const QPixmap &v)
 
 void ButtonEx::resetSkinUp()
 {
+    loadSkinSet();
     m_skinUp = QPixmap();
     m_skinUpSet = false;
     DrawButton(m_state);
@@ -231,15 +269,42 @@ void ButtonEx::setWhatsThisHelpID(int v)
     m_whatsThisHelpID = v;
 }
 
-void ButtonEx::applySkin(const QString &set)
+namespace {
+
+// The size of a set's up picture, read from its header once per set: many buttons share a set.
+QSize skinPictureSize(const QString &relative)
 {
-    const QString base = QStringLiteral("images/") + set;
+    static QHash<QString, QSize> sizes;
+    auto it = sizes.constFind(relative);
+    if (it == sizes.constEnd())
+        it = sizes.insert(relative, ResourceImage::bitmapSize(relative));
+    return *it;
+}
+
+} // namespace
+
+void ButtonEx::loadSkinSet() const
+{
+    if (m_pendingSkin.isEmpty())
+        return;
+    const QString base = std::exchange(m_pendingSkin, QString());
     m_skinOver = ControlPaint::loadPicture(base + QStringLiteral("-over.bmp"));
     m_skinDown = ControlPaint::loadPicture(base + QStringLiteral("-down.bmp"));
     m_skinDisabled = ControlPaint::loadPicture(base + QStringLiteral("-disabled.bmp"));
     m_skinFocus = ControlPaint::loadPicture(base + QStringLiteral("-focus.bmp"));
     m_skinUp = ControlPaint::loadPicture(base + QStringLiteral("-up.bmp"));
     m_skinUpSet = !m_skinUp.isNull();
+}
+
+void ButtonEx::applySkin(const QString &set)
+{
+    m_pendingSkin = QStringLiteral("images/") + set;
+    // Shown, or a set whose size cannot be told without decoding it: read at once.
+    m_pendingSize = isVisible() ? QSize() : skinPictureSize(m_pendingSkin + QStringLiteral("-up.bmp"));
+    if (m_pendingSize.isValid())
+        m_skinUpSet = true;
+    else
+        loadSkinSet();
     m_transparentColor = WinColor::Magenta;
     m_foreColor = WinColor::fromQColor(ArtPalette::text());
     m_highlightColor = WinColor::rgb(255, 255, 255);
@@ -337,6 +402,7 @@ void ButtonEx::readProperties(const PropertyBag &bag)
 
 void ButtonEx::writeProperties(PropertyBag &bag) const
 {
+    loadSkinSet();
     const QPixmap none;
     bag.write(QStringLiteral("Appearance"), m_appearance, 1);
     bag.write(QStringLiteral("Enabled"), m_enabled, true);

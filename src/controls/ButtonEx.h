@@ -122,17 +122,17 @@ public:
     void setPictureOver(const QPixmap &v) { m_pictureOver = v; }
     bool RightToLeft() const { return m_rightToLeft; }
     void setRightToLeft(bool v);
-    QPixmap SkinDisabled() const { return m_skinDisabled; }
+    QPixmap SkinDisabled() const;
     void setSkinDisabled(const QPixmap &v);
-    QPixmap SkinDown() const { return m_skinDown; }
+    QPixmap SkinDown() const;
     void setSkinDown(const QPixmap &v);
-    QPixmap SkinFocus() const { return m_skinFocus; }
+    QPixmap SkinFocus() const;
     void setSkinFocus(const QPixmap &v);
-    QPixmap SkinOver() const { return m_skinOver; }
+    QPixmap SkinOver() const;
     void setSkinOver(const QPixmap &v);
     // Setting `SkinUp` (even to a null pixmap, an empty picture) makes `Appearance` 2 draw the
     // skinned look; resetSkinUp() removes it, and `Appearance` 2 falls back to the flat look.
-    QPixmap SkinUp() const { return m_skinUp; }
+    QPixmap SkinUp() const;
     void setSkinUp(const QPixmap &v);
     void resetSkinUp();
     bool hasSkinUp() const { return m_skinUpSet; }
@@ -157,7 +157,11 @@ public:
     // SkinDisabled and SkinFocus from "images/<set>-up.bmp", "-over", "-down", "-disabled",
     // "-focus" (a missing file leaves that skin unset), TransparentColor magenta, Appearance 2,
     // and the palette's caption colours. The control takes the skins' size.
+    // A hidden control takes the size (from the up picture's header) at once but reads the
+    // pictures when it is first drawn or a skin is asked for: a window made hidden decodes none.
     void applySkin(const QString &set = QStringLiteral("button-80x24"));
+    // The pictures of the set applied last are read (always true once the control was drawn).
+    bool skinSetLoaded() const { return m_pendingSkin.isEmpty(); }
     // The name of the art's skin set drawn for a button of `size` pixels ("button-60x16").
     static QString skinSetName(QSize size);
 
@@ -222,6 +226,8 @@ private:
     void renderSurface(int state);
     void DrawStandard(QPainter &p, int state, bool focus);
     QPixmap DrawSkin(int state, bool focus);
+    void settleSkin(int state); // DrawSkin's state and size, for a skin set not read yet
+    void loadSkinSet() const;
     void DrawPicture(QPainter &p, int state);
     void DrawCaption(QPainter &p, int state);
     QPixmap iconForState(int state) const;
@@ -254,8 +260,11 @@ private:
     int m_pictureOffsetX = 0;
     int m_pictureOffsetY = 0;
     bool m_rightToLeft = false;
-    QPixmap m_skinDisabled, m_skinDown, m_skinFocus, m_skinOver, m_skinUp;
-    bool m_skinUpSet = false;
+    // Filled from m_pendingSkin ("images/<set>") on first use; m_pendingSize is its up picture's.
+    mutable QPixmap m_skinDisabled, m_skinDown, m_skinFocus, m_skinOver, m_skinUp;
+    mutable bool m_skinUpSet = false;
+    mutable QString m_pendingSkin;
+    QSize m_pendingSize;
     int m_style = 0;
     QString m_toolTipText;
     quint32 m_transparentColor = 0xFF0000u;

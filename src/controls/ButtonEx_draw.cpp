@@ -97,7 +97,10 @@ void ButtonEx::DrawButton(int state)
     // decided now; the picture itself waits until the control is shown.
     state = drawnState(state);
     if (m_appearance == 2 && m_skinUpSet) {
-        DrawSkin(state, m_hasFocus);
+        if (skinSetLoaded())
+            DrawSkin(state, m_hasFocus);
+        else
+            settleSkin(state);
     } else {
         if (m_masked) {
             clearMask();
@@ -121,6 +124,7 @@ void ButtonEx::showEvent(QShowEvent *e)
 
 void ButtonEx::renderSurface(int state)
 {
+    loadSkinSet();
     const bool focus = m_hasFocus;
     state = drawnState(state);
 
@@ -259,6 +263,18 @@ QPixmap ButtonEx::DrawSkin(int state, bool focus)
         m_state = drawn;
     }
     return pic;
+}
+
+void ButtonEx::settleSkin(int state)
+{
+    m_state = m_enabled ? state : int(Disabled);
+    const QSizeF tw = skinSizeTwips(m_pendingSize);
+    const QSize px(Twips::toPx(tw.width()), Twips::toPx(tw.height()));
+    if (px != size()) {
+        const int drawn = m_state;
+        resize(px); // raises Resize, as DrawSkin's resize does
+        m_state = drawn;
+    }
 }
 
 void ButtonEx::DrawPicture(QPainter &p, int state)

@@ -30,7 +30,10 @@ ucSlider::ucSlider(QWidget *parent) : QWidget(parent)
 
 ucSlider::~ucSlider() = default;
 
-QPixmap ucSlider::builtInThumb()
+namespace {
+
+// The standard raised thumb with its sunken square.
+QImage drawThumb()
 {
     QImage img(16, 16, QImage::Format_RGB32);
     img.fill(QColor(192, 192, 192));
@@ -50,7 +53,16 @@ QPixmap ucSlider::builtInThumb()
     p.fillRect(5, 10, 6, 1, white);
     p.fillRect(10, 5, 1, 6, white);
     p.end();
-    return QPixmap::fromImage(img);
+    return img;
+}
+
+} // namespace
+
+QPixmap ucSlider::builtInThumb()
+{
+    // Drawn once: every slider starts with it, and most take another picture at once.
+    static const QImage thumb = drawThumb();
+    return QPixmap::fromImage(thumb);
 }
 
 // --- properties -----------------------------------------------------------------------------

@@ -10,23 +10,49 @@
 
 namespace ResourceImage {
 
-QImage decodeBitmap(QByteArrayView bytes)
+namespace {
+
+// What decodeBitmap reads of a bitmap's first 54 bytes, given the whole file's size.
+struct BitmapHeader
 {
-    const auto *d = reinterpret_cast<const uchar *>(bytes.constData());
+    qint64 offset = 0, stride = 0;
+    qint32 width = 0, rawHeight = 0;
+    int height = 0;
+    bool valid = false;
+};
+
+BitmapHeader bitmapHeader(QByteArrayView head, qint64 fileSize)
+{
+    BitmapHeader h;
+    const auto *d = reinterpret_cast<const uchar *>(head.constData());
     const auto u16 = [d](int at) { return quint32(d[at]) | quint32(d[at + 1]) << 8; };
     const auto u32 = [d](int at) { return quint32(d[at]) | quint32(d[at + 1]) << 8 | quint32(d[at + 2]) << 16 | quint32(d[at + 3]) << 24; };
-    if (bytes.size() < 54 || d[0] != 'B' || d[1] != 'M' || u32(14) != 40 || u16(26) != 1 || u16(28) != 24
+    if (head.size() < 54 || d[0] != 'B' || d[1] != 'M' || u32(14) != 40 || u16(26) != 1 || u16(28) != 24
         || u32(30) != 0)
+        return h;
+    h.offset = u32(10);
+    h.width = qint32(u32(18));
+    h.rawHeight = qint32(u32(22));
+    if (h.width <= 0 || h.width > 32768 || h.rawHeight == 0 || h.rawHeight < -32768 || h.rawHeight > 32768)
+        return h;
+    h.height = h.rawHeight < 0 ? -h.rawHeight : h.rawHeight;
+    h.stride = (qint64(h.width) * 3 + 3) & ~qint64(3);
+    h.valid = h.offset >= 54 && h.offset + h.stride * h.height <= fileSize;
+    return h;
+}
+
+} // namespace
+
+QImage decodeBitmap(QByteArrayView bytes)
+{
+    const BitmapHeader h = bitmapHeader(bytes, bytes.size());
+    if (!h.valid)
         return QImage();
-    const qint64 offset = u32(10);
-    const qint32 width = qint32(u32(18));
-    const qint32 rawHeight = qint32(u32(22));
-    if (width <= 0 || width > 32768 || rawHeight == 0 || rawHeight < -32768 || rawHeight > 32768)
-        return QImage();
-    const int height = rawHeight < 0 ? -rawHeight : rawHeight;
-    const qint64 stride = (qint64(width) * 3 + 3) & ~qint64(3);
-    if (offset < 54 || offset + stride * height > bytes.size())
-        return QImage();
+    const auto *d = reinterpret_cast<const uchar *>(bytes.constData());
+    const auto u32 = [d](int at) { return quint32(d[at]) | quint32(d[at + 1]) << 8 | quint32(d[at + 2]) << 16 | quint32(d[at + 3]) << 24; };
+    const qint64 offset = h.offset, stride = h.stride;
+    const qint32 width = h.width, rawHeight = h.rawHeight;
+    const int height = h.height;
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull())
         return QImage();
@@ -87,6 +113,15 @@ QImage loadFile(const QString &path)
     e.modified = modified;
     e.size = info.size();
     return e.image;
+}
+
+QSize bitmapSize(const QString &relative)
+{
+    QFile file(AppPaths::resource(relative));
+    if (!file.open(QIODevice::ReadOnly))
+        return QSize();
+    const BitmapHeader h = bitmapHeader(file.read(54), file.size());
+    return h.valid ? QSize(h.width, h.height) : QSize();
 }
 
 QImage load(const QString &relative)

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 
 // The program's own pictures (skins, button faces, icons below the program folder), decoded once
@@ -21,6 +22,10 @@ QImage loadFile(const QString &path);
 // An uncompressed 24-bit Windows bitmap (what our art is) decoded from its bytes, as the image
 // reader would; a null image for anything else (the reader's business).
 QImage decodeBitmap(QByteArrayView bytes);
+
+// The size of such a bitmap of AppPaths::resource(relative), from its header, without decoding it;
+// an invalid size when the file is missing or decodeBitmap would not read it.
+QSize bitmapSize(const QString &relative);
 
 // The picture as a pixmap, and as an icon (null when missing).
 QPixmap pixmap(const QString &relative);

@@ -535,6 +535,53 @@ TEST(ButtonEx, ApplySkinTakesTheArtsSkinSet)
     EXPECT_EQ(b.TransparentColor(), WinColor::Magenta);
 }
 
+// A hidden button (a window built hidden) takes the set's size at once but reads its pictures
+// when first drawn; shown, it looks as one skinned while visible.
+TEST(ButtonEx, HiddenButtonReadsItsSkinWhenFirstDrawn)
+{
+    const QString set = ButtonEx::skinSetName(QSize(60, 16));
+    Host h;
+    ButtonEx *eager = h.button;
+    eager->applySkin(set);
+    eager->setCaption(QStringLiteral("Save"));
+    EXPECT_TRUE(eager->skinSetLoaded());
+
+    auto *lazy = new ButtonEx(&h.window);
+    lazy->setGeometry(20, 50, 33, 9);
+    lazy->applySkin(set);
+    lazy->setCaption(QStringLiteral("Save"));
+    EXPECT_FALSE(lazy->skinSetLoaded());
+    EXPECT_TRUE(lazy->hasSkinUp());
+    EXPECT_EQ(lazy->size(), QSize(60, 16));
+    EXPECT_EQ(lazy->State(), ButtonEx::Up);
+    lazy->show();
+    eager->clearFocus(); // the window gave it the focus
+    EXPECT_TRUE(lazy->skinSetLoaded());
+    EXPECT_EQ(lazy->size(), QSize(60, 16));
+    EXPECT_EQ(lazy->mask(), eager->mask());
+    EXPECT_EQ(lazy->grab().toImage(), eager->grab().toImage());
+
+    // Asking for a picture reads the set; a picture set before that is not replaced by the set's.
+    ButtonEx asked;
+    asked.applySkin(set);
+    EXPECT_FALSE(asked.SkinOver().isNull());
+    EXPECT_TRUE(asked.skinSetLoaded());
+    ButtonEx overridden;
+    overridden.applySkin(set);
+    overridden.setSkinOver(QPixmap::fromImage(skin(QColor(1, 2, 3))));
+    overridden.setEnabled(false);
+    EXPECT_EQ(overridden.State(), ButtonEx::Disabled);
+    overridden.show();
+    EXPECT_EQ(overridden.SkinOver().toImage().pixelColor(40, 12), QColor(1, 2, 3));
+    EXPECT_FALSE(overridden.SkinDisabled().isNull());
+
+    // A set that is not there: no skin, at once, as before.
+    ButtonEx missing;
+    missing.applySkin(QStringLiteral("no-such-set"));
+    EXPECT_TRUE(missing.skinSetLoaded());
+    EXPECT_FALSE(missing.hasSkinUp());
+}
+
 TEST(ButtonEx, IconPlacementSilhouetteAndLateIcons)
 {
     Host h;

@@ -313,6 +313,37 @@ TEST_F(OptionsWindow, LoadFillsVersionPathsAndTheExtensionRows)
     EXPECT_EQ(form->size(), QSize(326, 263));
 }
 
+// The window is made hidden at every start: it reads no button face until shown, and a page's
+// buttons are drawn with their faces once the page shows.
+TEST_F(OptionsWindow, HiddenWindowReadsItsPicturesWhenShown)
+{
+    const QList<ButtonEx *> buttons = form->findChildren<ButtonEx *>();
+    ASSERT_GE(buttons.size(), 20);
+    for (const ButtonEx *b : buttons)
+        EXPECT_FALSE(b->skinSetLoaded()) << qPrintable(b->objectName());
+    EXPECT_EQ(form->ButtonEx3->size(), QSize(60, 16));
+    EXPECT_EQ(form->ButtonEx10->size(), QSize(72, 29));
+    // Nor the colour pickers' picture, nor the Close button's style sheet.
+    EXPECT_TRUE(form->Image3->pixmap().isNull());
+    EXPECT_TRUE(form->Command4->styleSheet().isEmpty());
+
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    for (const ButtonEx *b : {form->ButtonEx3, form->ButtonEx10})
+        EXPECT_TRUE(b->skinSetLoaded()) << qPrintable(b->objectName());
+    EXPECT_FALSE(form->ButtonEx2->skinSetLoaded()); // its page is not shown
+    EXPECT_FALSE(form->Command4->styleSheet().isEmpty());
+    // The title is as wide as its bold text.
+    EXPECT_EQ(form->Label1->width(), form->Label1->sizeHint().width());
+    choose(4); // "Load"
+    for (const ButtonEx *b : {form->ButtonEx2, form->ButtonEx9, form->ButtonEx11}) {
+        EXPECT_TRUE(b->skinSetLoaded()) << qPrintable(b->objectName());
+        EXPECT_FALSE(b->mask().isEmpty()) << qPrintable(b->objectName());
+    }
+    for (const QLabel *l : {form->Image3, form->Image1})
+        EXPECT_EQ(l->pixmap().size(), QSize(16, 16)) << qPrintable(l->objectName());
+}
+
 TEST_F(OptionsWindow, PageSwitchByRowText)
 {
     struct Row

@@ -196,6 +196,12 @@ void frmOptions::Command4_Click()
 // ---------------------------------------------------------------------------------------------
 // Drag and keep on screen
 
+void frmOptions::showEvent(QShowEvent *event)
+{
+    finishLook();
+    SkinnedForm::showEvent(event);
+}
+
 void frmOptions::mousePressEvent(QMouseEvent *event)
 {
     // Only the background itself and the title label drag; a press on a page or another label

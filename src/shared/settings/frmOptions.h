@@ -352,6 +352,7 @@ public:
     static const std::array<Page, 13> &pages();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -371,6 +372,9 @@ private:
     void buildExtensionsPage(QGroupBox *f);
     void buildGuidePage(QGroupBox *f);
     void buildHiddenFields();
+    // What only a shown window needs (the window is made hidden at every start): the Close
+    // button's style sheet and the title's width in its bold type.
+    void finishLook();
     void indexControls();
     void connectReactions();
     void connectPickers();
@@ -392,6 +396,7 @@ private:
     bool m_mappingRuleRunning = false;
     bool m_dragWatching = false;
     bool m_systemMove = false;
+    bool m_lookFinished = false;
     QTimer *m_settle = nullptr;
     // iconOf's last icon of each picture.
     struct IconMade

@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <utility>
+
 namespace {
 
 QString indexed(const char *name, int i)
@@ -142,6 +144,34 @@ QLabel *image(QWidget *p, const QString &name, QRect r, const QPixmap &picture, 
     return l;
 }
 
+// A picture of the program's own that only decorates its page: read when the page first shows.
+class ShownPicture : public QLabel
+{
+public:
+    ShownPicture(QWidget *parent, const QString &resource) : QLabel(parent), m_resource(resource) {}
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        if (!m_resource.isEmpty())
+            setPixmap(ResourceImage::pixmap(std::exchange(m_resource, QString())));
+        QLabel::showEvent(event);
+    }
+
+private:
+    QString m_resource;
+};
+
+QLabel *shownPicture(QWidget *p, const QString &name, QRect r, const QString &resource, const QString &tip)
+{
+    auto *l = new ShownPicture(p, resource);
+    l->setObjectName(name);
+    l->setGeometry(r);
+    l->setScaledContents(true);
+    l->setToolTip(tip);
+    return l;
+}
+
 void textColour(QWidget *w, const QColor &c)
 {
     QPalette pal = w->palette();
@@ -230,10 +260,8 @@ void frmOptions::buildFrame()
     QFont bold = f;
     bold.setBold(true);
     Label1->setFont(bold);
-    Label1->resize(Label1->sizeHint().width(), Label1->height());
     lbl_Menu_Click = label(this, QStringLiteral("lbl_Menu_Click"), QString(), Twips::rect(1260, 60, 0, 195));
     lbl_Menu_Click->setFont(bold);
-    lbl_Menu_Click->adjustSize();
 
     List1 = place<QListWidget>(this, QStringLiteral("List1"), Twips::rect(50, 360, 1080, 2955));
     List1->setSortingEnabled(false);
@@ -294,11 +322,6 @@ void frmOptions::buildFrame()
     Command4->setText(QStringLiteral("Close"));
     Command4->setToolTip(QStringLiteral("Close Options"));
     Command4->setFocusPolicy(Qt::TabFocus);
-    Command4->setStyleSheet(QStringLiteral(
-        "QPushButton { color: #E8EEF5; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3A4A5C,"
-        " stop:1 #2A3746); border: 1px solid #3B4C5F; border-radius: 3px; padding: 0px; }"
-        "QPushButton:hover { background: #4A93EA; }"
-        "QPushButton:pressed { background: #2566B5; }"));
 
     Inet1 = new UpdateChecker(this);
     Inet1->setObjectName(QStringLiteral("Inet1"));
@@ -312,6 +335,20 @@ void frmOptions::buildFrame()
 
     buildHiddenFields();
     nameControls(*this);
+}
+
+void frmOptions::finishLook()
+{
+    if (std::exchange(m_lookFinished, true))
+        return;
+    Label1->resize(Label1->sizeHint().width(), Label1->height());
+    if (lbl_Menu_Click->text().isEmpty())
+        lbl_Menu_Click->adjustSize(); // a page chosen before sized it already
+    Command4->setStyleSheet(QStringLiteral(
+        "QPushButton { color: #E8EEF5; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3A4A5C,"
+        " stop:1 #2A3746); border: 1px solid #3B4C5F; border-radius: 3px; padding: 0px; }"
+        "QPushButton:hover { background: #4A93EA; }"
+        "QPushButton:pressed { background: #2566B5; }"));
 }
 
 void frmOptions::buildHiddenFields()
@@ -462,6 +499,7 @@ void frmOptions::buildNetHostPage(QGroupBox *f)
 void frmOptions::buildOpacityPage(QGroupBox *f)
 {
     const char *captions[] = {"Main", "Explorer", "Records", "Ciso", "Guide+", "Web"};
+    const QPixmap thumb = ControlPaint::loadPicture(QStringLiteral("images/slider-thumb.bmp"), true);
     for (int i = 0; i < 6; ++i) {
         const int y = 22 + i * 30;
         Label4[std::size_t(i)] = label(f, indexed("Label4", i), QLatin1String(captions[i]), QRect(6, y, 56, 16));
@@ -471,7 +509,7 @@ void frmOptions::buildOpacityPage(QGroupBox *f)
         s->setMin(0);
         s->setMax(255);
         s->setRailStyle(2);
-        s->setSliderIcon(ControlPaint::loadPicture(QStringLiteral("images/slider-thumb.bmp"), true));
+        s->setSliderIcon(thumb);
         s->setGeometry(64, y, 136, 16);
         s->setValue(255);
         ucSlider1[std::size_t(i)] = s;
@@ -566,10 +604,10 @@ void frmOptions::buildLoadPage(QGroupBox *f)
     lblPSP = pathLabel(f, QStringLiteral("lblPSP"), QStringLiteral("X:\\"), QRect(76, 76, 132, 16));
     ButtonEx2 = picker(f, QStringLiteral("ButtonEx2"), QPoint(212, 76), QStringLiteral("Select PSP Drive!"));
 
-    const QPixmap picker = firstPixmap({"images/color-picker.png"});
-    Image3 = image(f, QStringLiteral("Image3"), QRect(6, 100, 16, 16), picker, QStringLiteral("Set Lv BackColor - BackGround"));
+    const QString picker = QStringLiteral("images/color-picker.png");
+    Image3 = shownPicture(f, QStringLiteral("Image3"), QRect(6, 100, 16, 16), picker, QStringLiteral("Set Lv BackColor - BackGround"));
     lblLv_BackColor = label(f, QStringLiteral("lblLv_BackColor"), QStringLiteral("0"), QRect(26, 100, 84, 16));
-    Image1 = image(f, QStringLiteral("Image1"), QRect(120, 100, 16, 16), picker, QStringLiteral("Set Lv ForeColor - Text"));
+    Image1 = shownPicture(f, QStringLiteral("Image1"), QRect(120, 100, 16, 16), picker, QStringLiteral("Set Lv ForeColor - Text"));
     lblLv_Color = label(f, QStringLiteral("lblLv_Color"), QStringLiteral("0"), QRect(140, 100, 84, 16));
     for (QLabel *l : {Image3, Image1})
         l->setCursor(Qt::PointingHandCursor);
