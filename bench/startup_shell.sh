@@ -11,7 +11,10 @@
 #   tick:     the same two main-thread figures over --tick-seconds while the script itself makes
 #             new processes at each rate of --spawn-rates (per second; the machine's own new
 #             processes come on top and are counted): the tick reads every new process. Each rate
-#             is measured --tick-pairs times (off, then on) and the median difference printed.
+#             is measured --tick-pairs times (off, then on) and the median difference printed,
+#             beside the program's own figure of the tick handler's main-thread time per tick
+#             (QUORVANE_TICK_PROBE, its mean over the window with the checks on): the difference
+#             holds everything the checks cost (tray icons too) but also the machine's noise.
 # Every measurement of processor time starts --warm-seconds after the program painted: its first
 # walks read every process of the machine (they are settled by the third), which is start-up,
 # not the tick.
@@ -85,7 +88,7 @@ hz=$(getconf CLK_TCK)
 # per second in $main_ms.
 measure() {
   local what="$1" seconds="$2"
-  QUORVANE_STARTUP_PROBE=1 "$program" 2>"$work/probe.log" >/dev/null &
+  QUORVANE_STARTUP_PROBE=1 QUORVANE_TICK_PROBE=1 "$program" 2>"$work/probe.log" >/dev/null &
   local pid=$!
   pids+=($pid)
   for _ in $(seq 1 $((timeout * 20))); do grep -q '^quorvane-started' "$work/probe.log" && break; sleep 0.05; done
@@ -102,6 +105,10 @@ measure() {
       what, 100 * d / hz / s, s, m, n / s }'
   kill "$pid"
   wait "$pid" 2>/dev/null || true
+  # The program's own figure of the tick handler (QUORVANE_TICK_PROBE), in ms per tick.
+  probe_ms=$(awk '/^quorvane-tick/ { printf "%.4f", $6 / 1000 }' "$work/probe.log")
+  awk '/^quorvane-tick/ { printf "  tick handler (probe, %d ticks): mean %s us, median %s us, p90 %s us; walk mean %s us, median %s us\n",
+    $3, $6, $8, $10, $13, $15 }' "$work/probe.log"
 }
 cp "$QUORVANE_HOME/Opt.ini" "$work/opt-restored.ini"
 measure "idle, settings as restored" "$idle"
@@ -134,7 +141,7 @@ while True:
     spawner=$!
     pids+=($spawner)
   fi
-  diffs=()
+  diffs=() probes=()
   for _ in $(seq 1 "$tickpairs"); do
     cp "$work/opt-restored.ini" "$QUORVANE_HOME/Opt.ini"
     measure "tick, $rate made per second, checks off" "$tick"
@@ -142,12 +149,12 @@ while True:
     cp "$work/opt-checks.ini" "$QUORVANE_HOME/Opt.ini"
     measure "tick, $rate made per second, checks on " "$tick"
     diffs+=("$(awk -v on="$main_ms" -v off="$off" 'BEGIN { printf "%.3f", on - off }')")
+    probes+=("$probe_ms")
   done
-  printf '%s\n' "${diffs[@]}" | sort -g | awk -v r="$rate" '{ d[NR] = $1 } END {
-    m = NR % 2 ? d[(NR + 1) / 2] : (d[NR / 2] + d[NR / 2 + 1]) / 2
-    printf "status tick, four checks on, %s made per second: %.3f ms per second (on minus off, median of %d:", r, m, NR
-    for (i = 1; i <= NR; ++i) printf " %s", d[i]
-    print ")" }'
+  median() { sort -g | awk '{ d[NR] = $1 } END { m = NR % 2 ? d[(NR + 1) / 2] : (d[NR / 2] + d[NR / 2 + 1]) / 2
+    printf "%.3f (median of %d:", m, NR; for (i = 1; i <= NR; ++i) printf " %s", d[i]; printf ")" }'; }
+  echo "status tick, four checks on, $rate made per second: $(printf '%s\n' "${diffs[@]}" | median) ms per second" \
+    "(main thread, on minus off); handler $(printf '%s\n' "${probes[@]}" | median) ms per tick (probe mean, checks on)"
   if [ -n "$spawner" ]; then kill "$spawner"; wait "$spawner" 2>/dev/null || true; fi
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -16,6 +16,7 @@
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QShortcutEvent>
 
 #include <cmath>
@@ -535,8 +536,14 @@ void ButtonEx::mouseReleaseEvent(QMouseEvent *e)
     if (!self)
         return;
     // A left click: pressed and released on the control.
-    if (btn == 1 && rect().contains(e->position().toPoint()) && isEnabled())
+    if (btn == 1 && rect().contains(e->position().toPoint()) && isEnabled()) {
+        m_clickFromMouse = true;
+        const auto reset = qScopeGuard([self] {
+            if (self)
+                self->m_clickFromMouse = false;
+        });
         RaiseEventEx(QStringLiteral("Click"));
+    }
 }
 
 void ButtonEx::mouseMoveEvent(QMouseEvent *e)

@@ -124,18 +124,6 @@ void frmGDIPlus::popup(const char *menuName)
     ControlsAccessibility::popupFromKeyboard(menu, m_popupUnder->mapToGlobal(QPoint(0, m_popupUnder->height())));
 }
 
-void frmGDIPlus::noteMouseRelease()
-{
-    m_mouseRelease = true;
-    // A release that no Click follows (right button, or off the button) is forgotten.
-    QTimer::singleShot(0, this, [this] { m_mouseRelease = false; });
-}
-
-bool frmGDIPlus::takeMouseRelease()
-{
-    return std::exchange(m_mouseRelease, false);
-}
-
 // --- Load, Resize, dragging ---
 
 void frmGDIPlus::Form_Load()

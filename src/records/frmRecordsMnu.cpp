@@ -3,6 +3,7 @@
 
 #include "CsoUi.h"
 #include "FileListBox.h"
+#include "FileHelpers.h"
 #include "Forms.h"
 #include "Prompts.h"
 #include "ReportError.h"
@@ -272,8 +273,7 @@ void frmRecordsMnu::mnuRenameFile_Click()
         if (answer.isEmpty() || answer == oldName)
             return;
         // The answer is a file name in the record folder, nothing else.
-        if (answer.contains(QLatin1Char('/')) || answer.contains(QLatin1Char('\\')) || answer.contains(QChar(0))
-            || answer == QLatin1String(".") || answer == QLatin1String("..")) {
+        if (!isSingleName(answer)) {
             Prompts::MsgBox(QStringLiteral("\"%1\" cannot be the name of a list.\r\n\r\n"
                                            "A name cannot contain \"/\" or \"\\\", and cannot be \".\" or \"..\".")
                                 .arg(answer),

@@ -64,14 +64,6 @@ TEST(PopstationArguments, GameIdsLoseDotsUnderscoresAndDashes)
     EXPECT_EQ(removedBefore(QStringLiteral("SLUS"), 2), 0);
 }
 
-TEST(PopstationArguments, AGameFolderNameIsOnePathComponent)
-{
-    for (const char *good : {"SLUS12345", "MY GAME", "a.b", "..x", "ÄÖ"})
-        EXPECT_TRUE(isFolderName(QString::fromUtf8(good))) << good;
-    for (const char *bad : {"", ".", "..", "a/b", "../x", "/abs", "a\\b", "x/"})
-        EXPECT_FALSE(isFolderName(QString::fromUtf8(bad))) << bad;
-}
-
 TEST_F(Steps, AWindowsProgramRunsThroughWineWhenThereIsWine)
 {
     const QString native = TestTool::install(dir(QStringLiteral("tools")), QStringLiteral("popstation"));

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPixmap>
 #include <QProcess>
 
 namespace {
@@ -80,6 +81,53 @@ TEST_F(ProcessStatusTest, FlagsAndIconsFollowTheRunningTools)
     EXPECT_EQ(compressorCiso.text(), QStringLiteral("OFF"));
     EXPECT_FALSE(tray.isShown(TrayInstance::UsbHost));
     EXPECT_FALSE(tray.isShown(TrayInstance::Ciso));
+}
+
+TEST_F(ProcessStatusTest, ARunningToolIsLeftAloneUntilTheKernelTellsItsEnd)
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::blue);
+    const QIcon icon(picture);
+    QString folder = QStringLiteral("/srv/games");
+    status.setHooks({[&](TrayInstance) { return icon; }, [&] { return folder; }});
+    QObject holder;
+    int written = 0; // the tray records written: each add asks for the owner window
+    tray.setOwner(TrayInstance::UsbHost, {[&] {
+                                              ++written;
+                                              return &holder;
+                                          },
+                                          {}});
+    RunningTool pc(tools(), QStringLiteral("usbhostfs_pc"));
+    status.tick(allOn());
+    ASSERT_EQ(text(WatchedTool::UsbHostfsPc), QStringLiteral("ON"));
+    ASSERT_EQ(written, 1);
+    EXPECT_EQ(status.watch().watchedCount(), 1);
+
+    // Nothing changed: the running tool is not read again and the tray record is not rewritten.
+    for (int i = 0; i < 3; ++i)
+        status.tick(allOn());
+    EXPECT_EQ(written, 1);
+    EXPECT_EQ(text(WatchedTool::UsbHostfsPc), QStringLiteral("ON"));
+    // A new served folder is a new tip: written at the next tick.
+    folder = QStringLiteral("/srv/isos");
+    status.tick(allOn());
+    EXPECT_EQ(written, 2);
+    EXPECT_EQ(tray.record(TrayInstance::UsbHost).tip, QStringLiteral("USBHostfs /srv/isos"));
+
+    // The tool ends between two ticks: the kernel tells the event loop, which shows it at once,
+    // without waiting for the next tick (none comes here).
+    pc.stop();
+    EXPECT_TRUE(TestTool::waitFor([&] { return text(WatchedTool::UsbHostfsPc) == QLatin1String("OFF"); }, 5000));
+    EXPECT_FALSE(tray.isShown(TrayInstance::UsbHost));
+    EXPECT_EQ(status.watch().watchedCount(), 0);
+
+    // A tool that ends just before a tick is gone at that tick, told or not.
+    RunningTool again(tools(), QStringLiteral("usbhostfs_pc"));
+    status.tick(allOn());
+    ASSERT_EQ(text(WatchedTool::UsbHostfsPc), QStringLiteral("ON"));
+    again.stop();
+    status.tick(allOn());
+    EXPECT_EQ(text(WatchedTool::UsbHostfsPc), QStringLiteral("OFF"));
 }
 
 TEST_F(ProcessStatusTest, OnlyTheWholeExecutableNameCounts)
@@ -272,6 +320,20 @@ TEST(ProcessWatch, ASettledWalkReadsOnlyWhatCanHaveChanged)
     for (int i = 0; i < 3; ++i) // seen, then settled
         ASSERT_TRUE(watch.running(names, found));
     EXPECT_EQ(found, QSet<QString>{QStringLiteral("ciso.exe")});
+
+    // Nothing changed: no listing, no command line, and over a round each settled process's
+    // executable is read once (the matching ciso, which no kernel watches here, on every walk).
+    ProcessWatch::Reads round;
+    for (int i = 0; i < 16; ++i) {
+        ASSERT_TRUE(watch.running(names, found));
+        round.links += watch.lastReads().links;
+        round.commandLines += watch.lastReads().commandLines;
+        round.listings += watch.lastReads().listings;
+    }
+    EXPECT_EQ(found, QSet<QString>{QStringLiteral("ciso.exe")});
+    EXPECT_EQ(round.listings, 0);
+    EXPECT_EQ(round.commandLines, 0);
+    EXPECT_EQ(round.links, 16 + 1);
 
     // No pid given out since: /proc is not listed again (a folder that appeared unannounced is
     // not seen), until the newest pid moves.

@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 
+#include <ctime>
+
 namespace {
 
 const QString kModule = QStringLiteral("Module 1");
@@ -16,6 +18,13 @@ int at(WatchedTool tool)
 }
 
 bool g_queryFailureReported = false;
+
+qint64 threadCpuNs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 } // namespace
 
@@ -111,6 +120,22 @@ ProcessStatus::ProcessStatus(QObject *parent, TrayIcons *tray)
     , m_tray(tray ? *tray : TrayIcons::global())
 {
     m_flags.fill(StatusFlag::Idle);
+    m_nameIndex.fill(-1);
+    // A watched tool that ends is shown at once, with the checks of the last tick (the next
+    // tick reads the boxes again); several ends at once make one tick.
+    m_watch.setExitHandler([this] {
+        if (m_exitTickPending)
+            return;
+        m_exitTickPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_exitTickPending = false;
+                if (m_ticked)
+                    tick(m_last);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void ProcessStatus::setHooks(Hooks hooks)
@@ -154,6 +179,12 @@ QString ProcessStatus::servedFolder() const
 void ProcessStatus::addIcon(TrayInstance instance, const QString &tip)
 {
     const QIcon icon = m_hooks.icon ? m_hooks.icon(instance) : QIcon();
+    // Shown already with this picture and tip, by the same owner: adding it again would write
+    // the same record (and the shown icon stays as it is in any case).
+    const TrayIconRecord &shown = m_tray.record(instance);
+    if (m_tray.isShown(instance) && shown.owner && !icon.isNull() && shown.icon.cacheKey() == icon.cacheKey()
+        && shown.tip == TrayIcons::recordTip(tip))
+        return;
     m_tray.add(instance, icon, tip);
 }
 
@@ -169,20 +200,28 @@ void ProcessStatus::tick(const ProcessCheckSettings &s)
     if (m_inTick)
         return;
     m_inTick = true;
+    m_last = s;
+    m_ticked = true;
     Guarded(QStringLiteral("Options"), QStringLiteral("tmrAuto_Timer"), [&] {
-        QStringList names;
-        if (s.checkUsb)
-            names << ProcessNameOf(WatchedTool::UsbHostfs) << ProcessNameOf(WatchedTool::UsbHostfsPc);
-        if (s.checkNet)
-            names << ProcessNameOf(WatchedTool::NetHostfs);
-        if (s.checkCiso)
-            names << ProcessNameOf(WatchedTool::Ciso);
-        if (s.checkCisoPlus)
-            names << ProcessNameOf(WatchedTool::CisoPlus);
-        if (names.isEmpty())
+        // The names to look for, made again only when the checks switched on changed.
+        const std::array<bool, kWatchedToolCount> asked{s.checkUsb, s.checkUsb, s.checkNet, s.checkCiso, s.checkCisoPlus};
+        if (asked != m_asked || m_names.isEmpty()) {
+            m_asked = asked;
+            m_names.clear();
+            for (int i = 0; i < kWatchedToolCount; ++i) {
+                m_nameIndex[std::size_t(i)] = asked[std::size_t(i)] ? int(m_names.size()) : -1;
+                if (asked[std::size_t(i)])
+                    m_names << ProcessNameOf(WatchedTool(i));
+            }
+        }
+        if (m_names.isEmpty())
             return;
         QString error;
-        if (m_watch.running(names, m_running, &error))
+        const qint64 start = m_timed ? threadCpuNs() : 0;
+        const bool read = m_watch.running(m_names, m_running, &error);
+        if (m_timed)
+            m_lastWalkNs = threadCpuNs() - start;
+        if (read)
             ProcessQuerySucceeded();
         else
             ProcessQueryFailed(error);
@@ -199,14 +238,20 @@ void ProcessStatus::tick(const ProcessCheckSettings &s)
     m_inTick = false;
 }
 
+bool ProcessStatus::runs(WatchedTool tool) const
+{
+    const int bit = m_nameIndex[std::size_t(at(tool))];
+    return bit >= 0 && (m_running >> bit) & 1u;
+}
+
 void ProcessStatus::check_Usb(const ProcessCheckSettings &s)
 {
     bool any = false;
     for (WatchedTool tool : {WatchedTool::UsbHostfs, WatchedTool::UsbHostfsPc}) {
-        const bool runs = m_running.contains(ProcessNameOf(tool));
-        any = any || runs;
-        setFlag(tool, runs ? StatusFlag::On : StatusFlag::Off);
-        if (runs && s.usbTray)
+        const bool running = runs(tool);
+        any = any || running;
+        setFlag(tool, running ? StatusFlag::On : StatusFlag::Off);
+        if (running && s.usbTray)
             addIcon(TrayInstance::UsbHost, QStringLiteral("USBHostfs ") + servedFolder());
     }
     // While either host program runs the icon stays.
@@ -216,7 +261,7 @@ void ProcessStatus::check_Usb(const ProcessCheckSettings &s)
 
 void ProcessStatus::check_Net(const ProcessCheckSettings &s)
 {
-    if (m_running.contains(ProcessNameOf(WatchedTool::NetHostfs))) {
+    if (runs(WatchedTool::NetHostfs)) {
         setFlag(WatchedTool::NetHostfs, StatusFlag::On);
         if (s.netTray)
             addIcon(TrayInstance::NetHost, QStringLiteral("NETHostfs ") + servedFolder());
@@ -230,7 +275,7 @@ void ProcessStatus::checkCompressor(WatchedTool tool, bool tray)
 {
     const bool plus = tool == WatchedTool::CisoPlus;
     const TrayInstance instance = plus ? TrayInstance::CisoPlus : TrayInstance::Ciso;
-    if (m_running.contains(ProcessNameOf(tool))) {
+    if (runs(tool)) {
         setFlag(tool, StatusFlag::On);
         if (tray)
             addIcon(instance, plus ? QStringLiteral("CisoPlus - Running Process")

@@ -37,6 +37,8 @@ class QLabel;
 //
 // One tick walks the process list once for all checks (no yield to the event loop, so no
 // re-entry), then sets flags and icons in the design's order: USB host, NET host, ciso, cisoplus.
+// A running tool's end is told by the kernel: it is shown at once by a tick of its own, with the
+// checks of the last tick.
 // A process list that cannot be read is reported once ("Module 1", "IsProcessRunning") until it
 // can be read again; meanwhile the tools count as not running.
 
@@ -96,6 +98,10 @@ public:
 
     ProcessWatch &watch() { return m_watch; }
 
+    // Measuring (the tick probe): the main thread's processor time of the last tick's walk.
+    void setTimed(bool timed) { m_timed = timed; }
+    qint64 lastWalkNs() const { return m_lastWalkNs; }
+
 signals:
     // A tool's flag changed (after its labels were set).
     void flagChanged(WatchedTool tool, StatusFlag flag);
@@ -111,10 +117,20 @@ private:
     TrayIcons &m_tray;
     Hooks m_hooks;
     ProcessWatch m_watch;
-    QSet<QString> m_running;
+    bool runs(WatchedTool tool) const;
+
+    QStringList m_names;                               // the names asked for, for the checks on
+    std::array<bool, kWatchedToolCount> m_asked{};     // ... which they are made of
+    std::array<int, kWatchedToolCount> m_nameIndex{};  // a tool's place in m_names, or -1
+    quint32 m_running = 0;                             // bit i: m_names[i] runs
+    ProcessCheckSettings m_last;                       // the checks of the last tick
+    bool m_ticked = false;
+    bool m_exitTickPending = false;
     std::array<StatusFlag, kWatchedToolCount> m_flags{};
     std::array<QList<QPointer<QLabel>>, kWatchedToolCount> m_labels;
     bool m_inTick = false;
+    bool m_timed = false;
+    qint64 m_lastWalkNs = 0;
 };
 
 // The query alone: true when a process with this executable name runs (see ProcessWatch for the

@@ -2,6 +2,8 @@
 
 #include "ProcessTable.h"
 
+#include <QSocketNotifier>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -9,8 +11,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -53,12 +57,16 @@ QByteArray normalizedName(QByteArrayView path)
     return ProcessTable::normalize(QString::fromLocal8Bit(path)).toUtf8();
 }
 
-QByteArray argv0Of(int procFd, long pid)
+// `gone` is set when the process no longer exists.
+QByteArray argv0Of(int procFd, long pid, bool *gone = nullptr)
 {
     char buf[4096];
     const int fd = ::openat(procFd, Path(pid, "cmdline").text, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        if (gone)
+            *gone = errno == ENOENT || errno == ESRCH;
         return {};
+    }
     const ssize_t n = ::read(fd, buf, sizeof buf - 1);
     ::close(fd);
     if (n <= 0)
@@ -82,14 +90,6 @@ bool isZombie(int procFd, long pid)
     return close && close[1] == ' ' && (close[2] == 'Z' || close[2] == 'X');
 }
 
-bool exists(int procFd, long pid)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, "%ld", pid);
-    struct stat st;
-    return ::fstatat(procFd, name, &st, 0) == 0;
-}
-
 } // namespace
 
 void ProcessWatch::setScope(const QString &folder)
@@ -97,11 +97,18 @@ void ProcessWatch::setScope(const QString &folder)
     m_scope = folder.isEmpty() ? QByteArray() : folder.toLocal8Bit() + '/';
 }
 
+ProcessWatch::ProcessWatch() = default;
+
+void ProcessWatch::setExitHandler(std::function<void()> handler)
+{
+    m_exitHandler = std::move(handler);
+}
+
 void ProcessWatch::setProcRoot(const QString &root)
 {
     close();
     m_root = root.toLocal8Bit();
-    m_known.clear();
+    forgetAll();
     m_newestPid = -1;
     m_pidPlace = -1;
     struct statfs fs;
@@ -111,6 +118,62 @@ void ProcessWatch::setProcRoot(const QString &root)
 ProcessWatch::~ProcessWatch()
 {
     close();
+    for (auto &[pid, notifier] : m_exitWatches)
+        ::close(int(notifier->socket()));
+}
+
+void ProcessWatch::watchExit(long pid, Known &k)
+{
+    // Only on the kernel's own /proc (a pid of a test's folder is no process), and a few at most.
+    if (!m_exitHandler || !m_procfs || m_root != "/proc" || m_exitWatches.size() >= kMostWatched)
+        return;
+    const int fd = int(::syscall(SYS_pidfd_open, pid_t(pid), 0)); // close-on-exec
+    if (fd < 0)
+        return;
+    auto notifier = std::make_unique<QSocketNotifier>(qintptr(fd), QSocketNotifier::Read);
+    QSocketNotifier *n = notifier.get();
+    QObject::connect(n, &QSocketNotifier::activated, n, [this, n, pid] {
+        // Readable once the process has ended (a zombie counts as ended).
+        n->setEnabled(false);
+        if (const auto it = m_known.find(pid); it != m_known.end())
+            it->second.ended = true;
+        if (m_exitHandler)
+            m_exitHandler();
+    });
+    m_exitWatches[pid] = std::move(notifier);
+    k.watched = true;
+    k.ended = false;
+}
+
+void ProcessWatch::unwatch(long pid, Known &k)
+{
+    k.watched = k.ended = false;
+    const auto it = m_exitWatches.find(pid);
+    if (it == m_exitWatches.end())
+        return;
+    // The notifier may be inside its own signal (a walk made from the exit handler).
+    it->second->setEnabled(false);
+    ::close(int(it->second->socket()));
+    it->second.release()->deleteLater();
+    m_exitWatches.erase(it);
+}
+
+void ProcessWatch::forget(long pid)
+{
+    const auto it = m_known.find(pid);
+    if (it == m_known.end())
+        return;
+    if (it->second.watched)
+        unwatch(pid, it->second);
+    m_known.erase(it);
+}
+
+void ProcessWatch::forgetAll()
+{
+    for (auto &[pid, k] : m_known)
+        if (k.watched)
+            unwatch(pid, k);
+    m_known.clear();
 }
 
 void ProcessWatch::close()
@@ -140,22 +203,27 @@ qint64 ProcessWatch::newestPid()
     return last ? std::strtoll(last + 1, nullptr, 10) : -1;
 }
 
-ProcessWatch::Read ProcessWatch::refresh(int procFd, long pid, Known &k, bool fresh)
+ProcessWatch::Read ProcessWatch::refresh(int procFd, long pid, Known &k, bool fresh, bool exeToo)
 {
-    char link[4096];
-    const ssize_t len = ::readlinkat(procFd, Path(pid, "exe").text, link, sizeof link);
-    if (len < 0 && errno == ENOENT) {
-        // A kernel thread, a zombie, or gone.
-        if (!exists(procFd, pid))
+    if (!exeToo) {
+        // The executable is settled: only argv[0] is still to settle.
+        bool gone = false;
+        ++m_reads.commandLines;
+        const QByteArray argv0 = argv0Of(procFd, pid, &gone);
+        if (gone)
             return Read::Gone;
-        k.kernel = true;
-        k.exe.clear();
-        k.exeName.clear();
-        k.argv0Name.clear();
-        k.exeSettled = k.argv0Settled = false;
+        k.argv0Settled = argv0 == k.argv0Name;
+        k.argv0Name = argv0;
         return Read::Done;
     }
-    k.kernel = false;
+    char link[4096];
+    ++m_reads.links;
+    const ssize_t len = ::readlinkat(procFd, Path(pid, "exe").text, link, sizeof link);
+    if (len < 0 && (errno == ENOENT || errno == ESRCH)) {
+        // A kernel thread, a zombie, or gone: none of them counts, and none becomes a process
+        // that could while its pid lives (a new process on the pid is a pid given out again).
+        return Read::Gone;
+    }
     // A new process's argv[0] is first read on the walk after the one that found it: most new
     // processes (a compiler, a shell command) have ended by then, and reading a command line
     // reads the other process's memory. A first reading is not trusted alone in any case. Where
@@ -175,7 +243,12 @@ ProcessWatch::Read ProcessWatch::refresh(int procFd, long pid, Known &k, bool fr
             k.exeName = normalizedName(exe);
             k.exeSettled = false;
             k.argv0Settled = false;
-            k.argv0Name = later ? QByteArray() : argv0Of(procFd, pid);
+            if (later) {
+                k.argv0Name.clear();
+            } else {
+                ++m_reads.commandLines;
+                k.argv0Name = argv0Of(procFd, pid);
+            }
             return Read::Done;
         }
         k.exeSettled = true;
@@ -184,6 +257,7 @@ ProcessWatch::Read ProcessWatch::refresh(int procFd, long pid, Known &k, bool fr
         k.argv0Name.clear();
         k.argv0Settled = false;
     } else if (!k.argv0Settled) {
+        ++m_reads.commandLines;
         const QByteArray argv0 = argv0Of(procFd, pid);
         k.argv0Settled = argv0 == k.argv0Name;
         k.argv0Name = argv0;
@@ -194,15 +268,29 @@ ProcessWatch::Read ProcessWatch::refresh(int procFd, long pid, Known &k, bool fr
 bool ProcessWatch::running(const QStringList &names, QSet<QString> &found, QString *error)
 {
     found.clear();
-    std::vector<std::pair<QByteArray, QString>> wanted; // normalized, as given
-    wanted.reserve(std::size_t(names.size()));
-    for (const QString &n : names)
-        wanted.emplace_back(ProcessTable::normalize(n).toUtf8(), n);
+    quint32 bits = 0;
+    const bool read = running(names, bits, error);
+    for (qsizetype i = 0; i < names.size() && i < 32; ++i)
+        if (bits & (1u << i))
+            found.insert(names[i]);
+    return read;
+}
+
+bool ProcessWatch::running(const QStringList &names, quint32 &found, QString *error)
+{
+    found = 0;
+    m_reads = Reads();
+    // The names asked for change seldom: they are normalized once.
+    const bool sameNames = names == m_names;
+    if (!sameNames) {
+        m_wanted.clear();
+        for (qsizetype i = 0; i < names.size() && i < 32; ++i)
+            m_wanted.push_back(ProcessTable::normalize(names[i]).toUtf8());
+    }
+    const std::vector<QByteArray> &wanted = m_wanted;
     const auto matches = [&](const Known &k) {
-        if (k.kernel)
-            return false;
-        for (const auto &w : wanted)
-            if ((!k.exeName.isEmpty() && k.exeName == w.first) || (!k.argv0Name.isEmpty() && k.argv0Name == w.first))
+        for (const QByteArray &w : wanted)
+            if ((!k.exeName.isEmpty() && k.exeName == w) || (!k.argv0Name.isEmpty() && k.argv0Name == w))
                 return true;
         return false;
     };
@@ -214,35 +302,59 @@ bool ProcessWatch::running(const QStringList &names, QSet<QString> &found, QStri
         if (error)
             *error = QString::fromLocal8Bit(m_root) + QStringLiteral(": ")
                 + QString::fromLocal8Bit(std::strerror(errno));
-        m_known.clear();
+        forgetAll();
         m_newestPid = -1;
         return false;
     }
     DIR *proc = m_dir;
     const int procFd = ::dirfd(proc);
     ++m_walk;
+    // The watched matches that ended since the last walk, whether or not the event loop has told
+    // it yet: one poll for all of them.
+    if (!m_exitWatches.empty()) {
+        std::vector<pollfd> polls;
+        std::vector<long> pids;
+        polls.reserve(m_exitWatches.size());
+        pids.reserve(m_exitWatches.size());
+        for (const auto &[pid, notifier] : m_exitWatches) {
+            polls.push_back({int(notifier->socket()), POLLIN, 0});
+            pids.push_back(pid);
+        }
+        if (::poll(polls.data(), nfds_t(polls.size()), 0) > 0) {
+            for (std::size_t i = 0; i < polls.size(); ++i)
+                if (polls[i].revents != 0)
+                    if (const auto it = m_known.find(pids[i]); it != m_known.end())
+                        it->second.ended = true;
+        }
+    }
     // One process: its names brought up to date as far as needed, then matched.
     const auto visit = [&](long pid, Known &k, bool fresh) -> Read {
-        // A kernel thread stays one while its pid lives; when the pids given out are known, a new
-        // process on its pid is read as new, so a kernel thread is never looked at again.
-        const bool due = (pid + long(m_walk)) % kRecheckWalks == 0 && !(k.kernel && m_newestPid >= 0);
-        const bool settled = k.kernel || (k.exeSettled && k.argv0Settled);
-        bool read = fresh || due || !settled || k.matched;
-        if (read && refresh(procFd, pid, k, fresh) == Read::Gone)
+        const bool due = (pid + long(m_walk)) % kRecheckWalks == 0;
+        // A match whose end the kernel tells is not read in between (its exec is the round's).
+        const bool followed = k.matched && !(k.watched && !k.ended);
+        const bool exeToo = fresh || due || followed || !k.exeSettled;
+        const bool read = exeToo || !k.argv0Settled;
+        if (read && refresh(procFd, pid, k, fresh, exeToo) == Read::Gone)
             return Read::Gone;
         bool hit = matches(k);
-        if (hit && !read) { // the names asked for changed: no match on old readings
-            if (refresh(procFd, pid, k, false) == Read::Gone)
+        if (hit && !read && !k.matched) { // the names asked for changed: no match on old readings
+            if (refresh(procFd, pid, k, false, true) == Read::Gone)
                 return Read::Gone;
             hit = matches(k);
         }
+        const bool inScope = m_scope.isEmpty() || k.exe.startsWith(m_scope);
+        if (hit && inScope && !k.watched)
+            watchExit(pid, k);
+        else if (!(hit && inScope) && k.watched)
+            unwatch(pid, k);
         k.matched = hit;
-        // A zombie has no executable any more: only a match on argv[0] alone needs the state.
-        if (!hit || (!m_scope.isEmpty() && !k.exe.startsWith(m_scope)) || (k.exe.isEmpty() && isZombie(procFd, pid)))
+        // A zombie has no executable any more: only a match on argv[0] alone needs the state
+        // (unless the kernel watches it for its end).
+        if (!hit || !inScope || (k.exe.isEmpty() && !(k.watched && !k.ended) && isZombie(procFd, pid)))
             return Read::Done;
-        for (const auto &w : wanted)
-            if (k.exeName == w.first || k.argv0Name == w.first)
-                found.insert(w.second);
+        for (std::size_t i = 0; i < wanted.size(); ++i)
+            if (k.exeName == wanted[i] || k.argv0Name == wanted[i])
+                found |= 1u << i;
         return Read::Done;
     };
 
@@ -274,12 +386,13 @@ bool ProcessWatch::running(const QStringList &names, QSet<QString> &found, QStri
             if (whole)
                 it->second.seen = 0;
             else
-                m_known.erase(it);
+                forget(pid);
             return;
         }
         m_listed.push_back(pid);
     };
     if (whole) {
+        ++m_reads.listings;
         ::rewinddir(proc);
         long previousOffset = -1; // where the listing goes on after the previous pid
         while (const dirent *d = ::readdir(proc)) {
@@ -299,6 +412,7 @@ bool ProcessWatch::running(const QStringList &names, QSet<QString> &found, QStri
             listed(pid);
         }
     } else if (part) {
+        ++m_reads.listings;
         // A little at a time: the kernel makes an entry for every pid it lists, and past the new
         // ones there may be many made before the pids went round.
         ::lseek(procFd, off_t(before + 1 + m_pidPlace), SEEK_SET);
@@ -324,10 +438,8 @@ bool ProcessWatch::running(const QStringList &names, QSet<QString> &found, QStri
     // listing and when other names are asked for; otherwise only at those that need one (new,
     // unsettled or matching: the attention list) and at this walk's re-check round, so a walk
     // touches little of what is known.
-    const auto needsAttention = [&](const Known &k) {
-        return k.matched || (k.kernel ? m_newestPid < 0 : !(k.exeSettled && k.argv0Settled));
-    };
-    const bool everyOne = whole || names != m_names;
+    const auto needsAttention = [&](const Known &k) { return k.matched || !(k.exeSettled && k.argv0Settled); };
+    const bool everyOne = whole || !sameNames;
     m_names = names;
     std::vector<long> attention;
     if (everyOne) {
@@ -340,6 +452,8 @@ bool ProcessWatch::running(const QStringList &names, QSet<QString> &found, QStri
             else if (it->second.seen != m_walk)
                 gone = visit(it->first, it->second, false) == Read::Gone;
             if (gone) {
+                if (it->second.watched)
+                    unwatch(it->first, it->second);
                 it = m_known.erase(it);
                 continue;
             }
@@ -358,7 +472,7 @@ bool ProcessWatch::running(const QStringList &names, QSet<QString> &found, QStri
             if (k.seen != m_walk) {
                 k.seen = m_walk;
                 if (visit(pid, k, false) == Read::Gone) {
-                    m_known.erase(it);
+                    forget(pid);
                     return false;
                 }
             }

@@ -16,13 +16,21 @@
 #include "frmOptions.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaMethod>
+#include <QMetaProperty>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -48,7 +56,73 @@ bool isClick(QObject *watched, QEvent *event)
     return w && me->button() == Qt::LeftButton && w->rect().contains(me->position().toPoint());
 }
 
+qint64 threadCpuNs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 } // namespace
+
+// QUORVANE_TICK_PROBE=1: the main thread's processor time of every status tick (the handler as a
+// whole and its walk of the process list) and what the walk read of /proc, printed on standard
+// error when the program ends as
+//   quorvane-tick ticks N handler-us mean M median D p90 P walk-us mean M median D
+//   reads-per-tick links L command-lines C listings S
+// The first kWarmTicks ticks are left out: they read every process of the machine once.
+class OptionsMonitor::TickProbe
+{
+public:
+    static constexpr std::size_t kWarmTicks = 5;
+
+    void add(qint64 handlerNs, qint64 walkNs, const ProcessWatch::Reads &reads)
+    {
+        if (++m_ticks <= kWarmTicks)
+            return;
+        m_handler.push_back(handlerNs);
+        m_walk.push_back(walkNs);
+        m_links += reads.links;
+        m_commandLines += reads.commandLines;
+        m_listings += reads.listings;
+    }
+
+    void print() const
+    {
+        const double ticks = double(std::max<std::size_t>(1, m_handler.size()));
+        std::fprintf(stderr,
+                     "quorvane-tick ticks %zu handler-us %s walk-us %s reads-per-tick links %.2f command-lines %.2f "
+                     "listings %.2f\n",
+                     m_handler.size(), summary(m_handler, true).c_str(), summary(m_walk, false).c_str(),
+                     double(m_links) / ticks, double(m_commandLines) / ticks, double(m_listings) / ticks);
+        std::fflush(stderr);
+    }
+
+private:
+    static std::string summary(std::vector<qint64> ns, bool withP90)
+    {
+        if (ns.empty())
+            return "mean 0 median 0" + std::string(withP90 ? " p90 0" : "");
+        std::sort(ns.begin(), ns.end());
+        double sum = 0;
+        for (const qint64 v : ns)
+            sum += double(v);
+        char text[96];
+        const auto at = [&](double q) { return double(ns[std::min(ns.size() - 1, std::size_t(q * double(ns.size())))]) / 1e3; };
+        if (withP90)
+            std::snprintf(text, sizeof text, "mean %.1f median %.1f p90 %.1f", sum / double(ns.size()) / 1e3, at(0.5), at(0.9));
+        else
+            std::snprintf(text, sizeof text, "mean %.1f median %.1f", sum / double(ns.size()) / 1e3, at(0.5));
+        return text;
+    }
+
+    std::size_t m_ticks = 0;
+    qint64 m_links = 0;
+    qint64 m_commandLines = 0;
+    qint64 m_listings = 0;
+    std::vector<qint64> m_handler;
+    std::vector<qint64> m_walk;
+};
 
 OptionsMonitor::OptionsMonitor(frmOptions *form)
     : QObject(form)
@@ -82,6 +156,12 @@ OptionsMonitor::OptionsMonitor(frmOptions *form)
                             return form->iconOf(1);
                         },
                         [] { return mainFolder(); }});
+
+    if (qEnvironmentVariableIntValue("QUORVANE_TICK_PROBE") == 1) {
+        m_probe = std::make_unique<TickProbe>();
+        m_status->setTimed(true);
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_probe->print(); });
+    }
 
     m_update->bindLabels(form->lblstat, form->Label7, form->Label13);
     if (form->Label3->text().isEmpty())
@@ -143,34 +223,82 @@ bool OptionsMonitor::eventFilter(QObject *watched, QEvent *event)
 // ---------------------------------------------------------------------------------------------
 // The main window, by name
 
+namespace {
+
+// The served folder as the main window's folder list last told it: the list is found once (and
+// again when the main window was made anew) and its folder read again only when its Path property
+// says it changed, so the status tick, which asks every second while a host server's icon shows,
+// reads no widget for it.
+class ServedFolder : public QObject
+{
+    Q_OBJECT
+public:
+    QString of(QObject *main)
+    {
+        const auto inside = [main](const QObject *o) {
+            for (; o; o = o->parent())
+                if (o == main)
+                    return true;
+            return false;
+        };
+        if (!main || !m_list || !inside(m_list))
+            bind(main ? main->findChild<QObject *>(QStringLiteral("Dir1")) : nullptr);
+        if (!m_list)
+            return QString();
+        if (!m_known) {
+            m_folder = read();
+            m_known = m_followed;
+        }
+        return m_folder;
+    }
+
+public slots:
+    void changed() { m_known = false; }
+
+private:
+    void bind(QObject *list)
+    {
+        disconnect(m_changes);
+        m_list = list;
+        m_pathOf = QMetaMethod();
+        m_known = m_followed = false;
+        if (!list)
+            return;
+        const QMetaObject *meta = list->metaObject();
+        if (hasMethod(list, "path()"))
+            m_pathOf = meta->method(meta->indexOfMethod("path()"));
+        const QMetaProperty path = meta->property(meta->indexOfProperty("Path"));
+        if (path.hasNotifySignal()) {
+            m_changes = connect(list, path.notifySignal(), this,
+                                staticMetaObject.method(staticMetaObject.indexOfSlot("changed()")));
+            m_followed = bool(m_changes);
+        }
+    }
+
+    QString read() const
+    {
+        if (m_pathOf.isValid()) {
+            QString path;
+            m_pathOf.invoke(m_list, Qt::DirectConnection, Q_RETURN_ARG(QString, path));
+            return path;
+        }
+        return m_list->property("Path").toString();
+    }
+
+    QPointer<QObject> m_list;
+    QMetaMethod m_pathOf;
+    QMetaObject::Connection m_changes;
+    QString m_folder;
+    bool m_known = false;    // m_folder is the list's folder
+    bool m_followed = false; // the list tells its changes
+};
+
+} // namespace
+
 QString OptionsMonitor::mainFolder()
 {
-    // Asked at every status tick while a host server's icon shows: the folder list and its
-    // path() are found once (and again when the main window was made anew).
-    static QPointer<QObject> found;
-    static QMetaMethod pathOf;
-    QObject *main = Forms::existing(QStringLiteral("frmMain"));
-    const auto inside = [main](const QObject *o) {
-        for (; o; o = o->parent())
-            if (o == main)
-                return true;
-        return false;
-    };
-    if (!main || !found || !inside(found)) {
-        found = main ? main->findChild<QObject *>(QStringLiteral("Dir1")) : nullptr;
-        pathOf = QMetaMethod();
-        if (found && hasMethod(found, "path()"))
-            pathOf = found->metaObject()->method(found->metaObject()->indexOfMethod("path()"));
-    }
-    QObject *dir = found;
-    if (!dir)
-        return QString();
-    if (pathOf.isValid()) {
-        QString path;
-        pathOf.invoke(dir, Qt::DirectConnection, Q_RETURN_ARG(QString, path));
-        return path;
-    }
-    return dir->property("Path").toString();
+    static ServedFolder served;
+    return served.of(Forms::existing(QStringLiteral("frmMain")));
 }
 
 bool OptionsMonitor::refreshMainDrives()
@@ -251,8 +379,11 @@ void OptionsMonitor::bindCompressorFlags()
 
 void OptionsMonitor::tmrAuto_Timer()
 {
+    const qint64 start = m_probe ? threadCpuNs() : 0;
     bindCompressorFlags();
     m_status->tick(readChecks());
+    if (m_probe)
+        m_probe->add(threadCpuNs() - start, m_status->lastWalkNs(), m_status->watch().lastReads());
 }
 
 void OptionsMonitor::chkRunCiso_Click()
@@ -402,3 +533,5 @@ void OptionsMonitor::ButtonEx14_Click()
     pickCustom(QStringLiteral("ButtonEx14_Click"), QStringLiteral("Set Software Path "),
                QStringLiteral("Software (*.exe)| *.exe"), false);
 }
+
+#include "frmOptions_monitor.moc"

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <memory>
+
 class DriveAutoRefresh;
 class ProcessStatus;
 class QLabel;
@@ -82,6 +84,9 @@ private:
     void connectReactions();
     void bindCompressorFlags();
     void pickCustom(const QString &procedure, const QString &title, const QString &filter, bool icon);
+
+    class TickProbe;
+    std::unique_ptr<TickProbe> m_probe; // QUORVANE_TICK_PROBE=1 only
 
     frmOptions *m_form;
     ProcessStatus *m_status;
