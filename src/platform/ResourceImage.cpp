@@ -134,12 +134,18 @@ PngHeader readPngHeader(png_structp png, png_infop info)
     return h;
 }
 
-bool readPngRows(png_structp png, png_bytepp rows)
+// The pixels, and the chunks after them as the reader reads them: a damaged end fails it, and
+// text there would be the image's.
+bool readPngRows(png_structp png, png_infop info, png_bytepp rows)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_read_image(png, rows);
-    return true;
+    png_read_end(png, info);
+    png_textp text = nullptr;
+    int texts = 0;
+    png_get_text(png, info, &text, &texts);
+    return texts == 0;
 }
 
 struct Entry
@@ -218,7 +224,7 @@ QImage decodePng(QByteArrayView bytes)
         std::vector<png_bytep> rows(h.height);
         for (png_uint_32 y = 0; y < h.height && !image.isNull(); ++y)
             rows[y] = image.scanLine(int(y));
-        if (image.isNull() || !readPngRows(png, rows.data()))
+        if (image.isNull() || !readPngRows(png, info, rows.data()))
             image = QImage();
     }
     png_destroy_read_struct(&png, &info, nullptr);

@@ -90,6 +90,24 @@ QByteArray pngOf(const QImage &image)
     return bytes;
 }
 
+// A PNG chunk: length, type, data, CRC-32 of type and data.
+QByteArray pngChunk(const char *type, const QByteArray &data)
+{
+    const QByteArray body = QByteArray(type, 4) + data;
+    quint32 crc = 0xFFFFFFFFu;
+    for (char ch : body) {
+        crc ^= quint8(ch);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xFFFFFFFFu;
+    const auto bigEndian = [](quint32 v) {
+        const char bytes[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        return QByteArray(bytes, 4);
+    };
+    return bigEndian(quint32(data.size())) + body + bigEndian(crc);
+}
+
 void expectAsTheReader(const QImage &fast, const QImage &read, const QString &what)
 {
     EXPECT_EQ(fast.format(), read.format()) << what.toStdString();
@@ -141,6 +159,15 @@ TEST(ResourceImage, PngsComeOutAsTheImageReaderReadsThem)
     EXPECT_TRUE(ResourceImage::decodePng(pngOf(rgba.convertToFormat(QImage::Format_Indexed8))).isNull());
     EXPECT_TRUE(ResourceImage::decodePng(pngOf(rgba.convertToFormat(QImage::Format_Grayscale8))).isNull());
     EXPECT_TRUE(ResourceImage::decodePng(pngOf(rgba.convertToFormat(QImage::Format_RGBA64))).isNull());
+    // After the pixels: a damaged end fails the reader too; text there is the image's.
+    QByteArray badEnd = withAlpha;
+    badEnd[badEnd.size() - 8] = char(0xB7);
+    EXPECT_TRUE(pngViaReader(badEnd).isNull());
+    EXPECT_TRUE(ResourceImage::decodePng(badEnd).isNull());
+    const QByteArray lateText = withAlpha.left(withAlpha.size() - 12) + pngChunk("tEXt", QByteArray("Title\0x", 7))
+        + withAlpha.right(12);
+    ASSERT_EQ(pngViaReader(lateText).text(QStringLiteral("Title")), QStringLiteral("x"));
+    EXPECT_TRUE(ResourceImage::decodePng(lateText).isNull());
     QImage described = rgba;
     described.setText(QStringLiteral("Title"), QStringLiteral("x"));
     EXPECT_TRUE(ResourceImage::decodePng(pngOf(described)).isNull());
