@@ -67,7 +67,7 @@ void ButtonEx::setCaption(const QString &v)
     updateAccessKey();
     DrawButton(m_state);
     // "Saving", "Finished" ...: a screen reader hears the new caption.
-    if (renamed) {
+    if (renamed && QAccessible::isActive()) {
         QAccessibleEvent event(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }
@@ -225,6 +225,8 @@ void ButtonEx::setToolTipText(const QString &v)
 {
     m_toolTipText = v;
     setToolTip(v);
+    if (!QAccessible::isActive())
+        return;
     QAccessibleEvent event(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&event);
 }
@@ -243,6 +245,10 @@ void ButtonEx::setValue(int v)
 
 void ButtonEx::announceState()
 {
+    // Only with assistive technology listening: the event makes the control's interface, which
+    // every button of every window built at start-up would keep for nothing.
+    if (!QAccessible::isActive())
+        return;
     QAccessible::State changed;
     changed.pressed = true;
     changed.checked = true;
