@@ -2,6 +2,8 @@
 
 #include "ArtPalette.h"
 
+#include <QFont>
+#include <QMenu>
 #include <QPainter>
 
 QPalette DarkPalette(QPalette p)
@@ -38,6 +40,17 @@ QString PopupMenuStyle()
                "QMenu::right-arrow { width: 8px; height: 8px; }")
         .arg(ArtPalette::panel().name(), ArtPalette::text().name(), ArtPalette::border().name(),
              ArtPalette::accent().name(), ArtPalette::textDisabled().name());
+}
+
+QMenu *PopupMenu(QWidget *owner, const QString &name, const QString &caption)
+{
+    auto *m = new QMenu(caption, owner);
+    m->setObjectName(name);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSizeF(9.0);
+    m->setFont(f);
+    m->setStyleSheet(PopupMenuStyle());
+    return m;
 }
 
 void PathLabel::paintEvent(QPaintEvent *)
