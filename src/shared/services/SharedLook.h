@@ -8,9 +8,9 @@ class QMenu;
 
 // Pieces of the one look that several windows share.
 
-// The palette of a skinned window's controls: the program's dark colours, light text, accent
-// selection, and the disabled text colour.
-QPalette DarkPalette(QPalette base);
+// The palette of a skinned window's controls: the program's palette (ProgramLook) with the
+// brighter selection of these windows, white text on the accent.
+QPalette DarkPalette();
 
 // The style sheet of every popup menu: the program's palette, menu pictures on the left.
 QString PopupMenuStyle();
