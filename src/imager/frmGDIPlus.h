@@ -132,6 +132,5 @@ private:
     PagePicture *m_pic[2] = {nullptr, nullptr};
     QList<ButtonEx *> m_btnFile;
     QList<ButtonEx *> m_btnTools;
-    bool m_dragWatching = false;
     QWidget *m_popupUnder = nullptr;
 };

@@ -14,25 +14,11 @@ for tool in Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher gdbus; do
 done
 
 if [ "${QUORVANE_A11Y_SESSION:-}" = "" ]; then
-  work="$(mktemp -d)"
-  xvfb_pid=""
-  cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-  }
-  trap cleanup EXIT
-  mkfifo "$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  if ! read -r -t 20 display <"$work/display"; then
-    echo "Xvfb did not start"
-    cat "$work/xvfb.log"
-    exit 1
-  fi
+  # A work folder and a private Xvfb display, both gone when this script ends.
+  source "$(dirname "$0")/../../bench/private_display.sh"
   mkdir -p "$work/runtime"
   chmod 700 "$work/runtime"
-  export DISPLAY=":$display" XDG_RUNTIME_DIR="$work/runtime" QUORVANE_A11Y_SESSION="$work"
+  export XDG_RUNTIME_DIR="$work/runtime" QUORVANE_A11Y_SESSION="$work"
   unset WAYLAND_DISPLAY
   timeout 120 dbus-run-session -- bash "$0" "$program" "$filter"
   exit $?
