@@ -275,20 +275,6 @@ void ButtonEx::setWhatsThisHelpID(int v)
     m_whatsThisHelpID = v;
 }
 
-namespace {
-
-// The size of a set's up picture, read from its header once per set: many buttons share a set.
-QSize skinPictureSize(const QString &relative)
-{
-    static QHash<QString, QSize> sizes;
-    auto it = sizes.constFind(relative);
-    if (it == sizes.constEnd())
-        it = sizes.insert(relative, ResourceImage::bitmapSize(relative));
-    return *it;
-}
-
-} // namespace
-
 void ButtonEx::loadSkinSet() const
 {
     if (m_pendingSkin.isEmpty())
@@ -306,7 +292,7 @@ void ButtonEx::applySkin(const QString &set)
 {
     m_pendingSkin = QStringLiteral("images/") + set;
     // Shown, or a set whose size cannot be told without decoding it: read at once.
-    m_pendingSize = isVisible() ? QSize() : skinPictureSize(m_pendingSkin + QStringLiteral("-up.bmp"));
+    m_pendingSize = isVisible() ? QSize() : ResourceImage::bitmapSize(m_pendingSkin + QStringLiteral("-up.bmp"));
     if (m_pendingSize.isValid())
         m_skinUpSet = true;
     else

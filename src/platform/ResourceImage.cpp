@@ -237,11 +237,22 @@ QImage decodePng(QByteArrayView bytes)
 
 QSize bitmapSize(const QString &relative)
 {
-    QFile file(AppPaths::resource(relative));
-    if (!file.open(QIODevice::ReadOnly))
-        return QSize();
-    const BitmapHeader h = bitmapHeader(file.read(54), file.size());
-    return h.valid ? QSize(h.width, h.height) : QSize();
+    // Read once per file: many buttons share a set of faces. (A file replaced since is read
+    // whole when its picture is drawn, and that picture's size holds then.)
+    static QHash<QString, QSize> sizes;
+    const QString path = AppPaths::resource(relative);
+    auto it = sizes.constFind(path);
+    if (it != sizes.constEnd())
+        return *it;
+    QSize size;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const BitmapHeader h = bitmapHeader(file.read(54), file.size());
+        if (h.valid)
+            size = QSize(h.width, h.height);
+    }
+    sizes.insert(path, size);
+    return size;
 }
 
 QImage load(const QString &relative)

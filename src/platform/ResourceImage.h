@@ -30,7 +30,7 @@ QImage decodeBitmap(QByteArrayView bytes);
 QImage decodePng(QByteArrayView bytes);
 
 // The size of such a bitmap of AppPaths::resource(relative), from its header, without decoding it;
-// an invalid size when the file is missing or decodeBitmap would not read it.
+// an invalid size when the file is missing or decodeBitmap would not read it. Read once a file.
 QSize bitmapSize(const QString &relative);
 
 // The picture as a pixmap, and as an icon (null when missing).

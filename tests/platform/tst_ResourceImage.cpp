@@ -48,6 +48,13 @@ TEST(ResourceImage, BitmapsComeOutAsTheImageReaderReadsThem)
         EXPECT_EQ(fast, viaReader(bytes)) << name.toStdString();
     }
 
+    // The size alone, from the header, for each of them; nothing for what is no such bitmap.
+    for (const QString &name : files)
+        EXPECT_EQ(ResourceImage::bitmapSize(QStringLiteral("images/") + name),
+                  ResourceImage::load(QStringLiteral("images/") + name).size()) << name.toStdString();
+    EXPECT_FALSE(ResourceImage::bitmapSize(QStringLiteral("images/no-such.bmp")).isValid());
+    EXPECT_FALSE(ResourceImage::bitmapSize(QStringLiteral("images/ISO-16.png")).isValid());
+
     // Odd widths (padded rows) and a top-down bitmap (negative height).
     QImage odd(7, 3, QImage::Format_RGB32);
     for (int y = 0; y < 3; ++y)
