@@ -4,15 +4,14 @@
 #include "ControlsAccessibility.h"
 #include "ButtonEx.h"
 #include "ProgramLook.h"
+#include "StartupReport.h"
 #include "frmMain.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QEvent>
 #include <QScreen>
 #include <QTimer>
 
-#include <cstdio>
 
 namespace Checker {
 
@@ -29,13 +28,7 @@ protected:
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
             const bool quit = m_quit;
-            QTimer::singleShot(0, [quit] {
-                std::fprintf(stderr, "checker-started %lld\n",
-                             static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
-                std::fflush(stderr);
-                if (quit)
-                    QCoreApplication::exit(0);
-            });
+            QTimer::singleShot(0, [quit] { reportStartup(quit, "checker-started", StartupUnit::Milliseconds); });
             deleteLater();
         }
         return false;

@@ -370,7 +370,10 @@ int frmMain::rowOfFile(const QString &fileName) const
 void frmMain::setInfoText(QLabel *label, const QString &text)
 {
     label->setText(text);
-    label->setAccessibleDescription(text);
+    // Every call tells a listening screen reader, even with the same words: a download's chunks
+    // would otherwise flood it.
+    if (label->accessibleDescription() != text)
+        label->setAccessibleDescription(text);
 }
 
 // The result page's texts take the room they need, one below the other; the list of files that

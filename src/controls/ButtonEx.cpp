@@ -16,6 +16,7 @@
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QShortcutEvent>
 
 #include <cmath>
@@ -66,7 +67,7 @@ void ButtonEx::setCaption(const QString &v)
     updateAccessKey();
     DrawButton(m_state);
     // "Saving", "Finished" ...: a screen reader hears the new caption.
-    if (renamed) {
+    if (renamed && QAccessible::isActive()) {
         QAccessibleEvent event(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }
@@ -224,6 +225,8 @@ void ButtonEx::setToolTipText(const QString &v)
 {
     m_toolTipText = v;
     setToolTip(v);
+    if (!QAccessible::isActive())
+        return;
     QAccessibleEvent event(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&event);
 }
@@ -242,6 +245,10 @@ void ButtonEx::setValue(int v)
 
 void ButtonEx::announceState()
 {
+    // Only with assistive technology listening: the event makes the control's interface, which
+    // every button of every window built at start-up would keep for nothing.
+    if (!QAccessible::isActive())
+        return;
     QAccessible::State changed;
     changed.pressed = true;
     changed.checked = true;
@@ -268,20 +275,6 @@ void ButtonEx::setWhatsThisHelpID(int v)
     m_whatsThisHelpID = v;
 }
 
-namespace {
-
-// The size of a set's up picture, read from its header once per set: many buttons share a set.
-QSize skinPictureSize(const QString &relative)
-{
-    static QHash<QString, QSize> sizes;
-    auto it = sizes.constFind(relative);
-    if (it == sizes.constEnd())
-        it = sizes.insert(relative, ResourceImage::bitmapSize(relative));
-    return *it;
-}
-
-} // namespace
-
 void ButtonEx::loadSkinSet() const
 {
     if (m_pendingSkin.isEmpty())
@@ -299,7 +292,7 @@ void ButtonEx::applySkin(const QString &set)
 {
     m_pendingSkin = QStringLiteral("images/") + set;
     // Shown, or a set whose size cannot be told without decoding it: read at once.
-    m_pendingSize = isVisible() ? QSize() : skinPictureSize(m_pendingSkin + QStringLiteral("-up.bmp"));
+    m_pendingSize = isVisible() ? QSize() : ResourceImage::bitmapSize(m_pendingSkin + QStringLiteral("-up.bmp"));
     if (m_pendingSize.isValid())
         m_skinUpSet = true;
     else
@@ -529,8 +522,14 @@ void ButtonEx::mouseReleaseEvent(QMouseEvent *e)
     if (!self)
         return;
     // A left click: pressed and released on the control.
-    if (btn == 1 && rect().contains(e->position().toPoint()) && isEnabled())
+    if (btn == 1 && rect().contains(e->position().toPoint()) && isEnabled()) {
+        m_clickFromMouse = true;
+        const auto reset = qScopeGuard([self] {
+            if (self)
+                self->m_clickFromMouse = false;
+        });
         RaiseEventEx(QStringLiteral("Click"));
+    }
 }
 
 void ButtonEx::mouseMoveEvent(QMouseEvent *e)

@@ -169,6 +169,11 @@ public:
     // Nothing happens while the button is disabled.
     void click();
 
+    // True while `Click` is raised for a mouse button released over the control; false for the
+    // keyboard, the access key and the accessibility Press action. A handler that opens a menu
+    // opens it at the pointer for the mouse and under the button otherwise.
+    bool clickFromMouse() const { return m_clickFromMouse; }
+
     // The state last drawn (DrawState; 3 for a disabled skinned control).
     int State() const { return m_state; }
     bool HasFocus() const { return m_hasFocus; }
@@ -268,6 +273,7 @@ private:
 
     // Hover and drawing state.
     QString m_lastEnterExit;
+    bool m_clickFromMouse = false;
     int m_state = 0;
     bool m_hasFocus = false;
     // The pointer is being followed (it moved onto the control and has not left it yet).

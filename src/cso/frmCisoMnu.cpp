@@ -5,7 +5,6 @@
 #include "ButtonEx.h"
 #include "CsoSettings.h"
 #include "CsoListing.h"
-#include "CsoUi.h"
 #include "FileHelpers.h"
 #include "Forms.h"
 #include "Prompts.h"
@@ -57,15 +56,6 @@ QAction *action(QObject *owner, QMenu *menu, const QString &name, const QString 
     return a;
 }
 
-QMenu *popupMenu(QWidget *owner, const QString &name, const QString &caption)
-{
-    auto *m = new QMenu(caption, owner);
-    m->setObjectName(name);
-    m->setFont(CsoUi::uiFont(9.0));
-    m->setStyleSheet(PopupMenuStyle());
-    return m;
-}
-
 
 } // namespace
 
@@ -74,7 +64,7 @@ frmCisoMnu::frmCisoMnu()
     setObjectName(QStringLiteral("frmCisoMnu"));
     setAttribute(Qt::WA_DontShowOnScreen);
 
-    menu = popupMenu(this, QStringLiteral("menu"), QStringLiteral("menu"));
+    menu = PopupMenu(this, QStringLiteral("menu"), QStringLiteral("menu"));
     // The tool entries carry the check mark of the window's tool instead of a picture.
     m_ciso[0] = action(this, menu, QStringLiteral("mnuCiso(0)"), QStringLiteral("Ciso"));
     m_ciso[2] = action(this, menu, QStringLiteral("mnuCiso(2)"), QStringLiteral("Ciso Plus"));
@@ -82,13 +72,13 @@ frmCisoMnu::frmCisoMnu()
     mnuAbout = action(this, menu, QStringLiteral("mnuAbout"), QStringLiteral("&About"), "menus/cso-about.png");
     mnuExit = action(this, menu, QStringLiteral("mnuExit"), QStringLiteral("&Exit"), "menus/cso-exit.png");
 
-    mnuMenu_1 = popupMenu(this, QStringLiteral("mnuMenu_1"), QStringLiteral("menu"));
+    mnuMenu_1 = PopupMenu(this, QStringLiteral("mnuMenu_1"), QStringLiteral("menu"));
     mnuSA_Ciso = action(this, mnuMenu_1, QStringLiteral("mnuSA_Ciso"), QStringLiteral("Select All"), "menus/cso-selectall.png");
     mnuSN_Ciso = action(this, mnuMenu_1, QStringLiteral("mnuSN_Ciso"), QStringLiteral("Selete None"), "menus/cso-selectnone.png");
     action(this, mnuMenu_1, QStringLiteral("space1"), QStringLiteral("-"));
     mnuDA_Ciso = action(this, mnuMenu_1, QStringLiteral("mnuDA_Ciso"), QStringLiteral("Delete All"), "menus/cso-deleteall.png");
 
-    mnuCSO_Favs = popupMenu(this, QStringLiteral("mnuCSO_Favs"), QStringLiteral("Favorites"));
+    mnuCSO_Favs = PopupMenu(this, QStringLiteral("mnuCSO_Favs"), QStringLiteral("Favorites"));
     mnuCSO_AddFav = action(this, mnuCSO_Favs, QStringLiteral("mnuCSO_AddFav"), QStringLiteral("Add Favorites"), "menus/cso-addfav.png");
     mnuCSO_EditFav = action(this, mnuCSO_Favs, QStringLiteral("mnuCSO_EditFav"), QStringLiteral("Edit Favorites"), "menus/cso-editfav.png");
     m_favorites << action(this, mnuCSO_Favs, QStringLiteral("mnuCSO_Favorites(0)"), QStringLiteral("-"));

@@ -20,8 +20,8 @@ namespace ExplorerNames {
 
 QString refusal(const QString &name)
 {
-    if (name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/'))
-        || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)))
+    // An empty answer is a cancel; the callers have returned before asking.
+    if (!name.isEmpty() && !isSingleName(name))
         return QStringLiteral("\"%1\" is not a valid name.\r\nA name may not be \".\" or \"..\" nor hold \"/\" or \"\\\".")
             .arg(QString(name).remove(QChar(0)));
     return QString();

@@ -330,7 +330,7 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
     bool cancelled = false;
     int err = 0;
     const int fd = folder.fd;
-    if (fd >= 0 && runAside([fd] { return ::syncfs(fd); }, progress, base, std::max(total, base), &cancelled, &err) != 0)
+    if (runAside([fd] { return flushToDisk(fd); }, progress, base, std::max(total, base), &cancelled, &err) != 0)
         return undo(writeFailure(dest, err));
     if (cancelled)
         return undo(Result{Outcome::Cancelled, dest, QString()});
@@ -343,6 +343,16 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
         }
     }
     return Result{};
+}
+
+int flushToDisk(int folderFd, Flush *way)
+{
+    if (way)
+        *way = folderFd >= 0 ? Flush::FolderFileSystem : Flush::Everything;
+    if (folderFd >= 0)
+        return ::syncfs(folderFd);
+    ::sync();
+    return 0;
 }
 
 namespace {

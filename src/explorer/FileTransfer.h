@@ -61,4 +61,11 @@ bool removeItem(const QString &path, QString *error = nullptr);
 // (the root of the pane it is shown in).
 bool isProtected(const QString &path, const QString &paneRoot);
 
+// How a folder copy puts its files on the disk before it names them: through the file system of
+// the destination folder, or, when that folder cannot be opened (`folderFd` < 0: no read right,
+// no descriptor left), every file system. 0 when done, -1 with errno set when the flush failed;
+// `way` gets which was used.
+enum class Flush { FolderFileSystem, Everything };
+int flushToDisk(int folderFd, Flush *way = nullptr);
+
 } // namespace FileTransfer

@@ -465,12 +465,12 @@ void frmGameApp::popupTopMenu(ButtonEx *button, QMenu *menu)
 {
     if (!menu)
         return;
-    // At the pointer when the mouse pressed the button; under the button for its access key.
+    // At the pointer for a mouse click; under the button, first item active, for Space, Return,
+    // the access key and the accessibility Press action.
     if (menu->isVisible())
         return;
-    const QPoint cursor = QCursor::pos();
-    if (button->rect().contains(button->mapFromGlobal(cursor))) {
-        menu->popup(cursor);
+    if (button->clickFromMouse()) {
+        menu->popup(QCursor::pos());
         return;
     }
     ControlsAccessibility::popupFromKeyboard(menu, button->mapToGlobal(QPoint(0, button->height())));

@@ -19,17 +19,6 @@
 
 namespace {
 
-QMenu *popupMenu(QWidget *owner, const QString &name, const QString &caption)
-{
-    auto *m = new QMenu(caption, owner);
-    m->setObjectName(name);
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPointSizeF(9.0);
-    m->setFont(f);
-    m->setStyleSheet(PopupMenuStyle());
-    return m;
-}
-
 QAction *item(QObject *owner, QMenu *menu, const QString &name, const QString &caption)
 {
     auto *a = new QAction(caption, owner);
@@ -77,7 +66,7 @@ frmGDIMenu *frmGDIMenu::existing()
 void frmGDIMenu::buildMenus()
 {
     const auto menu = [this](const char *name, const char *caption) {
-        QMenu *m = popupMenu(this, QLatin1String(name), QLatin1String(caption));
+        QMenu *m = PopupMenu(this, QLatin1String(name), QLatin1String(caption));
         m_menus.append(m);
         return m;
     };

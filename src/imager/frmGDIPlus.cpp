@@ -23,7 +23,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QSignalBlocker>
@@ -32,7 +31,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QTimer>
 
 namespace {
 
@@ -71,6 +69,9 @@ frmGDIPlus::frmGDIPlus()
     setWindowTitle(QStringLiteral("PNG Imager"));
     setAccessibleName(QStringLiteral("PNG Imager"));
     buildControls();
+    // Dragged or moved off the screen (by the program's drag or the window manager's), it comes
+    // back once it rests.
+    ShellWindows::keepOnScreenAfterMoves(this, 250);
 
     connect(RichTextBox1, &RichTextBox::Change, this, &frmGDIPlus::RichTextBox1_Change);
     connect(RichTextBox1, &RichTextBox::KeyDown, this, &frmGDIPlus::RichTextBox1_KeyDown);
@@ -88,11 +89,7 @@ frmGDIPlus::frmGDIPlus()
     RichTextBox1->installEventFilter(this);
 }
 
-frmGDIPlus::~frmGDIPlus()
-{
-    if (m_dragWatching)
-        QCoreApplication::instance()->removeEventFilter(this);
-}
+frmGDIPlus::~frmGDIPlus() = default;
 
 frmGDIPlus *frmGDIPlus::get()
 {
@@ -122,18 +119,6 @@ void frmGDIPlus::popup(const char *menuName)
         return;
     }
     ControlsAccessibility::popupFromKeyboard(menu, m_popupUnder->mapToGlobal(QPoint(0, m_popupUnder->height())));
-}
-
-void frmGDIPlus::noteMouseRelease()
-{
-    m_mouseRelease = true;
-    // A release that no Click follows (right button, or off the button) is forgotten.
-    QTimer::singleShot(0, this, [this] { m_mouseRelease = false; });
-}
-
-bool frmGDIPlus::takeMouseRelease()
-{
-    return std::exchange(m_mouseRelease, false);
 }
 
 // --- Load, Resize, dragging ---
@@ -214,24 +199,14 @@ void frmGDIPlus::mousePressEvent(QMouseEvent *event)
     event->accept();
     if (event->button() == Qt::LeftButton) {
         FormDrag(this, event->globalPosition().toPoint());
-        if (FormDragActive() && !m_dragWatching) {
-            // The program follows the mouse itself: correct once the button comes up.
-            m_dragWatching = true;
-            QCoreApplication::instance()->installEventFilter(this);
-            return;
-        }
+        if (FormDragActive())
+            return; // the program follows the mouse: corrected once the window rests
     }
     ShellWindows::keepOnScreen(this);
 }
 
 bool frmGDIPlus::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_dragWatching && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        m_dragWatching = false;
-        QCoreApplication::instance()->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] { ShellWindows::keepOnScreen(this); });
-    }
     if (watched == RichTextBox1 && event->type() == QEvent::KeyPress) {
         // The menu key and Shift+F10 open the Edit menu at the caret, as a right click does.
         const auto *key = static_cast<QKeyEvent *>(event);

@@ -121,10 +121,6 @@ private:
         ~PopupUnder() { m_w->m_popupUnder = nullptr; }
         frmGDIPlus *m_w;
     };
-    // A mouse release raises MouseUp and then, for a left click, Click: the Click that follows
-    // a release is not acted on twice.
-    void noteMouseRelease();
-    bool takeMouseRelease();
 
     void buildControls();
     void buildTopBar();
@@ -136,7 +132,5 @@ private:
     PagePicture *m_pic[2] = {nullptr, nullptr};
     QList<ButtonEx *> m_btnFile;
     QList<ButtonEx *> m_btnTools;
-    bool m_dragWatching = false;
     QWidget *m_popupUnder = nullptr;
-    bool m_mouseRelease = false;
 };

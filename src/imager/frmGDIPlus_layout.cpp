@@ -226,16 +226,13 @@ void frmGDIPlus::buildTopBar()
         connect(b, &ButtonEx::MouseDown, this, [this, index](short button, short shift, float x, float y) {
             btnFile_MouseDown(index, button, shift, x, y);
         });
-        // The release is noted after its handler: a box or menu it opens runs an event loop that
-        // would forget the note before the Click that follows.
         connect(b, &ButtonEx::MouseUp, this, [this, index](short button, short shift, float x, float y) {
             btnFile_MouseUp(index, button, shift, x, y);
-            noteMouseRelease();
         });
         // Space, Return, the access key and the accessibility Press action act as a left click
         // does; a menu opens under the button. (A mouse click acted on its release already.)
         connect(b, &ButtonEx::Click, this, [this, index, b] {
-            if (takeMouseRelease())
+            if (b->clickFromMouse())
                 return;
             const PopupUnder under(this, b);
             btnFile_MouseUp(index, 1, 0, 0, 0);
@@ -270,7 +267,7 @@ void frmGDIPlus::buildLeftColumn()
                                 QLatin1String(s.tip), s.icon);
         m_btnTools.append(b);
         connect(b, &ButtonEx::Click, this, [this, i, b] {
-            const bool mouse = takeMouseRelease();
+            const bool mouse = b->clickFromMouse();
             btnTools_Click(i);
             // The picture menus open on a release: from the keyboard, under the button.
             if (!mouse && i >= 1 && i <= 3) {
@@ -280,7 +277,6 @@ void frmGDIPlus::buildLeftColumn()
         });
         connect(b, &ButtonEx::MouseUp, this, [this, i](short button, short shift, float x, float y) {
             btnTools_MouseUp(i, button, shift, x, y);
-            noteMouseRelease();
         });
     }
     m_btnTools[1]->setAccessibleName(QStringLiteral("Small overlay picture"));

@@ -7,6 +7,13 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
+#include <QSysInfo>
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <vector>
 
 namespace ResourceImage {
 
@@ -70,6 +77,77 @@ QImage decodeBitmap(QByteArrayView bytes)
 
 namespace {
 
+// libpng reads from memory and reports errors by a long jump back to the setjmp of the function
+// in which the error arises: these two hold no C++ objects that need destroying.
+struct PngSource
+{
+    const uchar *data;
+    size_t size;
+    size_t at;
+};
+
+void readFromMemory(png_structp png, png_bytep out, size_t length)
+{
+    auto *src = static_cast<PngSource *>(png_get_io_ptr(png));
+    if (length > src->size - src->at)
+        png_error(png, "truncated");
+    std::memcpy(out, src->data + src->at, length);
+    src->at += length;
+}
+
+void quietWarning(png_structp, png_const_charp) {}
+
+struct PngHeader
+{
+    png_uint_32 width = 0, height = 0;
+    int colourType = 0;
+    png_uint_32 xDpm = 0, yDpm = 0;
+    bool ok = false;
+};
+
+PngHeader readPngHeader(png_structp png, png_infop info)
+{
+    PngHeader h;
+    if (setjmp(png_jmpbuf(png)))
+        return PngHeader();
+    png_read_info(png, info);
+    int depth = 0, interlace = 0;
+    png_get_IHDR(png, info, &h.width, &h.height, &depth, &h.colourType, &interlace, nullptr, nullptr);
+    png_textp text = nullptr;
+    int texts = 0;
+    png_get_text(png, info, &text, &texts);
+    const png_uint_32 unwanted = PNG_INFO_gAMA | PNG_INFO_cHRM | PNG_INFO_iCCP | PNG_INFO_sRGB | PNG_INFO_tRNS
+        | PNG_INFO_sBIT;
+    if (depth != 8 || interlace != PNG_INTERLACE_NONE || texts != 0 || png_get_valid(png, info, unwanted)
+        || (h.colourType != PNG_COLOR_TYPE_RGB && h.colourType != PNG_COLOR_TYPE_RGB_ALPHA)
+        || h.width == 0 || h.height == 0 || h.width > 32768 || h.height > 32768)
+        return h;
+    int unit = 0;
+    if (png_get_pHYs(png, info, &h.xDpm, &h.yDpm, &unit) && unit != PNG_RESOLUTION_METER)
+        h.xDpm = h.yDpm = 0;
+    // Four bytes a pixel, blue first: QImage's 32-bit formats on a little-endian machine.
+    png_set_bgr(png);
+    if (h.colourType == PNG_COLOR_TYPE_RGB)
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    h.ok = png_get_rowbytes(png, info) == size_t(h.width) * 4;
+    return h;
+}
+
+// The pixels, and the chunks after them as the reader reads them: a damaged end fails it, and
+// text there would be the image's.
+bool readPngRows(png_structp png, png_infop info, png_bytepp rows)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_read_image(png, rows);
+    png_read_end(png, info);
+    png_textp text = nullptr;
+    int texts = 0;
+    png_get_text(png, info, &text, &texts);
+    return texts == 0;
+}
+
 struct Entry
 {
     QDateTime modified;
@@ -91,6 +169,14 @@ QImage fastBitmap(const QString &path)
     return decodeBitmap(file.readAll());
 }
 
+QImage fastPng(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QImage();
+    return decodePng(file.readAll());
+}
+
 } // namespace
 
 QImage loadFile(const QString &path)
@@ -103,7 +189,7 @@ QImage loadFile(const QString &path)
     if (e.size == info.size() && e.modified == modified)
         return e.image;
     const QByteArray suffix = info.suffix().toLower().toLatin1();
-    e.image = suffix == "bmp" ? fastBitmap(path) : QImage();
+    e.image = suffix == "bmp" ? fastBitmap(path) : suffix == "png" ? fastPng(path) : QImage();
     if (e.image.isNull()) {
         QImageReader reader(path, suffix);
         // Our own art is named for what it holds: the built-in reader of that format, no guessing.
@@ -115,13 +201,58 @@ QImage loadFile(const QString &path)
     return e.image;
 }
 
+QImage decodePng(QByteArrayView bytes)
+{
+    if (QSysInfo::ByteOrder != QSysInfo::LittleEndian || bytes.size() < 8
+        || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.constData()), 0, 8) != 0)
+        return QImage();
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, quietWarning);
+    if (!png)
+        return QImage();
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return QImage();
+    }
+    PngSource source{reinterpret_cast<const uchar *>(bytes.constData()), size_t(bytes.size()), 0};
+    png_set_read_fn(png, &source, readFromMemory);
+    QImage image;
+    const PngHeader h = readPngHeader(png, info);
+    if (h.ok) {
+        image = QImage(int(h.width), int(h.height),
+                       h.colourType == PNG_COLOR_TYPE_RGB ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+        std::vector<png_bytep> rows(h.height);
+        for (png_uint_32 y = 0; y < h.height && !image.isNull(); ++y)
+            rows[y] = image.scanLine(int(y));
+        if (image.isNull() || !readPngRows(png, info, rows.data()))
+            image = QImage();
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!image.isNull() && h.xDpm > 0 && h.yDpm > 0) {
+        image.setDotsPerMeterX(int(h.xDpm));
+        image.setDotsPerMeterY(int(h.yDpm));
+    }
+    return image;
+}
+
 QSize bitmapSize(const QString &relative)
 {
-    QFile file(AppPaths::resource(relative));
-    if (!file.open(QIODevice::ReadOnly))
-        return QSize();
-    const BitmapHeader h = bitmapHeader(file.read(54), file.size());
-    return h.valid ? QSize(h.width, h.height) : QSize();
+    // Read once per file: many buttons share a set of faces. (A file replaced since is read
+    // whole when its picture is drawn, and that picture's size holds then.)
+    static QHash<QString, QSize> sizes;
+    const QString path = AppPaths::resource(relative);
+    auto it = sizes.constFind(path);
+    if (it != sizes.constEnd())
+        return *it;
+    QSize size;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const BitmapHeader h = bitmapHeader(file.read(54), file.size());
+        if (h.valid)
+            size = QSize(h.width, h.height);
+    }
+    sizes.insert(path, size);
+    return size;
 }
 
 QImage load(const QString &relative)

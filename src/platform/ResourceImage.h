@@ -23,8 +23,14 @@ QImage loadFile(const QString &path);
 // reader would; a null image for anything else (the reader's business).
 QImage decodeBitmap(QByteArrayView bytes);
 
+// A PNG of 8-bit RGB or RGBA, not interlaced, with no colour, transparency or text chunks (what our
+// art is) decoded from its bytes, as the image reader would (the same format, pixels and
+// resolution); a null image for anything else (the reader's business). The image reader would
+// list the image plugins first, even for a PNG.
+QImage decodePng(QByteArrayView bytes);
+
 // The size of such a bitmap of AppPaths::resource(relative), from its header, without decoding it;
-// an invalid size when the file is missing or decodeBitmap would not read it.
+// an invalid size when the file is missing or decodeBitmap would not read it. Read once a file.
 QSize bitmapSize(const QString &relative);
 
 // The picture as a pixmap, and as an icon (null when missing).

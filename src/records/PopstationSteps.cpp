@@ -1,6 +1,7 @@
 #include "PopstationSteps.h"
 
 #include "AppError.h"
+#include "FileHelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,15 +105,9 @@ std::optional<Launch> launch(const QString &tool, const QStringList &arguments, 
     return Launch{runner, QStringList{tool} + arguments};
 }
 
-bool isFolderName(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
-}
-
 void createFolder(const QString &work, const QString &name)
 {
-    if (!isFolderName(name))
+    if (!isSingleName(name))
         fail(AppError::InvalidCall, name);
     if (!QFileInfo(work).isDir() || !QDir(work).mkdir(name))
         fail(AppError::PathNotFound, join(work, name));
@@ -168,7 +163,7 @@ void deleteFile(const QString &path)
 
 void deleteGameFolder(const QString &work, const QString &name)
 {
-    if (work.isEmpty() || !isFolderName(name))
+    if (work.isEmpty() || !isSingleName(name))
         fail(AppError::InvalidCall, join(work, name));
     const QString path = join(work, name);
     const QFileInfo info(path);

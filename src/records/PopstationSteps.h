@@ -44,9 +44,6 @@ std::optional<Launch> launch(const QString &tool, const QStringList &arguments, 
 // Whether the file is a Windows program (an "MZ" executable).
 bool isWindowsProgram(const QString &path);
 
-// A game folder name is one path component: not empty, no "/" or "\", not "." or "..".
-bool isFolderName(const QString &name);
-
 // --- file steps; `work` is the POPstation work folder ---
 
 // The folder `name` in `work` (a single level: `work` must exist). 76 when it cannot be made.

@@ -1,6 +1,5 @@
 #include "frmPOPstationMnu.h"
 
-#include "CsoUi.h"
 #include "FileListBox.h"
 #include "Forms.h"
 #include "ReportError.h"
@@ -14,15 +13,6 @@
 namespace {
 
 const QString kModule = QStringLiteral("POPStation Mnu");
-
-QMenu *popupMenu(QWidget *owner, const char *name, const QString &caption)
-{
-    auto *m = new QMenu(caption, owner);
-    m->setObjectName(QLatin1String(name));
-    m->setFont(CsoUi::uiFont(9.0));
-    m->setStyleSheet(PopupMenuStyle());
-    return m;
-}
 
 QAction *item(QMenu *menu, const char *name, const QString &caption)
 {
@@ -38,13 +28,13 @@ frmPOPstationMnu::frmPOPstationMnu()
     setObjectName(QStringLiteral("frmPOPstationMnu"));
     setAttribute(Qt::WA_DontShowOnScreen);
 
-    mnuMenu = popupMenu(this, "mnuMenu", QStringLiteral("Menu"));
+    mnuMenu = PopupMenu(this, QStringLiteral("mnuMenu"), QStringLiteral("Menu"));
     mnuPostation = item(mnuMenu, "mnuPostation", QStringLiteral("Popstation"));
     mnuDocmaker = item(mnuMenu, "mnuDocmaker", QStringLiteral("DocMaker"));
     mnuMenu->addSeparator()->setObjectName(QStringLiteral("space1"));
     mnuExit = item(mnuMenu, "mnuExit", QStringLiteral("Exit"));
 
-    mnuFile = popupMenu(this, "mnuFile", QStringLiteral("File"));
+    mnuFile = PopupMenu(this, QStringLiteral("mnuFile"), QStringLiteral("File"));
     mnuRefresh = item(mnuFile, "mnuRefresh", QStringLiteral("Refresh"));
 
     connect(mnuPostation, &QAction::triggered, this, &frmPOPstationMnu::mnuPostation_Click);

@@ -180,7 +180,7 @@ void frmPOPstation::pickPageFolder()
 QString frmPOPstation::gameFolderName() const
 {
     const QString name = Text1->text();
-    if (PopstationSteps::isFolderName(name))
+    if (isSingleName(name))
         return name;
     Prompts::MsgBox(QStringLiteral("The game folder name must be a single folder name: not empty, without \"/\" "
                                    "or \"\\\", and not \".\" or \"..\"."),

@@ -64,7 +64,7 @@ frmRecords::frmRecords()
 {
     setObjectName(QStringLiteral("frmRecords"));
     setWindowTitle(QStringLiteral("Quorvane: Game Records"));
-    setPalette(DarkPalette(palette()));
+    setPalette(DarkPalette());
     setFont(CsoUi::uiFont());
 
     m_icons.insert(QStringLiteral("closed"), ResourceImage::icon(QStringLiteral("images/cso-list-folder.png")));

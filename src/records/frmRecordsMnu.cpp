@@ -1,8 +1,8 @@
 // The records window's menus and its list and file commands.
 #include "frmRecordsMnu.h"
 
-#include "CsoUi.h"
 #include "FileListBox.h"
+#include "FileHelpers.h"
 #include "Forms.h"
 #include "Prompts.h"
 #include "ReportError.h"
@@ -24,15 +24,6 @@
 namespace {
 
 const QString kModule = QStringLiteral("Records Mnu");
-
-QMenu *popupMenu(QWidget *owner, const char *name, const char *caption)
-{
-    auto *m = new QMenu(QLatin1String(caption), owner);
-    m->setObjectName(QLatin1String(name));
-    m->setFont(CsoUi::uiFont(9.0));
-    m->setStyleSheet(PopupMenuStyle());
-    return m;
-}
 
 QAction *item(QObject *owner, QMenu *menu, const char *name, const char *caption)
 {
@@ -72,30 +63,30 @@ frmRecordsMnu::frmRecordsMnu()
     setObjectName(QStringLiteral("frmRecordsMnu"));
     setAttribute(Qt::WA_DontShowOnScreen);
 
-    mnuMenu = popupMenu(this, "mnuMenu", "Menu");
+    mnuMenu = PopupMenu(this, QStringLiteral("mnuMenu"), QStringLiteral("Menu"));
     mnuAddList = item(this, mnuMenu, "mnuAddList", "Add List");
     mnuClearList = item(this, mnuMenu, "mnuClearList", "Clear List");
     mnuGrabList = item(this, mnuMenu, "mnuGrabList", "Grab List");
     mnuSaveList = item(this, mnuMenu, "mnuSaveList", "Save List");
     separator(this, mnuMenu, "space0");
-    mnuBrackmoor = popupMenu(this, "mnuBrackmoor", "Brackmoor");
+    mnuBrackmoor = PopupMenu(this, QStringLiteral("mnuBrackmoor"), QStringLiteral("Brackmoor"));
     mnuBrackmoor->menuAction()->setObjectName(QStringLiteral("mnuBrackmoor"));
     mnuMenu->addMenu(mnuBrackmoor);
     mnuWeb = item(this, mnuBrackmoor, "mnuWeb", "Game Info");
     separator(this, mnuMenu, "space1");
     mnuExit = item(this, mnuMenu, "mnuExit", "Exit");
 
-    mnuHelp = popupMenu(this, "mnuHelp", "Help");
+    mnuHelp = PopupMenu(this, QStringLiteral("mnuHelp"), QStringLiteral("Help"));
     mnuAbout = item(this, mnuHelp, "mnuAbout", "About");
     mnuHelp2 = item(this, mnuHelp, "mnuHelp2", "Help");
 
-    mnuFileList = popupMenu(this, "mnuFileList", "File List");
+    mnuFileList = PopupMenu(this, QStringLiteral("mnuFileList"), QStringLiteral("File List"));
     mnuRefreshList = item(this, mnuFileList, "mnuRefreshList", "Refresh List");
     mnuRenameFile = item(this, mnuFileList, "mnuRenameFile", "ReName File");
     separator(this, mnuFileList, "space2");
     mnuDeleteFile = item(this, mnuFileList, "mnuDeleteFile", "Delete File");
 
-    mnuLstMenu = popupMenu(this, "mnuLstMenu", "List");
+    mnuLstMenu = PopupMenu(this, QStringLiteral("mnuLstMenu"), QStringLiteral("List"));
     mnuAddGame = item(this, mnuLstMenu, "mnuAddGame", "Add Game");
     mnuClipBoard = item(this, mnuLstMenu, "mnuClipBoard", "ClipBoard Title");
     mnuGNotes = item(this, mnuLstMenu, "mnuGNotes", "Game Notes");
@@ -272,8 +263,7 @@ void frmRecordsMnu::mnuRenameFile_Click()
         if (answer.isEmpty() || answer == oldName)
             return;
         // The answer is a file name in the record folder, nothing else.
-        if (answer.contains(QLatin1Char('/')) || answer.contains(QLatin1Char('\\')) || answer.contains(QChar(0))
-            || answer == QLatin1String(".") || answer == QLatin1String("..")) {
+        if (!isSingleName(answer)) {
             Prompts::MsgBox(QStringLiteral("\"%1\" cannot be the name of a list.\r\n\r\n"
                                            "A name cannot contain \"/\" or \"\\\", and cannot be \".\" or \"..\".")
                                 .arg(answer),

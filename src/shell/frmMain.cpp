@@ -76,7 +76,7 @@ frmMain::frmMain()
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("PSP Quorvane"));
-    setPalette(DarkPalette(palette()));
+    setPalette(DarkPalette());
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPointSizeF(8);
     setFont(f);

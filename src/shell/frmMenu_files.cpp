@@ -16,13 +16,6 @@ namespace {
 
 const QString kModule = QStringLiteral("Main Mnu");
 
-// A new name is a name: one path component, never a way to another folder.
-bool isPlainName(const QString &name)
-{
-    return name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QLatin1Char('/'))
-        && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
-}
-
 } // namespace
 
 void frmMenu::flstProperties_Click()
@@ -63,7 +56,8 @@ void frmMenu::mnuRename_Click()
                                                  QStringLiteral("Game Title"), name);
         if (answer.isEmpty())
             return;
-        if (!isPlainName(answer)) {
+        // A new name is a name: one path component, never a way to another folder.
+        if (!isSingleName(answer)) {
             Prompts::MsgBox(QStringLiteral("\"") + answer
                                 + QStringLiteral("\" is not a file name.\r\nA new name may not contain / or \\ "
                                                  "and may not be . or .., so the file stays in its folder."),

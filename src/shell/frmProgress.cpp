@@ -10,6 +10,7 @@
 #include "WinColor.h"
 #include "ucFirefoxWait.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
@@ -29,6 +30,36 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, const QRec
     l->setPalette(p);
     return l;
 }
+
+// The copy details' style sheets, set when Frame1 first shows: the splash at every start never
+// shows them, and a style sheet costs its parser and style the moment it is set.
+class StyleWhenShown : public QObject
+{
+public:
+    StyleWhenShown(QGroupBox *frame, QProgressBar *bar) : QObject(frame), m_frame(frame), m_bar(bar)
+    {
+        frame->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_frame && event->type() == QEvent::Show) {
+            m_frame->removeEventFilter(this);
+            m_frame->setStyleSheet(QStringLiteral("QGroupBox { border: none; margin: 0; padding: 0; }"));
+            m_bar->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: 1px solid %2; border-radius: 2px; }"
+                                                "QProgressBar::chunk { background: %3; }")
+                                     .arg(ArtPalette::panel().name(), ArtPalette::border().name(),
+                                          ArtPalette::accent().name()));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QGroupBox *m_frame;
+    QProgressBar *m_bar;
+};
 
 } // namespace
 
@@ -54,7 +85,6 @@ frmProgress::frmProgress()
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFlat(true);
-    Frame1->setStyleSheet(QStringLiteral("QGroupBox { border: none; margin: 0; padding: 0; }"));
     Frame1->setGeometry(Twips::rect(840, 180, 2085, 1175));
     Frame1->hide();
 
@@ -82,11 +112,7 @@ frmProgress::frmProgress()
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setGeometry(Twips::rect(0, 1050, 2100, 120));
     ProgressBar1->setTextVisible(false);
-    ProgressBar1->setStyleSheet(QStringLiteral(
-        "QProgressBar { background: %1; border: 1px solid %2; border-radius: 2px; }"
-        "QProgressBar::chunk { background: %3; }")
-                                    .arg(ArtPalette::panel().name(), ArtPalette::border().name(),
-                                         ArtPalette::accent().name()));
+    new StyleWhenShown(Frame1, ProgressBar1);
 
     lblSizeFrom = label(this, "lblSizeFrom", QString(), QRect(120, 1680, 75, 225), white);
     lblSizeFrom->hide();

@@ -5,10 +5,24 @@
 #include "XP_ProgressBar.h"
 #include "ucFirefoxWait.h"
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QFrame>
+#include <QScopeGuard>
 
 using namespace Checker;
+
+namespace {
+
+// The objects whose accessible description changed, as a screen reader is told.
+QList<QObject *> g_described;
+void noteDescription(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::DescriptionChanged)
+        g_described << event->object();
+}
+
+} // namespace
 
 TEST_F(CheckerTest, LoadShowsTheCheckPageAndEightRowsWithTheirIcons)
 {
@@ -436,4 +450,31 @@ TEST_F(CheckerTest, KeyboardAndAssistiveTechnologyReachEveryControl)
     QKeyEvent spaceUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
     QApplication::sendEvent(w.lvData, &spaceUp);
     EXPECT_NE(w.isTicked(0), before);
+}
+
+TEST_F(CheckerTest, TheDownloadLineIsAnnouncedWhenItsTextChangesNotOnEveryChunk)
+{
+    frmMain &w = open();
+    w.CheckState = 2;
+    w.TotalCount = 3;
+    w.CurrentNumber = 1;
+    // Qt tells only a listening screen reader: run_a11y_xvfb.sh runs this test with one (the
+    // offscreen run has none).
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "no accessibility bus offscreen; run through run_a11y_xvfb.sh";
+    ASSERT_TRUE(TestTool::waitFor([] { return QAccessible::isActive(); }, 20000)) << "the accessibility bus did not answer";
+    g_described.clear();
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(noteDescription);
+    const auto restore = qScopeGuard([&] { QAccessible::installUpdateHandler(before); });
+    const auto descriptions = [&] { return g_described.count(w.lblInfo[2]); };
+
+    // Chunks that leave the line as it was (no size: the bar moves, the count does not).
+    for (int i = 0; i < 5; ++i)
+        w.DL1_Progress(4096, 0, QString());
+    EXPECT_EQ(descriptions(), 1);
+    EXPECT_EQ(w.lblInfo[2]->accessibleDescription(), w.lblInfo[2]->text());
+    // A new count is news.
+    w.DL1_Progress(8192, 0, QString());
+    EXPECT_EQ(descriptions(), 2);
+    EXPECT_TRUE(w.lblInfo[2]->accessibleDescription().endsWith(QLatin1String("Downloaded: 8192 bytes.")));
 }

@@ -2,6 +2,7 @@
 #include "CheckerInstall.h"
 #include "CheckerSettings.h"
 #include "ChecksumManifest.h"
+#include "ProfileIni.h"
 #include "ReadOnlyFolder.h"
 #include "RequiredFiles.h"
 #include "TestSupport.h"
@@ -10,7 +11,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 
 using namespace Checker;
 
@@ -210,4 +214,31 @@ TEST_F(InstallTest, PresenceIsAFileNotAFolder)
     EXPECT_FALSE(CheckFileExists(target));
     home.write("sys/comctl32.ocx", "");
     EXPECT_TRUE(CheckFileExists(home.file("sys/comctl32.ocx")));
+}
+
+// The start-up benchmark (bench/startup_checker.sh) reads "checker-started <ms since the epoch>"
+// once the first page is painted, and needs the program to end by itself with "quit".
+TEST_F(CheckerSettingsTest, TheStartupProbeSaysWhenTheFirstPageIsPaintedInMilliseconds)
+{
+    ProfileIni::write(home.optIni(), QStringLiteral("Checker"), QStringLiteral("System Folder"), home.file(QStringLiteral("sys")));
+    QDir().mkpath(home.file(QStringLiteral("sys")));
+    QProcessEnvironment vars = QProcessEnvironment::systemEnvironment();
+    vars.insert(QStringLiteral("QUORVANE_HOME"), home.path());
+    vars.insert(QStringLiteral("QUORVANE_STARTUP_PROBE"), QStringLiteral("quit"));
+    vars.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess checker;
+    checker.setProcessEnvironment(vars);
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    checker.start(QStringLiteral(QUORVANE_CHECKER), {});
+    ASSERT_TRUE(checker.waitForFinished(60000)) << "the Checker did not end";
+    const qint64 after = QDateTime::currentMSecsSinceEpoch();
+    const QString err = QString::fromLocal8Bit(checker.readAllStandardError());
+    EXPECT_EQ(checker.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(checker.exitCode(), 0) << err.toStdString();
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^checker-started (\\d+)$"), QRegularExpression::MultilineOption).match(err);
+    ASSERT_TRUE(m.hasMatch()) << err.toStdString();
+    const qint64 at = m.captured(1).toLongLong();
+    EXPECT_GE(at, before);
+    EXPECT_LE(at, after);
 }

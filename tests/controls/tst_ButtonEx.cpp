@@ -323,6 +323,26 @@ TEST(ButtonEx, SpaceReturnAndTheAccessKeyClick)
     EXPECT_TRUE(log.take().contains(QStringLiteral("Click")));
 }
 
+TEST(ButtonEx, ClickSaysWhetherTheMouseMadeIt)
+{
+    Host h;
+    h.button->setCaption(QStringLiteral("&Hide"));
+    h.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&h.window));
+    h.button->setFocus();
+    QList<bool> fromMouse;
+    QObject::connect(h.button, &ButtonEx::Click, h.button, [&] { fromMouse.append(h.button->clickFromMouse()); });
+
+    QTest::mouseClick(h.button, Qt::LeftButton, Qt::NoModifier, QPoint(10, 4));
+    EXPECT_FALSE(h.button->clickFromMouse()); // only while Click is raised
+    QTest::keyClick(h.button, Qt::Key_Space);
+    QTest::keyClick(h.button, Qt::Key_Return);
+    QTest::keyClick(&h.window, Qt::Key_H, Qt::AltModifier);
+    h.button->click(); // the accessibility Press action
+    // The keyboard right after the mouse is still the keyboard.
+    EXPECT_EQ(fromMouse, (QList<bool>{true, false, false, false, false}));
+}
+
 TEST(ButtonEx, ToggleStaysDownUntilPressedAgain)
 {
     Host h;

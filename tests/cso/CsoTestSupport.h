@@ -7,6 +7,7 @@
 #include "CommonDialog.h"
 #include "CsoForms.h"
 #include "Forms.h"
+#include "FormsTestSupport.h"
 #include "ProcessStatus.h"
 #include "Prompts.h"
 #include "TestSupport.h"
@@ -73,18 +74,14 @@ class CsoTest : public HomeTest
 protected:
     CsoTest()
     {
-        Forms::reset();
-        Prompts::reset();
-        CommonDialog::reset();
+        resetFormsAndDialogs();
         SetDelayMsPerCount(0);
         Forms::registerForm(QStringLiteral("frmOptions"), [] { return new FakeOptions; });
         registerCsoForms();
     }
     ~CsoTest() override
     {
-        Forms::reset();
-        Prompts::reset();
-        CommonDialog::reset();
+        resetFormsAndDialogs();
     }
     FakeOptions *options() { return static_cast<FakeOptions *>(Forms::get(QStringLiteral("frmOptions"))); }
     // A folder inside the program folder, created.

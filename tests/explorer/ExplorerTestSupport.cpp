@@ -5,6 +5,7 @@
 #include "ExplorerForms.h"
 #include "FileTransfer.h"
 #include "Forms.h"
+#include "FormsTestSupport.h"
 #include "OptionsAccess.h"
 #include "ProfileIni.h"
 #include "Prompts.h"
@@ -36,9 +37,7 @@ const auto *const g_environment = ::testing::AddGlobalTestEnvironment(new Explor
 
 void ExplorerTest::SetUp()
 {
-    Forms::reset();
-    Prompts::reset();
-    CommonDialog::reset();
+    resetFormsAndDialogs();
     SetDelayMsPerCount(0);
     FileTransfer::setChunkSize(1024 * 1024);
     WebSearch::setUrlOpener([](const QUrl &) { return true; });
@@ -62,9 +61,7 @@ void ExplorerTest::SetUp()
 
 void ExplorerTest::TearDown()
 {
-    Forms::reset();
-    Prompts::reset();
-    CommonDialog::reset();
+    resetFormsAndDialogs();
     WebSearch::setUrlOpener(nullptr);
     FileTransfer::setChunkSize(1024 * 1024);
 }

@@ -10,7 +10,9 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -125,6 +127,33 @@ TEST_F(TransferTest, FoldersGoFileByFileIntoAnExistingTarget)
     EXPECT_EQ(home.read(QStringLiteral("dst/GAME/sub/data.bin")), home.read(QStringLiteral("src/GAME/sub/data.bin")));
     EXPECT_EQ(home.read(QStringLiteral("dst/GAME/keep.txt")), QByteArray("kept"));
     EXPECT_TRUE(QFileInfo(home.file(QStringLiteral("dst/GAME/link"))).isSymLink());
+}
+
+TEST_F(TransferTest, AFolderThatCannotBeOpenedIsFlushedWithEveryFileSystem)
+{
+    // The destination folder opens: its own file system is flushed.
+    QDir().mkpath(home.file(QStringLiteral("dst")));
+    const int folder = ::open(QFile::encodeName(home.file(QStringLiteral("dst"))).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    FileTransfer::Flush way = FileTransfer::Flush::Everything;
+    EXPECT_EQ(FileTransfer::flushToDisk(folder, &way), 0);
+    EXPECT_EQ(way, FileTransfer::Flush::FolderFileSystem);
+    ::close(folder);
+
+    // It did not open (no read right, no descriptor left): the files still reach the disk before
+    // they are named, through a flush of everything, never skipped.
+    way = FileTransfer::Flush::FolderFileSystem;
+    EXPECT_EQ(FileTransfer::flushToDisk(-1, &way), 0);
+    EXPECT_EQ(way, FileTransfer::Flush::Everything);
+
+    // A flush that fails says so.
+    rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const int neverOpen = int(std::min<rlim_t>(limit.rlim_cur, 1 << 30)); // descriptors lie below the limit
+    errno = 0;
+    EXPECT_EQ(FileTransfer::flushToDisk(neverOpen), -1);
+    EXPECT_EQ(errno, EBADF);
 }
 
 TEST_F(TransferTest, ACancelledFolderCopyTakesBackWhatItMade)

@@ -285,12 +285,14 @@ TEST_F(ExplorerWindow, ShellTouchesReachTheExplorer)
     EXPECT_TRUE(menus()->mnuLargePic->isChecked());
     EXPECT_TRUE(menus()->mnuMediaCntrls->isChecked());
     EXPECT_FALSE(menus()->mnuInfo->isChecked());
-    // The top bar's menus open from the keyboard under their button.
-    w->move(QCursor::pos() + QPoint(40, 40)); // the pointer is elsewhere
+    // The top bar's menus open from the keyboard under their button, first item active, even
+    // with the pointer resting on the button.
     w->show();
+    QCursor::setPos(w->btnFile->mapToGlobal(w->btnFile->rect().center()));
     w->btnFile->click();
     EXPECT_TRUE(menus()->mnu->isVisible());
     EXPECT_NE(menus()->mnu->activeAction(), nullptr);
+    EXPECT_EQ(menus()->mnu->pos(), w->btnFile->mapToGlobal(QPoint(0, w->btnFile->height())));
     menus()->mnu->hide();
     // The favourites editor's save unloads the menu form; the next one keeps the folders and view.
     menus()->mnuInfo->setChecked(true);

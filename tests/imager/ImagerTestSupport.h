@@ -6,6 +6,7 @@
 #include "ButtonEx.h"
 #include "CommonDialog.h"
 #include "Forms.h"
+#include "FormsTestSupport.h"
 #include "ImagerForms.h"
 #include "Prompts.h"
 #include "RichTextBox.h"
@@ -29,18 +30,14 @@ class ImagerTest : public HomeTest
 protected:
     ImagerTest()
     {
-        Forms::reset();
-        Prompts::reset();
-        CommonDialog::reset();
+        resetFormsAndDialogs();
         SetDelayMsPerCount(0);
         registerSharedForms();
         registerImagerForms();
     }
     ~ImagerTest() override
     {
-        Forms::reset();
-        Prompts::reset();
-        CommonDialog::reset();
+        resetFormsAndDialogs();
     }
 
     frmGDIPlus *editor() { return frmGDIPlus::get(); }

@@ -3,6 +3,7 @@
 #include "ButtonEx.h"
 #include "CommonDialog.h"
 #include "Forms.h"
+#include "FormsTestSupport.h"
 #include "GuideTools.h"
 #include "ImagerForms.h"
 #include "Prompts.h"
@@ -46,20 +47,17 @@ class GuideToolsTest : public HomeTest
 protected:
     void SetUp() override
     {
-        Forms::reset();
+        resetFormsAndDialogs();
         registerSharedForms();
         registerImagerForms();
         Forms::registerForm(QStringLiteral("frmPOPstation"), [] { return makeConverter(); });
-        Prompts::reset();
         editor.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         editor.setGeometry(600, 120, 522, 320);
         editor.show();
     }
     void TearDown() override
     {
-        Forms::reset();
-        Prompts::reset();
-        CommonDialog::reset();
+        resetFormsAndDialogs();
     }
 
     QWidget *converter() { return Forms::existing<QWidget>(QStringLiteral("frmPOPstation")); }

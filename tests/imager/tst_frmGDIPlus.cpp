@@ -17,6 +17,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -388,6 +389,15 @@ TEST_F(GuideWindow, DraggingOffTheScreenIsUndone)
     // A right press on the surface keeps the window on the screen without a drag.
     QTest::mousePress(e, Qt::RightButton, Qt::NoModifier, QPoint(300, 310));
     EXPECT_EQ(e->frameGeometry().right(), screen.right());
+
+    // Moved off the screen (a drag, the window manager): back once it rests, not while it moves.
+    auto *rest = e->findChild<QTimer *>(QStringLiteral("tmrOnScreen"));
+    ASSERT_TRUE(rest);
+    e->move(screen.x() - 50, screen.y() - 30);
+    ASSERT_TRUE(rest->isActive());
+    EXPECT_EQ(e->frameGeometry().topLeft(), QPoint(screen.x() - 50, screen.y() - 30)) << "not while it moves";
+    QMetaObject::invokeMethod(rest, "timeout");
+    EXPECT_EQ(e->frameGeometry().topLeft(), screen.topLeft());
     e->hide();
 }
 

@@ -3,6 +3,7 @@
 #include "ButtonEx.h"
 #include "CommonDialog.h"
 #include "Forms.h"
+#include "FormsTestSupport.h"
 #include "ImagerForms.h"
 #include "OptionButton.h"
 #include "Prompts.h"
@@ -31,19 +32,15 @@ class RenamerWindow : public HomeTest
 protected:
     void SetUp() override
     {
-        Forms::reset();
+        resetFormsAndDialogs();
         registerImagerForms();
-        Prompts::reset();
-        CommonDialog::reset();
         SetDelayMsPerCount(0);
         w = Forms::get<frmPNG_ReNamer>(QStringLiteral("frmPNG_ReNamer"));
         ASSERT_NE(w, nullptr);
     }
     void TearDown() override
     {
-        Forms::reset();
-        Prompts::reset();
-        CommonDialog::reset();
+        resetFormsAndDialogs();
     }
 
     void add(const QStringList &names)

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -47,6 +48,13 @@ TEST(ResourceImage, BitmapsComeOutAsTheImageReaderReadsThem)
         EXPECT_EQ(fast, viaReader(bytes)) << name.toStdString();
     }
 
+    // The size alone, from the header, for each of them; nothing for what is no such bitmap.
+    for (const QString &name : files)
+        EXPECT_EQ(ResourceImage::bitmapSize(QStringLiteral("images/") + name),
+                  ResourceImage::load(QStringLiteral("images/") + name).size()) << name.toStdString();
+    EXPECT_FALSE(ResourceImage::bitmapSize(QStringLiteral("images/no-such.bmp")).isValid());
+    EXPECT_FALSE(ResourceImage::bitmapSize(QStringLiteral("images/ISO-16.png")).isValid());
+
     // Odd widths (padded rows) and a top-down bitmap (negative height).
     QImage odd(7, 3, QImage::Format_RGB32);
     for (int y = 0; y < 3; ++y)
@@ -67,6 +75,112 @@ TEST(ResourceImage, BitmapsComeOutAsTheImageReaderReadsThem)
     EXPECT_TRUE(ResourceImage::decodeBitmap(QByteArray()).isNull());
     QByteArray indexed = bmpOf(odd.convertToFormat(QImage::Format_Indexed8));
     EXPECT_TRUE(ResourceImage::decodeBitmap(indexed).isNull());
+}
+
+namespace {
+
+QImage pngViaReader(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    return reader.read();
+}
+
+QByteArray pngOf(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "png").write(image);
+    return bytes;
+}
+
+// A PNG chunk: length, type, data, CRC-32 of type and data.
+QByteArray pngChunk(const char *type, const QByteArray &data)
+{
+    const QByteArray body = QByteArray(type, 4) + data;
+    quint32 crc = 0xFFFFFFFFu;
+    for (char ch : body) {
+        crc ^= quint8(ch);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xFFFFFFFFu;
+    const auto bigEndian = [](quint32 v) {
+        const char bytes[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        return QByteArray(bytes, 4);
+    };
+    return bigEndian(quint32(data.size())) + body + bigEndian(crc);
+}
+
+void expectAsTheReader(const QImage &fast, const QImage &read, const QString &what)
+{
+    EXPECT_EQ(fast.format(), read.format()) << what.toStdString();
+    EXPECT_EQ(fast, read) << what.toStdString();
+    EXPECT_EQ(fast.dotsPerMeterX(), read.dotsPerMeterX()) << what.toStdString();
+    EXPECT_EQ(fast.dotsPerMeterY(), read.dotsPerMeterY()) << what.toStdString();
+    EXPECT_EQ(fast.colorSpace(), read.colorSpace()) << what.toStdString();
+    EXPECT_EQ(fast.textKeys(), read.textKeys()) << what.toStdString();
+}
+
+} // namespace
+
+TEST(ResourceImage, PngsComeOutAsTheImageReaderReadsThem)
+{
+    // Every PNG of the program's art is read without the image reader, as it reads it.
+    int pictures = 0;
+    for (const char *folder : {"images", "icons"}) {
+        const QDir dir(AppPaths::resource(QLatin1String(folder)));
+        for (const QString &name : dir.entryList({QStringLiteral("*.png")}, QDir::Files)) {
+            QFile f(dir.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray bytes = f.readAll();
+            const QImage fast = ResourceImage::decodePng(bytes);
+            ASSERT_FALSE(fast.isNull()) << name.toStdString();
+            expectAsTheReader(fast, pngViaReader(bytes), name);
+            ++pictures;
+        }
+    }
+    EXPECT_GT(pictures, 20);
+
+    // With and without alpha, odd sizes.
+    QImage rgba(7, 3, QImage::Format_ARGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 7; ++x)
+            rgba.setPixel(x, y, qRgba(x * 30, y * 80, 255 - x, x * 36));
+    const QByteArray withAlpha = pngOf(rgba);
+    expectAsTheReader(ResourceImage::decodePng(withAlpha), pngViaReader(withAlpha), QStringLiteral("rgba"));
+    const QByteArray opaque = pngOf(rgba.convertToFormat(QImage::Format_RGB32));
+    expectAsTheReader(ResourceImage::decodePng(opaque), pngViaReader(opaque), QStringLiteral("rgb"));
+    EXPECT_EQ(ResourceImage::decodePng(opaque).format(), QImage::Format_RGB32);
+
+    // What is not such a PNG is left to the reader: a null image, never a partial one.
+    EXPECT_TRUE(ResourceImage::decodePng(withAlpha.left(withAlpha.size() - 20)).isNull());
+    EXPECT_TRUE(ResourceImage::decodePng(withAlpha.left(30)).isNull());
+    EXPECT_TRUE(ResourceImage::decodePng(QByteArray()).isNull());
+    QByteArray damaged = withAlpha;
+    damaged[damaged.size() - 30] = char(damaged.at(damaged.size() - 30) ^ 0x55); // in the pixel data
+    EXPECT_TRUE(ResourceImage::decodePng(damaged).isNull());
+    EXPECT_TRUE(ResourceImage::decodePng(pngOf(rgba.convertToFormat(QImage::Format_Indexed8))).isNull());
+    EXPECT_TRUE(ResourceImage::decodePng(pngOf(rgba.convertToFormat(QImage::Format_Grayscale8))).isNull());
+    EXPECT_TRUE(ResourceImage::decodePng(pngOf(rgba.convertToFormat(QImage::Format_RGBA64))).isNull());
+    // After the pixels: a damaged end fails the reader too; text there is the image's.
+    QByteArray badEnd = withAlpha;
+    badEnd[badEnd.size() - 8] = char(0xB7);
+    EXPECT_TRUE(pngViaReader(badEnd).isNull());
+    EXPECT_TRUE(ResourceImage::decodePng(badEnd).isNull());
+    const QByteArray lateText = withAlpha.left(withAlpha.size() - 12) + pngChunk("tEXt", QByteArray("Title\0x", 7))
+        + withAlpha.right(12);
+    ASSERT_EQ(pngViaReader(lateText).text(QStringLiteral("Title")), QStringLiteral("x"));
+    EXPECT_TRUE(ResourceImage::decodePng(lateText).isNull());
+    QImage described = rgba;
+    described.setText(QStringLiteral("Title"), QStringLiteral("x"));
+    EXPECT_TRUE(ResourceImage::decodePng(pngOf(described)).isNull());
+    QImage coloured = rgba;
+    coloured.setColorSpace(QColorSpace::SRgb);
+    EXPECT_TRUE(ResourceImage::decodePng(pngOf(coloured)).isNull());
 }
 
 TEST(ResourceImage, APictureIsReadOnceAndAgainWhenItChanges)

@@ -12,16 +12,6 @@ using namespace PopstationSteps;
 
 namespace {
 
-long errorOf(const std::function<void()> &step)
-{
-    try {
-        step();
-    } catch (const AppException &e) {
-        return e.error().number;
-    }
-    return 0;
-}
-
 class Steps : public HomeTest
 {
 protected:
@@ -64,14 +54,6 @@ TEST(PopstationArguments, GameIdsLoseDotsUnderscoresAndDashes)
     EXPECT_EQ(removedBefore(QStringLiteral("SLUS"), 2), 0);
 }
 
-TEST(PopstationArguments, AGameFolderNameIsOnePathComponent)
-{
-    for (const char *good : {"SLUS12345", "MY GAME", "a.b", "..x", "ÄÖ"})
-        EXPECT_TRUE(isFolderName(QString::fromUtf8(good))) << good;
-    for (const char *bad : {"", ".", "..", "a/b", "../x", "/abs", "a\\b", "x/"})
-        EXPECT_FALSE(isFolderName(QString::fromUtf8(bad))) << bad;
-}
-
 TEST_F(Steps, AWindowsProgramRunsThroughWineWhenThereIsWine)
 {
     const QString native = TestTool::install(dir(QStringLiteral("tools")), QStringLiteral("popstation"));
@@ -107,8 +89,8 @@ TEST_F(Steps, CopyReplacesMoveRefusesAnExistingFileDeleteTakesReadOnlyFiles)
     copyFileOver(work + QStringLiteral("/KEYS.BIN"), game + QStringLiteral("/KEYS.BIN"));
     EXPECT_EQ(read(game + QStringLiteral("/KEYS.BIN")), QByteArray("new keys"));
     EXPECT_EQ(read(work + QStringLiteral("/KEYS.BIN")), QByteArray("new keys"));
-    EXPECT_EQ(errorOf([&] { copyFileOver(work + QStringLiteral("/NONE"), game + QStringLiteral("/NONE")); }), AppError::FileNotFound);
-    EXPECT_EQ(errorOf([&] { copyFileOver(work + QStringLiteral("/KEYS.BIN"), work + QStringLiteral("/no/KEYS.BIN")); }),
+    EXPECT_EQ(errorNumberOf([&] { copyFileOver(work + QStringLiteral("/NONE"), game + QStringLiteral("/NONE")); }), AppError::FileNotFound);
+    EXPECT_EQ(errorNumberOf([&] { copyFileOver(work + QStringLiteral("/KEYS.BIN"), work + QStringLiteral("/no/KEYS.BIN")); }),
               AppError::PathNotFound);
 
     home.write(QStringLiteral("pop/EBOOT.PBP"), "game one");
@@ -116,17 +98,17 @@ TEST_F(Steps, CopyReplacesMoveRefusesAnExistingFileDeleteTakesReadOnlyFiles)
     EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("/EBOOT.PBP")));
     EXPECT_EQ(read(game + QStringLiteral("/EBOOT.PBP")), QByteArray("game one"));
     home.write(QStringLiteral("pop/EBOOT.PBP"), "game two");
-    EXPECT_EQ(errorOf([&] { moveFileInto(work + QStringLiteral("/EBOOT.PBP"), game); }), AppError::FileAlreadyExists);
+    EXPECT_EQ(errorNumberOf([&] { moveFileInto(work + QStringLiteral("/EBOOT.PBP"), game); }), AppError::FileAlreadyExists);
     EXPECT_EQ(read(work + QStringLiteral("/EBOOT.PBP")), QByteArray("game two"));
     EXPECT_EQ(read(game + QStringLiteral("/EBOOT.PBP")), QByteArray("game one"));
-    EXPECT_EQ(errorOf([&] { moveFileInto(work + QStringLiteral("/DOCUMENT.DAT"), game); }), AppError::FileNotFound);
-    EXPECT_EQ(errorOf([&] { moveFileInto(work + QStringLiteral("/EBOOT.PBP"), work + QStringLiteral("/NOPE")); }),
+    EXPECT_EQ(errorNumberOf([&] { moveFileInto(work + QStringLiteral("/DOCUMENT.DAT"), game); }), AppError::FileNotFound);
+    EXPECT_EQ(errorNumberOf([&] { moveFileInto(work + QStringLiteral("/EBOOT.PBP"), work + QStringLiteral("/NOPE")); }),
               AppError::PathNotFound);
 
     QFile::setPermissions(game + QStringLiteral("/EBOOT.PBP"), QFile::ReadOwner);
     deleteFile(game + QStringLiteral("/EBOOT.PBP"));
     EXPECT_FALSE(QFileInfo::exists(game + QStringLiteral("/EBOOT.PBP")));
-    EXPECT_EQ(errorOf([&] { deleteFile(game + QStringLiteral("/EBOOT.PBP")); }), AppError::FileNotFound);
+    EXPECT_EQ(errorNumberOf([&] { deleteFile(game + QStringLiteral("/EBOOT.PBP")); }), AppError::FileNotFound);
 }
 
 TEST_F(Steps, DeletingTheGameFolderTouchesNothingOutsideIt)
@@ -154,9 +136,9 @@ TEST_F(Steps, DeletingTheGameFolderTouchesNothingOutsideIt)
 
     // Names that are not one folder name, and a folder that is not there.
     for (const char *bad : {"", ".", "..", "../keep", "GAME/..", "/"})
-        EXPECT_EQ(errorOf([&] { deleteGameFolder(work, QLatin1String(bad)); }), AppError::InvalidCall) << bad;
-    EXPECT_EQ(errorOf([&] { deleteGameFolder(QString(), QStringLiteral("pop")); }), AppError::InvalidCall);
-    EXPECT_EQ(errorOf([&] { deleteGameFolder(work, QStringLiteral("GONE")); }), AppError::PathNotFound);
+        EXPECT_EQ(errorNumberOf([&] { deleteGameFolder(work, QLatin1String(bad)); }), AppError::InvalidCall) << bad;
+    EXPECT_EQ(errorNumberOf([&] { deleteGameFolder(QString(), QStringLiteral("pop")); }), AppError::InvalidCall);
+    EXPECT_EQ(errorNumberOf([&] { deleteGameFolder(work, QStringLiteral("GONE")); }), AppError::PathNotFound);
     EXPECT_TRUE(QFileInfo::exists(work));
     EXPECT_TRUE(QFileInfo::exists(outside));
 }
@@ -182,10 +164,10 @@ TEST_F(Steps, TheFinishedFolderIsCopiedWholeUnderItsUpperCaseName)
     EXPECT_TRUE(QFileInfo(home.file(QStringLiteral("psp/PSP/game"))).isDir()) << "the folders above keep their case";
 
     // Into itself, or below itself: refused before anything is written.
-    EXPECT_EQ(errorOf([&] { copyFolderOver(home.file(QStringLiteral("pop/SLUS12345")), home.file(QStringLiteral("pop/SLUS12345"))); }),
+    EXPECT_EQ(errorNumberOf([&] { copyFolderOver(home.file(QStringLiteral("pop/SLUS12345")), home.file(QStringLiteral("pop/SLUS12345"))); }),
               AppError::InvalidCall);
-    EXPECT_EQ(errorOf([&] { copyFolderOver(home.file(QStringLiteral("pop/SLUS12345")), home.file(QStringLiteral("pop/SLUS12345/new/X"))); }),
+    EXPECT_EQ(errorNumberOf([&] { copyFolderOver(home.file(QStringLiteral("pop/SLUS12345")), home.file(QStringLiteral("pop/SLUS12345/new/X"))); }),
               AppError::InvalidCall);
     EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("pop/SLUS12345/new"))));
-    EXPECT_EQ(errorOf([&] { copyFolderOver(home.file(QStringLiteral("pop/NONE")), target); }), AppError::PathNotFound);
+    EXPECT_EQ(errorNumberOf([&] { copyFolderOver(home.file(QStringLiteral("pop/NONE")), target); }), AppError::PathNotFound);
 }

@@ -3,6 +3,7 @@
 #include "CsoForms.h"
 #include "FileListBox.h"
 #include "Forms.h"
+#include "FormsTestSupport.h"
 #include "LookTestSupport.h"
 #include "POPstationForms.h"
 #include "Prompts.h"
@@ -34,8 +35,7 @@ class RecordsLook : public HomeTest
 protected:
     RecordsLook()
     {
-        Forms::reset();
-        Prompts::reset();
+        resetFormsAndDialogs();
         frmOptions::takeBrowserPopUpTick();
         WebBrowser::setEngineForTests(&engine);
         registerSharedForms();

@@ -294,14 +294,17 @@ TEST_F(Wizard, CreateMakesTheUpperCaseFolderOnceAndOnlyAsOneName)
     EXPECT_EQ(f->Text1->text(), QStringLiteral("slus12345"));
 
     frmOptions::instance()->lblPopFolder->setText(work);
-    for (const char *bad : {"../ESCAPE", "A/B", ".."}) {
+    // A NUL would end the name on its way to the file system: "A" would be made for "A\0B".
+    const QString withNul = QStringLiteral("A") + QChar(0) + QStringLiteral("B");
+    for (const QString &bad : {QStringLiteral("../ESCAPE"), QStringLiteral("A/B"), QStringLiteral(".."), withNul}) {
         Prompts::clearShown();
-        f->Text1->setText(QLatin1String(bad));
+        f->Text1->setText(bad);
         click(3);
-        EXPECT_TRUE(lastPrompt().contains(QLatin1String("single folder name"))) << bad;
-        EXPECT_FALSE(enabled(7)) << bad;
+        EXPECT_TRUE(lastPrompt().contains(QLatin1String("single folder name"))) << bad.toStdString();
+        EXPECT_FALSE(enabled(7)) << bad.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("ESCAPE"))));
+    EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("/A")));
 
     Prompts::clearShown();
     f->Text1->setText(QStringLiteral("slus12345"));

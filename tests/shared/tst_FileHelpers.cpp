@@ -42,6 +42,41 @@ protected:
     static void chmod(const QString &path, mode_t mode) { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0); }
 };
 
+TEST(SingleName, OnlyOneEntryOfAFolderIsAName)
+{
+    const QString nul(QChar(0));
+    const QString longName(300, QLatin1Char('x')); // the file system refuses it, not the check
+    const struct
+    {
+        QString name;
+        bool single;
+    } cases[] = {
+        {QString(), false},
+        {QStringLiteral("."), false},
+        {QStringLiteral(".."), false},
+        {QStringLiteral("/"), false},
+        {QStringLiteral("a/b"), false},
+        {QStringLiteral("../x"), false},
+        {QStringLiteral("/abs"), false},
+        {QStringLiteral("x/"), false},
+        {QStringLiteral("a\\b"), false},
+        {nul, false},
+        {QStringLiteral("A") + nul + QStringLiteral("B"), false},
+        {QStringLiteral("game") + nul, false},
+        {QStringLiteral(" "), true},
+        {QStringLiteral("  MY GAME  "), true},
+        {QStringLiteral("SLUS12345"), true},
+        {QStringLiteral("a.b"), true},
+        {QStringLiteral("..x"), true},
+        {QStringLiteral("..."), true},
+        {QStringLiteral(".hidden"), true},
+        {longName, true},
+        {QStringLiteral("ÄÖ ゲーム 🎮"), true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(isSingleName(c.name), c.single) << c.name.toStdString();
+}
+
 TEST(FileExtension, ByPositionAmongTheLastFiveCharacters)
 {
     struct Case

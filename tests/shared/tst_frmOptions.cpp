@@ -313,6 +313,13 @@ TEST_F(OptionsWindow, LoadFillsVersionPathsAndTheExtensionRows)
     EXPECT_EQ(form->size(), QSize(326, 263));
 }
 
+QPixmap solidPicture(QColor c)
+{
+    QPixmap p(32, 32);
+    p.fill(c);
+    return p;
+}
+
 // The window is made hidden at every start: it reads no button face until shown, and a page's
 // buttons are drawn with their faces once the page shows.
 TEST_F(OptionsWindow, HiddenWindowReadsItsPicturesWhenShown)
@@ -323,8 +330,13 @@ TEST_F(OptionsWindow, HiddenWindowReadsItsPicturesWhenShown)
         EXPECT_FALSE(b->skinSetLoaded()) << qPrintable(b->objectName());
     EXPECT_EQ(form->ButtonEx3->size(), QSize(60, 16));
     EXPECT_EQ(form->ButtonEx10->size(), QSize(72, 29));
-    // Nor the colour pickers' picture, nor the Close button's style sheet.
+    // Nor the colour pickers' and tray icons' pictures, nor the Close button's style sheet.
     EXPECT_TRUE(form->Image3->pixmap().isNull());
+    for (std::size_t i = 2; i < 6; ++i)
+        EXPECT_TRUE(form->imgIcon[i]->pixmap().isNull()) << i;
+    // A tray icon made from one reads it.
+    EXPECT_FALSE(form->iconOf(3).isNull());
+    EXPECT_EQ(form->imgIcon[3]->pixmap().size(), QSize(32, 32));
     EXPECT_TRUE(form->Command4->styleSheet().isEmpty());
 
     form->show();
@@ -342,6 +354,13 @@ TEST_F(OptionsWindow, HiddenWindowReadsItsPicturesWhenShown)
     }
     for (const QLabel *l : {form->Image3, form->Image1})
         EXPECT_EQ(l->pixmap().size(), QSize(16, 16)) << qPrintable(l->objectName());
+    // A picture the settings gave before the page shows stays.
+    const QPixmap mine = solidPicture(Qt::green);
+    form->imgIcon[4]->setPixmap(mine);
+    choose(8); // "SystemTray"
+    EXPECT_EQ(form->imgIcon[4]->pixmap().cacheKey(), mine.cacheKey());
+    for (std::size_t i : {2, 3, 5})
+        EXPECT_EQ(form->imgIcon[i]->pixmap().size(), QSize(32, 32)) << i;
 }
 
 TEST_F(OptionsWindow, PageSwitchByRowText)

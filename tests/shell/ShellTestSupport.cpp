@@ -1,3 +1,4 @@
+#include "FormsTestSupport.h"
 #include "ShellTestSupport.h"
 
 #include "CommonDialog.h"
@@ -35,14 +36,12 @@ const auto *const g_shellEnvironment = ::testing::AddGlobalTestEnvironment(new S
 void ShellTest::SetUp()
 {
     ToolTestBase::SetUp();
-    Forms::reset();
+    resetFormsAndDialogs();
     registerSharedForms();
     registerShellForms();
     setSettingsLoader(nullptr);
     setCommandLineHandler(nullptr);
     DriveListBox::setVolumeSource(nullptr);
-    Prompts::reset();
-    CommonDialog::reset();
     ToolProcess::instance().setGracePeriod(300);
 }
 

@@ -10,16 +10,6 @@
 
 namespace {
 
-long errorNumberOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const AppException &e) {
-        return e.error().number;
-    }
-    return 0;
-}
-
 class ShellLists : public HomeTest
 {
 protected:

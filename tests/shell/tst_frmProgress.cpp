@@ -7,6 +7,7 @@
 #include "frmProgress.h"
 #include "ucFirefoxWait.h"
 
+#include <QProgressBar>
 #include <QGroupBox>
 #include <QLabel>
 #include <QScreen>
@@ -51,6 +52,15 @@ TEST_F(ProgressWindow, CopyDetailsAndCancel)
     EXPECT_EQ(p->size(), frmProgress::DesignSize);
     EXPECT_FALSE(p->lblCheck->isVisibleTo(p));
     EXPECT_FALSE(p->Frame1->isVisibleTo(p));
+    // The copy details take their style sheets when first shown, not at every start's splash.
+    EXPECT_TRUE(p->Frame1->styleSheet().isEmpty());
+    EXPECT_TRUE(p->ProgressBar1->styleSheet().isEmpty());
+    p->show();
+    p->Frame1->show();
+    EXPECT_TRUE(p->Frame1->styleSheet().contains(QLatin1String("border: none")));
+    EXPECT_TRUE(p->ProgressBar1->styleSheet().contains(QLatin1String("QProgressBar::chunk")));
+    p->Frame1->hide();
+    p->hide();
 
     p->setSizeFrom(QStringLiteral("1,048,576"));
     p->setSizeTo(QStringLiteral("524,288"));

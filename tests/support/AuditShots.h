@@ -1,10 +1,9 @@
 #pragma once
 
+#include "LookTestSupport.h"
 #include "WindowAudit.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QImage>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -18,11 +17,8 @@ inline WindowAudit auditWindow(QWidget *window, const QString &state)
     QApplication::processEvents();
     const WindowAudit audit = WindowAudit::run(window);
     std::cout << "[audit] " << state.toStdString() << ": " << audit.report().toStdString() << std::endl;
-    const QString dir = qEnvironmentVariable("QUORVANE_SHOTS");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(dir);
-        window->grab().toImage().save(QDir(dir).filePath(state + QStringLiteral(".png")));
-    }
+    if (!qEnvironmentVariableIsEmpty("QUORVANE_SHOTS"))
+        LookTest::shoot(window, state + QStringLiteral(".png"));
     EXPECT_EQ(audit.unnamed, 0) << state.toStdString() << ": " << audit.report().toStdString();
     EXPECT_EQ(audit.unreachable, 0) << state.toStdString() << ": " << audit.report().toStdString();
     EXPECT_EQ(audit.contrast, 0) << state.toStdString() << ": " << audit.report().toStdString();

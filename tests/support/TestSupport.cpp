@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "AppError.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -123,3 +125,13 @@ bool waitFor(const std::function<bool()> &pred, int ms)
 }
 
 } // namespace TestTool
+
+long errorNumberOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const AppException &e) {
+        return e.error().number;
+    }
+    return 0;
+}

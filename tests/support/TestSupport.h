@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 // A temporary program folder: QUORVANE_HOME points at it for the test's life, so nothing the
@@ -60,3 +61,6 @@ std::vector<Run> readLog(const QString &logPath);
 bool waitFor(const std::function<bool()> &pred, int ms = 20000);
 
 } // namespace TestTool
+
+// The error number `action` raises (its AppException's), 0 when it raises none.
+long errorNumberOf(const std::function<void()> &action);

@@ -348,3 +348,9 @@ int ExtractIcon(const QString &path, ImageList &images, int size)
     });
     return index;
 }
+
+bool isSingleName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}

@@ -63,6 +63,11 @@ QString FileText(const QString &path);
 // 1-based index, or 0 when there is no icon. Every call appends a new image.
 int ExtractIcon(const QString &path, ImageList &images, int size);
 
+// True when `name` can name an entry of a folder and nothing else: it is not empty, not "." or
+// "..", and holds no "/", "\" or NUL. Blanks, dots inside and any letters are fine; a name too
+// long for the file system is left to the file system to refuse.
+bool isSingleName(const QString &name);
+
 // True when `path` is found by a directory search for normal files: an existing regular file
 // (or a link to one) whose name does not start with '.'.
 bool isNormalFile(const QString &path);

@@ -1,28 +1,17 @@
 #include "SharedLook.h"
 
 #include "ArtPalette.h"
+#include "ProgramLook.h"
 
+#include <QFont>
+#include <QMenu>
 #include <QPainter>
 
-QPalette DarkPalette(QPalette p)
+QPalette DarkPalette()
 {
-    p.setColor(QPalette::Window, ArtPalette::body());
-    p.setColor(QPalette::WindowText, ArtPalette::text());
-    p.setColor(QPalette::Base, ArtPalette::panel());
-    p.setColor(QPalette::AlternateBase, ArtPalette::body());
-    p.setColor(QPalette::Text, ArtPalette::text());
-    p.setColor(QPalette::Button, ArtPalette::panel());
-    p.setColor(QPalette::ButtonText, ArtPalette::text());
+    QPalette p = ProgramLook::palette();
     p.setColor(QPalette::Highlight, ArtPalette::accent());
     p.setColor(QPalette::HighlightedText, QColor(Qt::white));
-    p.setColor(QPalette::Light, ArtPalette::border().lighter(130));
-    p.setColor(QPalette::Midlight, ArtPalette::border());
-    p.setColor(QPalette::Mid, ArtPalette::border());
-    p.setColor(QPalette::Dark, ArtPalette::bodyBottom());
-    p.setColor(QPalette::Shadow, QColor(0x10, 0x16, 0x1D));
-    p.setColor(QPalette::PlaceholderText, ArtPalette::textSecondary());
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, role, ArtPalette::textDisabled());
     return p;
 }
 
@@ -38,6 +27,17 @@ QString PopupMenuStyle()
                "QMenu::right-arrow { width: 8px; height: 8px; }")
         .arg(ArtPalette::panel().name(), ArtPalette::text().name(), ArtPalette::border().name(),
              ArtPalette::accent().name(), ArtPalette::textDisabled().name());
+}
+
+QMenu *PopupMenu(QWidget *owner, const QString &name, const QString &caption)
+{
+    auto *m = new QMenu(caption, owner);
+    m->setObjectName(name);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSizeF(9.0);
+    m->setFont(f);
+    m->setStyleSheet(PopupMenuStyle());
+    return m;
 }
 
 void PathLabel::paintEvent(QPaintEvent *)

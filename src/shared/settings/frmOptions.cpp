@@ -79,9 +79,11 @@ void frmOptions::indexControls()
 {
     // Every named widget, timer and object of the window, for the settings record's look-ups.
     const auto all = findChildren<QObject *>();
+    m_controls.reserve(all.size());
     for (QObject *o : all) {
-        if (!o->objectName().isEmpty() && !m_controls.contains(o->objectName()))
-            m_controls.insert(o->objectName(), o);
+        const QString name = o->objectName();
+        if (!name.isEmpty() && m_controls.constFind(name) == m_controls.constEnd())
+            m_controls.insert(name, o);
     }
 }
 
@@ -90,7 +92,7 @@ void frmOptions::Form_Load()
     // Captions that hold settings (paths, switches, the password) come from Opt.ini and from
     // the user's files: plain text, never markup.
     for (const AppSettings::Key &k : AppSettings::keys())
-        if (auto *label = findChild<QLabel *>(k.control))
+        if (auto *label = qobject_cast<QLabel *>(control(k.control)))
             label->setTextFormat(Qt::PlainText);
     // Each step on its own: a failing one does not stop the next.
     try {

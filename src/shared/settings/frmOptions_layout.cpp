@@ -9,6 +9,7 @@
 #include "ControlPaint.h"
 #include "ControlsAccessibility.h"
 #include "SharedLook.h"
+#include "ShownPicture.h"
 #include "Twips.h"
 #include "VbScrollBar.h"
 #include "WinColor.h"
@@ -144,27 +145,9 @@ QLabel *image(QWidget *p, const QString &name, QRect r, const QPixmap &picture, 
     return l;
 }
 
-// A picture of the program's own that only decorates its page: read when the page first shows.
-class ShownPicture : public QLabel
+QLabel *shownPicture(QWidget *p, const QString &name, QRect r, const QStringList &resources, const QString &tip)
 {
-public:
-    ShownPicture(QWidget *parent, const QString &resource) : QLabel(parent), m_resource(resource) {}
-
-protected:
-    void showEvent(QShowEvent *event) override
-    {
-        if (!m_resource.isEmpty())
-            setPixmap(ResourceImage::pixmap(std::exchange(m_resource, QString())));
-        QLabel::showEvent(event);
-    }
-
-private:
-    QString m_resource;
-};
-
-QLabel *shownPicture(QWidget *p, const QString &name, QRect r, const QString &resource, const QString &tip)
-{
-    auto *l = new ShownPicture(p, resource);
+    auto *l = new ShownPicture(p, resources);
     l->setObjectName(name);
     l->setGeometry(r);
     l->setScaledContents(true);
@@ -436,6 +419,7 @@ void frmOptions::buildSettingsPage(QGroupBox *f)
 void frmOptions::buildIconPage(QGroupBox *f)
 {
     const QPixmap program = firstPixmap({"icons/quorvane-32.png", "icons/quorvane.png"});
+    // The tray pictures are read when the page shows or a tray icon is made from them.
     const char *trayPictures[] = {"icons/tray-usbhost-32.png", "icons/tray-nethost-32.png", "icons/tray-ciso-32.png",
                                   "icons/tray-cisoplus-32.png"};
     for (int i = 0; i < 2; ++i) {
@@ -452,11 +436,10 @@ void frmOptions::buildIconPage(QGroupBox *f)
     for (int i = 0; i < 4; ++i) {
         const int y = 70 + i * 26;
         *labels[i] = label(f, QLatin1String(names[i]), QLatin1String(texts[i]), QRect(8, y, 120, 16));
-        QPixmap picture = resourcePixmap(QLatin1String(trayPictures[i]));
-        if (picture.isNull())
-            picture = program;
-        imgIcon[std::size_t(i + 2)] = image(f, indexed("imgIcon", i + 2), QRect(160, y - 2, 20, 20), picture,
-                                            QStringLiteral("Personal Icon"));
+        imgIcon[std::size_t(i + 2)] = shownPicture(f, indexed("imgIcon", i + 2), QRect(160, y - 2, 20, 20),
+                                                   {QLatin1String(trayPictures[i]), QStringLiteral("icons/quorvane-32.png"),
+                                                    QStringLiteral("icons/quorvane.png")},
+                                                   QStringLiteral("Personal Icon"));
     }
     ButtonEx18 = picker(f, QStringLiteral("ButtonEx18"), QPoint(134, 70), QStringLiteral("Select your Icon."));
     ButtonEx19 = picker(f, QStringLiteral("ButtonEx19"), QPoint(134, 96), QStringLiteral("Select your Icon."));
@@ -604,7 +587,8 @@ void frmOptions::buildLoadPage(QGroupBox *f)
     lblPSP = pathLabel(f, QStringLiteral("lblPSP"), QStringLiteral("X:\\"), QRect(76, 76, 132, 16));
     ButtonEx2 = picker(f, QStringLiteral("ButtonEx2"), QPoint(212, 76), QStringLiteral("Select PSP Drive!"));
 
-    const QString picker = QStringLiteral("images/color-picker.png");
+    // Read when the page first shows.
+    const QStringList picker{QStringLiteral("images/color-picker.png")};
     Image3 = shownPicture(f, QStringLiteral("Image3"), QRect(6, 100, 16, 16), picker, QStringLiteral("Set Lv BackColor - BackGround"));
     lblLv_BackColor = label(f, QStringLiteral("lblLv_BackColor"), QStringLiteral("0"), QRect(26, 100, 84, 16));
     Image1 = shownPicture(f, QStringLiteral("Image1"), QRect(120, 100, 16, 16), picker, QStringLiteral("Set Lv ForeColor - Text"));

@@ -8,6 +8,7 @@
 #include "ListLook.h"
 #include "ReportError.h"
 #include "SettingsStore.h"
+#include "ShownPicture.h"
 #include "TrayIcons.h"
 #include "WinColor.h"
 #include "modOntop.h"
@@ -98,13 +99,33 @@ void frmOptions::Check4_Click()
 // ---------------------------------------------------------------------------------------------
 // Program and tray icons
 
+namespace {
+
+// imgIcon(n)'s picture: the tray pictures of the program's own are read on first use.
+QPixmap iconPicture(QLabel *image)
+{
+    if (auto *own = dynamic_cast<ShownPicture *>(image))
+        return own->picture();
+    return image->pixmap();
+}
+
+void setIconPicture(QLabel *image, const QPixmap &picture)
+{
+    if (auto *own = dynamic_cast<ShownPicture *>(image))
+        own->setUserPicture(picture);
+    else
+        image->setPixmap(picture);
+}
+
+} // namespace
+
 QIcon frmOptions::iconOf(int index) const
 {
     if (index < 0 || index >= int(imgIcon.size()))
         return QIcon();
     // The status tick asks for the tray icons every second: the icon is made again only when the
     // picture changed.
-    const QPixmap picture = imgIcon[std::size_t(index)]->pixmap();
+    const QPixmap picture = iconPicture(imgIcon[std::size_t(index)]);
     IconMade &made = m_iconsMade[std::size_t(index)];
     if (made.key != picture.cacheKey() || made.icon.isNull() != picture.isNull()) {
         made.key = picture.cacheKey();
@@ -135,7 +156,7 @@ void frmOptions::pickIcon(const QString &procedure, const QString &title, QLabel
         if (chosen.isEmpty())
             return;
         pathLabel->setText(chosen);
-        imgIcon[std::size_t(image)]->setPixmap(loadPicture(chosen));
+        setIconPicture(imgIcon[std::size_t(image)], loadPicture(chosen));
         CDialog1.FileName.clear();
         const QIcon icon = iconOf(image);
         QWidget *owner = formWidget(holder);
@@ -213,7 +234,7 @@ void frmOptions::LoadIconSettings()
         if (paths[i]->text().isEmpty())
             continue;
         if (const QPixmap p(paths[i]->text()); !p.isNull())
-            imgIcon[std::size_t(i + 2)]->setPixmap(p);
+            setIconPicture(imgIcon[std::size_t(i + 2)], p);
     }
 }
 

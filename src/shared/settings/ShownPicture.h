@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QLabel>
+#include <QPixmap>
+#include <QStringList>
+
+// A label showing a picture of the program's own (below the program folder) that it reads when
+// the label is first shown or its picture is asked for, not while a window is built hidden. The
+// picture only fills an empty label: one set on the label before stays, and one of the user's
+// set through setUserPicture() replaces it for good.
+class ShownPicture : public QLabel
+{
+public:
+    // The first of `resources` that can be read is the picture.
+    ShownPicture(QWidget *parent, const QStringList &resources);
+
+    // The label's picture, the program's own read first when it is still to be read.
+    QPixmap picture();
+    void setUserPicture(const QPixmap &picture);
+    bool pictureRead() const { return m_resources.isEmpty(); }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void readPicture();
+
+    QStringList m_resources;
+};
