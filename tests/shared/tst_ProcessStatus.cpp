@@ -288,6 +288,16 @@ TEST(ProcessWatch, FollowsExecsAndPidsThatWereKernelThreads)
     EXPECT_TRUE(found.contains(QStringLiteral("ciso.exe")));
     QDir(proc + QStringLiteral("/43")).removeRecursively();
 
+    // A long argv[0] (a deep Windows path) is read whole, however long the arguments after it.
+    const QByteArray deep = "C:\\" + QByteArray("games\\").repeated(60) + "NetHostfs.exe";
+    process(QStringLiteral("44"), QStringLiteral("/usr/lib/wine/wine64-preloader"),
+            deep + QByteArray(1, '\0') + QByteArray(8000, 'a'), "S");
+    ASSERT_TRUE(watch.running(names, found));
+    EXPECT_TRUE(found.contains(QStringLiteral("nethostfs")));
+    QDir(proc + QStringLiteral("/44")).removeRecursively();
+    ASSERT_TRUE(watch.running(names, found));
+    ASSERT_FALSE(found.contains(QStringLiteral("nethostfs")));
+
     // The kernel thread's pid now belongs to nethostfs: seen within the re-check round.
     process(QStringLiteral("40"), QStringLiteral("/opt/nethostfs"), "nethostfs", "S");
     int walks = 0;

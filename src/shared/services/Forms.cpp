@@ -15,6 +15,7 @@ struct Registry
     QHash<QString, QPointer<QObject>> loaded;
     // What waits for a window that is not loaded (whenLoaded).
     QHash<QString, QList<std::function<void(QObject *)>>> waiting;
+    quint64 creations = 0;
 };
 
 Registry &registry()
@@ -51,6 +52,11 @@ bool isLoaded(const QString &name)
     return existing(name) != nullptr;
 }
 
+quint64 creations()
+{
+    return registry().creations;
+}
+
 QObject *get(const QString &name)
 {
     if (QObject *w = existing(name))
@@ -61,6 +67,7 @@ QObject *get(const QString &name)
     QObject *w = (*it)();
     if (!w)
         return nullptr;
+    ++registry().creations;
     if (w->objectName().isEmpty())
         w->setObjectName(name);
     // Registered before Load runs, so a Load that touches its own window finds it.

@@ -29,6 +29,9 @@ QObject *get(const QString &name);
 // The window when it is loaded, else nullptr (never creates).
 QObject *existing(const QString &name);
 bool isLoaded(const QString &name);
+// How many windows have been created so far: a caller that waits for a window to appear (and
+// asks every second) looks it up again only when this moved.
+quint64 creations();
 void unload(const QString &name);
 // Unloads every window and drops what waits for one (end of the program, end of a test).
 void unloadAll();

@@ -4,6 +4,7 @@
 
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -67,11 +68,24 @@ QByteArray argv0Of(int procFd, long pid, bool *gone = nullptr)
             *gone = errno == ENOENT || errno == ESRCH;
         return {};
     }
-    const ssize_t n = ::read(fd, buf, sizeof buf - 1);
+    // Only argv[0] is wanted: the first bytes hold it, whatever the length of the rest (a
+    // compiler's command line runs to kilobytes, each copied from the other process's memory).
+    std::size_t have = 0;
+    std::size_t want = 256;
+    while (have < sizeof buf - 1) {
+        const ssize_t n = ::read(fd, buf + have, std::min(want, sizeof buf - 1 - have));
+        if (n <= 0)
+            break;
+        const bool ended = std::memchr(buf + have, '\0', std::size_t(n)) != nullptr;
+        have += std::size_t(n);
+        if (ended)
+            break;
+        want = sizeof buf;
+    }
     ::close(fd);
-    if (n <= 0)
+    if (have == 0)
         return {};
-    buf[n] = '\0';
+    buf[have] = '\0';
     return normalizedName(QByteArrayView(buf, qsizetype(std::strlen(buf)))); // up to the first NUL
 }
 
@@ -328,8 +342,12 @@ bool ProcessWatch::running(const QStringList &names, quint32 &found, QString *er
         }
     }
     // One process: its names brought up to date as far as needed, then matched.
+    // Every settled process is read again on one walk in kRecheckWalks, all on the same walk: on a
+    // once-a-second tick every read meets cold caches, and a burst of them costs far less than
+    // the same reads spread over the round, one cold handful each second.
+    const bool round = m_walk % kRecheckWalks == 0;
     const auto visit = [&](long pid, Known &k, bool fresh) -> Read {
-        const bool due = (pid + long(m_walk)) % kRecheckWalks == 0;
+        const bool due = round;
         // A match whose end the kernel tells is not read in between (its exec is the round's).
         const bool followed = k.matched && !(k.watched && !k.ended);
         const bool exeToo = fresh || due || followed || !k.exeSettled;
@@ -380,8 +398,6 @@ bool ProcessWatch::running(const QStringList &names, quint32 &found, QString *er
     const auto listed = [&](long pid) {
         auto [it, added] = m_known.try_emplace(pid);
         it->second.seen = m_walk;
-        if (added && !whole)
-            m_rounds[std::size_t(pid % kRecheckWalks)].push_back(pid);
         if (visit(pid, it->second, added || givenOutSince(pid)) == Read::Gone) {
             if (whole)
                 it->second.seen = 0;
@@ -435,16 +451,14 @@ bool ProcessWatch::running(const QStringList &names, quint32 &found, QString *er
         }
     }
     // The known processes not listed. A look at every one on the first walk, after a whole
-    // listing and when other names are asked for; otherwise only at those that need one (new,
-    // unsettled or matching: the attention list) and at this walk's re-check round, so a walk
-    // touches little of what is known.
+    // listing, on the re-check round and when other names are asked for; otherwise only at those
+    // that need one (new, unsettled or matching: the attention list), so a walk touches little of
+    // what is known.
     const auto needsAttention = [&](const Known &k) { return k.matched || !(k.exeSettled && k.argv0Settled); };
-    const bool everyOne = whole || !sameNames;
+    const bool everyOne = whole || round || !sameNames;
     m_names = names;
     std::vector<long> attention;
     if (everyOne) {
-        for (auto &round : m_rounds)
-            round.clear();
         for (auto it = m_known.begin(); it != m_known.end();) {
             bool gone = false;
             if (whole)
@@ -457,34 +471,30 @@ bool ProcessWatch::running(const QStringList &names, quint32 &found, QString *er
                 it = m_known.erase(it);
                 continue;
             }
-            m_rounds[std::size_t(it->first % kRecheckWalks)].push_back(it->first);
             if (needsAttention(it->second))
                 attention.push_back(it->first);
             ++it;
         }
     } else {
-        std::vector<long> &round = m_rounds[std::size_t((kRecheckWalks - long(m_walk % kRecheckWalks)) % kRecheckWalks)];
         const auto look = [&](long pid) {
             const auto it = m_known.find(pid);
             if (it == m_known.end())
-                return false;
+                return;
             Known &k = it->second;
             if (k.seen != m_walk) {
                 k.seen = m_walk;
                 if (visit(pid, k, false) == Read::Gone) {
                     forget(pid);
-                    return false;
+                    return;
                 }
             }
             if (needsAttention(k) && !k.noted) {
                 k.noted = true;
                 attention.push_back(pid);
             }
-            return true;
         };
         for (const long pid : m_attention)
             look(pid);
-        std::erase_if(round, [&](long pid) { return !look(pid); });
         for (const long pid : m_listed)
             look(pid);
         for (const long pid : attention)

@@ -7,7 +7,6 @@
 
 #include <dirent.h>
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -21,8 +20,8 @@
 // Speed: a process's executable link is read when it is first seen, its argv[0] from the next
 // walk on; each again until two walks in a row have found the same (a new process may exec, and
 // may still rewrite its argv[0] while it starts: Wine puts the Windows program's path there);
-// then once every kRecheckWalks walks (a settled process that execs in place is seen within that
-// round). A matching process is watched by the kernel (a pidfd): its end is told at once, through
+// then all of them on one walk in kRecheckWalks (a settled process that execs in place is seen
+// within that round; read together, the reads find warm caches). A matching process is watched by the kernel (a pidfd): its end is told at once, through
 // the exit handler, and it is not read again in between; where it cannot be watched it is read on
 // every walk. A process without an executable (a kernel thread, a zombie) or gone is forgotten:
 // it never matches again while its pid lives. Of /proc itself only the pids given out since the
@@ -94,7 +93,6 @@ private:
     QByteArray m_root = "/proc";
     QByteArray m_scope;
     std::unordered_map<long, Known> m_known;
-    std::array<std::vector<long>, kRecheckWalks> m_rounds; // known pids by re-check round
     std::vector<long> m_attention; // known pids to look at on the next walk
     std::vector<long> m_listed;    // pids listed on this walk
     QStringList m_names;           // the names asked for on the last walk

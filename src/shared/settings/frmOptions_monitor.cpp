@@ -226,23 +226,21 @@ bool OptionsMonitor::eventFilter(QObject *watched, QEvent *event)
 namespace {
 
 // The served folder as the main window's folder list last told it: the list is found once (and
-// again when the main window was made anew) and its folder read again only when its Path property
+// again once it is gone with its window) and its folder read again only when its Path property
 // says it changed, so the status tick, which asks every second while a host server's icon shows,
 // reads no widget for it.
 class ServedFolder : public QObject
 {
     Q_OBJECT
 public:
-    QString of(QObject *main)
+    QString get()
     {
-        const auto inside = [main](const QObject *o) {
-            for (; o; o = o->parent())
-                if (o == main)
-                    return true;
-            return false;
-        };
-        if (!main || !m_list || !inside(m_list))
+        // A bound list lives in the main window there is: a main window made anew comes with a
+        // list of its own, and the old one went with the old window.
+        if (!m_list) {
+            QObject *main = Forms::existing(QStringLiteral("frmMain"));
             bind(main ? main->findChild<QObject *>(QStringLiteral("Dir1")) : nullptr);
+        }
         if (!m_list)
             return QString();
         if (!m_known) {
@@ -298,7 +296,7 @@ private:
 QString OptionsMonitor::mainFolder()
 {
     static ServedFolder served;
-    return served.of(Forms::existing(QStringLiteral("frmMain")));
+    return served.get();
 }
 
 bool OptionsMonitor::refreshMainDrives()
@@ -357,7 +355,11 @@ ProcessCheckSettings OptionsMonitor::readChecks() const
 void OptionsMonitor::bindCompressorFlags()
 {
     // The compressor window comes and goes (its Exit unloads it); its flags follow while it is
-    // there. It is never created for them.
+    // there. It is never created for them. Asked every second: while both flags are bound, or
+    // while no window was made since the last look, there is nothing to look up.
+    if ((m_cisoFlag && m_cisoPlusFlag) || Forms::creations() == m_creationsSeen)
+        return;
+    m_creationsSeen = Forms::creations();
     QObject *ciso = Forms::existing(QStringLiteral("frmCiso"));
     if (!ciso)
         return;

@@ -94,4 +94,5 @@ private:
     UpdateChecker *m_update;
     QPointer<QLabel> m_cisoFlag;       // frmCiso.lblCheckCiso, once bound
     QPointer<QLabel> m_cisoPlusFlag;   // frmCiso.lblCheckCplus, once bound
+    quint64 m_creationsSeen = ~quint64(0); // Forms::creations() at the last look for frmCiso
 };
