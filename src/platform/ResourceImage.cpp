@@ -25,6 +25,7 @@ struct BitmapHeader
     qint64 offset = 0, stride = 0;
     qint32 width = 0, rawHeight = 0;
     int height = 0;
+    int xDpm = 0, yDpm = 0;
     bool valid = false;
 };
 
@@ -43,6 +44,8 @@ BitmapHeader bitmapHeader(QByteArrayView head, qint64 fileSize)
     if (h.width <= 0 || h.width > 32768 || h.rawHeight == 0 || h.rawHeight < -32768 || h.rawHeight > 32768)
         return h;
     h.height = h.rawHeight < 0 ? -h.rawHeight : h.rawHeight;
+    h.xDpm = int(u32(38));
+    h.yDpm = int(u32(42));
     h.stride = (qint64(h.width) * 3 + 3) & ~qint64(3);
     h.valid = h.offset >= 54 && h.offset + h.stride * h.height <= fileSize;
     return h;
@@ -56,21 +59,17 @@ QImage decodeBitmap(QByteArrayView bytes)
     if (!h.valid)
         return QImage();
     const auto *d = reinterpret_cast<const uchar *>(bytes.constData());
-    const auto u32 = [d](int at) { return quint32(d[at]) | quint32(d[at + 1]) << 8 | quint32(d[at + 2]) << 16 | quint32(d[at + 3]) << 24; };
-    const qint64 offset = h.offset, stride = h.stride;
-    const qint32 width = h.width, rawHeight = h.rawHeight;
-    const int height = h.height;
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image(h.width, h.height, QImage::Format_RGB32);
     if (image.isNull())
         return QImage();
-    for (int y = 0; y < height; ++y) {
-        const uchar *src = d + offset + stride * (rawHeight < 0 ? y : height - 1 - y);
+    for (int y = 0; y < h.height; ++y) {
+        const uchar *src = d + h.offset + h.stride * (h.rawHeight < 0 ? y : h.height - 1 - y);
         auto *dst = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x, src += 3)
+        for (int x = 0; x < h.width; ++x, src += 3)
             dst[x] = qRgb(src[2], src[1], src[0]);
     }
-    image.setDotsPerMeterX(int(u32(38)));
-    image.setDotsPerMeterY(int(u32(42)));
+    image.setDotsPerMeterX(h.xDpm);
+    image.setDotsPerMeterY(h.yDpm);
     return image;
 }
 
@@ -161,20 +160,14 @@ QHash<QString, Entry> &cache()
     return entries;
 }
 
-QImage fastBitmap(const QString &path)
+// Our own decoders for the art's own kinds of picture; a null image for the image reader's.
+QImage fastDecode(const QString &path, const QByteArray &suffix)
 {
+    QImage (*decode)(QByteArrayView) = suffix == "bmp" ? decodeBitmap : suffix == "png" ? decodePng : nullptr;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!decode || !file.open(QIODevice::ReadOnly))
         return QImage();
-    return decodeBitmap(file.readAll());
-}
-
-QImage fastPng(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QImage();
-    return decodePng(file.readAll());
+    return decode(file.readAll());
 }
 
 } // namespace
@@ -189,7 +182,7 @@ QImage loadFile(const QString &path)
     if (e.size == info.size() && e.modified == modified)
         return e.image;
     const QByteArray suffix = info.suffix().toLower().toLatin1();
-    e.image = suffix == "bmp" ? fastBitmap(path) : suffix == "png" ? fastPng(path) : QImage();
+    e.image = fastDecode(path, suffix);
     if (e.image.isNull()) {
         QImageReader reader(path, suffix);
         // Our own art is named for what it holds: the built-in reader of that format, no guessing.

@@ -197,4 +197,7 @@ TEST(ResourceImage, APictureIsReadOnceAndAgainWhenItChanges)
     home.write(QStringLiteral("images/x.bmp"), bmpOf(blue)); // another size
     EXPECT_EQ(ResourceImage::load(QStringLiteral("images/x.bmp")), blue);
     EXPECT_TRUE(ResourceImage::load(QStringLiteral("images/none.bmp")).isNull());
+    // A PNG, by our own reader as by the image reader.
+    home.write(QStringLiteral("images/x.png"), pngOf(red));
+    EXPECT_EQ(ResourceImage::load(QStringLiteral("images/x.png")), red);
 }
