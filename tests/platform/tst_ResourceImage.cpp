@@ -13,21 +13,22 @@
 
 namespace {
 
-QImage viaReader(const QByteArray &bytes)
+// The image reader's and writer's view of a picture in `format`.
+QImage viaReader(const QByteArray &bytes, const char *format = "bmp")
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "bmp");
+    QImageReader reader(&buffer, format);
     return reader.read();
 }
 
-QByteArray bmpOf(const QImage &image)
+QByteArray encoded(const QImage &image, const char *format = "bmp")
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "bmp").write(image);
+    QImageWriter(&buffer, format).write(image);
     return bytes;
 }
 
@@ -60,7 +61,7 @@ TEST(ResourceImage, BitmapsComeOutAsTheImageReaderReadsThem)
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 7; ++x)
             odd.setPixel(x, y, qRgb(x * 30, y * 80, 255 - x));
-    QByteArray bytes = bmpOf(odd);
+    QByteArray bytes = encoded(odd);
     ASSERT_EQ(bytes.at(28), 24);
     EXPECT_EQ(ResourceImage::decodeBitmap(bytes), odd);
     QByteArray topDown = bytes;
@@ -73,29 +74,11 @@ TEST(ResourceImage, BitmapsComeOutAsTheImageReaderReadsThem)
     EXPECT_TRUE(ResourceImage::decodeBitmap(bytes.left(bytes.size() - 1)).isNull());
     EXPECT_TRUE(ResourceImage::decodeBitmap(bytes.left(40)).isNull());
     EXPECT_TRUE(ResourceImage::decodeBitmap(QByteArray()).isNull());
-    QByteArray indexed = bmpOf(odd.convertToFormat(QImage::Format_Indexed8));
+    QByteArray indexed = encoded(odd.convertToFormat(QImage::Format_Indexed8));
     EXPECT_TRUE(ResourceImage::decodeBitmap(indexed).isNull());
 }
 
 namespace {
-
-QImage pngViaReader(const QByteArray &bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    return reader.read();
-}
-
-QByteArray pngOf(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "png").write(image);
-    return bytes;
-}
 
 // A PNG chunk: length, type, data, CRC-32 of type and data.
 QByteArray pngChunk(const char *type, const QByteArray &data)
@@ -139,7 +122,7 @@ TEST(ResourceImage, PngsComeOutAsTheImageReaderReadsThem)
             const QByteArray bytes = f.readAll();
             const QImage fast = ResourceImage::decodePng(bytes);
             ASSERT_FALSE(fast.isNull()) << name.toStdString();
-            expectAsTheReader(fast, pngViaReader(bytes), name);
+            expectAsTheReader(fast, viaReader(bytes, "png"), name);
             ++pictures;
         }
     }
@@ -150,10 +133,10 @@ TEST(ResourceImage, PngsComeOutAsTheImageReaderReadsThem)
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 7; ++x)
             rgba.setPixel(x, y, qRgba(x * 30, y * 80, 255 - x, x * 36));
-    const QByteArray withAlpha = pngOf(rgba);
-    expectAsTheReader(ResourceImage::decodePng(withAlpha), pngViaReader(withAlpha), QStringLiteral("rgba"));
-    const QByteArray opaque = pngOf(rgba.convertToFormat(QImage::Format_RGB32));
-    expectAsTheReader(ResourceImage::decodePng(opaque), pngViaReader(opaque), QStringLiteral("rgb"));
+    const QByteArray withAlpha = encoded(rgba, "png");
+    expectAsTheReader(ResourceImage::decodePng(withAlpha), viaReader(withAlpha, "png"), QStringLiteral("rgba"));
+    const QByteArray opaque = encoded(rgba.convertToFormat(QImage::Format_RGB32), "png");
+    expectAsTheReader(ResourceImage::decodePng(opaque), viaReader(opaque, "png"), QStringLiteral("rgb"));
     EXPECT_EQ(ResourceImage::decodePng(opaque).format(), QImage::Format_RGB32);
 
     // What is not such a PNG is left to the reader: a null image, never a partial one.
@@ -163,24 +146,24 @@ TEST(ResourceImage, PngsComeOutAsTheImageReaderReadsThem)
     QByteArray damaged = withAlpha;
     damaged[damaged.size() - 30] = char(damaged.at(damaged.size() - 30) ^ 0x55); // in the pixel data
     EXPECT_TRUE(ResourceImage::decodePng(damaged).isNull());
-    EXPECT_TRUE(ResourceImage::decodePng(pngOf(rgba.convertToFormat(QImage::Format_Indexed8))).isNull());
-    EXPECT_TRUE(ResourceImage::decodePng(pngOf(rgba.convertToFormat(QImage::Format_Grayscale8))).isNull());
-    EXPECT_TRUE(ResourceImage::decodePng(pngOf(rgba.convertToFormat(QImage::Format_RGBA64))).isNull());
+    EXPECT_TRUE(ResourceImage::decodePng(encoded(rgba.convertToFormat(QImage::Format_Indexed8), "png")).isNull());
+    EXPECT_TRUE(ResourceImage::decodePng(encoded(rgba.convertToFormat(QImage::Format_Grayscale8), "png")).isNull());
+    EXPECT_TRUE(ResourceImage::decodePng(encoded(rgba.convertToFormat(QImage::Format_RGBA64), "png")).isNull());
     // After the pixels: a damaged end fails the reader too; text there is the image's.
     QByteArray badEnd = withAlpha;
     badEnd[badEnd.size() - 8] = char(0xB7);
-    EXPECT_TRUE(pngViaReader(badEnd).isNull());
+    EXPECT_TRUE(viaReader(badEnd, "png").isNull());
     EXPECT_TRUE(ResourceImage::decodePng(badEnd).isNull());
     const QByteArray lateText = withAlpha.left(withAlpha.size() - 12) + pngChunk("tEXt", QByteArray("Title\0x", 7))
         + withAlpha.right(12);
-    ASSERT_EQ(pngViaReader(lateText).text(QStringLiteral("Title")), QStringLiteral("x"));
+    ASSERT_EQ(viaReader(lateText, "png").text(QStringLiteral("Title")), QStringLiteral("x"));
     EXPECT_TRUE(ResourceImage::decodePng(lateText).isNull());
     QImage described = rgba;
     described.setText(QStringLiteral("Title"), QStringLiteral("x"));
-    EXPECT_TRUE(ResourceImage::decodePng(pngOf(described)).isNull());
+    EXPECT_TRUE(ResourceImage::decodePng(encoded(described, "png")).isNull());
     QImage coloured = rgba;
     coloured.setColorSpace(QColorSpace::SRgb);
-    EXPECT_TRUE(ResourceImage::decodePng(pngOf(coloured)).isNull());
+    EXPECT_TRUE(ResourceImage::decodePng(encoded(coloured, "png")).isNull());
 }
 
 TEST(ResourceImage, APictureIsReadOnceAndAgainWhenItChanges)
@@ -188,16 +171,16 @@ TEST(ResourceImage, APictureIsReadOnceAndAgainWhenItChanges)
     TempHome home;
     QImage red(4, 4, QImage::Format_RGB32);
     red.fill(Qt::red);
-    home.write(QStringLiteral("images/x.bmp"), bmpOf(red));
+    home.write(QStringLiteral("images/x.bmp"), encoded(red));
     const QImage first = ResourceImage::load(QStringLiteral("images/x.bmp"));
     EXPECT_EQ(first, red);
     EXPECT_EQ(ResourceImage::load(QStringLiteral("images/x.bmp")).cacheKey(), first.cacheKey()); // shared
     QImage blue(5, 4, QImage::Format_RGB32);
     blue.fill(Qt::blue);
-    home.write(QStringLiteral("images/x.bmp"), bmpOf(blue)); // another size
+    home.write(QStringLiteral("images/x.bmp"), encoded(blue)); // another size
     EXPECT_EQ(ResourceImage::load(QStringLiteral("images/x.bmp")), blue);
     EXPECT_TRUE(ResourceImage::load(QStringLiteral("images/none.bmp")).isNull());
     // A PNG, by our own reader as by the image reader.
-    home.write(QStringLiteral("images/x.png"), pngOf(red));
+    home.write(QStringLiteral("images/x.png"), encoded(red, "png"));
     EXPECT_EQ(ResourceImage::load(QStringLiteral("images/x.png")), red);
 }
