@@ -146,58 +146,36 @@ void ButtonEx::setRightToLeft(bool v)
     DrawButton(m_state);
 }
 
-QPixmap ButtonEx::SkinDisabled() const
+const QPixmap &ButtonEx::skinPicture(const QPixmap &skin) const
 {
     loadSkinSet();
-    return m_skinDisabled;
+    return skin;
+}
+
+void ButtonEx::setSkinPicture(QPixmap &skin, const QPixmap &v)
+{
+    loadSkinSet(); // the set's other pictures first, or they would replace this one later
+    redrawWith(skin, v);
 }
 
 void ButtonEx::setSkinDisabled(const QPixmap &v)
 {
-    loadSkinSet(); // the set's other pictures first, or they would replace this one later
-    redrawWith(m_skinDisabled, v);
-}
-
-QPixmap ButtonEx::SkinDown() const
-{
-    loadSkinSet();
-    return m_skinDown;
+    setSkinPicture(m_skinDisabled, v);
 }
 
 void ButtonEx::setSkinDown(const QPixmap &v)
 {
-    loadSkinSet(); // the set's other pictures first, or they would replace this one later
-    redrawWith(m_skinDown, v);
-}
-
-QPixmap ButtonEx::SkinFocus() const
-{
-    loadSkinSet();
-    return m_skinFocus;
+    setSkinPicture(m_skinDown, v);
 }
 
 void ButtonEx::setSkinFocus(const QPixmap &v)
 {
-    loadSkinSet(); // the set's other pictures first, or they would replace this one later
-    redrawWith(m_skinFocus, v);
-}
-
-QPixmap ButtonEx::SkinOver() const
-{
-    loadSkinSet();
-    return m_skinOver;
+    setSkinPicture(m_skinFocus, v);
 }
 
 void ButtonEx::setSkinOver(const QPixmap &v)
 {
-    loadSkinSet(); // the set's other pictures first, or they would replace this one later
-    redrawWith(m_skinOver, v);
-}
-
-QPixmap ButtonEx::SkinUp() const
-{
-    loadSkinSet();
-    return m_skinUp;
+    setSkinPicture(m_skinOver, v);
 }
 
 void ButtonEx::setSkinUp(const QPixmap &v)

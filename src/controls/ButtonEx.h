@@ -122,17 +122,17 @@ public:
     void setPictureOver(const QPixmap &v) { m_pictureOver = v; }
     bool RightToLeft() const { return m_rightToLeft; }
     void setRightToLeft(bool v);
-    QPixmap SkinDisabled() const;
+    QPixmap SkinDisabled() const { return skinPicture(m_skinDisabled); }
     void setSkinDisabled(const QPixmap &v);
-    QPixmap SkinDown() const;
+    QPixmap SkinDown() const { return skinPicture(m_skinDown); }
     void setSkinDown(const QPixmap &v);
-    QPixmap SkinFocus() const;
+    QPixmap SkinFocus() const { return skinPicture(m_skinFocus); }
     void setSkinFocus(const QPixmap &v);
-    QPixmap SkinOver() const;
+    QPixmap SkinOver() const { return skinPicture(m_skinOver); }
     void setSkinOver(const QPixmap &v);
     // Setting `SkinUp` (even to a null pixmap, an empty picture) makes `Appearance` 2 draw the
     // skinned look; resetSkinUp() removes it, and `Appearance` 2 falls back to the flat look.
-    QPixmap SkinUp() const;
+    QPixmap SkinUp() const { return skinPicture(m_skinUp); }
     void setSkinUp(const QPixmap &v);
     void resetSkinUp();
     bool hasSkinUp() const { return m_skinUpSet; }
@@ -228,6 +228,9 @@ private:
     QPixmap DrawSkin(int state, bool focus);
     void settleSkin(int state); // DrawSkin's state and size, for a skin set not read yet
     void loadSkinSet() const;
+    // A skin picture, and setting one, after the pending set is read.
+    const QPixmap &skinPicture(const QPixmap &skin) const;
+    void setSkinPicture(QPixmap &skin, const QPixmap &v);
     void DrawPicture(QPainter &p, int state);
     void DrawCaption(QPainter &p, int state);
     QPixmap iconForState(int state) const;
