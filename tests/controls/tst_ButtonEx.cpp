@@ -55,6 +55,17 @@ struct Host
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
+    // The button, captioned, has the keyboard focus in the active window; false when the window
+    // could not be made active.
+    bool focusWith(const QString &caption)
+    {
+        button->setCaption(caption);
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        button->setFocus();
+        return true;
+    }
     QWidget window;
     ButtonEx *button;
 };
@@ -288,10 +299,7 @@ TEST(ButtonEx, DraggingOffWithTheButtonHeld)
 TEST(ButtonEx, SpaceReturnAndTheAccessKeyClick)
 {
     Host h;
-    h.button->setCaption(QStringLiteral("&Hide"));
-    h.window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&h.window));
-    h.button->setFocus();
+    ASSERT_TRUE(h.focusWith(QStringLiteral("&Hide")));
     EventLog log(h.button);
     // Space shows the button down until it is released, then clicks; Return clicks at once.
     QTest::keyPress(h.button, Qt::Key_Space);
@@ -326,10 +334,7 @@ TEST(ButtonEx, SpaceReturnAndTheAccessKeyClick)
 TEST(ButtonEx, ClickSaysWhetherTheMouseMadeIt)
 {
     Host h;
-    h.button->setCaption(QStringLiteral("&Hide"));
-    h.window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&h.window));
-    h.button->setFocus();
+    ASSERT_TRUE(h.focusWith(QStringLiteral("&Hide")));
     QList<bool> fromMouse;
     QObject::connect(h.button, &ButtonEx::Click, h.button, [&] { fromMouse.append(h.button->clickFromMouse()); });
 
