@@ -17,7 +17,6 @@ public:
     // The label's picture, the program's own read first when it is still to be read.
     QPixmap picture();
     void setUserPicture(const QPixmap &picture);
-    bool pictureRead() const { return m_resources.isEmpty(); }
 
 protected:
     void showEvent(QShowEvent *event) override;
