@@ -15,7 +15,6 @@
 class ButtonEx;
 class QCheckBox;
 class QGroupBox;
-class QIcon;
 class QLabel;
 class QLineEdit;
 class QListWidget;

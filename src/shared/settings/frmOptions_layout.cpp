@@ -136,23 +136,27 @@ ButtonEx *picker(QWidget *p, const QString &name, QPoint at, const QString &tip 
     return button(p, name, QStringLiteral("..."), at, QSize(20, 16), tip);
 }
 
-QLabel *image(QWidget *p, const QString &name, QRect r, const QPixmap &picture, const QString &tip)
+// A picture label, its picture scaled to its place.
+QLabel *pictureLabel(QLabel *l, const QString &name, QRect r, const QString &tip)
 {
-    auto *l = place<QLabel>(p, name, r);
-    l->setScaledContents(true);
-    l->setPixmap(picture);
-    l->setToolTip(tip);
-    return l;
-}
-
-QLabel *shownPicture(QWidget *p, const QString &name, QRect r, const QStringList &resources, const QString &tip)
-{
-    auto *l = new ShownPicture(p, resources);
     l->setObjectName(name);
     l->setGeometry(r);
     l->setScaledContents(true);
     l->setToolTip(tip);
     return l;
+}
+
+QLabel *image(QWidget *p, const QString &name, QRect r, const QPixmap &picture, const QString &tip)
+{
+    QLabel *l = pictureLabel(new QLabel(p), name, r, tip);
+    l->setPixmap(picture);
+    return l;
+}
+
+// One of the program's own pictures, read when the label is first shown.
+QLabel *shownPicture(QWidget *p, const QString &name, QRect r, const QStringList &resources, const QString &tip)
+{
+    return pictureLabel(new ShownPicture(p, resources), name, r, tip);
 }
 
 void textColour(QWidget *w, const QColor &c)
