@@ -95,7 +95,7 @@ void frmOptions::Form_Load()
         if (auto *label = qobject_cast<QLabel *>(control(k.control)))
             label->setTextFormat(Qt::PlainText);
     // Each step on its own: a failing one does not stop the next.
-    try {
+    SkipOnError([&] {
         const QString version = QCoreApplication::applicationVersion().isEmpty()
             ? QStringLiteral(QUORVANE_VERSION)
             : QCoreApplication::applicationVersion();
@@ -107,14 +107,12 @@ void frmOptions::Form_Load()
         for (int i = 0; i < 3; ++i)
             numbers.append(QString::number(parts.at(i).toInt()));
         Label12->setText(numbers.join(QLatin1Char('.')));
-    } catch (...) {
-    }
-    try {
+    });
+    SkipOnError([&] {
         lblSoftware_Path->setText(QCoreApplication::applicationFilePath());
         lblIcon_Path->setText(QDir::cleanPath(AppPaths::resource(QStringLiteral("images"))));
-    } catch (...) {
-    }
-    try {
+    });
+    SkipOnError([&] {
         ListView1->clear();
         const struct
         {
@@ -135,8 +133,7 @@ void frmOptions::Form_Load()
             const int image = QLatin1String(r.key) == QLatin1String("iso") ? 1 : 2;
             item->setIcon(0, ImageList1.icon(image));
         }
-    } catch (...) {
-    }
+    });
     // The picture and the shape, when the window is first shown (it is made hidden at start-up,
     // for its settings). A missing picture leaves the window plain and unshaped.
     setSkinWhenShown(kSkin);
