@@ -19,14 +19,14 @@ int at(WatchedTool tool)
 
 bool g_queryFailureReported = false;
 
-qint64 threadCpuNs()
+} // namespace
+
+qint64 ThreadCpuNs()
 {
     timespec t{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
-
-} // namespace
 
 QString StatusCaption(StatusFlag flag)
 {
@@ -217,10 +217,10 @@ void ProcessStatus::tick(const ProcessCheckSettings &s)
         if (m_names.isEmpty())
             return;
         QString error;
-        const qint64 start = m_timed ? threadCpuNs() : 0;
+        const qint64 start = m_timed ? ThreadCpuNs() : 0;
         const bool read = m_watch.running(m_names, m_running, &error);
         if (m_timed)
-            m_lastWalkNs = threadCpuNs() - start;
+            m_lastWalkNs = ThreadCpuNs() - start;
         if (read)
             ProcessQuerySucceeded();
         else

@@ -144,3 +144,6 @@ void LinkExclusiveTicks(QAbstractButton *a, QAbstractButton *b);
 // reports `error` unless a failure is already reported; a success re-arms it.
 void ProcessQueryFailed(const QString &error);
 void ProcessQuerySucceeded();
+
+// The calling thread's processor time so far, in nanoseconds (the clock of the tick probe).
+qint64 ThreadCpuNs();

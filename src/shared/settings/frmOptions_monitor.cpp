@@ -28,7 +28,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -54,13 +53,6 @@ bool isClick(QObject *watched, QEvent *event)
     auto *me = static_cast<QMouseEvent *>(event);
     auto *w = qobject_cast<QWidget *>(watched);
     return w && me->button() == Qt::LeftButton && w->rect().contains(me->position().toPoint());
-}
-
-qint64 threadCpuNs()
-{
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 } // namespace
@@ -381,11 +373,11 @@ void OptionsMonitor::bindCompressorFlags()
 
 void OptionsMonitor::tmrAuto_Timer()
 {
-    const qint64 start = m_probe ? threadCpuNs() : 0;
+    const qint64 start = m_probe ? ThreadCpuNs() : 0;
     bindCompressorFlags();
     m_status->tick(readChecks());
     if (m_probe)
-        m_probe->add(threadCpuNs() - start, m_status->lastWalkNs(), m_status->watch().lastReads());
+        m_probe->add(ThreadCpuNs() - start, m_status->lastWalkNs(), m_status->watch().lastReads());
 }
 
 void OptionsMonitor::chkRunCiso_Click()
