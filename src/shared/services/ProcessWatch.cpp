@@ -132,8 +132,12 @@ void ProcessWatch::setProcRoot(const QString &root)
 ProcessWatch::~ProcessWatch()
 {
     close();
-    for (auto &[pid, notifier] : m_exitWatches)
-        ::close(int(notifier->socket()));
+    // Each notifier goes before its pidfd is closed, so it never stands on a closed descriptor.
+    for (auto &[pid, notifier] : m_exitWatches) {
+        const int fd = int(notifier->socket());
+        notifier.reset();
+        ::close(fd);
+    }
 }
 
 void ProcessWatch::watchExit(long pid, Known &k)
