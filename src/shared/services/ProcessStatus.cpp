@@ -190,9 +190,13 @@ void ProcessStatus::addIcon(TrayInstance instance, const QString &tip)
 
 void ProcessStatus::checkSwitched(WatchedTool tool, bool on)
 {
-    if (on || (tool != WatchedTool::Ciso && tool != WatchedTool::CisoPlus))
+    if (tool != WatchedTool::Ciso && tool != WatchedTool::CisoPlus)
         return;
-    setFlag(tool, StatusFlag::Idle);
+    // A tool's end told between two ticks is shown with the last tick's checks: a compressor
+    // switched since counts as the box now stands, so one switched off stays "Idle".
+    (tool == WatchedTool::Ciso ? m_last.checkCiso : m_last.checkCisoPlus) = on;
+    if (!on)
+        setFlag(tool, StatusFlag::Idle);
 }
 
 void ProcessStatus::tick(const ProcessCheckSettings &s)
