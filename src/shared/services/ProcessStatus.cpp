@@ -190,12 +190,25 @@ void ProcessStatus::addIcon(TrayInstance instance, const QString &tip)
 
 void ProcessStatus::checkSwitched(WatchedTool tool, bool on)
 {
-    if (tool != WatchedTool::Ciso && tool != WatchedTool::CisoPlus)
-        return;
-    // A tool's end told between two ticks is shown with the last tick's checks: a compressor
-    // switched since counts as the box now stands, so one switched off stays "Idle".
-    (tool == WatchedTool::Ciso ? m_last.checkCiso : m_last.checkCisoPlus) = on;
-    if (!on)
+    // A tool's end told between two ticks is shown with the last tick's checks: a box switched
+    // since counts as it now stands, so a host switched off keeps its last result and a
+    // compressor switched off stays "Idle".
+    switch (tool) {
+    case WatchedTool::UsbHostfs:
+    case WatchedTool::UsbHostfsPc:
+        m_last.checkUsb = on;
+        break;
+    case WatchedTool::NetHostfs:
+        m_last.checkNet = on;
+        break;
+    case WatchedTool::Ciso:
+        m_last.checkCiso = on;
+        break;
+    case WatchedTool::CisoPlus:
+        m_last.checkCisoPlus = on;
+        break;
+    }
+    if (!on && (tool == WatchedTool::Ciso || tool == WatchedTool::CisoPlus))
         setFlag(tool, StatusFlag::Idle);
 }
 

@@ -176,6 +176,11 @@ void OptionsMonitor::connectReactions()
     connect(f->tmrAuto, &QTimer::timeout, this, &OptionsMonitor::tmrAuto_Timer);
     connect(f->chkRunCiso, &QCheckBox::stateChanged, this, &OptionsMonitor::chkRunCiso_Click);
     connect(f->chkRunCisoPlus, &QCheckBox::stateChanged, this, &OptionsMonitor::chkRunCisoPlus_Click);
+    // The host boxes have no reaction of their own; the status follows them between ticks.
+    connect(f->chkRunUSB, &QCheckBox::stateChanged, this,
+            [this](int state) { m_status->checkSwitched(WatchedTool::UsbHostfs, state != Qt::Unchecked); });
+    connect(f->chkRunNET, &QCheckBox::stateChanged, this,
+            [this](int state) { m_status->checkSwitched(WatchedTool::NetHostfs, state != Qt::Unchecked); });
 
     // Timer1 ticks reach the count through DriveAutoRefresh itself.
     connect(f->chkRefresh, &QCheckBox::stateChanged, this, &OptionsMonitor::chkRefresh_Click);
