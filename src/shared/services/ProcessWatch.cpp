@@ -351,10 +351,9 @@ bool ProcessWatch::running(const QStringList &names, quint32 &found, QString *er
     // the same reads spread over the round, one cold handful each second.
     const bool round = m_walk % kRecheckWalks == 0;
     const auto visit = [&](long pid, Known &k, bool fresh) -> Read {
-        const bool due = round;
         // A match whose end the kernel tells is not read in between (its exec is the round's).
         const bool followed = k.matched && !(k.watched && !k.ended);
-        const bool exeToo = fresh || due || followed || !k.exeSettled;
+        const bool exeToo = fresh || round || followed || !k.exeSettled;
         const bool read = exeToo || !k.argv0Settled;
         if (read && refresh(procFd, pid, k, fresh, exeToo) == Read::Gone)
             return Read::Gone;
