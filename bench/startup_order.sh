@@ -28,19 +28,7 @@ if [ -z "${QUORVANE_BENCH_BUS:-}" ]; then
   exec env QUORVANE_BENCH_BUS=1 dbus-run-session -- "$0" "${args[@]}"
 fi
 source "$root/bench/private_display.sh"
-trayer --edge bottom --align right --widthtype request --height 24 >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 1 100); do
-  xwininfo -root -tree 2>/dev/null | grep -qi trayer && break
-  sleep 0.05
-done
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work"
-export QUORVANE_HOME="$work/home"
-games="$work/home/games/PSP/ISO"
-mkdir -p "$games"
-for i in $(seq 1 40); do head -c 4096 /dev/zero >"$games/Game $i.iso"; done
-printf '[Settings]\r\nDir=/\r\nPath=%s\r\n[INI]\r\nPath="%s/"\r\n' "${games#/}" "$games" >"$QUORVANE_HOME/Opt.ini"
+source "$root/bench/startup_setting.sh"
 
 QUORVANE_STARTUP_PROBE=1 valgrind --tool=callgrind --demangle=no --dump-instr=no \
   --callgrind-out-file="$work/cg.out" "$program" >/dev/null 2>"$work/probe.log" &

@@ -57,24 +57,7 @@ fi
 [ "$bus" = 1 ] || unset DBUS_SESSION_BUS_ADDRESS
 
 source "$root/bench/private_display.sh"
-if [ "$tray" = 1 ]; then
-  trayer --edge bottom --align right --widthtype request --height 24 >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 1 100); do
-    xwininfo -root -tree 2>/dev/null | grep -qi trayer && break
-    sleep 0.05
-  done
-fi
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work"
-
-# A program folder that restores a served folder of a few dozen games.
-export QUORVANE_HOME="$work/home"
-games="$work/home/games/PSP/ISO"
-mkdir -p "$games"
-for i in $(seq 1 40); do head -c 4096 /dev/zero >"$games/Game $i.iso"; done
-for i in $(seq 1 10); do head -c 4096 /dev/zero >"$games/Game $i.cso"; done
-printf '[Settings]\r\nDir=/\r\nPath=%s\r\n[INI]\r\nPath="%s/"\r\n' "${games#/}" "$games" >"$QUORVANE_HOME/Opt.ini"
+source "$root/bench/startup_setting.sh"
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)  tray: $tray  session bus: $bus"
 "$driver" --runs "$runs" --timeout-ms "$((timeout * 1000))" "$empty" "$program"

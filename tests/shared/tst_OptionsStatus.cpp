@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
+#include <QTimer>
 
 namespace {
 
@@ -175,6 +176,31 @@ TEST_F(OptionsStatusTest, ClearingACompressorCheckShowsIdle)
     ASSERT_EQ(text(cisoFlag("lblCheckCiso")), QStringLiteral("Idle"));
     monitor->tmrAuto_Timer();
     EXPECT_EQ(text(cisoFlag("lblCheckCiso")), QStringLiteral("ON"));
+}
+
+// Tools that end right after their boxes were cleared, before the next tick: the end the kernel
+// tells is shown with the boxes as they stand (the host keeps its last result, the compressor
+// stays "Idle").
+TEST_F(OptionsStatusTest, AToolEndingRightAfterItsBoxWasClearedKeepsWhatTheBoxShows)
+{
+    form->tmrAuto->stop(); // only the ticks made here and the one the ends bring
+    RunningTool pc(tools(), QStringLiteral("usbhostfs_pc"));
+    RunningTool ciso(tools(), QStringLiteral("ciso.exe"));
+    tickAllChecks(false);
+    monitor->tmrAuto_Timer();
+    ASSERT_EQ(text(form->lblUSB_NET_ON[1]), QStringLiteral("ON"));
+    ASSERT_EQ(text(form->lblCiso_ON), QStringLiteral("ON"));
+    ASSERT_EQ(monitor->status().watch().watchedCount(), 2);
+
+    form->chkRunUSB->setChecked(false);
+    form->chkRunCiso->setChecked(false);
+    pc.stop();
+    ciso.stop();
+    // The walk of the tick the ends bring no longer watches them.
+    ASSERT_TRUE(TestTool::waitFor([&] { return monitor->status().watch().watchedCount() == 0; }, 5000));
+    EXPECT_EQ(text(form->lblUSB_NET_ON[1]), QStringLiteral("ON"));
+    EXPECT_EQ(text(form->lblCiso_ON), QStringLiteral("Idle"));
+    EXPECT_EQ(text(cisoFlag("lblCheckCiso")), QStringLiteral("Idle"));
 }
 
 // The tick with all four checks on, as the window runs it every second (the figure is printed;

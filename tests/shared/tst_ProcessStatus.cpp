@@ -130,6 +130,25 @@ TEST_F(ProcessStatusTest, ARunningToolIsLeftAloneUntilTheKernelTellsItsEnd)
     EXPECT_EQ(text(WatchedTool::UsbHostfsPc), QStringLiteral("OFF"));
 }
 
+// A compressor whose box was switched off after the last tick and that ends before the next one
+// stays "Idle": the end the kernel tells is shown with the boxes as they stand.
+TEST_F(ProcessStatusTest, AToolEndingAfterItsBoxWasSwitchedOffStaysIdle)
+{
+    RunningTool ciso(tools(), QStringLiteral("ciso.exe"));
+    status.tick(allOn());
+    ASSERT_EQ(text(WatchedTool::Ciso), QStringLiteral("ON"));
+    ASSERT_EQ(status.watch().watchedCount(), 1);
+    status.checkSwitched(WatchedTool::Ciso, false);
+    ASSERT_EQ(text(WatchedTool::Ciso), QStringLiteral("Idle"));
+
+    ciso.stop();
+    // The walk of the tick the end brings no longer watches it.
+    ASSERT_TRUE(TestTool::waitFor([&] { return status.watch().watchedCount() == 0; }, 5000));
+    EXPECT_EQ(text(WatchedTool::Ciso), QStringLiteral("Idle"));
+    EXPECT_EQ(compressorCiso.text(), QStringLiteral("Idle"));
+    EXPECT_EQ(status.flag(WatchedTool::Ciso), StatusFlag::Idle);
+}
+
 TEST_F(ProcessStatusTest, OnlyTheWholeExecutableNameCounts)
 {
     // Names that merely end in the tool's name, or carry it as an argument or title, do not count.

@@ -19,14 +19,14 @@ int at(WatchedTool tool)
 
 bool g_queryFailureReported = false;
 
-qint64 threadCpuNs()
+} // namespace
+
+qint64 ThreadCpuNs()
 {
     timespec t{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
-
-} // namespace
 
 QString StatusCaption(StatusFlag flag)
 {
@@ -190,9 +190,26 @@ void ProcessStatus::addIcon(TrayInstance instance, const QString &tip)
 
 void ProcessStatus::checkSwitched(WatchedTool tool, bool on)
 {
-    if (on || (tool != WatchedTool::Ciso && tool != WatchedTool::CisoPlus))
-        return;
-    setFlag(tool, StatusFlag::Idle);
+    // A tool's end told between two ticks is shown with the last tick's checks: a box switched
+    // since counts as it now stands, so a host switched off keeps its last result and a
+    // compressor switched off stays "Idle".
+    switch (tool) {
+    case WatchedTool::UsbHostfs:
+    case WatchedTool::UsbHostfsPc:
+        m_last.checkUsb = on;
+        break;
+    case WatchedTool::NetHostfs:
+        m_last.checkNet = on;
+        break;
+    case WatchedTool::Ciso:
+        m_last.checkCiso = on;
+        break;
+    case WatchedTool::CisoPlus:
+        m_last.checkCisoPlus = on;
+        break;
+    }
+    if (!on && (tool == WatchedTool::Ciso || tool == WatchedTool::CisoPlus))
+        setFlag(tool, StatusFlag::Idle);
 }
 
 void ProcessStatus::tick(const ProcessCheckSettings &s)
@@ -217,10 +234,10 @@ void ProcessStatus::tick(const ProcessCheckSettings &s)
         if (m_names.isEmpty())
             return;
         QString error;
-        const qint64 start = m_timed ? threadCpuNs() : 0;
+        const qint64 start = m_timed ? ThreadCpuNs() : 0;
         const bool read = m_watch.running(m_names, m_running, &error);
         if (m_timed)
-            m_lastWalkNs = threadCpuNs() - start;
+            m_lastWalkNs = ThreadCpuNs() - start;
         if (read)
             ProcessQuerySucceeded();
         else

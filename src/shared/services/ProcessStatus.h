@@ -32,7 +32,9 @@ class QLabel;
 //     connect(tmrAuto, &QTimer::timeout, this, [this] { m_status.tick(readChecks()); });
 //   where readChecks() fills ProcessCheckSettings from chkRunUSB, chkRunNET, chkRunCiso,
 //   chkRunCisoPlus, chkUSBSystray, chkNETSystray, chkCisoTray, chkCisoPlusTray.
-// - chkRunCiso / chkRunCisoPlus toggled(bool on): m_status.checkSwitched(WatchedTool::Ciso, on).
+// - chkRunCiso / chkRunCisoPlus toggled(bool on): m_status.checkSwitched(WatchedTool::Ciso, on);
+//   chkRunUSB / chkRunNET likewise (UsbHostfs, NetHostfs), so an end told before the next tick
+//   is shown with the boxes as they stand.
 // - chkExecute / chkCSOPlusExecute: LinkExclusiveTicks(chkExecute, chkCSOPlusExecute).
 //
 // One tick walks the process list once for all checks (no yield to the event loop, so no
@@ -92,6 +94,7 @@ public:
 
     // Reaction of chkRunCiso / chkRunCisoPlus: switched off, both flags of the compressor read
     // "Idle" at once. The host checks have no reaction (their flags keep the last result).
+    // Every check box tells its switches here.
     void checkSwitched(WatchedTool tool, bool on);
 
     StatusFlag flag(WatchedTool tool) const;
@@ -144,3 +147,6 @@ void LinkExclusiveTicks(QAbstractButton *a, QAbstractButton *b);
 // reports `error` unless a failure is already reported; a success re-arms it.
 void ProcessQueryFailed(const QString &error);
 void ProcessQuerySucceeded();
+
+// The calling thread's processor time so far, in nanoseconds (the clock of the tick probe).
+qint64 ThreadCpuNs();

@@ -132,8 +132,12 @@ void ProcessWatch::setProcRoot(const QString &root)
 ProcessWatch::~ProcessWatch()
 {
     close();
-    for (auto &[pid, notifier] : m_exitWatches)
-        ::close(int(notifier->socket()));
+    // Each notifier goes before its pidfd is closed, so it never stands on a closed descriptor.
+    for (auto &[pid, notifier] : m_exitWatches) {
+        const int fd = int(notifier->socket());
+        notifier.reset();
+        ::close(fd);
+    }
 }
 
 void ProcessWatch::watchExit(long pid, Known &k)
@@ -347,10 +351,9 @@ bool ProcessWatch::running(const QStringList &names, quint32 &found, QString *er
     // the same reads spread over the round, one cold handful each second.
     const bool round = m_walk % kRecheckWalks == 0;
     const auto visit = [&](long pid, Known &k, bool fresh) -> Read {
-        const bool due = round;
         // A match whose end the kernel tells is not read in between (its exec is the round's).
         const bool followed = k.matched && !(k.watched && !k.ended);
-        const bool exeToo = fresh || due || followed || !k.exeSettled;
+        const bool exeToo = fresh || round || followed || !k.exeSettled;
         const bool read = exeToo || !k.argv0Settled;
         if (read && refresh(procFd, pid, k, fresh, exeToo) == Read::Gone)
             return Read::Gone;

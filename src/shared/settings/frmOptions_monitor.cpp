@@ -28,7 +28,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -54,13 +53,6 @@ bool isClick(QObject *watched, QEvent *event)
     auto *me = static_cast<QMouseEvent *>(event);
     auto *w = qobject_cast<QWidget *>(watched);
     return w && me->button() == Qt::LeftButton && w->rect().contains(me->position().toPoint());
-}
-
-qint64 threadCpuNs()
-{
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 } // namespace
@@ -184,6 +176,11 @@ void OptionsMonitor::connectReactions()
     connect(f->tmrAuto, &QTimer::timeout, this, &OptionsMonitor::tmrAuto_Timer);
     connect(f->chkRunCiso, &QCheckBox::stateChanged, this, &OptionsMonitor::chkRunCiso_Click);
     connect(f->chkRunCisoPlus, &QCheckBox::stateChanged, this, &OptionsMonitor::chkRunCisoPlus_Click);
+    // The host boxes have no reaction of their own; the status follows them between ticks.
+    connect(f->chkRunUSB, &QCheckBox::stateChanged, this,
+            [this](int state) { m_status->checkSwitched(WatchedTool::UsbHostfs, state != Qt::Unchecked); });
+    connect(f->chkRunNET, &QCheckBox::stateChanged, this,
+            [this](int state) { m_status->checkSwitched(WatchedTool::NetHostfs, state != Qt::Unchecked); });
 
     // Timer1 ticks reach the count through DriveAutoRefresh itself.
     connect(f->chkRefresh, &QCheckBox::stateChanged, this, &OptionsMonitor::chkRefresh_Click);
@@ -381,11 +378,11 @@ void OptionsMonitor::bindCompressorFlags()
 
 void OptionsMonitor::tmrAuto_Timer()
 {
-    const qint64 start = m_probe ? threadCpuNs() : 0;
+    const qint64 start = m_probe ? ThreadCpuNs() : 0;
     bindCompressorFlags();
     m_status->tick(readChecks());
     if (m_probe)
-        m_probe->add(threadCpuNs() - start, m_status->lastWalkNs(), m_status->watch().lastReads());
+        m_probe->add(ThreadCpuNs() - start, m_status->lastWalkNs(), m_status->watch().lastReads());
 }
 
 void OptionsMonitor::chkRunCiso_Click()
