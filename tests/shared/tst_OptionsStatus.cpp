@@ -183,6 +183,8 @@ TEST_F(OptionsStatusTest, ClearingACompressorCheckShowsIdle)
 // stays "Idle").
 TEST_F(OptionsStatusTest, AToolEndingRightAfterItsBoxWasClearedKeepsWhatTheBoxShows)
 {
+    if (!kernelTellsProcessEnds())
+        GTEST_SKIP() << "this kernel tells no process's end through a pidfd";
     form->tmrAuto->stop(); // only the ticks made here and the one the ends bring
     RunningTool pc(tools(), QStringLiteral("usbhostfs_pc"));
     RunningTool ciso(tools(), QStringLiteral("ciso.exe"));

@@ -85,6 +85,8 @@ TEST_F(ProcessStatusTest, FlagsAndIconsFollowTheRunningTools)
 
 TEST_F(ProcessStatusTest, ARunningToolIsLeftAloneUntilTheKernelTellsItsEnd)
 {
+    if (!kernelTellsProcessEnds())
+        GTEST_SKIP() << "this kernel tells no process's end through a pidfd";
     QPixmap picture(16, 16);
     picture.fill(Qt::blue);
     const QIcon icon(picture);
@@ -134,6 +136,8 @@ TEST_F(ProcessStatusTest, ARunningToolIsLeftAloneUntilTheKernelTellsItsEnd)
 // stays "Idle": the end the kernel tells is shown with the boxes as they stand.
 TEST_F(ProcessStatusTest, AToolEndingAfterItsBoxWasSwitchedOffStaysIdle)
 {
+    if (!kernelTellsProcessEnds())
+        GTEST_SKIP() << "this kernel tells no process's end through a pidfd";
     RunningTool ciso(tools(), QStringLiteral("ciso.exe"));
     status.tick(allOn());
     ASSERT_EQ(text(WatchedTool::Ciso), QStringLiteral("ON"));

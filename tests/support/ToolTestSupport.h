@@ -11,10 +11,27 @@
 #include <QString>
 
 #include <csignal>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <map>
+
+// Whether this kernel tells a process's end through a pidfd (Linux 5.3 and later, unless a
+// sandbox refuses the call). Tests of what the kernel's notice brings skip without it; the
+// program then reads every match at every tick instead.
+inline bool kernelTellsProcessEnds()
+{
+#ifdef SYS_pidfd_open
+    const int fd = int(::syscall(SYS_pidfd_open, ::getpid(), 0));
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+#else
+    return false;
+#endif
+}
 
 // Sets environment variables for the tools a test starts (they inherit ours) and puts every
 // one back when it goes.
