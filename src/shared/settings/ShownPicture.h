@@ -8,6 +8,8 @@
 // the label is first shown or its picture is asked for, not while a window is built hidden. The
 // picture only fills an empty label: one set on the label before stays, and one of the user's
 // set through setUserPicture() replaces it for good.
+// No Q_OBJECT: assistive technology knows it by its meta-object as a QLabel, so a picture that
+// acts on a click is pressable as every other such label is.
 class ShownPicture : public QLabel
 {
 public:
