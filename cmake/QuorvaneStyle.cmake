@@ -11,6 +11,14 @@ target_compile_definitions(quorvane_style INTERFACE
   QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
   QT_DISABLE_DEPRECATED_BEFORE=0x060000
 )
+# Debug information stays, compressed when linked: each of the test programs carries its own copy
+# of the libraries' debug information, which made a build folder of about 3.5 GB. gdb, valgrind
+# and perf read compressed sections; the running program never loads them.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "LINKER:--compress-debug-sections=zlib" QUORVANE_HAVE_COMPRESSED_DEBUG)
+if(QUORVANE_HAVE_COMPRESSED_DEBUG)
+  target_link_options(quorvane_style INTERFACE "LINKER:--compress-debug-sections=zlib")
+endif()
 
 # quorvane_library(name SOURCES ... LIBS ...): one static library per src/ folder.
 function(quorvane_library name)
