@@ -15,6 +15,8 @@
 #             beside the program's own figure of the tick handler's main-thread time per tick
 #             (QUORVANE_TICK_PROBE, its mean over the window with the checks on): the difference
 #             holds everything the checks cost (tray icons too) but also the machine's noise.
+#             The same difference over all the program's threads, and the probe's figures of the
+#             walker thread and of results shown between ticks, give the whole cost of the checks.
 # Every measurement of processor time starts --warm-seconds after the program painted: its first
 # walks read every process of the machine (they are settled by the third), which is start-up,
 # not the tick.
@@ -76,22 +78,29 @@ measure() {
   pids+=($pid)
   for _ in $(seq 1 $((timeout * 20))); do grep -q '^quorvane-started' "$work/probe.log" && break; sleep 0.05; done
   sleep "$warm"
-  local t1 m1 p1 t2 m2 p2
+  local t1 m1 a1 p1 t2 m2 a2 p2
+  # Every thread's run time in ns (schedstat), summed: the walks may run beside the main thread.
+  threads_ns() { cat /proc/"$pid"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s }'; }
   t1=$(awk '{print $14 + $15}' "/proc/$pid/stat"); m1=$(cut -d' ' -f1 "/proc/$pid/task/$pid/schedstat")
-  p1=$(cat /proc/sys/kernel/ns_last_pid)
+  a1=$(threads_ns); p1=$(cat /proc/sys/kernel/ns_last_pid)
   sleep "$seconds"
   t2=$(awk '{print $14 + $15}' "/proc/$pid/stat"); m2=$(cut -d' ' -f1 "/proc/$pid/task/$pid/schedstat")
-  p2=$(cat /proc/sys/kernel/ns_last_pid)
+  a2=$(threads_ns); p2=$(cat /proc/sys/kernel/ns_last_pid)
   main_ms=$(awk -v m=$((m2 - m1)) -v s="$seconds" 'BEGIN { printf "%.3f", m / 1e6 / s }')
-  awk -v d=$((t2 - t1)) -v hz="$hz" -v s="$seconds" -v m="$main_ms" -v what="$what" -v n=$((p2 - p1)) 'BEGIN {
-    printf "%s: %.3f%% of one core over %d s; main thread %.3f ms per second; %.1f new processes per second\n",
-      what, 100 * d / hz / s, s, m, n / s }'
+  all_ms=$(awk -v m=$((a2 - a1)) -v s="$seconds" 'BEGIN { printf "%.3f", m / 1e6 / s }')
+  awk -v d=$((t2 - t1)) -v hz="$hz" -v s="$seconds" -v m="$main_ms" -v a="$all_ms" -v what="$what" -v n=$((p2 - p1)) 'BEGIN {
+    printf "%s: %.3f%% of one core over %d s; main thread %.3f ms per second, all threads %.3f; %.1f new processes per second\n",
+      what, 100 * d / hz / s, s, m, a, n / s }'
   kill "$pid"
   wait "$pid" 2>/dev/null || true
-  # The program's own figure of the tick handler (QUORVANE_TICK_PROBE), in ms per tick.
+  # The program's own figures (QUORVANE_TICK_PROBE): the tick handler's mean in ms per tick, and
+  # per tick the walker thread's time and the main thread's time for results shown between ticks.
   probe_ms=$(awk '/^quorvane-tick/ { printf "%.4f", $6 / 1000 }' "$work/probe.log")
-  awk '/^quorvane-tick/ { printf "  tick handler (probe, %d ticks): mean %s us, median %s us, p90 %s us; walk mean %s us, median %s us\n",
-    $3, $6, $8, $10, $13, $15 }' "$work/probe.log"
+  probe_field() { awk -v k="$1" '/^quorvane-tick/ { for (i = 1; i < NF; ++i) if ($i == k) printf "%.4f", $(i + 1) / 1000 }' "$work/probe.log"; }
+  worker_ms=$(probe_field worker-us-per-tick); results_ms=$(probe_field results-us-per-tick)
+  awk '/^quorvane-tick/ { printf "  tick handler (probe, %d ticks): mean %s us, median %s us, p90 %s us; walk mean %s us, median %s us", $3, $6, $8, $10, $13, $15
+    for (i = 1; i < NF; ++i) if ($i == "results" || $i == "results-us-per-tick" || $i == "worker-us-per-tick" || $i == "threaded") printf "; %s %s", $i, $(i + 1)
+    printf "\n" }' "$work/probe.log"
 }
 cp "$QUORVANE_HOME/Opt.ini" "$work/opt-restored.ini"
 measure "idle, settings as restored" "$idle"
@@ -124,20 +133,24 @@ while True:
     spawner=$!
     pids+=($spawner)
   fi
-  diffs=() probes=()
+  diffs=() alldiffs=() probes=() workers=() results=()
   for _ in $(seq 1 "$tickpairs"); do
     cp "$work/opt-restored.ini" "$QUORVANE_HOME/Opt.ini"
     measure "tick, $rate made per second, checks off" "$tick"
-    off="$main_ms"
+    off="$main_ms" alloff="$all_ms"
     cp "$work/opt-checks.ini" "$QUORVANE_HOME/Opt.ini"
     measure "tick, $rate made per second, checks on " "$tick"
     diffs+=("$(awk -v on="$main_ms" -v off="$off" 'BEGIN { printf "%.3f", on - off }')")
-    probes+=("$probe_ms")
+    alldiffs+=("$(awk -v on="$all_ms" -v off="$alloff" 'BEGIN { printf "%.3f", on - off }')")
+    probes+=("$probe_ms") workers+=("${worker_ms:-0}") results+=("${results_ms:-0}")
   done
   median() { sort -g | awk '{ d[NR] = $1 } END { m = NR % 2 ? d[(NR + 1) / 2] : (d[NR / 2] + d[NR / 2 + 1]) / 2
     printf "%.3f (median of %d:", m, NR; for (i = 1; i <= NR; ++i) printf " %s", d[i]; printf ")" }'; }
   echo "status tick, four checks on, $rate made per second: $(printf '%s\n' "${diffs[@]}" | median) ms per second" \
-    "(main thread, on minus off); handler $(printf '%s\n' "${probes[@]}" | median) ms per tick (probe mean, checks on)"
+    "(main thread, on minus off); $(printf '%s\n' "${alldiffs[@]}" | median) ms per second (all threads, on minus off);" \
+    "handler $(printf '%s\n' "${probes[@]}" | median) ms per tick (probe mean, checks on)," \
+    "results shown between ticks $(printf '%s\n' "${results[@]}" | median) ms per tick," \
+    "walker thread $(printf '%s\n' "${workers[@]}" | median) ms per tick"
   if [ -n "$spawner" ]; then kill "$spawner"; wait "$spawner" 2>/dev/null || true; fi
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

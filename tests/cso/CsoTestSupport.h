@@ -41,7 +41,7 @@ public:
         // Only tools of the test's own program folder count, never those of tests beside it.
         const QString tools = QDir(AppPaths::programFolder()).filePath(QStringLiteral("tools"));
         QDir().mkpath(tools);
-        status->watch().setScope(QFileInfo(tools).canonicalFilePath());
+        status->setScope(QFileInfo(tools).canonicalFilePath());
         tmrAuto = new QTimer(this);
         tmrAuto->setObjectName(QStringLiteral("tmrAuto"));
         // The check as the settings window runs it, on its timer.

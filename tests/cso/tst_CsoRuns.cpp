@@ -39,7 +39,7 @@ protected:
         options()->label("lblCiso")->setText(ciso);
         options()->label("lblCisoPlus")->setText(cisoplus);
         // The check sees only this test's tools.
-        options()->status->watch().setScope(tools);
+        options()->status->setScope(tools);
         ToolProcess::instance().setGracePeriod(300);
         games = folder(QStringLiteral("games"));
     }

@@ -98,7 +98,8 @@ TEST_F(WithOptions, TheSettingsWindowsCheckDrivesTheCompressorsFlags)
     options->lblCiso->setText(TestTool::install(tools, QStringLiteral("ciso")));
     auto *status = options->findChild<ProcessStatus *>();
     ASSERT_TRUE(status);
-    status->watch().setScope(QFileInfo(tools).canonicalFilePath());
+    status->setThreaded(false); // each tick checked at once
+    status->setScope(QFileInfo(tools).canonicalFilePath());
     auto tick = [this] { QMetaObject::invokeMethod(static_cast<QObject *>(options->tmrAuto), "timeout"); };
     env.set("QUORVANE_TOOL_STAY_MS", "-1");
 

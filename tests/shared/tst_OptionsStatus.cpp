@@ -11,14 +11,23 @@
 #include "frmOptions_monitor.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
+
 namespace {
+
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
 
 class OptionsStatusTest : public HomeTest
 {
@@ -47,9 +56,12 @@ protected:
         form = frmOptions::instance();
         monitor = OptionsMonitor::of(form);
         ASSERT_NE(monitor, nullptr);
+        // The ticks made here are checked at once: walked in place (the threaded walks have tests
+        // of their own).
+        monitor->status().setThreaded(false);
         // Only this test's tools count, not those of test runs beside it.
         QDir().mkpath(tools());
-        monitor->status().watch().setScope(QFileInfo(tools()).canonicalFilePath());
+        monitor->status().setScope(QFileInfo(tools()).canonicalFilePath());
     }
     void TearDown() override
     {
@@ -192,17 +204,57 @@ TEST_F(OptionsStatusTest, AToolEndingRightAfterItsBoxWasClearedKeepsWhatTheBoxSh
     monitor->tmrAuto_Timer();
     ASSERT_EQ(text(form->lblUSB_NET_ON[1]), QStringLiteral("ON"));
     ASSERT_EQ(text(form->lblCiso_ON), QStringLiteral("ON"));
-    ASSERT_EQ(monitor->status().watch().watchedCount(), 2);
+    ASSERT_EQ(monitor->status().watchedCount(), 2);
 
     form->chkRunUSB->setChecked(false);
     form->chkRunCiso->setChecked(false);
     pc.stop();
     ciso.stop();
     // The walk of the tick the ends bring no longer watches them.
-    ASSERT_TRUE(TestTool::waitFor([&] { return monitor->status().watch().watchedCount() == 0; }, 5000));
+    ASSERT_TRUE(TestTool::waitFor([&] { return monitor->status().watchedCount() == 0; }, 5000));
     EXPECT_EQ(text(form->lblUSB_NET_ON[1]), QStringLiteral("ON"));
     EXPECT_EQ(text(form->lblCiso_ON), QStringLiteral("Idle"));
     EXPECT_EQ(text(cisoFlag("lblCheckCiso")), QStringLiteral("Idle"));
+}
+
+// As the program runs it: the window's own timer, the walks on a thread of their own. The window
+// unloaded while a walk is under way waits for the walk and leaves no thread behind.
+TEST_F(OptionsStatusTest, TheWindowWalksOnAThreadOfItsOwnAndEndsDuringAWalk)
+{
+    ProcessStatus &status = monitor->status();
+    std::atomic<bool> hold{false}, inWalk{false}, walkEnded{false};
+    std::atomic<QThread *> walkedOn{nullptr};
+    status.walker().setWalkHook([&] {
+        walkedOn = QThread::currentThread();
+        if (!hold)
+            return;
+        inWalk = true;
+        while (!QThread::currentThread()->isInterruptionRequested())
+            QThread::yieldCurrentThread();
+        walkEnded = true;
+    });
+    ASSERT_NE(cisoFlag("lblCheckCiso"), nullptr);
+    const int threads = threadCount();
+    status.setThreaded(true);
+    RunningTool ciso(tools(), QStringLiteral("ciso.exe"));
+    tickAllChecks(false);
+    ASSERT_TRUE(TestTool::waitFor([&] { return text(form->lblCiso_ON) == QLatin1String("ON"); }, 5000));
+    EXPECT_EQ(text(cisoFlag("lblCheckCiso")), QStringLiteral("ON"));
+    EXPECT_EQ(text(form->lblUSB_NET_ON[1]), QStringLiteral("OFF"));
+    EXPECT_NE(walkedOn.load(), nullptr);
+    EXPECT_NE(walkedOn.load(), QThread::currentThread());
+
+    EXPECT_EQ(threadCount(), threads + 1);
+    hold = true;
+    monitor->tmrAuto_Timer();
+    ASSERT_TRUE(TestTool::waitFor([&] { return inWalk.load(); }, 5000));
+    QPointer<frmOptions> window = form;
+    Forms::unload(QStringLiteral("frmOptions"));
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(walkEnded.load());
+    QCoreApplication::processEvents();
+    // Joined (the system thread itself goes a moment after the join).
+    EXPECT_TRUE(TestTool::waitFor([&] { return threadCount() == threads; }, 5000));
 }
 
 // The tick with all four checks on, as the window runs it every second (the figure is printed;
@@ -211,7 +263,7 @@ TEST_F(OptionsStatusTest, TickWithAllChecksOnIsCheap)
 {
     RunningTool pc(tools(), QStringLiteral("usbhostfs_pc"));
     RunningTool ciso(tools(), QStringLiteral("ciso"));
-    monitor->status().watch().setScope(QString()); // every process of the system, as in use
+    monitor->status().setScope(QString()); // every process of the system, as in use
     tickAllChecks(true);
     monitor->tmrAuto_Timer();
     constexpr int kTicks = 200;

@@ -12,6 +12,9 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QProcess>
+#include <QThread>
+
+#include <atomic>
 
 namespace {
 
@@ -35,7 +38,7 @@ protected:
         status.bindFlag(WatchedTool::Ciso, &compressorCiso);
         // Only this test's tools count, not those of test runs beside it.
         QDir().mkpath(tools());
-        status.watch().setScope(QFileInfo(tools()).canonicalFilePath());
+        status.setScope(QFileInfo(tools()).canonicalFilePath());
     }
     QString tools() const { return home.file(QStringLiteral("tools")); }
     QString text(WatchedTool t) const { return labels[int(t)].text(); }
@@ -103,7 +106,7 @@ TEST_F(ProcessStatusTest, ARunningToolIsLeftAloneUntilTheKernelTellsItsEnd)
     status.tick(allOn());
     ASSERT_EQ(text(WatchedTool::UsbHostfsPc), QStringLiteral("ON"));
     ASSERT_EQ(written, 1);
-    EXPECT_EQ(status.watch().watchedCount(), 1);
+    EXPECT_EQ(status.watchedCount(), 1);
 
     // Nothing changed: the running tool is not read again and the tray record is not rewritten.
     for (int i = 0; i < 3; ++i)
@@ -121,7 +124,7 @@ TEST_F(ProcessStatusTest, ARunningToolIsLeftAloneUntilTheKernelTellsItsEnd)
     pc.stop();
     EXPECT_TRUE(TestTool::waitFor([&] { return text(WatchedTool::UsbHostfsPc) == QLatin1String("OFF"); }, 5000));
     EXPECT_FALSE(tray.isShown(TrayInstance::UsbHost));
-    EXPECT_EQ(status.watch().watchedCount(), 0);
+    EXPECT_EQ(status.watchedCount(), 0);
 
     // A tool that ends just before a tick is gone at that tick, told or not.
     RunningTool again(tools(), QStringLiteral("usbhostfs_pc"));
@@ -141,13 +144,13 @@ TEST_F(ProcessStatusTest, AToolEndingAfterItsBoxWasSwitchedOffStaysIdle)
     RunningTool ciso(tools(), QStringLiteral("ciso.exe"));
     status.tick(allOn());
     ASSERT_EQ(text(WatchedTool::Ciso), QStringLiteral("ON"));
-    ASSERT_EQ(status.watch().watchedCount(), 1);
+    ASSERT_EQ(status.watchedCount(), 1);
     status.checkSwitched(WatchedTool::Ciso, false);
     ASSERT_EQ(text(WatchedTool::Ciso), QStringLiteral("Idle"));
 
     ciso.stop();
     // The walk of the tick the end brings no longer watches it.
-    ASSERT_TRUE(TestTool::waitFor([&] { return status.watch().watchedCount() == 0; }, 5000));
+    ASSERT_TRUE(TestTool::waitFor([&] { return status.watchedCount() == 0; }, 5000));
     EXPECT_EQ(text(WatchedTool::Ciso), QStringLiteral("Idle"));
     EXPECT_EQ(compressorCiso.text(), QStringLiteral("Idle"));
     EXPECT_EQ(status.flag(WatchedTool::Ciso), StatusFlag::Idle);
@@ -213,7 +216,7 @@ TEST_F(ProcessStatusTest, SwitchingChecksOffAndNothingOn)
     EXPECT_EQ(text(WatchedTool::UsbHostfs), QStringLiteral("OFF"));
 
     // With every check off the tick reads nothing: not even a broken process list is noticed.
-    status.watch().setProcRoot(home.file(QStringLiteral("no-proc")));
+    status.setProcRoot(home.file(QStringLiteral("no-proc")));
     status.tick(ProcessCheckSettings{});
     EXPECT_TRUE(Prompts::shown().isEmpty());
     EXPECT_EQ(text(WatchedTool::Ciso), QStringLiteral("Idle"));
@@ -226,7 +229,7 @@ int g_nestedTicks = 0;
 
 TEST_F(ProcessStatusTest, AFailingProcessListIsReportedOnce)
 {
-    status.watch().setProcRoot(home.file(QStringLiteral("no-proc")));
+    status.setProcRoot(home.file(QStringLiteral("no-proc")));
     // tmrAuto keeps firing while the error box is up: those ticks neither re-enter nor report.
     g_nested = &status;
     Prompts::setObserver([](const Prompts::Shown &) {
@@ -243,12 +246,130 @@ TEST_F(ProcessStatusTest, AFailingProcessListIsReportedOnce)
     EXPECT_EQ(text(WatchedTool::Ciso), QStringLiteral("OFF"));
 
     // Once the list can be read again, a new failure is reported again.
-    status.watch().setProcRoot(QStringLiteral("/proc"));
+    status.setProcRoot(QStringLiteral("/proc"));
     status.tick(allOn());
-    status.watch().setProcRoot(home.file(QStringLiteral("no-proc")));
+    status.setProcRoot(home.file(QStringLiteral("no-proc")));
     status.tick(allOn());
     status.tick(allOn());
     EXPECT_EQ(Prompts::shown().size(), 2);
+}
+
+namespace {
+// The threads of this process.
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+} // namespace
+
+// As the settings window runs it: the walks on a thread of their own, their results shown as they
+// come, and nothing handed to the window thread while nothing changes.
+TEST_F(ProcessStatusTest, ThreadedWalksShowWhatChangedWithoutAnotherTick)
+{
+    std::atomic<QThread *> walkedOn{nullptr};
+    status.walker().setWalkHook([&] { walkedOn = QThread::currentThread(); });
+    status.setThreaded(true);
+    RunningTool ciso(tools(), QStringLiteral("ciso.exe"));
+    ProcessCheckSettings cisoOnly;
+    cisoOnly.checkCiso = cisoOnly.cisoTray = true;
+    status.tick(cisoOnly);
+    // No answer for these checks yet: nothing shows a value of its own.
+    EXPECT_EQ(text(WatchedTool::Ciso), QStringLiteral("Idle"));
+    ASSERT_TRUE(TestTool::waitFor([&] { return text(WatchedTool::Ciso) == QLatin1String("ON"); }));
+    EXPECT_EQ(compressorCiso.text(), QStringLiteral("ON"));
+    EXPECT_TRUE(tray.isShown(TrayInstance::Ciso));
+    EXPECT_NE(walkedOn.load(), nullptr);
+    EXPECT_NE(walkedOn.load(), QThread::currentThread());
+
+    // Other checks switched on: the flags keep what they show until the walker answers them.
+    status.tick(allOn());
+    EXPECT_EQ(text(WatchedTool::Ciso), QStringLiteral("ON"));
+    EXPECT_EQ(text(WatchedTool::NetHostfs), QStringLiteral("Idle"));
+    ASSERT_TRUE(TestTool::waitFor([&] { return text(WatchedTool::NetHostfs) == QLatin1String("OFF"); }));
+    EXPECT_EQ(text(WatchedTool::Ciso), QStringLiteral("ON"));
+
+    // A steady machine: the walks go on, and hand nothing to the window thread.
+    const quint64 taken = status.resultsTaken();
+    const quint64 walks = status.walker().walks();
+    for (int i = 0; i < 5; ++i) {
+        const quint64 before = status.walker().walks();
+        status.tick(allOn());
+        ASSERT_TRUE(TestTool::waitFor([&] { return status.walker().walks() > before; }));
+    }
+    status.watchedCount(); // made on the walker's thread after its last walk
+    QCoreApplication::processEvents();
+    EXPECT_GE(status.walker().walks(), walks + 5);
+    EXPECT_EQ(status.resultsTaken(), taken);
+    EXPECT_EQ(text(WatchedTool::Ciso), QStringLiteral("ON"));
+
+    // A tool started shows after the one tick that asks for a walk.
+    RunningTool net(tools(), QStringLiteral("nethostfs"));
+    status.tick(allOn());
+    EXPECT_TRUE(TestTool::waitFor([&] { return text(WatchedTool::NetHostfs) == QLatin1String("ON"); }));
+    EXPECT_TRUE(tray.isShown(TrayInstance::NetHost));
+    EXPECT_EQ(status.resultsTaken(), taken + 1);
+
+    // A tool that ends is shown by the kernel's notice alone.
+    if (!kernelTellsProcessEnds())
+        GTEST_SKIP() << "this kernel tells no process's end through a pidfd";
+    EXPECT_EQ(status.watchedCount(), 2);
+    ciso.stop();
+    EXPECT_TRUE(TestTool::waitFor([&] { return text(WatchedTool::Ciso) == QLatin1String("OFF"); }));
+    EXPECT_EQ(compressorCiso.text(), QStringLiteral("OFF"));
+    EXPECT_FALSE(tray.isShown(TrayInstance::Ciso));
+    EXPECT_EQ(text(WatchedTool::NetHostfs), QStringLiteral("ON"));
+    EXPECT_EQ(status.watchedCount(), 1);
+
+    // Back to walks in place: the thread is joined and the next tick answers at once.
+    status.setThreaded(false);
+    net.stop();
+    status.tick(allOn());
+    EXPECT_EQ(text(WatchedTool::NetHostfs), QStringLiteral("OFF"));
+}
+
+TEST_F(ProcessStatusTest, ThreadedAFailingProcessListIsReportedOnce)
+{
+    status.setProcRoot(home.file(QStringLiteral("no-proc")));
+    status.setThreaded(true);
+    for (int i = 0; i < 4; ++i) {
+        const quint64 before = status.walker().walks();
+        status.tick(allOn());
+        ASSERT_TRUE(TestTool::waitFor([&] { return status.walker().walks() > before; }));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(TestTool::waitFor([&] { return !Prompts::shown().isEmpty(); }));
+    status.watchedCount();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Prompts::shown().size(), 1);
+    EXPECT_TRUE(Prompts::shown().first().prompt.contains(QStringLiteral("Function: IsProcessRunning")));
+    EXPECT_EQ(text(WatchedTool::Ciso), QStringLiteral("OFF"));
+    EXPECT_EQ(status.resultsTaken(), 1u);
+}
+
+// Ending while a walk is under way waits for it, and leaves no thread behind.
+TEST_F(ProcessStatusTest, ThreadedEndsWhileAWalkIsUnderWay)
+{
+    const int threads = threadCount();
+    auto *walking = new ProcessStatus(nullptr, &tray);
+    walking->setScope(QFileInfo(tools()).canonicalFilePath());
+    std::atomic<bool> inWalk{false};
+    std::atomic<bool> walkEnded{false};
+    walking->walker().setWalkHook([&] {
+        inWalk = true;
+        // Held until the end asks the thread to stop.
+        while (!QThread::currentThread()->isInterruptionRequested())
+            QThread::yieldCurrentThread();
+        walkEnded = true;
+    });
+    walking->setThreaded(true);
+    walking->tick(allOn());
+    ASSERT_TRUE(TestTool::waitFor([&] { return inWalk.load(); }));
+    EXPECT_EQ(threadCount(), threads + 1);
+    delete walking;
+    EXPECT_TRUE(walkEnded.load());
+    QCoreApplication::processEvents(); // the result of that walk has nobody to go to
+    // Joined: the system thread itself goes a moment after the wait.
+    EXPECT_TRUE(TestTool::waitFor([&] { return threadCount() == threads; }, 5000));
 }
 
 TEST(ProcessStatus, IsProcessRunningAndExclusiveTicks)

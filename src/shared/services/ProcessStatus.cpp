@@ -4,7 +4,9 @@
 #include "ReportError.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QThread>
 
 #include <ctime>
 
@@ -121,9 +123,18 @@ ProcessStatus::ProcessStatus(QObject *parent, TrayIcons *tray)
 {
     m_flags.fill(StatusFlag::Idle);
     m_nameIndex.fill(-1);
-    // A watched tool that ends is shown at once, with the checks of the last tick (the next
-    // tick reads the boxes again); several ends at once make one tick.
-    m_watch.setExitHandler([this] {
+    // Results come from the walker's thread; this object is gone only after that thread is.
+    m_walker = new ProcessWalker([this](const WalkResult &r) {
+        QMetaObject::invokeMethod(this, [this, r] { take(r); }, Qt::QueuedConnection);
+    });
+    tellEndsByTick();
+}
+
+void ProcessStatus::tellEndsByTick()
+{
+    // Walking in place, a watched tool that ends is shown at once by a tick of its own, with the
+    // checks of the last tick (the next tick reads the boxes again); several ends make one tick.
+    m_walker->watch().setExitHandler([this] {
         if (m_exitTickPending)
             return;
         m_exitTickPending = true;
@@ -131,11 +142,104 @@ ProcessStatus::ProcessStatus(QObject *parent, TrayIcons *tray)
             this,
             [this] {
                 m_exitTickPending = false;
-                if (m_ticked)
+                if (m_ticked && !m_threaded)
                     tick(m_last);
             },
             Qt::QueuedConnection);
     });
+}
+
+ProcessStatus::~ProcessStatus()
+{
+    stopWorker();
+    delete m_walker;
+}
+
+void ProcessStatus::setThreaded(bool threaded)
+{
+    if (threaded == m_threaded)
+        return;
+    if (!threaded)
+        stopWorker();
+    m_threaded = threaded;
+    // The names are handed to the walker again (threaded) or walked at the next tick (in place).
+    m_names.clear();
+    m_asked = {};
+    m_held = false;
+}
+
+void ProcessStatus::startWorker()
+{
+    if (m_thread)
+        return;
+    // The watches made on this thread end here; the walker's thread makes its own.
+    ProcessWatch &watch = m_walker->watch();
+    watch.forgetWatches();
+    ProcessWalker *walker = m_walker;
+    watch.setExitHandler([walker] { walker->requestWalk(); });
+    m_thread = new QThread;
+    m_thread->setObjectName(QStringLiteral("ProcessWalker"));
+    m_walker->moveToThread(m_thread);
+    m_walker->setLive(true);
+    m_thread->start();
+    // Quitting joins the walker even where the status outlives the event loop.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { setThreaded(false); }, Qt::UniqueConnection);
+}
+
+void ProcessStatus::stopWorker()
+{
+    if (!m_thread)
+        return;
+    m_walker->setLive(false);
+    m_thread->requestInterruption(); // a walk under way may look (the tests' hook does)
+    // Back to this thread, without the watches of the walker's thread (whose notifiers it
+    // deletes as it ends); a walk under way ends first.
+    QThread *home = thread();
+    ProcessWalker *walker = m_walker;
+    QMetaObject::invokeMethod(
+        m_walker,
+        [walker, home] {
+            walker->watch().forgetWatches();
+            walker->moveToThread(home);
+        },
+        Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+    tellEndsByTick();
+}
+
+void ProcessStatus::onWatch(const std::function<void(ProcessWatch &)> &f)
+{
+    if (m_thread)
+        QMetaObject::invokeMethod(m_walker, [this, &f] { f(m_walker->watch()); }, Qt::BlockingQueuedConnection);
+    else
+        f(m_walker->watch());
+}
+
+void ProcessStatus::setScope(const QString &folder)
+{
+    onWatch([&](ProcessWatch &w) { w.setScope(folder); });
+}
+
+void ProcessStatus::setProcRoot(const QString &root)
+{
+    onWatch([&](ProcessWatch &w) { w.setProcRoot(root); });
+}
+
+int ProcessStatus::watchedCount()
+{
+    int count = 0;
+    onWatch([&](ProcessWatch &w) { count = w.watchedCount(); });
+    return count;
+}
+
+void ProcessStatus::setTimed(bool timed)
+{
+    m_timed = timed;
+    m_walker->setTimed(timed);
 }
 
 void ProcessStatus::setHooks(Hooks hooks)
@@ -212,6 +316,26 @@ void ProcessStatus::checkSwitched(WatchedTool tool, bool on)
         setFlag(tool, StatusFlag::Idle);
 }
 
+bool ProcessStatus::askFor(const ProcessCheckSettings &s)
+{
+    // The names to look for, made again only when the checks switched on changed.
+    const std::array<bool, kWatchedToolCount> asked{s.checkUsb, s.checkUsb, s.checkNet, s.checkCiso, s.checkCisoPlus};
+    if (asked == m_asked && !m_names.isEmpty())
+        return false;
+    m_asked = asked;
+    m_names.clear();
+    for (int i = 0; i < kWatchedToolCount; ++i) {
+        m_nameIndex[std::size_t(i)] = asked[std::size_t(i)] ? int(m_names.size()) : -1;
+        if (asked[std::size_t(i)])
+            m_names << ProcessNameOf(WatchedTool(i));
+    }
+    // No result answers the new names yet.
+    m_held = false;
+    if (m_threaded)
+        m_walker->ask(m_names, ++m_generation);
+    return true;
+}
+
 void ProcessStatus::tick(const ProcessCheckSettings &s)
 {
     if (m_inTick)
@@ -220,39 +344,84 @@ void ProcessStatus::tick(const ProcessCheckSettings &s)
     m_last = s;
     m_ticked = true;
     Guarded(QStringLiteral("Options"), QStringLiteral("tmrAuto_Timer"), [&] {
-        // The names to look for, made again only when the checks switched on changed.
-        const std::array<bool, kWatchedToolCount> asked{s.checkUsb, s.checkUsb, s.checkNet, s.checkCiso, s.checkCisoPlus};
-        if (asked != m_asked || m_names.isEmpty()) {
-            m_asked = asked;
-            m_names.clear();
-            for (int i = 0; i < kWatchedToolCount; ++i) {
-                m_nameIndex[std::size_t(i)] = asked[std::size_t(i)] ? int(m_names.size()) : -1;
-                if (asked[std::size_t(i)])
-                    m_names << ProcessNameOf(WatchedTool(i));
-            }
-        }
+        askFor(s);
         if (m_names.isEmpty())
             return;
-        QString error;
-        const qint64 start = m_timed ? ThreadCpuNs() : 0;
-        const bool read = m_watch.running(m_names, m_running, &error);
-        if (m_timed)
-            m_lastWalkNs = ThreadCpuNs() - start;
-        if (read)
-            ProcessQuerySucceeded();
-        else
-            ProcessQueryFailed(error);
-        if (s.checkUsb)
-            Guarded(kModule, QStringLiteral("check_Usb"), [&] { check_Usb(s); });
-        if (s.checkNet)
-            Guarded(kModule, QStringLiteral("check_Net"), [&] { check_Net(s); });
-        if (s.checkCiso)
-            Guarded(kModule, QStringLiteral("check_ciso"), [&] { checkCompressor(WatchedTool::Ciso, s.cisoTray); });
-        if (s.checkCisoPlus)
-            Guarded(kModule, QStringLiteral("check_cisoplus"),
-                    [&] { checkCompressor(WatchedTool::CisoPlus, s.cisoPlusTray); });
+        if (m_threaded) {
+            startWorker();
+            m_walker->requestWalk();
+            if (!m_held)
+                return; // shown when the walker answers these names
+        } else {
+            const WalkResult r = m_walker->walkOnce(m_names, m_generation);
+            m_read = r.read;
+            m_error = r.error;
+            m_running = r.running;
+            m_held = true;
+        }
+        show(s);
     });
     m_inTick = false;
+    showTaken();
+}
+
+void ProcessStatus::take(const WalkResult &r)
+{
+    // A result for other names (the checks changed since the walk) is of no use.
+    if (!m_threaded || r.generation != m_generation)
+        return;
+    ++m_resultsTaken;
+    m_read = r.read;
+    m_error = r.error;
+    m_running = r.running;
+    m_held = true;
+    m_showAfterTick = true;
+    if (!m_inTick)
+        showTaken();
+}
+
+void ProcessStatus::showTaken()
+{
+    // A result that came between ticks is shown at once, with the checks of the last tick (a box
+    // switched since counts as it stands); one that came during a tick (an error box was up),
+    // once the tick is over.
+    if (!m_showAfterTick || m_inTick)
+        return;
+    m_showAfterTick = false;
+    if (!m_ticked)
+        return;
+    const qint64 start = m_timed ? ThreadCpuNs() : 0;
+    m_inTick = true;
+    Guarded(QStringLiteral("Options"), QStringLiteral("tmrAuto_Timer"), [&] {
+        // Other checks than the walk answered: their names go to the walker, shown when answered.
+        if (askFor(m_last)) {
+            if (!m_names.isEmpty())
+                m_walker->requestWalk();
+            return;
+        }
+        if (m_held && !m_names.isEmpty())
+            show(m_last);
+    });
+    m_inTick = false;
+    if (m_timed)
+        m_resultsNs += ThreadCpuNs() - start;
+    showTaken();
+}
+
+void ProcessStatus::show(const ProcessCheckSettings &s)
+{
+    if (m_read)
+        ProcessQuerySucceeded();
+    else
+        ProcessQueryFailed(m_error);
+    if (s.checkUsb)
+        Guarded(kModule, QStringLiteral("check_Usb"), [&] { check_Usb(s); });
+    if (s.checkNet)
+        Guarded(kModule, QStringLiteral("check_Net"), [&] { check_Net(s); });
+    if (s.checkCiso)
+        Guarded(kModule, QStringLiteral("check_ciso"), [&] { checkCompressor(WatchedTool::Ciso, s.cisoTray); });
+    if (s.checkCisoPlus)
+        Guarded(kModule, QStringLiteral("check_cisoplus"), [&] { checkCompressor(WatchedTool::CisoPlus, s.cisoPlusTray); });
 }
 
 bool ProcessStatus::runs(WatchedTool tool) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProcessWalker.h"
 #include "ProcessWatch.h"
 #include "TrayIcons.h"
 
@@ -14,6 +15,7 @@
 
 class QAbstractButton;
 class QLabel;
+class QThread;
 
 // The once-a-second check of the outside tools: which of usbhostfs, usbhostfs_pc, nethostfs, ciso
 // and cisoplus run, shown as status flags ("Idle" yellow, "ON" green, "OFF" red) and as the
@@ -37,10 +39,17 @@ class QLabel;
 //   is shown with the boxes as they stand.
 // - chkExecute / chkCSOPlusExecute: LinkExclusiveTicks(chkExecute, chkCSOPlusExecute).
 //
-// One tick walks the process list once for all checks (no yield to the event loop, so no
-// re-entry), then sets flags and icons in the design's order: USB host, NET host, ciso, cisoplus.
-// A running tool's end is told by the kernel: it is shown at once by a tick of its own, with the
-// checks of the last tick.
+// The walk of the process list runs on a thread of its own once setThreaded(true) (the settings
+// window does so): a tick hands the names of the checks on to the walker, asks for a walk, and
+// sets flags and icons from the latest result it holds, in the design's order: USB host, NET host,
+// ciso, cisoplus. The walker hands a result back only when it differs from the last one; it is
+// shown at once, with the checks of the last tick. So a tool started shows as soon as a walk has
+// seen it, and a steady machine costs the window thread the tick alone. When the checks switched
+// on change (start-up, a box ticked) no result answers them yet: the flags keep what they show
+// until the first one comes, a walk later, never a value of other names.
+// Without the thread (the default) each tick walks in place, before it sets the flags.
+// A running tool's end is told by the kernel: it is shown at once, with the checks of the last
+// tick.
 // A process list that cannot be read is reported once ("Module 1", "IsProcessRunning") until it
 // can be read again; meanwhile the tools count as not running.
 
@@ -83,6 +92,13 @@ public:
 
     // Uses TrayIcons::global() unless given another set.
     explicit ProcessStatus(QObject *parent = nullptr, TrayIcons *tray = nullptr);
+    // Waits for a walk under way to end.
+    ~ProcessStatus() override;
+
+    // Walks on a thread of its own (started at the first walk, joined when switched off, when the
+    // application is about to quit, or with the status), or in place at each tick.
+    void setThreaded(bool threaded);
+    bool isThreaded() const { return m_threaded; }
 
     void setHooks(Hooks hooks);
     // Shows a tool's flag on `label` too (kept while the label lives). Several labels per tool;
@@ -99,17 +115,34 @@ public:
 
     StatusFlag flag(WatchedTool tool) const;
 
-    ProcessWatch &watch() { return m_watch; }
+    // The process list's settings (see ProcessWatch), made on the walks' thread.
+    void setScope(const QString &folder);
+    void setProcRoot(const QString &root);
+    // The matching processes whose end the kernel tells (asked on the walks' thread).
+    int watchedCount();
 
-    // Measuring (the tick probe): the main thread's processor time of the last tick's walk.
-    void setTimed(bool timed) { m_timed = timed; }
-    qint64 lastWalkNs() const { return m_lastWalkNs; }
+    ProcessWalker &walker() { return *m_walker; }
+    // The results handed over by the walker so far (each one woke the window thread).
+    quint64 resultsTaken() const { return m_resultsTaken; }
+
+    // Measuring (the tick probe): each walk's processor time (see ProcessWalker::samples), and the
+    // window thread's processor time for the results shown between ticks.
+    void setTimed(bool timed);
+    qint64 resultsNs() const { return m_resultsNs; }
 
 signals:
     // A tool's flag changed (after its labels were set).
     void flagChanged(WatchedTool tool, StatusFlag flag);
 
 private:
+    bool askFor(const ProcessCheckSettings &s);
+    void show(const ProcessCheckSettings &s);
+    void take(const WalkResult &r);
+    void showTaken();
+    void tellEndsByTick();
+    void startWorker();
+    void stopWorker();
+    void onWatch(const std::function<void(ProcessWatch &)> &f);
     void setFlag(WatchedTool tool, StatusFlag flag);
     void addIcon(TrayInstance instance, const QString &tip);
     QString servedFolder() const;
@@ -119,13 +152,22 @@ private:
 
     TrayIcons &m_tray;
     Hooks m_hooks;
-    ProcessWatch m_watch;
+    ProcessWalker *m_walker = nullptr; // owned; on m_thread while it runs
+    QThread *m_thread = nullptr;
+    bool m_threaded = false;
     bool runs(WatchedTool tool) const;
 
     QStringList m_names;                               // the names asked for, for the checks on
     std::array<bool, kWatchedToolCount> m_asked{};     // ... which they are made of
     std::array<int, kWatchedToolCount> m_nameIndex{};  // a tool's place in m_names, or -1
-    quint32 m_running = 0;                             // bit i: m_names[i] runs
+    quint64 m_generation = 0;                          // of m_names, as handed to the walker
+    bool m_held = false;                               // a result for m_names is held:
+    bool m_read = true;                                // ... the list could be read
+    QString m_error;                                   // ... or why not
+    quint32 m_running = 0;                             // ... bit i: m_names[i] runs
+    quint64 m_resultsTaken = 0;
+    qint64 m_resultsNs = 0;
+    bool m_showAfterTick = false; // a result came while a tick was under way
     ProcessCheckSettings m_last;                       // the checks of the last tick
     bool m_ticked = false;
     bool m_exitTickPending = false;
@@ -133,7 +175,6 @@ private:
     std::array<QList<QPointer<QLabel>>, kWatchedToolCount> m_labels;
     bool m_inTick = false;
     bool m_timed = false;
-    qint64 m_lastWalkNs = 0;
 };
 
 // The query alone: true when a process with this executable name runs (see ProcessWatch for the

@@ -186,6 +186,13 @@ void ProcessWatch::forget(long pid)
     m_known.erase(it);
 }
 
+void ProcessWatch::forgetWatches()
+{
+    for (auto &[pid, k] : m_known)
+        if (k.watched)
+            unwatch(pid, k);
+}
+
 void ProcessWatch::forgetAll()
 {
     for (auto &[pid, k] : m_known)

@@ -64,6 +64,9 @@ public:
     const Reads &lastReads() const { return m_reads; }
     // The matching processes watched by the kernel.
     int watchedCount() const { return int(m_exitWatches.size()); }
+    // Ends every watch (before the walks move to another thread: a watch belongs to the thread
+    // that made it); the next walk watches the matches again.
+    void forgetWatches();
 
 private:
     struct Known

@@ -57,36 +57,61 @@ bool isClick(QObject *watched, QEvent *event)
 
 } // namespace
 
-// QUORVANE_TICK_PROBE=1: the main thread's processor time of every status tick (the handler as a
-// whole and its walk of the process list) and what the walk read of /proc, printed on standard
-// error when the program ends as
+// QUORVANE_TICK_PROBE=1: the processor time of every status tick, printed on standard error when
+// the program ends as
 //   quorvane-tick ticks N handler-us mean M median D p90 P walk-us mean M median D
-//   reads-per-tick links L command-lines C listings S
-// The first kWarmTicks ticks are left out: they read every process of the machine once.
+//   reads-per-tick links L command-lines C listings S results R results-us-per-tick U
+//   worker-us-per-tick W threaded T
+// handler-us: the window thread in tmrAuto_Timer; walk-us: each walk of the process list on the
+// thread that made it (the walker's thread when threaded, else inside the handler); results: the
+// results the walker handed over, each a wake-up of the window thread, whose time to show them is
+// results-us-per-tick; worker-us-per-tick: the walker thread's time per tick (zero in place).
+// The first kWarmTicks ticks and their walks are left out: they read every process of the
+// machine once.
 class OptionsMonitor::TickProbe
 {
 public:
     static constexpr std::size_t kWarmTicks = 5;
 
-    void add(qint64 handlerNs, qint64 walkNs, const ProcessWatch::Reads &reads)
+    explicit TickProbe(ProcessStatus &status)
+        : m_status(status)
     {
-        if (++m_ticks <= kWarmTicks)
+    }
+
+    void add(qint64 handlerNs)
+    {
+        m_threaded = m_status.isThreaded();
+        if (++m_ticks <= kWarmTicks) {
+            m_walksFrom = m_status.walker().samples().size();
+            m_resultsFrom = m_status.resultsTaken();
+            m_resultsNsFrom = m_status.resultsNs();
             return;
+        }
         m_handler.push_back(handlerNs);
-        m_walk.push_back(walkNs);
-        m_links += reads.links;
-        m_commandLines += reads.commandLines;
-        m_listings += reads.listings;
     }
 
     void print() const
     {
         const double ticks = double(std::max<std::size_t>(1, m_handler.size()));
+        const std::vector<ProcessWalker::Sample> all = m_status.walker().samples();
+        std::vector<qint64> walks;
+        qint64 links = 0, commandLines = 0, listings = 0, walkNs = 0;
+        for (std::size_t i = std::min(m_walksFrom, all.size()); i < all.size(); ++i) {
+            walks.push_back(all[i].cpuNs);
+            walkNs += all[i].cpuNs;
+            links += all[i].reads.links;
+            commandLines += all[i].reads.commandLines;
+            listings += all[i].reads.listings;
+        }
+        const bool threaded = m_threaded;
         std::fprintf(stderr,
                      "quorvane-tick ticks %zu handler-us %s walk-us %s reads-per-tick links %.2f command-lines %.2f "
-                     "listings %.2f\n",
-                     m_handler.size(), summary(m_handler, true).c_str(), summary(m_walk, false).c_str(),
-                     double(m_links) / ticks, double(m_commandLines) / ticks, double(m_listings) / ticks);
+                     "listings %.2f results %llu results-us-per-tick %.1f worker-us-per-tick %.1f threaded %d\n",
+                     m_handler.size(), summary(m_handler, true).c_str(), summary(walks, false).c_str(),
+                     double(links) / ticks, double(commandLines) / ticks, double(listings) / ticks,
+                     static_cast<unsigned long long>(m_status.resultsTaken() - m_resultsFrom),
+                     double(m_status.resultsNs() - m_resultsNsFrom) / ticks / 1e3,
+                     threaded ? double(walkNs) / ticks / 1e3 : 0.0, threaded ? 1 : 0);
         std::fflush(stderr);
     }
 
@@ -108,12 +133,13 @@ private:
         return text;
     }
 
+    ProcessStatus &m_status;
     std::size_t m_ticks = 0;
-    qint64 m_links = 0;
-    qint64 m_commandLines = 0;
-    qint64 m_listings = 0;
+    bool m_threaded = false;
+    std::size_t m_walksFrom = 0;
+    quint64 m_resultsFrom = 0;
+    qint64 m_resultsNsFrom = 0;
     std::vector<qint64> m_handler;
-    std::vector<qint64> m_walk;
 };
 
 OptionsMonitor::OptionsMonitor(frmOptions *form)
@@ -126,6 +152,8 @@ OptionsMonitor::OptionsMonitor(frmOptions *form)
 {
     setObjectName(QStringLiteral("OptionsMonitor"));
 
+    // The process list is walked on a thread of its own (started at the first check switched on).
+    m_status->setThreaded(true);
     // Status flags of the settings window; the compressor window's are bound while it exists.
     m_status->bindFlag(WatchedTool::UsbHostfs, form->lblUSB_NET_ON[0]);
     m_status->bindFlag(WatchedTool::UsbHostfsPc, form->lblUSB_NET_ON[1]);
@@ -150,7 +178,7 @@ OptionsMonitor::OptionsMonitor(frmOptions *form)
                         [] { return mainFolder(); }});
 
     if (qEnvironmentVariableIntValue("QUORVANE_TICK_PROBE") == 1) {
-        m_probe = std::make_unique<TickProbe>();
+        m_probe = std::make_unique<TickProbe>(*m_status);
         m_status->setTimed(true);
         connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_probe->print(); });
     }
@@ -382,7 +410,7 @@ void OptionsMonitor::tmrAuto_Timer()
     bindCompressorFlags();
     m_status->tick(readChecks());
     if (m_probe)
-        m_probe->add(ThreadCpuNs() - start, m_status->lastWalkNs(), m_status->watch().lastReads());
+        m_probe->add(ThreadCpuNs() - start);
 }
 
 void OptionsMonitor::chkRunCiso_Click()
