@@ -32,6 +32,7 @@ protected:
     ProcessStatusTest()
     {
         Prompts::reset();
+        ProcessQuerySucceeded(); // no failure reported by a test before
         status.setHooks({[](TrayInstance) { return QIcon(); }, [] { return QStringLiteral("/srv/games"); }});
         for (int i = 0; i < kWatchedToolCount; ++i)
             status.bindFlag(WatchedTool(i), &labels[i]);
@@ -232,6 +233,7 @@ TEST_F(ProcessStatusTest, AFailingProcessListIsReportedOnce)
     status.setProcRoot(home.file(QStringLiteral("no-proc")));
     // tmrAuto keeps firing while the error box is up: those ticks neither re-enter nor report.
     g_nested = &status;
+    g_nestedTicks = 0;
     Prompts::setObserver([](const Prompts::Shown &) {
         ++g_nestedTicks;
         g_nested->tick(allOn());
@@ -268,6 +270,7 @@ TEST_F(ProcessStatusTest, ThreadedWalksShowWhatChangedWithoutAnotherTick)
 {
     std::atomic<QThread *> walkedOn{nullptr};
     status.walker().setWalkHook([&] { walkedOn = QThread::currentThread(); });
+    status.walker().setInterval(20); // walks come sooner than once a second
     status.setThreaded(true);
     RunningTool ciso(tools(), QStringLiteral("ciso.exe"));
     ProcessCheckSettings cisoOnly;
@@ -288,13 +291,14 @@ TEST_F(ProcessStatusTest, ThreadedWalksShowWhatChangedWithoutAnotherTick)
     ASSERT_TRUE(TestTool::waitFor([&] { return text(WatchedTool::NetHostfs) == QLatin1String("OFF"); }));
     EXPECT_EQ(text(WatchedTool::Ciso), QStringLiteral("ON"));
 
-    // A steady machine: the walks go on, and hand nothing to the window thread.
+    // A steady machine: the walks go on, on their own timer, and hand nothing to the window
+    // thread; the ticks only show what is held.
     const quint64 taken = status.resultsTaken();
     const quint64 walks = status.walker().walks();
     for (int i = 0; i < 5; ++i) {
         const quint64 before = status.walker().walks();
-        status.tick(allOn());
         ASSERT_TRUE(TestTool::waitFor([&] { return status.walker().walks() > before; }));
+        status.tick(allOn());
     }
     status.watchedCount(); // made on the walker's thread after its last walk
     QCoreApplication::processEvents();
@@ -302,9 +306,8 @@ TEST_F(ProcessStatusTest, ThreadedWalksShowWhatChangedWithoutAnotherTick)
     EXPECT_EQ(status.resultsTaken(), taken);
     EXPECT_EQ(text(WatchedTool::Ciso), QStringLiteral("ON"));
 
-    // A tool started shows after the one tick that asks for a walk.
+    // A tool started shows as soon as a walk has seen it, without a tick.
     RunningTool net(tools(), QStringLiteral("nethostfs"));
-    status.tick(allOn());
     EXPECT_TRUE(TestTool::waitFor([&] { return text(WatchedTool::NetHostfs) == QLatin1String("ON"); }));
     EXPECT_TRUE(tray.isShown(TrayInstance::NetHost));
     EXPECT_EQ(status.resultsTaken(), taken + 1);
@@ -330,12 +333,12 @@ TEST_F(ProcessStatusTest, ThreadedWalksShowWhatChangedWithoutAnotherTick)
 TEST_F(ProcessStatusTest, ThreadedAFailingProcessListIsReportedOnce)
 {
     status.setProcRoot(home.file(QStringLiteral("no-proc")));
+    status.walker().setInterval(20);
     status.setThreaded(true);
     for (int i = 0; i < 4; ++i) {
         const quint64 before = status.walker().walks();
         status.tick(allOn());
         ASSERT_TRUE(TestTool::waitFor([&] { return status.walker().walks() > before; }));
-        QCoreApplication::processEvents();
     }
     EXPECT_TRUE(TestTool::waitFor([&] { return !Prompts::shown().isEmpty(); }));
     status.watchedCount();

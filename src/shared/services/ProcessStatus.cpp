@@ -168,15 +168,19 @@ void ProcessStatus::setThreaded(bool threaded)
     m_held = false;
 }
 
+void ProcessStatus::walkInPlace()
+{
+    setThreaded(false);
+}
+
 void ProcessStatus::startWorker()
 {
     if (m_thread)
         return;
     // The watches made on this thread end here; the walker's thread makes its own.
-    ProcessWatch &watch = m_walker->watch();
-    watch.forgetWatches();
+    m_walker->pause();
     ProcessWalker *walker = m_walker;
-    watch.setExitHandler([walker] { walker->requestWalk(); });
+    m_walker->watch().setExitHandler([walker] { walker->requestWalk(); });
     m_thread = new QThread;
     m_thread->setObjectName(QStringLiteral("ProcessWalker"));
     m_walker->moveToThread(m_thread);
@@ -184,7 +188,7 @@ void ProcessStatus::startWorker()
     m_thread->start();
     // Quitting joins the walker even where the status outlives the event loop.
     if (QCoreApplication *app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, this, [this] { setThreaded(false); }, Qt::UniqueConnection);
+        connect(app, &QCoreApplication::aboutToQuit, this, &ProcessStatus::walkInPlace, Qt::UniqueConnection);
 }
 
 void ProcessStatus::stopWorker()
@@ -200,7 +204,7 @@ void ProcessStatus::stopWorker()
     QMetaObject::invokeMethod(
         m_walker,
         [walker, home] {
-            walker->watch().forgetWatches();
+            walker->pause();
             walker->moveToThread(home);
         },
         Qt::BlockingQueuedConnection);
@@ -348,8 +352,7 @@ void ProcessStatus::tick(const ProcessCheckSettings &s)
         if (m_names.isEmpty())
             return;
         if (m_threaded) {
-            startWorker();
-            m_walker->requestWalk();
+            startWorker(); // it walks on its own timer
             if (!m_held)
                 return; // shown when the walker answers these names
         } else {
@@ -394,11 +397,8 @@ void ProcessStatus::showTaken()
     m_inTick = true;
     Guarded(QStringLiteral("Options"), QStringLiteral("tmrAuto_Timer"), [&] {
         // Other checks than the walk answered: their names go to the walker, shown when answered.
-        if (askFor(m_last)) {
-            if (!m_names.isEmpty())
-                m_walker->requestWalk();
+        if (askFor(m_last))
             return;
-        }
         if (m_held && !m_names.isEmpty())
             show(m_last);
     });

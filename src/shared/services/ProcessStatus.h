@@ -40,13 +40,14 @@ class QThread;
 // - chkExecute / chkCSOPlusExecute: LinkExclusiveTicks(chkExecute, chkCSOPlusExecute).
 //
 // The walk of the process list runs on a thread of its own once setThreaded(true) (the settings
-// window does so): a tick hands the names of the checks on to the walker, asks for a walk, and
+// window does so): a tick hands the names of the checks on to the walker when they changed, and
 // sets flags and icons from the latest result it holds, in the design's order: USB host, NET host,
-// ciso, cisoplus. The walker hands a result back only when it differs from the last one; it is
-// shown at once, with the checks of the last tick. So a tool started shows as soon as a walk has
-// seen it, and a steady machine costs the window thread the tick alone. When the checks switched
-// on change (start-up, a box ticked) no result answers them yet: the flags keep what they show
-// until the first one comes, a walk later, never a value of other names.
+// ciso, cisoplus. The walker walks once a second on its own timer and hands a result back only
+// when it differs from the last one; it is shown at once, with the checks of the last tick. So a
+// tool started shows as soon as a walk has seen it, and a steady machine costs the window thread
+// the tick alone. When the checks switched on change (start-up, a box ticked) no result answers
+// them yet: the flags keep what they show until the first one comes, from a walk made at once,
+// never a value of other names.
 // Without the thread (the default) each tick walks in place, before it sets the flags.
 // A running tool's end is told by the kernel: it is shown at once, with the checks of the last
 // tick.
@@ -140,6 +141,7 @@ private:
     void take(const WalkResult &r);
     void showTaken();
     void tellEndsByTick();
+    void walkInPlace();
     void startWorker();
     void stopWorker();
     void onWatch(const std::function<void(ProcessWatch &)> &f);

@@ -6,15 +6,32 @@
 
 ProcessWalker::ProcessWalker(std::function<void(const WalkResult &)> deliver)
     : m_deliver(std::move(deliver))
+    , m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("ProcessWalker"));
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &ProcessWalker::walk);
 }
 
 void ProcessWalker::ask(const QStringList &names, quint64 generation)
 {
-    QMutexLocker lock(&m_mutex);
-    m_names = names;
-    m_generation = generation;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_names = names;
+        m_generation = generation;
+    }
+    requestWalk();
+}
+
+void ProcessWalker::pause()
+{
+    m_timer->stop();
+    m_watch.forgetWatches();
+}
+
+void ProcessWalker::setInterval(int ms)
+{
+    m_timer->setInterval(ms);
 }
 
 void ProcessWalker::requestWalk()
@@ -60,8 +77,12 @@ void ProcessWalker::walk()
         names = m_names;
         generation = m_generation;
     }
-    if (!m_live.load() || names.isEmpty())
+    if (!m_live.load() || names.isEmpty()) {
+        m_timer->stop();
         return;
+    }
+    if (!m_timer->isActive())
+        m_timer->start();
     if (m_hook)
         m_hook();
     const WalkResult r = walkOnce(names, generation);

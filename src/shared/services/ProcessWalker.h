@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <atomic>
 #include <functional>
@@ -21,9 +22,11 @@ struct WalkResult
 };
 
 // The walks of ProcessStatus, on a thread of their own: reading /proc blocks in the file system,
-// and the window thread has better things to do. The status asks for names and for walks (from
-// any thread); the walker walks on its own thread and hands a result over only when it differs
-// from the last one it handed over, so a steady machine costs the window thread nothing.
+// and the window thread has better things to do. The status hands over the names to look for
+// when they change; the walker walks for them at once and then once a second on its own timer
+// (waking another thread costs the waker as much as a small walk), and hands a result over only
+// when it differs from the last one it handed over, so a steady machine costs the window thread
+// nothing.
 //
 // The ProcessWatch belongs to the walker's thread (its kernel watches are notifiers there): a
 // watched tool's end makes a walk at once, on that thread. Before the walker moves to another
@@ -35,10 +38,16 @@ public:
     // `deliver` is called on the walker's thread with each result that differs from the last.
     explicit ProcessWalker(std::function<void(const WalkResult &)> deliver);
 
-    // Any thread: the names looked for from now on, and their generation (results carry it).
+    // Any thread: the names looked for from now on, and their generation (results carry it); a
+    // walk for them soon. No names: the walks stop.
     void ask(const QStringList &names, quint64 generation);
     // Any thread: a walk on the walker's thread soon. Requests made before it starts make one.
     void requestWalk();
+    // The walker's thread: no more walks on the timer, and no watches (before the walker moves
+    // to another thread: a watch belongs to the thread that made it).
+    void pause();
+    // The time between walks (before the walker's thread starts).
+    void setInterval(int ms);
     // Walks are made only while live (a request still queued when the walks stop is dropped).
     void setLive(bool live) { m_live.store(live); }
 
@@ -70,6 +79,7 @@ private:
     std::function<void(const WalkResult &)> m_deliver;
     std::function<void()> m_hook;
     ProcessWatch m_watch;
+    QTimer *m_timer;
 
     mutable QMutex m_mutex; // guards the request and the samples
     QStringList m_names;
