@@ -175,10 +175,13 @@ TEST_F(WebEngine, AMissingPageLoadsTheNotFoundPageAndAMissingNotFoundPageEndsThe
     errors.clear();
     w->WebBrowser1->Navigate(http.url(QStringLiteral("/psp/info/another.html")).toString());
     ASSERT_TRUE(TestTool::waitFor([&] { return errors.count() == 2; }, kEngineMs));
-    QTest::qWait(300);   // room for a repeat that must not come
+    EXPECT_EQ(w->panelText(2), QStringLiteral("404 - Requested Data Is Not available"));
+    // A repeat would be asked for while the second error is handled (pinned with a recording
+    // view in the window's own tests); here, a page loaded after it shows that the engine told
+    // nothing more of those two loads.
+    ASSERT_TRUE(load(w, "/psp/info/", QStringLiteral("Game Info")));
     EXPECT_EQ(errors.count(), 2);
     EXPECT_EQ(http.paths().count("/psp/info/404.html"), 2);
-    EXPECT_EQ(w->panelText(2), QStringLiteral("404 - Requested Data Is Not available"));
 }
 
 TEST_F(WebEngine, ARefusedConnectionSaysSoInTheStatusBar)
