@@ -133,22 +133,24 @@ while True:
     spawner=$!
     pids+=($spawner)
   fi
-  diffs=() alldiffs=() probes=() workers=() results=()
+  diffs=() alldiffs=() probes=() workers=() results=() handlerdiffs=()
   for _ in $(seq 1 "$tickpairs"); do
     cp "$work/opt-restored.ini" "$QUORVANE_HOME/Opt.ini"
     measure "tick, $rate made per second, checks off" "$tick"
-    off="$main_ms" alloff="$all_ms"
+    off="$main_ms" alloff="$all_ms" probeoff="$probe_ms"
     cp "$work/opt-checks.ini" "$QUORVANE_HOME/Opt.ini"
     measure "tick, $rate made per second, checks on " "$tick"
     diffs+=("$(awk -v on="$main_ms" -v off="$off" 'BEGIN { printf "%.3f", on - off }')")
     alldiffs+=("$(awk -v on="$all_ms" -v off="$alloff" 'BEGIN { printf "%.3f", on - off }')")
     probes+=("$probe_ms") workers+=("${worker_ms:-0}") results+=("${results_ms:-0}")
+    handlerdiffs+=("$(awk -v on="$probe_ms" -v off="$probeoff" 'BEGIN { printf "%.3f", on - off }')")
   done
   median() { sort -g | awk '{ d[NR] = $1 } END { m = NR % 2 ? d[(NR + 1) / 2] : (d[NR / 2] + d[NR / 2 + 1]) / 2
     printf "%.3f (median of %d:", m, NR; for (i = 1; i <= NR; ++i) printf " %s", d[i]; printf ")" }'; }
   echo "status tick, four checks on, $rate made per second: $(printf '%s\n' "${diffs[@]}" | median) ms per second" \
     "(main thread, on minus off); $(printf '%s\n' "${alldiffs[@]}" | median) ms per second (all threads, on minus off);" \
     "handler $(printf '%s\n' "${probes[@]}" | median) ms per tick (probe mean, checks on)," \
+    "$(printf '%s\n' "${handlerdiffs[@]}" | median) ms per tick (probe mean, on minus off)," \
     "results shown between ticks $(printf '%s\n' "${results[@]}" | median) ms per tick," \
     "walker thread $(printf '%s\n' "${workers[@]}" | median) ms per tick"
   if [ -n "$spawner" ]; then kill "$spawner"; wait "$spawner" 2>/dev/null || true; fi

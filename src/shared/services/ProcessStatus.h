@@ -23,7 +23,8 @@ class QThread;
 // added them.
 //
 // Wiring (frmOptions):
-// - own a ProcessStatus (`m_status`) and bind the flags in Load:
+// - own a ProcessStatus (`m_status`), walking on its own thread (m_status.setThreaded(true)),
+//   and bind the flags in Load:
 //     m_status.bindFlag(WatchedTool::UsbHostfs, lblUSB_NET_ON[0]);   // also [1], [2]
 //     m_status.bindFlag(WatchedTool::Ciso, lblCiso_ON);  m_status.bindFlag(WatchedTool::CisoPlus, lblCPlus_ON);
 //   frmCiso binds lblCheckCiso / lblCheckCplus the same way when it is created, and may connect
