@@ -1301,7 +1301,9 @@ void Parser::finishPicture()
         size = QSizeF(m_pict.goalw / double(RtfCommon::TwipsPerPixel), m_pict.goalh / double(RtfCommon::TwipsPerPixel));
     size = QSizeF(size.width() * std::clamp(m_pict.scalex, 1, 1000) / 100.0,
                   size.height() * std::clamp(m_pict.scaley, 1, 1000) / 100.0);
-    size = size.boundedTo(QSizeF(RtfReader::MaxPictureSide, RtfReader::MaxPictureSide));
+    // A scale down to a few percent can leave a side under a pixel: the picture stays a visible
+    // dot (written out again as a size of nothing, it would come back at its full size).
+    size = size.expandedTo(QSizeF(1, 1)).boundedTo(QSizeF(RtfReader::MaxPictureSide, RtfReader::MaxPictureSide));
     const QTextImageFormat f = RtfCommon::addPicture(m_doc, image, size);
     QTextCharFormat chars = charFormat(m_cur.chr);
     chars.merge(f);

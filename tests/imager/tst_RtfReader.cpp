@@ -216,6 +216,8 @@ TEST(RtfReader, PicturesOfEveryKind)
         {"{\\rtf1 {\\pict\\jpegblip\\picwgoal150\\pichgoal120 " + hexOf(image, "JPEG") + "}}", 1, QSize(10, 8)},
         {"{\\rtf1 {\\pict\\dibitmap0\\picw6\\pich2 " + dibHex + "}}", 1, QSize(6, 2)},
         {"{\\rtf1 {\\pict\\pngblip\\picscalex200\\picscaley50 " + hexOf(image, "PNG") + "}}", 1, QSize(10, 2)},
+        // Scaled to under a pixel: a pixel, so that writing it and reading it back keeps it so.
+        {"{\\rtf1 {\\pict\\pngblip\\picscalex100\\picscaley1\\picwgoal60\\pichgoal45 " + hexOf(image, "PNG") + "}}", 1, QSize(4, 1)},
         // Metafiles and device bitmaps are not drawn; damaged or truncated data is left out.
         {"{\\rtf1 {\\pict\\wmetafile8 0100090000}{\\pict\\emfblip 0100}{\\pict\\wbitmap0 00}}", 0, QSize()},
         {"{\\rtf1 {\\pict\\pngblip " + hexOf(image, "PNG").left(60) + "}}", 0, QSize()},
