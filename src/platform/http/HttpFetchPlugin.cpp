@@ -1,11 +1,21 @@
 #include "HttpFetchPlugin.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 
 namespace {
+
+// The manager goes when the application object does. Left to this library's unloading at the
+// process's exit, it went after the network module's own objects, with its thread still running.
+QPointer<QNetworkAccessManager> g_net;
+
+void endNetwork()
+{
+    delete g_net.data();
+}
 
 class Fetch : public HttpBackend::Fetch
 {
@@ -52,8 +62,11 @@ private:
 
 HttpBackend::Fetch *HttpFetchPlugin::get(const QUrl &url, int timeoutMs, const HttpBackend::Events &events)
 {
-    if (!m_net)
+    if (!m_net) {
         m_net = new QNetworkAccessManager(this);
+        g_net = m_net;
+        qAddPostRoutine(endNetwork);
+    }
     QNetworkRequest request(url);
     request.setTransferTimeout(timeoutMs);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);

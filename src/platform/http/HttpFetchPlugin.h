@@ -3,10 +3,12 @@
 #include "HttpBackend.h"
 
 #include <QObject>
+#include <QPointer>
 
 class QNetworkAccessManager;
 
-// The library's entry (Qt plugin): fetches over one QNetworkAccessManager, made on the first.
+// The library's entry (Qt plugin): fetches over one QNetworkAccessManager, made on the first and
+// ended with the application object.
 class HttpFetchPlugin : public QObject, public HttpBackend::Factory
 {
     Q_OBJECT
@@ -16,5 +18,5 @@ public:
     HttpBackend::Fetch *get(const QUrl &url, int timeoutMs, const HttpBackend::Events &events) override;
 
 private:
-    QNetworkAccessManager *m_net = nullptr;
+    QPointer<QNetworkAccessManager> m_net;
 };
