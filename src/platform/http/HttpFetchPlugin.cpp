@@ -62,13 +62,12 @@ private:
 
 HttpBackend::Fetch *HttpFetchPlugin::get(const QUrl &url, int timeoutMs, const HttpBackend::Events &events)
 {
-    if (!m_net) {
-        m_net = new QNetworkAccessManager(this);
-        g_net = m_net;
+    if (!g_net) {
+        g_net = new QNetworkAccessManager(this);
         qAddPostRoutine(endNetwork);
     }
     QNetworkRequest request(url);
     request.setTransferTimeout(timeoutMs);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    return new Fetch(m_net->get(request), events);
+    return new Fetch(g_net->get(request), events);
 }

@@ -3,9 +3,6 @@
 #include "HttpBackend.h"
 
 #include <QObject>
-#include <QPointer>
-
-class QNetworkAccessManager;
 
 // The library's entry (Qt plugin): fetches over one QNetworkAccessManager, made on the first and
 // ended with the application object.
@@ -16,7 +13,4 @@ class HttpFetchPlugin : public QObject, public HttpBackend::Factory
     Q_INTERFACES(HttpBackend::Factory)
 public:
     HttpBackend::Fetch *get(const QUrl &url, int timeoutMs, const HttpBackend::Events &events) override;
-
-private:
-    QPointer<QNetworkAccessManager> m_net;
 };

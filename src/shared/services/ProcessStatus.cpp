@@ -356,16 +356,20 @@ void ProcessStatus::tick(const ProcessCheckSettings &s)
             if (!m_held)
                 return; // shown when the walker answers these names
         } else {
-            const WalkResult r = m_walker->walkOnce(m_names, m_generation);
-            m_read = r.read;
-            m_error = r.error;
-            m_running = r.running;
-            m_held = true;
+            hold(m_walker->walkOnce(m_names, m_generation));
         }
         show(s);
     });
     m_inTick = false;
     showTaken();
+}
+
+void ProcessStatus::hold(const WalkResult &r)
+{
+    m_read = r.read;
+    m_error = r.error;
+    m_running = r.running;
+    m_held = true;
 }
 
 void ProcessStatus::take(const WalkResult &r)
@@ -374,10 +378,7 @@ void ProcessStatus::take(const WalkResult &r)
     if (!m_threaded || r.generation != m_generation)
         return;
     ++m_resultsTaken;
-    m_read = r.read;
-    m_error = r.error;
-    m_running = r.running;
-    m_held = true;
+    hold(r);
     m_showAfterTick = true;
     if (!m_inTick)
         showTaken();

@@ -139,6 +139,7 @@ signals:
 private:
     bool askFor(const ProcessCheckSettings &s);
     void show(const ProcessCheckSettings &s);
+    void hold(const WalkResult &r); // the result the flags show from now on
     void take(const WalkResult &r);
     void showTaken();
     void tellEndsByTick();
