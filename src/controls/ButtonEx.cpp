@@ -20,7 +20,6 @@
 #include <QShortcutEvent>
 
 #include <cmath>
-#include <utility>
 
 namespace {
 const QString kModule = QStringLiteral("ButtonEx");
@@ -255,20 +254,42 @@ void ButtonEx::setWhatsThisHelpID(int v)
 
 void ButtonEx::loadSkinSet() const
 {
-    if (m_pendingSkin.isEmpty())
+    loadSkinParts(SkinPartsAll);
+}
+
+void ButtonEx::loadSkinParts(quint8 parts) const
+{
+    parts &= m_pendingParts;
+    if (!parts)
         return;
-    const QString base = std::exchange(m_pendingSkin, QString());
-    m_skinOver = ControlPaint::loadPicture(base + QStringLiteral("-over.bmp"));
-    m_skinDown = ControlPaint::loadPicture(base + QStringLiteral("-down.bmp"));
-    m_skinDisabled = ControlPaint::loadPicture(base + QStringLiteral("-disabled.bmp"));
-    m_skinFocus = ControlPaint::loadPicture(base + QStringLiteral("-focus.bmp"));
-    m_skinUp = ControlPaint::loadPicture(base + QStringLiteral("-up.bmp"));
-    m_skinUpSet = !m_skinUp.isNull();
+    struct Part
+    {
+        SkinPart bit;
+        const char *suffix;
+        QPixmap &picture;
+    };
+    const Part all[] = {
+        {SkinPartUp, "-up.bmp", m_skinUp},
+        {SkinPartOver, "-over.bmp", m_skinOver},
+        {SkinPartDown, "-down.bmp", m_skinDown},
+        {SkinPartDisabled, "-disabled.bmp", m_skinDisabled},
+        {SkinPartFocus, "-focus.bmp", m_skinFocus},
+    };
+    for (const Part &part : all) {
+        if (parts & part.bit)
+            part.picture = ControlPaint::loadPicture(m_pendingSkin + QLatin1String(part.suffix));
+    }
+    if (parts & SkinPartUp)
+        m_skinUpSet = !m_skinUp.isNull();
+    m_pendingParts &= quint8(~parts);
+    if (!m_pendingParts)
+        m_pendingSkin.clear();
 }
 
 void ButtonEx::applySkin(const QString &set)
 {
     m_pendingSkin = QStringLiteral("images/") + set;
+    m_pendingParts = SkinPartsAll;
     // Shown, or a set whose size cannot be told without decoding it: read at once.
     m_pendingSize = isVisible() ? QSize() : ResourceImage::bitmapSize(m_pendingSkin + QStringLiteral("-up.bmp"));
     if (m_pendingSize.isValid())

@@ -159,9 +159,13 @@ public:
     // and the palette's caption colours. The control takes the skins' size.
     // A hidden control takes the size (from the up picture's header) at once but reads the
     // pictures when it is first drawn or a skin is asked for: a window made hidden decodes none.
+    // A drawing reads the up picture and the one of the state it draws; the others wait until
+    // a drawing needs them or a skin is asked for.
     void applySkin(const QString &set = QStringLiteral("button-80x24"));
-    // The pictures of the set applied last are read (always true once the control was drawn).
+    // Every picture of the set applied last is read.
     bool skinSetLoaded() const { return m_pendingSkin.isEmpty(); }
+    // The set's up picture is read (true once the control was drawn).
+    bool skinUpLoaded() const { return !(m_pendingParts & SkinPartUp); }
     // The name of the art's skin set drawn for a button of `size` pixels ("button-60x16").
     static QString skinSetName(QSize size);
 
@@ -227,7 +231,17 @@ private:
     void DrawStandard(QPainter &p, int state, bool focus);
     QPixmap DrawSkin(int state, bool focus);
     void settleSkin(int state); // DrawSkin's state and size, for a skin set not read yet
+    // The pictures of the pending set, one bit each.
+    enum SkinPart : quint8 {
+        SkinPartUp = 1,
+        SkinPartOver = 2,
+        SkinPartDown = 4,
+        SkinPartDisabled = 8,
+        SkinPartFocus = 16,
+        SkinPartsAll = 31
+    };
     void loadSkinSet() const;
+    void loadSkinParts(quint8 parts) const;
     // A skin picture, and setting one, after the pending set is read.
     const QPixmap &skinPicture(const QPixmap &skin) const;
     void setSkinPicture(QPixmap &skin, const QPixmap &v);
@@ -263,10 +277,12 @@ private:
     int m_pictureOffsetX = 0;
     int m_pictureOffsetY = 0;
     bool m_rightToLeft = false;
-    // Filled from m_pendingSkin ("images/<set>") on first use; m_pendingSize is its up picture's.
+    // Filled from m_pendingSkin ("images/<set>") on first use, each picture when its bit of
+    // m_pendingParts is taken; m_pendingSize is the up picture's size.
     mutable QPixmap m_skinDisabled, m_skinDown, m_skinFocus, m_skinOver, m_skinUp;
     mutable bool m_skinUpSet = false;
     mutable QString m_pendingSkin;
+    mutable quint8 m_pendingParts = 0;
     QSize m_pendingSize;
     int m_style = 0;
     QString m_toolTipText;

@@ -97,7 +97,7 @@ void ButtonEx::DrawButton(int state)
     // decided now; the picture itself waits until the control is shown.
     state = drawnState(state);
     if (m_appearance == 2 && m_skinUpSet) {
-        if (skinSetLoaded())
+        if (skinUpLoaded())
             DrawSkin(state, m_hasFocus);
         else
             settleSkin(state);
@@ -124,7 +124,7 @@ void ButtonEx::showEvent(QShowEvent *e)
 
 void ButtonEx::renderSurface(int state)
 {
-    loadSkinSet();
+    loadSkinParts(SkinPartUp);
     const bool focus = m_hasFocus;
     state = drawnState(state);
 
@@ -211,15 +211,17 @@ QPixmap ButtonEx::DrawSkin(int state, bool focus)
         state = FocusedUp; // for this drawing only
     }
 
-    QPixmap pic = m_skinUp;
     const QPixmap *per = nullptr;
+    quint8 part = 0;
     switch (state) {
-    case Down: per = &m_skinDown; break;
-    case Over: per = &m_skinOver; break;
-    case Disabled: per = &m_skinDisabled; break;
-    case FocusedUp: per = &m_skinFocus; break;
+    case Down: per = &m_skinDown; part = SkinPartDown; break;
+    case Over: per = &m_skinOver; part = SkinPartOver; break;
+    case Disabled: per = &m_skinDisabled; part = SkinPartDisabled; break;
+    case FocusedUp: per = &m_skinFocus; part = SkinPartFocus; break;
     default: break;
     }
+    loadSkinParts(quint8(SkinPartUp | part));
+    QPixmap pic = m_skinUp;
     if (per && !per->isNull())
         pic = *per;
     if (pic.isNull()) {

@@ -561,9 +561,22 @@ TEST(ButtonEx, HiddenButtonReadsItsSkinWhenFirstDrawn)
     EXPECT_EQ(lazy->State(), ButtonEx::Up);
     lazy->show();
     eager->clearFocus(); // the window gave it the focus
-    EXPECT_TRUE(lazy->skinSetLoaded());
+    EXPECT_TRUE(lazy->skinUpLoaded());
     EXPECT_EQ(lazy->size(), QSize(60, 16));
     EXPECT_EQ(lazy->mask(), eager->mask());
+    EXPECT_EQ(lazy->grab().toImage(), eager->grab().toImage());
+    // Drawn up, it read the up picture only: each other state's picture comes with its first
+    // drawing, and that drawing looks as the eager button's in the same state.
+    EXPECT_FALSE(lazy->skinSetLoaded());
+    for (ButtonEx *b : {eager, lazy})
+        b->setEnabled(false);
+    EXPECT_EQ(lazy->grab().toImage(), eager->grab().toImage());
+    for (ButtonEx *b : {eager, lazy}) {
+        b->setEnabled(true);
+        b->setStyle(1); // a toggle, down while its Value is 0
+        b->setValue(0);
+    }
+    EXPECT_EQ(lazy->State(), ButtonEx::Down);
     EXPECT_EQ(lazy->grab().toImage(), eager->grab().toImage());
 
     // Asking for a picture reads the set; a picture set before that is not replaced by the set's.

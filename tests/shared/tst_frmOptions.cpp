@@ -327,7 +327,7 @@ TEST_F(OptionsWindow, HiddenWindowReadsItsPicturesWhenShown)
     const QList<ButtonEx *> buttons = form->findChildren<ButtonEx *>();
     ASSERT_GE(buttons.size(), 20);
     for (const ButtonEx *b : buttons)
-        EXPECT_FALSE(b->skinSetLoaded()) << qPrintable(b->objectName());
+        EXPECT_FALSE(b->skinUpLoaded()) << qPrintable(b->objectName());
     EXPECT_EQ(form->ButtonEx3->size(), QSize(60, 16));
     EXPECT_EQ(form->ButtonEx10->size(), QSize(72, 29));
     // Nor the colour pickers' and tray icons' pictures, nor the Close button's style sheet.
@@ -342,14 +342,14 @@ TEST_F(OptionsWindow, HiddenWindowReadsItsPicturesWhenShown)
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     for (const ButtonEx *b : {form->ButtonEx3, form->ButtonEx10})
-        EXPECT_TRUE(b->skinSetLoaded()) << qPrintable(b->objectName());
-    EXPECT_FALSE(form->ButtonEx2->skinSetLoaded()); // its page is not shown
+        EXPECT_TRUE(b->skinUpLoaded()) << qPrintable(b->objectName());
+    EXPECT_FALSE(form->ButtonEx2->skinUpLoaded()); // its page is not shown
     EXPECT_FALSE(form->Command4->styleSheet().isEmpty());
     // The title is as wide as its bold text.
     EXPECT_EQ(form->Label1->width(), form->Label1->sizeHint().width());
     choose(4); // "Load"
     for (const ButtonEx *b : {form->ButtonEx2, form->ButtonEx9, form->ButtonEx11}) {
-        EXPECT_TRUE(b->skinSetLoaded()) << qPrintable(b->objectName());
+        EXPECT_TRUE(b->skinUpLoaded()) << qPrintable(b->objectName());
         EXPECT_FALSE(b->mask().isEmpty()) << qPrintable(b->objectName());
     }
     for (const QLabel *l : {form->Image3, form->Image1})
