@@ -24,16 +24,17 @@ export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" QUORVANE_HOME="$work/home"
 mkdir -p "$work/home/sys"
 printf '[Checker]\r\nSystem Folder=%s\r\n' "$work/home/sys" >"$work/home/Opt.ini"
 
-now_ms() { date +%s%3N; }
+now_us() { date +%s%6N; }
 times=()
 for _ in $(seq 1 "$runs"); do
-  t0=$(now_ms)
+  t0=$(now_us)
   line=$(QUORVANE_STARTUP_PROBE=quit "$program" 2>&1 >/dev/null | grep -m1 '^checker-started ' || true)
   [ -n "$line" ] || { echo "no start-up report" >&2; exit 1; }
   times+=($(( ${line#checker-started } - t0 )))
 done
-sorted=($(printf '%s\n' "${times[@]}" | sort -n))
-echo "start-up to the first page, ms: ${times[*]}  median: ${sorted[$(( runs / 2 ))]}"
+printf '%s\n' "${times[@]}" | sort -n | awk -v n="$runs" '
+  { t[NR] = $1 / 1000; all = all sprintf(" %.1f", $1 / 1000) }
+  END { printf "start-up to the first page, ms:%s  median: %.1f\n", all, t[int(n / 2) + 1] }' 
 
 QUORVANE_STARTUP_PROBE=1 "$program" 2>"$work/probe.log" >/dev/null &
 pid=$!

@@ -28,7 +28,7 @@ protected:
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
             const bool quit = m_quit;
-            QTimer::singleShot(0, [quit] { reportStartup(quit, "checker-started", StartupUnit::Milliseconds); });
+            QTimer::singleShot(0, [quit] { reportStartup(quit, "checker-started"); });
             deleteLater();
         }
         return false;

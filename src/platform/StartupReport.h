@@ -5,23 +5,18 @@
 // `quit` the program then ends. Header only, so that the benchmark's empty window reports the
 // same way without linking the program's libraries.
 //
-// The Checker reports under its own tag, "checker-started", in milliseconds: its benchmark
-// (bench/startup_checker.sh) reads that.
+// The Checker reports the same way under its own tag, "checker-started" (bench/startup_checker.sh).
 
 #include <QCoreApplication>
 
 #include <chrono>
 #include <cstdio>
 
-enum class StartupUnit { Microseconds, Milliseconds };
-
-inline void reportStartup(bool quit, const char *tag = "quorvane-started",
-                          StartupUnit unit = StartupUnit::Microseconds)
+inline void reportStartup(bool quit, const char *tag = "quorvane-started")
 {
-    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    const long long count = unit == StartupUnit::Microseconds
-        ? std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count()
-        : std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count();
+    const long long count = std::chrono::duration_cast<std::chrono::microseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
     std::fprintf(stderr, "%s %lld\n", tag, count);
     std::fflush(stderr);
     if (quit)

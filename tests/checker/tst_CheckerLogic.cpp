@@ -216,9 +216,10 @@ TEST_F(InstallTest, PresenceIsAFileNotAFolder)
     EXPECT_TRUE(CheckFileExists(home.file("sys/comctl32.ocx")));
 }
 
-// The start-up benchmark (bench/startup_checker.sh) reads "checker-started <ms since the epoch>"
+// The start-up benchmark (bench/startup_checker.sh) reads "checker-started <microseconds since the
+// epoch>", as the main program's reports
 // once the first page is painted, and needs the program to end by itself with "quit".
-TEST_F(CheckerSettingsTest, TheStartupProbeSaysWhenTheFirstPageIsPaintedInMilliseconds)
+TEST_F(CheckerSettingsTest, TheStartupProbeSaysWhenTheFirstPageIsPaintedInMicroseconds)
 {
     ProfileIni::write(home.optIni(), QStringLiteral("Checker"), QStringLiteral("System Folder"), home.file(QStringLiteral("sys")));
     QDir().mkpath(home.file(QStringLiteral("sys")));
@@ -228,10 +229,10 @@ TEST_F(CheckerSettingsTest, TheStartupProbeSaysWhenTheFirstPageIsPaintedInMillis
     vars.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcess checker;
     checker.setProcessEnvironment(vars);
-    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    const qint64 before = QDateTime::currentMSecsSinceEpoch() * 1000;
     checker.start(QStringLiteral(QUORVANE_CHECKER), {});
     ASSERT_TRUE(checker.waitForFinished(60000)) << "the Checker did not end";
-    const qint64 after = QDateTime::currentMSecsSinceEpoch();
+    const qint64 after = (QDateTime::currentMSecsSinceEpoch() + 1) * 1000;
     const QString err = QString::fromLocal8Bit(checker.readAllStandardError());
     EXPECT_EQ(checker.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(checker.exitCode(), 0) << err.toStdString();

@@ -691,6 +691,8 @@ void frmOptions::buildExtensionsPage(QGroupBox *f)
     for (QLineEdit *e : {txtYour_Icon, txtYour_Software, txtExt})
         e->setCursorPosition(0);
     txtExt->setPlaceholderText(QStringLiteral("Type Extensions Here. Seperate with \":\""));
+    // The box is narrower than its design text, which it shows scrolled: the tip has it whole.
+    txtExt->setToolTip(txtExt->placeholderText());
     Label16 = label(f, QStringLiteral("Label16"), QStringLiteral("Seperate Ext with A Colon \":\""), QRect(6, 186, 164, 16));
     ButtonEx16 = button(f, QStringLiteral("ButtonEx16"), QStringLiteral("&Apply"), QPoint(172, 186), QSize(60, 16),
                         QStringLiteral("Apply Custom - Open With"));
