@@ -86,7 +86,8 @@ TEST_F(ProfileIniTest, AppendsKeyAtEndOfItsSectionBeforeBlankLines)
 TEST_F(ProfileIniTest, CorruptFilesReadAndWriteOnlyTheirKey)
 {
     QByteArray big(100 * 1024, 'q');
-    QByteArray binary("\x01\x02\xff\xfe\x00\x80\x9d junk", 14);
+    static const char raw[] = "\x01\x02\xff\xfe\x00\x80\x9d junk"; // a NUL among them
+    const QByteArray binary(raw, sizeof raw - 1);
     struct Case { const char *name; QByteArray text; };
     const Case cases[] = {
         {"bom", QByteArray("\xEF\xBB\xBF[Settings]\r\nk=old\r\nother=1\r\n")},
