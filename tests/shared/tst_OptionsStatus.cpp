@@ -24,11 +24,6 @@
 
 namespace {
 
-int threadCount()
-{
-    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
-}
-
 class OptionsStatusTest : public HomeTest
 {
 protected:
@@ -234,7 +229,6 @@ TEST_F(OptionsStatusTest, TheWindowWalksOnAThreadOfItsOwnAndEndsDuringAWalk)
         walkEnded = true;
     });
     ASSERT_NE(cisoFlag("lblCheckCiso"), nullptr);
-    const int threads = threadCount();
     status.setThreaded(true);
     RunningTool ciso(tools(), QStringLiteral("ciso.exe"));
     tickAllChecks(false);
@@ -244,7 +238,7 @@ TEST_F(OptionsStatusTest, TheWindowWalksOnAThreadOfItsOwnAndEndsDuringAWalk)
     EXPECT_NE(walkedOn.load(), nullptr);
     EXPECT_NE(walkedOn.load(), QThread::currentThread());
 
-    EXPECT_EQ(threadCount(), threads + 1);
+    EXPECT_EQ(TestTool::threadsNamed(QStringLiteral("ProcessWalker")), 1);
     hold = true;
     monitor->tmrAuto_Timer();
     ASSERT_TRUE(TestTool::waitFor([&] { return inWalk.load(); }, 5000));
@@ -254,7 +248,7 @@ TEST_F(OptionsStatusTest, TheWindowWalksOnAThreadOfItsOwnAndEndsDuringAWalk)
     EXPECT_TRUE(walkEnded.load());
     QCoreApplication::processEvents();
     // Joined (the system thread itself goes a moment after the join).
-    EXPECT_TRUE(TestTool::waitFor([&] { return threadCount() == threads; }, 5000));
+    EXPECT_TRUE(TestTool::waitFor([&] { return TestTool::threadsNamed(QStringLiteral("ProcessWalker")) == 0; }, 5000));
 }
 
 // The tick with all four checks on, as the window runs it every second (the figure is printed;

@@ -256,13 +256,6 @@ TEST_F(ProcessStatusTest, AFailingProcessListIsReportedOnce)
     EXPECT_EQ(Prompts::shown().size(), 2);
 }
 
-namespace {
-// The threads of this process.
-int threadCount()
-{
-    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
-}
-} // namespace
 
 // As the settings window runs it: the walks on a thread of their own, their results shown as they
 // come, and nothing handed to the window thread while nothing changes.
@@ -352,7 +345,6 @@ TEST_F(ProcessStatusTest, ThreadedAFailingProcessListIsReportedOnce)
 // Ending while a walk is under way waits for it, and leaves no thread behind.
 TEST_F(ProcessStatusTest, ThreadedEndsWhileAWalkIsUnderWay)
 {
-    const int threads = threadCount();
     auto *walking = new ProcessStatus(nullptr, &tray);
     walking->setScope(QFileInfo(tools()).canonicalFilePath());
     std::atomic<bool> inWalk{false};
@@ -367,12 +359,12 @@ TEST_F(ProcessStatusTest, ThreadedEndsWhileAWalkIsUnderWay)
     walking->setThreaded(true);
     walking->tick(allOn());
     ASSERT_TRUE(TestTool::waitFor([&] { return inWalk.load(); }));
-    EXPECT_EQ(threadCount(), threads + 1);
+    EXPECT_EQ(TestTool::threadsNamed(QStringLiteral("ProcessWalker")), 1);
     delete walking;
     EXPECT_TRUE(walkEnded.load());
     QCoreApplication::processEvents(); // the result of that walk has nobody to go to
     // Joined: the system thread itself goes a moment after the wait.
-    EXPECT_TRUE(TestTool::waitFor([&] { return threadCount() == threads; }, 5000));
+    EXPECT_TRUE(TestTool::waitFor([&] { return TestTool::threadsNamed(QStringLiteral("ProcessWalker")) == 0; }, 5000));
 }
 
 TEST(ProcessStatus, IsProcessRunningAndExclusiveTicks)

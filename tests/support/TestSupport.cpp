@@ -112,6 +112,18 @@ std::vector<Run> readLog(const QString &logPath)
     return runs;
 }
 
+int threadsNamed(const QString &name)
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    int count = 0;
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && QString::fromUtf8(comm.readAll()).trimmed() == name)
+            ++count;
+    }
+    return count;
+}
+
 bool waitFor(const std::function<bool()> &pred, int ms)
 {
     QDeadlineTimer deadline(ms);

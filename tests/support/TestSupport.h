@@ -60,6 +60,10 @@ std::vector<Run> readLog(const QString &logPath);
 // seconds on a machine busy with other suites.
 bool waitFor(const std::function<bool()> &pred, int ms = 20000);
 
+// The threads of this process that carry `name` (a QThread's object name, as the system shows it:
+// at most 15 characters). Counting by name, a test is not misled by threads Qt starts meanwhile.
+int threadsNamed(const QString &name);
+
 } // namespace TestTool
 
 // The error number `action` raises (its AppException's), 0 when it raises none.

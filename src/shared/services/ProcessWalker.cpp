@@ -91,6 +91,5 @@ void ProcessWalker::walk()
         return;
     m_last = r;
     m_handed = true;
-    m_handedOver.fetch_add(1);
     m_deliver(r);
 }

@@ -65,8 +65,6 @@ public:
     };
     void setTimed(bool timed) { m_timed.store(timed); }
     std::vector<Sample> samples() const;
-    // Results handed over so far. Any thread.
-    quint64 handedOver() const { return m_handedOver.load(); }
     // Walks made so far. Any thread.
     quint64 walks() const { return m_walks.load(); }
 
@@ -91,6 +89,5 @@ private:
     bool m_handed = false;
     std::atomic<bool> m_live{false};
     std::atomic<bool> m_timed{false};
-    std::atomic<quint64> m_handedOver{0};
     std::atomic<quint64> m_walks{0};
 };

@@ -103,7 +103,6 @@ public:
             commandLines += all[i].reads.commandLines;
             listings += all[i].reads.listings;
         }
-        const bool threaded = m_threaded;
         std::fprintf(stderr,
                      "quorvane-tick ticks %zu handler-us %s walk-us %s reads-per-tick links %.2f command-lines %.2f "
                      "listings %.2f results %llu results-us-per-tick %.1f worker-us-per-tick %.1f threaded %d\n",
@@ -111,7 +110,7 @@ public:
                      double(links) / ticks, double(commandLines) / ticks, double(listings) / ticks,
                      static_cast<unsigned long long>(m_status.resultsTaken() - m_resultsFrom),
                      double(m_status.resultsNs() - m_resultsNsFrom) / ticks / 1e3,
-                     threaded ? double(walkNs) / ticks / 1e3 : 0.0, threaded ? 1 : 0);
+                     m_threaded ? double(walkNs) / ticks / 1e3 : 0.0, m_threaded ? 1 : 0);
         std::fflush(stderr);
     }
 
