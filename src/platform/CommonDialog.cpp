@@ -68,6 +68,47 @@ QString entry(const QString &description, const QStringList &patterns)
         + QLatin1Char(')');
 }
 
+// Qt takes a name that starts with ":" for one of its own resources: its file dialog gives such a
+// name back as typed (a save then lands in the program's working folder), asks nothing before
+// replacing such a file, and finds no such file to open. This one takes the name in the folder
+// it shows.
+class FileDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    // The chosen path where Qt's own would be wrong; empty otherwise.
+    QString resolved;
+
+protected:
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (files.size() != 1 || !files.front().startsWith(QLatin1Char(':'))) {
+            QFileDialog::accept();
+            return;
+        }
+        const QString path = QDir::cleanPath(directory().absolutePath() + QLatin1Char('/') + files.front());
+        const QFileInfo info(path);
+        if (acceptMode() == AcceptOpen) {
+            if (!info.isFile()) {
+                QFileDialog::accept();   // says the file is not there
+                return;
+            }
+        } else if (info.exists()) {
+            if (info.isDir())
+                return;
+            if (!testOption(DontConfirmOverwrite)
+                && Prompts::MsgBox(QStringLiteral("%1 already exists.\r\nDo you want to replace it?").arg(files.front()),
+                                   Prompts::YesNo + Prompts::Exclamation, windowTitle(), this)
+                       != Prompts::Yes)
+                return;
+        }
+        resolved = path;
+        QDialog::accept();
+    }
+};
+
 } // namespace
 
 QStringList CommonDialog::qtFilters(const QString &filter)
@@ -131,7 +172,7 @@ void CommonDialog::showFile(Kind kind)
             chosenIndex = a.filterIndex;
         }
     } else {
-        QFileDialog dlg(m_owner, DialogTitle);
+        FileDialog dlg(m_owner, DialogTitle);
         dlg.setOptions(QFileDialog::HideNameFilterDetails | QFileDialog::DontUseNativeDialog);
         dlg.setAcceptMode(kind == Kind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         if (kind == Kind::Open)
@@ -156,7 +197,7 @@ void CommonDialog::showFile(Kind kind)
             dlg.selectFile(FileName);
         ProgramLook::prepareDialog(&dlg, m_owner);
         if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
-            chosen = dlg.selectedFiles().front();
+            chosen = dlg.resolved.isEmpty() ? dlg.selectedFiles().front() : dlg.resolved;
             const qsizetype at = filters.indexOf(dlg.selectedNameFilter());
             if (at >= 0)
                 chosenIndex = int(at) + 1;

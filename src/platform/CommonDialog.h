@@ -34,6 +34,9 @@ class QWidget;
 // whole points, the nearest face and style of the family). OK writes back only the fields the
 // user changed in it (FontChanged says which); the others keep their values exactly.
 //
+// The file dialogs give a full path in the folder they show, also for a name that Qt would
+// take for one of its resources (":x.rtf").
+//
 // Test seam: while Prompts::testMode() is on, no dialog is ever shown. Each Show call (and each
 // browseForFolder) is recorded (shown()) and answered by the next queued answer; with none
 // queued it is cancelled. A font answer is given to the real font dialog, unshown, and read back

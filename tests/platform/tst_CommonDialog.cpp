@@ -1,7 +1,14 @@
 #include "AppError.h"
 #include "CommonDialog.h"
+#include "RealDialogs.h"
 
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +181,52 @@ TEST_F(CommonDialogTest, ColourFontAndFolder)
     EXPECT_EQ(CommonDialog::browseForFolder(nullptr, QStringLiteral("again")), QString());
     EXPECT_EQ(CommonDialog::shown().back().kind, CommonDialog::Kind::Folder);
     EXPECT_EQ(CommonDialog::shown().back().title, QStringLiteral("again"));
+}
+
+// Qt takes a name that starts with ":" for one of its resources. Through the real file dialog
+// such a name is saved in the folder the dialog shows, replacing a file there only when the user
+// says so, and a file of that name opens.
+TEST_F(CommonDialogTest, ANameQtTakesForAResourceStaysInTheFolderShown)
+{
+    QTemporaryDir dir;
+    // (QTemporaryDir::filePath takes the name for an absolute path too.)
+    const QString there = dir.path() + QStringLiteral("/:x.rtf");
+    CommonDialog dlg;
+    dlg.InitDir = dir.path();
+    dlg.Filter = QStringLiteral(" Rich Text Format (*.rtf)|*.rtf");
+    dlg.Flags = CommonDialog::OFNOverwritePrompt;
+    QStringList boxes;
+    const auto typeAndAccept = [](QWidget *w) {
+        auto *files = qobject_cast<QFileDialog *>(w);
+        ASSERT_NE(files, nullptr) << w->metaObject()->className();
+        files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral(":x.rtf"));
+        QMetaObject::invokeMethod(files, "accept");
+    };
+    withRealDialogs([&] { dlg.ShowSave(); }, typeAndAccept);
+    EXPECT_EQ(dlg.FileName.toStdString(), there.toStdString());
+    EXPECT_EQ(dlg.FileTitle.toStdString(), ":x.rtf");
+
+    // It is there now: the dialog asks before replacing it; No leaves the user in the dialog.
+    QFile file(there);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    int fileDialogs = 0;
+    withRealDialogs([&] { dlg.ShowSave(); }, [&](QWidget *w) {
+        if (auto *box = qobject_cast<QMessageBox *>(w)) {
+            boxes << box->text();
+            box->button(QMessageBox::No)->click();
+        } else if (++fileDialogs == 1) {
+            typeAndAccept(w);
+        } else {
+            qobject_cast<QDialog *>(w)->reject();
+        }
+    });
+    EXPECT_EQ(boxes.join(QLatin1Char('|')).toStdString(), ":x.rtf already exists.\nDo you want to replace it?");
+    EXPECT_EQ(fileDialogs, 2);
+    EXPECT_TRUE(dlg.FileName.isEmpty());
+
+    withRealDialogs([&] { dlg.ShowOpen(); }, typeAndAccept);
+    EXPECT_EQ(dlg.FileName.toStdString(), there.toStdString());
 }
 
 } // namespace
