@@ -135,6 +135,11 @@ QString RichTextBox::Text() const
     return s;
 }
 
+int RichTextBox::TextLength() const
+{
+    return std::max(0, document()->characterCount() - 1);
+}
+
 void RichTextBox::setText(const QString &text)
 {
     QString s = text;

@@ -43,6 +43,9 @@ public:
     // --- text and files ---
     QString Text() const;
     void setText(const QString &text);
+    // The number of character positions of the text, the extent of SelStart and SelLength: a
+    // line break and a picture count one each.
+    int TextLength() const;
     QString FileName() const { return m_fileName; }
     // Loads `path` and names it the current file; an empty path only forgets the name. A file
     // that cannot be read raises an AppException and leaves the text as it was.
