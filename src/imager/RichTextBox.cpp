@@ -104,6 +104,7 @@ void RichTextBox::adoptDocument(QTextDocument *doc)
     QTextDocument *old = document();
     const bool ours = old && old != doc && old->parent() == this;
     setDocument(doc);
+    RtfCommon::layOutHiddenText(doc);
     if (ours)
         delete old;
     m_lastWasUndo = false;

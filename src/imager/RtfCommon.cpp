@@ -1,10 +1,12 @@
 #include "RtfCommon.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAtomicInteger>
 #include <QBuffer>
 #include <QImageReader>
 #include <QPixmap>
 #include <QTextDocument>
+#include <QTextObjectInterface>
 #include <QUrl>
 #include <QtEndian>
 
@@ -41,6 +43,46 @@ QByteArray bmpFromDib(const QByteArray &dib)
     qToLittleEndian<quint32>(quint32(offset), h + 10);
     bmp += dib;
     return bmp;
+}
+
+QTextCharFormat hiddenTextFormat(const QTextCharFormat &visible, const QString &text)
+{
+    QTextCharFormat f = visible;
+    f.setObjectType(HiddenTextObject);
+    f.setProperty(HiddenTextProperty, text);
+    return f;
+}
+
+namespace {
+
+// Lays out hidden text as nothing: without a handler of its own, an object is laid out a pixel
+// narrower than nothing.
+class HiddenTextHandler : public QObject, public QTextObjectInterface
+{
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+
+public:
+    QSizeF intrinsicSize(QTextDocument *, int, const QTextFormat &) override { return QSizeF(0, 0); }
+    void drawObject(QPainter *, const QRectF &, QTextDocument *, int, const QTextFormat &) override {}
+};
+
+} // namespace
+
+void layOutHiddenText(QTextDocument *doc)
+{
+    static HiddenTextHandler *handler = new HiddenTextHandler;
+    doc->documentLayout()->registerHandler(HiddenTextObject, handler);
+}
+
+QString hiddenTextOf(const QTextCharFormat &format)
+{
+    if (format.objectType() != HiddenTextObject)
+        return {};
+    QString text = format.stringProperty(HiddenTextProperty);
+    if (text.isNull())
+        text = QLatin1String("");
+    return text;
 }
 
 QImage decodePicture(const QByteArray &data, const QByteArray &format, int maxSide)
@@ -86,3 +128,5 @@ QImage pictureOf(const QTextDocument *doc, const QTextImageFormat &format)
 }
 
 } // namespace RtfCommon
+
+#include "RtfCommon.moc"

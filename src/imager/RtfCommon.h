@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QSizeF>
+#include <QString>
 #include <QTextImageFormat>
 
 class QTextDocument;
@@ -16,6 +17,18 @@ inline constexpr int MaxHalfPoints = 3276;
 inline constexpr int MaxIndentTwips = 31680;
 // The largest picture data read for one picture.
 inline constexpr qsizetype MaxPictureBytes = 32 * 1024 * 1024;
+
+// Hidden text (RTF "\v") is kept in an object of its own that takes no room on the page and
+// shows nothing; its text is written back as hidden text.
+inline constexpr int HiddenTextObject = QTextFormat::UserObject + 1;
+inline constexpr int HiddenTextProperty = QTextFormat::UserProperty + 1;
+
+// The format of an object holding `text` hidden, with the character formatting of `visible`.
+QTextCharFormat hiddenTextFormat(const QTextCharFormat &visible, const QString &text);
+// The hidden text a fragment's format holds; null when it holds none.
+QString hiddenTextOf(const QTextCharFormat &format);
+// Makes the hidden text of `doc` take no room when it is laid out (and show nothing).
+void layOutHiddenText(QTextDocument *doc);
 
 // A BMP file made of a device-independent bitmap (header, colour table, bits); empty when the
 // header is damaged.

@@ -38,6 +38,8 @@ struct CharState
     int vertical = 0;       // 1 superscript, -1 subscript
     int color = 0;          // colour table index, 0 = automatic
     int highlight = 0;
+    bool caps = false;
+    bool hidden = false;
 
     bool operator==(const CharState &) const = default;
 };
@@ -80,6 +82,7 @@ enum class Kw {
     bin,
     blue,
     bullet,
+    caps,
     cb,
     cell,
     cf,
@@ -164,6 +167,7 @@ enum class Kw {
     u,
     uc,
     ulnone,
+    v,
     wbitmap,
     wmetafile,
     zwbo,
@@ -179,6 +183,7 @@ Kw keyword(std::string_view w)
         {"bin", Kw::bin},
         {"blue", Kw::blue},
         {"bullet", Kw::bullet},
+        {"caps", Kw::caps},
         {"cb", Kw::cb},
         {"cell", Kw::cell},
         {"cf", Kw::cf},
@@ -263,6 +268,7 @@ Kw keyword(std::string_view w)
         {"u", Kw::u},
         {"uc", Kw::uc},
         {"ulnone", Kw::ulnone},
+        {"v", Kw::v},
         {"wbitmap", Kw::wbitmap},
         {"wmetafile", Kw::wmetafile},
         {"zwbo", Kw::zwbo},
@@ -375,6 +381,8 @@ Kw keyword(std::string_view w)
         {"themelang", Kw::SkippedDestination},
         {"factoidname", Kw::SkippedDestination},
         {"smarttag", Kw::SkippedDestination},
+        // The plain-text stand-in of nested tables, for readers that know no tables.
+        {"nonesttables", Kw::SkippedDestination},
     };
     const auto it = table.find(w);
     if (it != table.end())
@@ -549,6 +557,11 @@ private:
     bool m_pendingBreak = false;
 
     Picture m_pict;
+
+    // The hidden text inserted last: hidden runs that meet (nothing shown between them) are one.
+    int m_hiddenEnd = -1;
+    CharState m_hiddenFormat;
+    QString m_hiddenText;
 };
 
 void Parser::run()
@@ -987,6 +1000,10 @@ void Parser::word(std::string_view w, bool hasParam, int param)
         ch.italic = on;
     } else if (k == Kw::strike || k == Kw::striked) {
         ch.strike = on;
+    } else if (k == Kw::caps) {
+        ch.caps = on;
+    } else if (k == Kw::v) {
+        ch.hidden = on;
     } else if (k == Kw::ulnone) {
         ch.underline = false;
     } else if (k == Kw::Underline) {
@@ -1205,6 +1222,8 @@ QTextCharFormat Parser::charFormat(const CharState &s)
     f.setFontItalic(s.italic);
     f.setFontUnderline(s.underline);
     f.setFontStrikeOut(s.strike);
+    if (s.caps)
+        f.setFontCapitalization(QFont::AllUppercase);
     if (s.vertical)
         f.setVerticalAlignment(s.vertical > 0 ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignSubScript);
     if (s.color > 0 && s.color < m_colors.size() && m_colors.at(s.color).isValid())
@@ -1224,6 +1243,22 @@ void Parser::flushText()
     if (m_text.isEmpty())
         return;
     breakIfPending();
+    if (m_textFormat.hidden) {
+        CharState visible = m_textFormat;
+        visible.hidden = false;
+        QString text = std::exchange(m_text, QString());
+        if (m_hiddenEnd == m_cursor.position() && m_hiddenFormat == visible) {
+            // Joins the hidden run just before, so that a document reads back as it was written.
+            m_cursor.deletePreviousChar();
+            text.prepend(m_hiddenText);
+        }
+        m_cursor.insertText(QString(QChar::ObjectReplacementCharacter),
+                            RtfCommon::hiddenTextFormat(charFormat(visible), text));
+        m_hiddenEnd = m_cursor.position();
+        m_hiddenFormat = visible;
+        m_hiddenText = text;
+        return;
+    }
     m_cursor.insertText(m_text, charFormat(m_textFormat));
     m_text.clear();
 }
@@ -1326,6 +1361,7 @@ bool RtfReader::read(const QByteArray &data, QTextDocument *doc, QString *error)
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     doc->clear();
+    RtfCommon::layOutHiddenText(doc);
     bool ok = isRtf(data);
     if (ok) {
         Parser parser(data, doc);

@@ -3,12 +3,14 @@
 #include "RtfReader.h"
 #include "RtfTestSupport.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextList>
 
 #include <gtest/gtest.h>
@@ -143,6 +145,31 @@ TEST(RtfReader, LibreOfficeFileWithUnicodeAndCodePages)
     EXPECT_TRUE(end.fontStrikeOut());
     EXPECT_EQ(blockWith(doc, QStringLiteral("The end")).blockFormat().alignment() & Qt::AlignHorizontal_Mask,
               Qt::AlignHCenter);
+}
+
+TEST(RtfReader, PandocFileWithAGroupForEachParagraph)
+{
+    // pandoc writes each paragraph as a group of its own, lists with their bullet or number
+    // in the text, and "?" as the stand-in of every Unicode character.
+    QTextDocument doc;
+    RtfReader::read(fixture("pandoc.rtf"), &doc);
+    EXPECT_EQ(paragraphs(doc),
+              (QStringList{QStringLiteral("Chapter 1: The Forest Temple"),
+                           QStringLiteral("Enter the temple from the north gate and pick up the silver key. The old route is "
+                                          "the river closed. Caf\u00E9 costs 5 \u20AC \u2014 "
+                                          "\u041F\u0440\u0438\u0432\u0435\u0442."),
+                           QStringLiteral("\u2022\tLight both torches"), QStringLiteral("\u2022\tPush the statue east"),
+                           QStringLiteral("1.\tFirst step"), QStringLiteral("2.\tSecond step"),
+                           QStringLiteral("Tip: save before the boss.")}));
+    const QTextCharFormat heading = formatAt(doc, QStringLiteral("Chapter"));
+    EXPECT_EQ(heading.fontWeight(), QFont::Bold);
+    EXPECT_DOUBLE_EQ(heading.fontPointSize(), 18.0);
+    EXPECT_EQ(heading.fontFamilies().toStringList(), QStringList{QStringLiteral("Helvetica")});
+    EXPECT_TRUE(formatAt(doc, QStringLiteral("north gate")).fontItalic());
+    EXPECT_EQ(formatAt(doc, QStringLiteral("silver key")).fontWeight(), QFont::Bold);
+    EXPECT_EQ(formatAt(doc, QStringLiteral("Enter")).fontWeight(), QFont::Normal);
+    EXPECT_TRUE(formatAt(doc, QStringLiteral("the river")).fontStrikeOut());
+    EXPECT_DOUBLE_EQ(blockWith(doc, QStringLiteral("Tip")).blockFormat().leftMargin(), 48.0);
 }
 
 TEST(RtfReader, TextEscapesAndCodePages)
@@ -299,4 +326,28 @@ TEST(RtfReader, DeepNestingIsBoundedAndQuick)
     QTextDocument shallow;
     RtfReader::read("{\\rtf1 " + QByteArray(100, '{') + "x" + QByteArray(100, '}') + "}", &shallow);
     EXPECT_EQ(shallow.toPlainText(), QStringLiteral("x"));
+}
+
+TEST(RtfReader, TextOtherProgramsHideStaysHidden)
+{
+    // The plain-text stand-in of a nested table (with and without "\*"), hidden text and text in
+    // capitals, as Word writes them.
+    QTextDocument doc;
+    RtfReader::read("{\\rtf1 cell\\nestcell{\\nonesttables\\par }row\\par "
+                    "{\\*\\nonesttables stand-in\\par }a{\\v secret\\line two}b\\v more\\v0 c {\\caps shout}\\par}",
+                    &doc);
+    EXPECT_EQ(paragraphs(doc), (QStringList{QStringLiteral("cell\trow"), QStringLiteral("a\uFFFCb\uFFFCc shout")}));
+    const QTextBlock line = doc.lastBlock();
+    QStringList hidden;
+    for (auto it = line.begin(); !it.atEnd(); ++it)
+        if (const QString h = RtfCommon::hiddenTextOf(it.fragment().charFormat()); !h.isNull())
+            hidden << h;
+    EXPECT_EQ(hidden, (QStringList{QStringLiteral("secret\u2028two"), QStringLiteral("more")}));
+    EXPECT_EQ(formatAt(doc, QStringLiteral("shout")).fontCapitalization(), QFont::AllUppercase);
+    // Hidden text takes no room: "b" stands right after "a".
+    doc.setTextWidth(1000);
+    doc.documentLayout()->documentSize();
+    const QTextLine l = line.layout()->lineAt(0);
+    EXPECT_EQ(l.cursorToX(2), l.cursorToX(1));
+    EXPECT_GT(l.cursorToX(3), l.cursorToX(2));
 }
