@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QPixmap>
+#include <QSet>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextObjectInterface>
 #include <QUrl>
@@ -85,8 +87,12 @@ QString hiddenTextOf(const QTextCharFormat &format)
     return text;
 }
 
-QImage decodePicture(const QByteArray &data, const QByteArray &format, int maxSide)
+QImage decodePicture(const QByteArray &data, const QByteArray &format, int maxSide, qint64 pixelsLeft,
+                     PictureFit *fit)
 {
+    PictureFit dummy;
+    PictureFit &why = fit ? *fit : dummy;
+    why = PictureFit::Damaged;
     if (data.isEmpty())
         return {};
     QBuffer buffer;
@@ -94,13 +100,41 @@ QImage decodePicture(const QByteArray &data, const QByteArray &format, int maxSi
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     const QSize size = reader.size();
-    if (!size.isValid() || size.width() > maxSide || size.height() > maxSide
-        || qint64(size.width()) * size.height() > 16LL * 1024 * 1024)
+    if (!size.isValid())
         return {};
+    const qint64 pixels = qint64(size.width()) * size.height();
+    if (size.width() > maxSide || size.height() > maxSide || pixels > 16LL * 1024 * 1024) {
+        why = PictureFit::TooLarge;
+        return {};
+    }
+    if (pixelsLeft >= 0 && pixels > pixelsLeft) {
+        why = PictureFit::PastBudget;
+        return {};
+    }
     QImage image;
-    if (!reader.read(&image))
+    if (!reader.read(&image) || image.isNull())
         return {};
+    why = PictureFit::Fits;
     return image;
+}
+
+qint64 picturePixels(const QTextDocument *doc)
+{
+    QSet<QString> seen;
+    qint64 pixels = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.isImageFormat())
+                continue;
+            const QTextImageFormat image = f.toImageFormat();
+            if (seen.contains(image.name()))
+                continue;
+            seen.insert(image.name());
+            const QImage picture = pictureOf(doc, image);
+            pixels += qint64(picture.width()) * picture.height();
+        }
+    return pixels;
 }
 
 QTextImageFormat addPicture(QTextDocument *doc, const QImage &image, QSizeF size)

@@ -43,6 +43,36 @@ QByteArray hexOf(const QImage &image, const char *format)
     return data.toHex();
 }
 
+// A PNG chunk with its length and checksum.
+QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
+{
+    const auto bigEndian = [](quint32 v) {
+        QByteArray b;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            b += char((v >> shift) & 0xFF);
+        return b;
+    };
+    quint32 crc = 0xFFFFFFFF;
+    for (const char c : type + data) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0u - (crc & 1)));
+    }
+    return bigEndian(quint32(data.size())) + type + data + bigEndian(crc ^ 0xFFFFFFFF);
+}
+
+// A PNG file whose header says `width` x `height` pixels, with no pixels in it.
+QByteArray pngClaiming(quint32 width, quint32 height)
+{
+    QByteArray header;
+    for (const quint32 v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header += char((v >> shift) & 0xFF);
+    header += QByteArray::fromHex("0802000000");
+    return QByteArray::fromHex("89504e470d0a1a0a") + pngChunk("IHDR", header) + pngChunk("IDAT", {})
+        + pngChunk("IEND", {});
+}
+
 QByteArray read(const QByteArray &rtf, QTextDocument &doc)
 {
     EXPECT_TRUE(RtfReader::read(rtf, &doc));
@@ -350,4 +380,32 @@ TEST(RtfReader, TextOtherProgramsHideStaysHidden)
     const QTextLine l = line.layout()->lineAt(0);
     EXPECT_EQ(l.cursorToX(2), l.cursorToX(1));
     EXPECT_GT(l.cursorToX(3), l.cursorToX(2));
+}
+
+TEST(RtfReader, PicturesPastTheDocumentsBudgetAreLeftOutAndNamed)
+{
+    // Five pictures of 100 pixels, a budget of 250: the first two fit, the third would pass it,
+    // and so would every one after it; a picture too large on its own is named as such.
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QByteArray pict = "{\\pict\\pngblip " + hexOf(image, "PNG") + "}";
+    const QByteArray huge = pngClaiming(100000, 100000);
+    const QByteArray rtf = "{\\rtf1 " + pict + pict + "{\\pict\\pngblip " + huge.toHex() + "}" + pict + pict + pict + "}";
+    QTextDocument doc;
+    RtfReader::Pictures pictures;
+    ASSERT_TRUE(RtfReader::read(rtf, &doc, nullptr, &pictures, 250));
+    EXPECT_EQ(pictureCount(doc), 2);
+    EXPECT_EQ(pictures.count, 6);
+    EXPECT_EQ(pictures.pixels, 200);
+    EXPECT_EQ(pictures.tooLarge, QList<int>{3});
+    EXPECT_EQ(pictures.pastBudget, (QList<int>{4, 5, 6}));
+    EXPECT_EQ(pictures.leftOutText().toStdString(),
+              std::string("4 of the 6 pictures were left out:\r\n"
+                             "- picture 3: larger than 8192 x 8192 pixels or 16 million pixels;\r\n"
+                             "- pictures 4 to 6: past the 48 million pixels that the pictures of one document may "
+                             "hold together."));
+    // Within the budget nothing is left out and nothing is said.
+    ASSERT_TRUE(RtfReader::read("{\\rtf1 " + pict + pict + "}", &doc, nullptr, &pictures));
+    EXPECT_FALSE(pictures.leftOut());
+    EXPECT_TRUE(pictures.leftOutText().isEmpty());
 }
