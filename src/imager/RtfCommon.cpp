@@ -75,6 +75,12 @@ void layOutHiddenText(QTextDocument *doc)
 {
     static HiddenTextHandler *handler = new HiddenTextHandler;
     doc->documentLayout()->registerHandler(HiddenTextObject, handler);
+    const char *const watched = "quorvaneHiddenTextLaidOut";
+    if (doc->property(watched).toBool())
+        return;
+    doc->setProperty(watched, true);
+    QObject::connect(doc, &QTextDocument::documentLayoutChanged, handler,
+                     [doc] { doc->documentLayout()->registerHandler(HiddenTextObject, handler); });
 }
 
 QString hiddenTextOf(const QTextCharFormat &format)
@@ -87,13 +93,38 @@ QString hiddenTextOf(const QTextCharFormat &format)
     return text;
 }
 
+namespace {
+
+// Whether every chunk of PNG data lies within the data: the PNG library takes a chunk's length
+// as the file gives it and makes room for all of it first, so one damaged length in a picture of
+// a few hundred bytes had it fill a gigabyte.
+bool pngChunksFit(const QByteArray &data)
+{
+    if (!data.startsWith("\x89PNG\r\n\x1a\n"))
+        return true;   // not PNG after all: the reader says so
+    const auto *d = reinterpret_cast<const uchar *>(data.constData());
+    qint64 at = 8;
+    while (at + 8 <= data.size()) {
+        const qint64 length = qFromBigEndian<quint32>(d + at);
+        const bool end = data.mid(at + 4, 4) == "IEND";
+        at += 12 + length;
+        if (at > data.size())
+            return false;
+        if (end)
+            return true;
+    }
+    return true;
+}
+
+} // namespace
+
 QImage decodePicture(const QByteArray &data, const QByteArray &format, int maxSide, qint64 pixelsLeft,
                      PictureFit *fit)
 {
     PictureFit dummy;
     PictureFit &why = fit ? *fit : dummy;
     why = PictureFit::Damaged;
-    if (data.isEmpty())
+    if (data.isEmpty() || (format == "PNG" && !pngChunksFit(data)))
         return {};
     QBuffer buffer;
     buffer.setData(data);

@@ -31,7 +31,8 @@ inline constexpr int HiddenTextProperty = QTextFormat::UserProperty + 1;
 QTextCharFormat hiddenTextFormat(const QTextCharFormat &visible, const QString &text);
 // The hidden text a fragment's format holds; null when it holds none.
 QString hiddenTextOf(const QTextCharFormat &format);
-// Makes the hidden text of `doc` take no room when it is laid out (and show nothing).
+// Makes the hidden text of `doc` take no room when it is laid out (and show nothing), also
+// under a layout it is given later.
 void layOutHiddenText(QTextDocument *doc);
 
 // A BMP file made of a device-independent bitmap (header, colour table, bits); empty when the

@@ -581,7 +581,7 @@ private:
 
     // The hidden text inserted last: hidden runs that meet (nothing shown between them) are one.
     int m_hiddenEnd = -1;
-    CharState m_hiddenFormat;
+    QTextCharFormat m_hiddenFormat;
     QString m_hiddenText;
 };
 
@@ -1295,16 +1295,17 @@ void Parser::flushText()
         return;
     breakIfPending();
     if (m_textFormat.hidden) {
-        CharState visible = m_textFormat;
-        visible.hidden = false;
+        CharState state = m_textFormat;
+        state.hidden = false;
+        const QTextCharFormat visible = charFormat(state);
         QString text = std::exchange(m_text, QString());
         if (m_hiddenEnd == m_cursor.position() && m_hiddenFormat == visible) {
-            // Joins the hidden run just before, so that a document reads back as it was written.
+            // Joins the hidden run just before when it looks the same (the writer writes such
+            // runs as one), so that a document reads back as it was written.
             m_cursor.deletePreviousChar();
             text.prepend(m_hiddenText);
         }
-        m_cursor.insertText(QString(QChar::ObjectReplacementCharacter),
-                            RtfCommon::hiddenTextFormat(charFormat(visible), text));
+        m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), RtfCommon::hiddenTextFormat(visible, text));
         m_hiddenEnd = m_cursor.position();
         m_hiddenFormat = visible;
         m_hiddenText = text;
@@ -1427,7 +1428,6 @@ bool RtfReader::read(const QByteArray &data, QTextDocument *doc, QString *error,
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     doc->clear();
-    RtfCommon::layOutHiddenText(doc);
     bool ok = isRtf(data);
     Pictures own;
     Pictures &report = pictures ? *pictures : own;

@@ -4,6 +4,7 @@
 #include "ImagerTestSupport.h"
 #include "RtfCommon.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -105,6 +106,21 @@ TEST_F(RichText, APictureOnTheClipboardIsPastedIntoTheText)
     EXPECT_EQ(box.Text(), QStringLiteral("ab"));
     const QByteArray rtf = box.TextRTF();
     EXPECT_TRUE(rtf.contains("\\pngblip"));
+}
+
+TEST_F(RichText, HiddenTextTakesNoRoomInTheBox)
+{
+    box.resize(400, 100);
+    box.setTextRTF("{\\rtf1 a{\\v hidden}b\\par}");
+    box.document()->documentLayout()->documentSize();
+    QTextCursor c = box.textCursor();
+    c.setPosition(1);
+    const int before = box.cursorRect(c).x();
+    c.setPosition(2);
+    EXPECT_EQ(box.cursorRect(c).x(), before);
+    EXPECT_EQ(box.Text(), QStringLiteral("ab"));
+    // Saved, it stays hidden text.
+    EXPECT_TRUE(box.TextRTF().contains("a{\\v hidden}b"));
 }
 
 TEST_F(RichText, PastedPicturesShareTheDocumentsBudget)

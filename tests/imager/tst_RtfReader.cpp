@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 namespace {
 
 using namespace RtfTest;
@@ -303,6 +305,24 @@ TEST(RtfReader, APictureClaimingAHugeSizeIsLeftOut)
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("ab"));
 }
 
+TEST(RtfReader, APictureWithADamagedChunkLengthIsLeftOutWithoutFillingMemory)
+{
+    // A text chunk after the pixels that claims 512 MB: the PNG library made room for it all
+    // before it found the data short.
+    QImage image(5, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png = QByteArray::fromHex(hexOf(image, "PNG"));
+    png.insert(png.size() - 12, QByteArray::fromHex("20000000") + "tEXt" + "Comment");
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    QTextDocument doc;
+    RtfReader::read("{\\rtf1 a{\\pict\\pngblip " + png.toHex() + "}b}", &doc);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("ab"));
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "KB more at the peak";
+}
+
 TEST(RtfReader, NotRtfIsRefused)
 {
     QTextDocument doc;
@@ -375,6 +395,7 @@ TEST(RtfReader, TextOtherProgramsHideStaysHidden)
     EXPECT_EQ(hidden, (QStringList{QStringLiteral("secret\u2028two"), QStringLiteral("more")}));
     EXPECT_EQ(formatAt(doc, QStringLiteral("shout")).fontCapitalization(), QFont::AllUppercase);
     // Hidden text takes no room: "b" stands right after "a".
+    RtfCommon::layOutHiddenText(&doc);
     doc.setTextWidth(1000);
     doc.documentLayout()->documentSize();
     const QTextLine l = line.layout()->lineAt(0);

@@ -188,6 +188,8 @@ TEST(RtfWriter, OddFontNamesAndAnEmptyLastListItemSurviveTwoRounds)
         "{\\rtf1{\\fonttbl{\\f0 A\\'3bB;}{\\f1 \\u1055?x;}{\\f2\\fcharset2 \\'01 Sym;}}\\f0 a\\f1 b\\f2 c}",
         "{\\rtf1 {\\listtext 1.\\tab}\\ls1 a\\par {\\listtext 2.\\tab}\\ls1\\par}",
         "{\\rtf1 a\\u0?b\\'00c\\u65532?d}",
+        // Hidden runs that meet, in fonts of one name.
+        "{\\rtf1{\\fonttbl{\\f0 A;}}\\deff0\\f0 x\\v one\\plain\\v two\\par}",
     };
     for (const QByteArray &in : inputs) {
         QTextDocument a;
