@@ -110,7 +110,7 @@ void frmMain::Execute()
             SettingsTransaction remembered;
             if (WriteOpt(kSettings, QStringLiteral("Dir"), served.drive)
                 && WriteOpt(kSettings, QStringLiteral("Path"), served.savedPath)
-                && WriteOpt(QStringLiteral("INI"), QStringLiteral("Path"), served.target))
+                && WriteOptQuoted(QStringLiteral("INI"), QStringLiteral("Path"), HostServers::unquoted(served.target)))
                 remembered.commit();
         }
         // 13. Both servers stop.
