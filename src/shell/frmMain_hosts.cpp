@@ -56,6 +56,7 @@ QList<HostServers::UsbSwitch> usbSwitches()
             break;
         case Value::Mapping:
             s.value = OptionsAccess::caption("lblMapping");
+            s.valueIsPath = true;
             break;
         case Value::Timeout:
             s.value = QString::number(OptionsAccess::number("ucUpDownTimeOut"));

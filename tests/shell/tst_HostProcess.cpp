@@ -143,6 +143,21 @@ TEST_F(HostServersTest, AFolderWithBlanksAtItsEndsIsServedAndRestoredWhole)
     EXPECT_TRUE(Prompts::shown().isEmpty());
 }
 
+// A mapping file named like an option ("-h.map", as typed or stored) reaches the server as a path.
+TEST_F(HostServersTest, AMappingFileNamedLikeAnOptionReachesTheServerAsAPath)
+{
+    setCaption("lblMapping", QStringLiteral("-h.map"));
+    tick("chk_F");
+    pick(folder(QStringLiteral("Games")));
+    main->Execute();
+    const auto runs = runsOf(usb, 1);
+    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_EQ(runs[0].args.size(), 3);
+    EXPECT_EQ(runs[0].args.at(0), QStringLiteral("-f"));
+    EXPECT_EQ(runs[0].args.at(1), runs[0].cwd + QStringLiteral("/-h.map"));
+    EXPECT_TRUE(lastRun(usb).commandLine.contains(QStringLiteral(" -f -h.map ")));
+}
+
 TEST_F(HostServersTest, AFolderWithALineBreakIsNotServedAndPlantsNothing)
 {
     // A folder whose name would add "DocMaker Exe=..." to [Settings].
