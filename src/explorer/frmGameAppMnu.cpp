@@ -536,7 +536,8 @@ void frmGameAppMnu::mnuOpen_Click()
             return;
         if (hasSelection(w->ListView1)) {
             const QString source = w->CompPath() + w->ListView1->currentItem()->text(0);
-            if (FileExists(source)) {
+            // Only a text file's contents are added to a list.
+            if (ItemInfo::itemExt(source) == QLatin1String("txt") && FileExists(source)) {
                 const QString text = FileText(source);
                 if (Prompts::MsgBox(QStringLiteral("Add contents\r\n\r\n") + text, Prompts::YesNo + Prompts::Critical,
                                     QStringLiteral("Quorvane"), w)

@@ -266,6 +266,8 @@ void frmGameApp::listMouseUp(bool pspPane, Qt::MouseButton button, const QPoint 
             m->mnuPlay->setText(QStringLiteral("[ ") + QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"))
                                 + QStringLiteral(" ]"));
             m->mnuMediaCntrls->setVisible(true);
+            // "View" and "View - Add" are for text files: one chosen before leaves no entry behind.
+            m->mnuOpen->setVisible(false);
         } else if (ext == QLatin1String("txt")) {
             m->mnuMediaCntrls->setVisible(false);
             m->mnuOpen->setText(pspPane ? QStringLiteral("View") : QStringLiteral("View - Add"));
