@@ -190,7 +190,7 @@ private:
     void buildHidden();
     void applyListLook();
     void applyOpacity();
-    void keepOnScreen();
+    void pressOnSurface(QMouseEvent *event);
     void popupTopMenu(ButtonEx *button, QMenu *menu);
     frmGameAppMnu *menus() const;
 

@@ -22,6 +22,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -300,4 +302,28 @@ TEST_F(ExplorerWindow, ShellTouchesReachTheExplorer)
     Forms::unload(QStringLiteral("frmGameAppMnu"));
     EXPECT_EQ(menus()->lblCOMPpath->text(), comp);
     EXPECT_TRUE(menus()->mnuInfo->isChecked());
+}
+
+TEST_F(ExplorerWindow, ADragThatEndsOffTheScreenComesBackOnceItRests)
+{
+    frmGameApp *w = explorer();
+    w->show();
+    const QRect screen = w->screen()->geometry();
+    w->move(screen.right() - w->width() - 20, screen.top() + 40);
+    auto *rest = w->findChild<QTimer *>(QStringLiteral("tmrOnScreen"));
+    ASSERT_NE(rest, nullptr);
+    // A drag on the window's surface that ends with its right edge past the screen's.
+    const QPoint grip(w->width() / 2, 4);
+    QTest::mousePress(w, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(w, grip + QPoint(200, 0));
+    QTest::mouseRelease(w, Qt::LeftButton, {}, grip);
+    ASSERT_GT(w->frameGeometry().right(), screen.right()) << "the drag moved it";
+    ASSERT_TRUE(rest->isActive());
+    QMetaObject::invokeMethod(rest, "timeout");
+    EXPECT_EQ(w->frameGeometry().right(), screen.right());
+    // A right press does not drag, and pulls a window off the screen back at once.
+    w->move(screen.x() - 30, screen.y() - 20);
+    QTest::mousePress(w, Qt::RightButton, {}, grip);
+    QTest::mouseRelease(w, Qt::RightButton, {}, grip);
+    EXPECT_EQ(w->frameGeometry().topLeft(), screen.topLeft());
 }
