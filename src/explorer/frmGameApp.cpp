@@ -147,6 +147,21 @@ void frmGameApp::buildPanes()
         list->viewport()->installEventFilter(this);
         list->viewport()->setMouseTracking(true);
     }
+    // Over the foot of each list: what the pane says while it has no folder of its own.
+    for (QLabel **notice : {&lblCompNotice, &lblPSPNotice}) {
+        QTreeWidget *list = notice == &lblCompNotice ? ListView1 : ListView2;
+        const QFont font = smallFont();
+        const int height = 3 * QFontMetrics(font).lineSpacing() + 6;
+        *notice = label(list, notice == &lblCompNotice ? "lblCompNotice" : "lblPSPNotice",
+                        QRect(1, list->height() - height - 1, list->width() - 2, height), QString());
+        (*notice)->setFont(font);
+        (*notice)->setWordWrap(true);
+        (*notice)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        (*notice)->setMargin(2);
+        (*notice)->setAutoFillBackground(true);
+        setColours(*notice, ArtPalette::text(), ArtPalette::border());
+        (*notice)->hide();
+    }
     connect(Combo2, &QComboBox::activated, this, &frmGameApp::Combo2_Click);
     connect(Combo1, &QComboBox::activated, this, &frmGameApp::Combo1_Click);
 }

@@ -86,7 +86,7 @@ void frmGameApp::enoughTest()
     const QFileInfo info(ItemPath);
     ItemLength = info.isFile() ? info.size() : 0;
     // The PSP's free bytes as shown; asked of its file system when the read-out is switched off.
-    const std::int64_t free = rawCount(lblFreePSP).value_or(pspFreeBytes());
+    const std::int64_t free = rawCount(lblFreePSP).value_or(pspFreeBytes(Psp.path));
     const QColor colour = free < ItemLength ? QColor(255, 96, 96) : QColor(0, 255, 0);
     QPalette p = lblEnough->palette();
     p.setColor(lblEnough->foregroundRole(), colour);
