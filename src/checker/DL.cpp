@@ -1,15 +1,14 @@
 #include "DL.h"
 
 #include "CheckerInstall.h"
+#include "FileReplace.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QTemporaryFile>
 #include <QTimer>
 
 #include <cerrno>
@@ -23,7 +22,7 @@ namespace Checker {
 struct DL::Read
 {
     QPointer<QNetworkReply> reply;
-    std::unique_ptr<QTemporaryFile> file;
+    std::unique_ptr<FileReplace::TemporaryFile> file;
     quint64 serial = 0;
     qint64 received = 0;
     int status = 0;
@@ -86,8 +85,7 @@ void DL::Download(const QString &sWWWFile, const QString &sDestination, const QS
         return;
     }
     const QFileInfo dest(sDestination);
-    r.file = std::make_unique<QTemporaryFile>(
-        QDir(dest.absolutePath()).filePath(QStringLiteral(".") + dest.fileName() + QStringLiteral(".XXXXXX")));
+    r.file = std::make_unique<FileReplace::TemporaryFile>(dest.absoluteFilePath());
     if (!r.file->open()) {
         failLater(sID, r, QStringLiteral("The file cannot be written: ") + r.file->errorString());
         return;

@@ -3,6 +3,7 @@
 #include "LoopbackHttp.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -101,6 +102,26 @@ TEST_F(DLTest, GoodFileArrivesWithGrowingProgress)
     EXPECT_EQ(last, data.size());
     // Nothing from a cache: the request says so.
     EXPECT_TRUE(http.requests.first().toLower().contains("cache-control: no-cache"));
+}
+
+TEST_F(DLTest, TheTemporaryIsTheProgramsAndTheNextReadTakesWhatAKilledOneLeft)
+{
+    const QString stale = home.write("sys/.b.ocx.dat.qvtmp-999999999-4", "half");
+    const QString foreign = home.write("sys/.b.ocx.dat.Ab12Cd", "not ours");
+    http.route("/f/a.ocx", {200, payload(64 * 1024), LoopbackHttp::Exact, 8192});
+    QStringList during;
+    QObject::connect(&dl, &DL::Progress, &dl, [&] {
+        if (during.isEmpty())
+            during = files();
+    });
+    fetch("/f/a.ocx", home.file("sys/a.ocx.dat"));
+    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_TRUE(QFile::exists(foreign));
+    ASSERT_EQ(during.size(), 2) << during.join(' ').toStdString();
+    EXPECT_TRUE(during.contains(".b.ocx.dat.Ab12Cd"));
+    during.removeOne(".b.ocx.dat.Ab12Cd");
+    EXPECT_TRUE(during[0].startsWith(QStringLiteral(".a.ocx.dat.qvtmp-%1-").arg(QCoreApplication::applicationPid())));
+    EXPECT_EQ(files(), QStringList({".b.ocx.dat.Ab12Cd", "a.ocx.dat"}));
 }
 
 TEST_F(DLTest, TheFileIsOnTheDiskBeforeItIsNamed)
