@@ -11,6 +11,7 @@
 #include "Prompts.h"
 #include "SettingsStore.h"
 #include "UnreadableFile.h"
+#include "WindowAudit.h"
 #include "frmGameApp.h"
 #include "frmGameAppMnu.h"
 #include "frmProgress.h"
@@ -422,6 +423,8 @@ TEST_F(ExplorerWindow, APaneWhoseFolderIsMissingShowsHomeAndNothingLandsInTheWor
     w = explorer();
     EXPECT_EQ(w->lblPSPNotice->toolTip(), QStringLiteral("PSP not found:\n") + home.file(QStringLiteral("stick")));
     w->show();
+    const WindowAudit audit = WindowAudit::run(w);
+    EXPECT_TRUE(audit.clean()) << audit.report().toStdString();
     const QString shots = qEnvironmentVariable("QUORVANE_SHOTS");
     if (!shots.isEmpty())
         w->grab().save(shots + QStringLiteral("/explorer-folder-missing.png"));
