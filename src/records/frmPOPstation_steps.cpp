@@ -26,6 +26,13 @@ namespace {
 
 const QString kModule = QStringLiteral("POPStation");
 
+// The folder a tool starts in: the POPstation work folder, where the next steps look for its
+// output; "" (the program's own) when there is none.
+QString toolFolder(const QString &work)
+{
+    return QFileInfo(work).isDir() ? work : QString();
+}
+
 // The shared file dialog: the compressor window's.
 CommonDialog &dialog()
 {
@@ -112,14 +119,15 @@ void frmPOPstation::startPopstation()
     }
     startTool(txtPopstation->text(),
               PopstationSteps::popstationArguments(txtTitle->text(), txtGameID->text(), ucUpDnCompress->Value(),
-                                                   txtISO->text()));
+                                                   txtISO->text(), toolFolder(popFolder())));
     txtSlu->setText(txtGameID->text());
     Text1->setText(txtGameID->text());
 }
 
 void frmPOPstation::startDocMaker()
 {
-    startTool(txtDocMaker->text(), PopstationSteps::docmakerArguments(txtSlu->text(), txtDocDir->text()));
+    startTool(txtDocMaker->text(),
+              PopstationSteps::docmakerArguments(txtSlu->text(), txtDocDir->text(), toolFolder(popFolder())));
 }
 
 // Starts a picked tool in a console window of its own, in the POPstation work folder (where the
@@ -132,11 +140,10 @@ void frmPOPstation::startTool(const QString &tool, const QStringList &arguments)
         Prompts::MsgBox(problem, Prompts::OKOnly + Prompts::Exclamation, QString(), this);
         return;
     }
-    const QString work = popFolder();
     AppError error;
     const quint64 run = ToolProcess::instance().start(
         launch->program, launch->arguments, ToolProcess::Window::Normal,
-        PopstationSteps::commandLine(tool, arguments), &error, QFileInfo(work).isDir() ? work : QString());
+        PopstationSteps::commandLine(tool, arguments), &error, toolFolder(popFolder()));
     if (!run)
         throw AppException(error);
 }

@@ -56,6 +56,7 @@ QList<HostServers::UsbSwitch> usbSwitches()
             break;
         case Value::Mapping:
             s.value = OptionsAccess::caption("lblMapping");
+            s.valueIsPath = true;
             break;
         case Value::Timeout:
             s.value = QString::number(OptionsAccess::number("ucUpDownTimeOut"));
@@ -110,7 +111,7 @@ void frmMain::Execute()
             SettingsTransaction remembered;
             if (WriteOpt(kSettings, QStringLiteral("Dir"), served.drive)
                 && WriteOpt(kSettings, QStringLiteral("Path"), served.savedPath)
-                && WriteOpt(QStringLiteral("INI"), QStringLiteral("Path"), served.target))
+                && WriteOptQuoted(QStringLiteral("INI"), QStringLiteral("Path"), HostServers::unquoted(served.target)))
                 remembered.commit();
         }
         // 13. Both servers stop.

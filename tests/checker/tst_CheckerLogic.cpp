@@ -110,6 +110,8 @@ TEST_F(CheckerSettingsTest, RegisterProgramIsFoundOnThePath)
     bool found = false;
     EXPECT_EQ(s.registerArguments("/sys/a.ocx", &found), QStringList({tool, "regsvr32", "/sys/a.ocx"}));
     EXPECT_TRUE(found);
+    // A file named like a switch ("-s.ocx" in a relative system folder) goes by its whole path.
+    EXPECT_EQ(s.registerArguments("-s.ocx"), QStringList({tool, "regsvr32", QDir::currentPath() + "/-s.ocx"}));
     s.registerCommand = "  ";
     EXPECT_TRUE(s.registerArguments("/sys/a.ocx", &found).isEmpty());
     EXPECT_FALSE(found);

@@ -215,6 +215,24 @@ TEST_F(Wizard, ExecuteStartsPopstationWithOneArgumentPerFieldInTheWorkFolder)
     EXPECT_EQ(ReadOpt(QStringLiteral("Settings"), QStringLiteral("DocMaker Exe"), QStringLiteral("none")), QStringLiteral("none"));
 }
 
+// A typed image or page folder named like an option reaches the tool as a path in its work folder.
+TEST_F(Wizard, TypedNamesReachTheToolsAsPathsInTheWorkFolder)
+{
+    frmPOPstation *f = w();
+    f->txtPopstation->setText(popstation);
+    f->txtDocMaker->setText(docmaker);
+    f->txtISO->setText(QStringLiteral("-x.img"));
+    f->ButtonEx3(0)->setEnabled(true);
+    click(0);
+    ASSERT_EQ(runs(1).size(), 1u);
+    f->txtDocDir->setText(QStringLiteral("-pages"));
+    click(4);
+    const auto r = runs(2);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].args.last(), work + QStringLiteral("/-x.img"));
+    EXPECT_EQ(r[1].args.last(), work + QStringLiteral("/-pages"));
+}
+
 TEST_F(Wizard, DocMakerRunsWithTheIdAndThePageFolder)
 {
     frmPOPstation *f = w();
