@@ -48,16 +48,7 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
-for f in "$program" "$empty" "$driver"; do
-  [ -x "$f" ] || { echo "build first (scripts/build): $f is missing" >&2; exit 1; }
-done
-
-# A session bus of our own, as a desktop has one; it ends with this script.
-if [ "$bus" = 1 ] && [ -z "${QUORVANE_BENCH_BUS:-}" ]; then
-  exec env QUORVANE_BENCH_BUS=1 dbus-run-session -- "$0" "${args[@]}"
-fi
-[ "$bus" = 1 ] || unset DBUS_SESSION_BUS_ADDRESS
-
+source "$root/bench/startup_session.sh"
 source "$root/bench/private_display.sh"
 source "$root/bench/startup_setting.sh"
 

@@ -19,6 +19,8 @@
 #include <QStorageInfo>
 #include <QTreeWidget>
 
+#include <cerrno>
+
 namespace {
 
 const QString kModule = QStringLiteral("Explore");
@@ -62,6 +64,22 @@ void untick(const QTreeWidget *list, const QString &name)
 {
     if (QTreeWidgetItem *row = rowNamed(list, name))
         row->setCheckState(0, Qt::Unchecked);
+}
+
+// The file that could not be read and the system's reason. Only a data error (the medium's
+// checksum failed) calls the file corrupted.
+QString unreadableText(const QString &file, const FileTransfer::Result &result, bool folder)
+{
+    const QString again = folder ? QStringLiteral("Please Select another Folder\r\nOR\r\nCopy each file seperately")
+                                 : QStringLiteral("Please Select another File");
+    if (result.error == EIO) {
+        return (folder ? QStringLiteral("A file in source folder in que for copy is 'CORRUPTED'\r\n") + file
+                       : QStringLiteral("The File being copied\r\n") + file + QStringLiteral("\r\nis 'CORRUPTED'"))
+            + QStringLiteral("\r\n(") + result.message + QStringLiteral(")\r\n") + again;
+    }
+    return (folder ? QStringLiteral("A file in source folder in que for copy cannot be read\r\n")
+                   : QStringLiteral("The File being copied cannot be read\r\n"))
+        + file + QStringLiteral("\r\n") + result.message + QStringLiteral("\r\n") + again;
 }
 
 frmProgress *progressWindow()
@@ -296,14 +314,8 @@ frmGameApp::CopyStep frmGameApp::copyFailed(bool toPsp, const QString &name, con
         Prompts::MsgBox(QStringLiteral("Not enough space on the PSP Mem Stick\r\nPlease Select another ") + what,
                         Prompts::Critical + Prompts::OKOnly, kTitle, this);
     } else if (toPsp && result.outcome == FileTransfer::Outcome::SourceUnreadable) {
-        if (folder)
-            Prompts::MsgBox(QStringLiteral("A file in source folder in que for copy is 'CORRUPTED'\r\n"
-                                           "Please Select another Folder\r\nOR\r\nCopy each file seperately"),
-                            Prompts::Critical + Prompts::OKOnly, kTitle, this);
-        else
-            Prompts::MsgBox(QStringLiteral("The File being copied\r\n") + from
-                                + QStringLiteral("\r\nis 'CORRUPTED'\r\nPlease Select another File"),
-                            Prompts::Critical + Prompts::OKOnly, kTitle, this);
+        Prompts::MsgBox(unreadableText(folder ? result.path : from, result, folder), Prompts::Critical + Prompts::OKOnly,
+                        kTitle, this);
     } else {
         long number = AppError::PathFileAccess;
         if (result.outcome == FileTransfer::Outcome::DiskFull)

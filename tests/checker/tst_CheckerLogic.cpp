@@ -218,6 +218,32 @@ TEST_F(InstallTest, PresenceIsAFileNotAFolder)
     EXPECT_TRUE(CheckFileExists(home.file("sys/comctl32.ocx")));
 }
 
+TEST_F(InstallTest, FilesAreFoundWhateverTheirLetterCase)
+{
+    const QString sys = home.file("sys");
+    home.write("sys/mscomctl.ocx", "");
+    home.write("sys/RichTx32.Ocx", "");
+    home.write("sys/comdlg32.ocx", "");
+    home.write("sys/COMDLG32.OCX", "");
+    QDir().mkpath(home.file("sys/MSINET.OCX"));
+    const struct
+    {
+        const char *asked;
+        const char *found; // "" for none
+    } cases[] = {
+        {"MSCOMCTL.OCX", "mscomctl.ocx"},
+        {"RICHTX32.OCX", "RichTx32.Ocx"},
+        {"comdlg32.ocx", "comdlg32.ocx"}, // the exact name first
+        {"COMDLG32.OCX", "COMDLG32.OCX"},
+        {"ComDlg32.ocx", "COMDLG32.OCX"}, // else the first in name order
+        {"COMDLG32.DLL", ""},
+        {"msinet.ocx", ""}, // a folder is not the file
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FindFile(sys, c.asked), *c.found ? sys + "/" + c.found : QString()) << c.asked;
+    EXPECT_EQ(FindFile(home.file("gone"), "msinet.ocx"), QString());
+}
+
 // The start-up benchmark (bench/startup_checker.sh) reads "checker-started <microseconds since the
 // epoch>", as the main program's reports
 // once the first page is painted, and needs the program to end by itself with "quit".

@@ -9,6 +9,7 @@
 #include "LoadSettings.h"
 #include "Prompts.h"
 #include "SettingsStore.h"
+#include "UnreadableFile.h"
 #include "frmGameApp.h"
 #include "frmGameAppMnu.h"
 #include "frmProgress.h"
@@ -230,6 +231,32 @@ TEST_F(ExplorerWindow, NotEnoughSpaceOnTheStick)
     EXPECT_EQ(prompt, QStringLiteral("Not enough space on the PSP Mem Stick\r\nPlease Select another File"));
     EXPECT_TRUE(left.isEmpty());
     EXPECT_EQ(row(w->ListView1, QStringLiteral("huge.iso"))->checkState(0), Qt::Unchecked);
+    EXPECT_TRUE(w->ListView1->isEnabled());
+}
+
+TEST_F(ExplorerWindow, AFileThatCannotBeReadIsNamedWithTheReasonAndTheFolderCopyTakenBack)
+{
+    const QString inFolder = sized(QStringLiteral("comp/Games/sub/locked.bin"), 2000);
+    const QString alone = sized(QStringLiteral("comp/locked.iso"), 2000);
+    frmGameApp *w = explorer();
+    UnreadableFile a(inFolder);
+    UnreadableFile b(alone);
+    if (!a.ok() || !b.ok())
+        GTEST_SKIP() << "a file cannot be made unreadable here";
+
+    tickRow(w->ListView1, QStringLiteral("Games"));
+    w->ButtonEx2->click();
+    EXPECT_EQ(lastPrompt(), QStringLiteral("A file in source folder in que for copy cannot be read\r\n") + inFolder
+                                + QStringLiteral("\r\nPermission denied\r\nPlease Select another Folder\r\nOR\r\n"
+                                                 "Copy each file seperately"));
+    // What the copy had made is gone, as after a cancel.
+    EXPECT_FALSE(QFileInfo::exists(psp + QStringLiteral("Games")));
+
+    tickRow(w->ListView1, QStringLiteral("locked.iso"));
+    w->ButtonEx2->click();
+    EXPECT_EQ(lastPrompt(), QStringLiteral("The File being copied cannot be read\r\nlocked.iso\r\nPermission denied\r\n"
+                                           "Please Select another File"));
+    EXPECT_TRUE(QDir(psp).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_TRUE(w->ListView1->isEnabled());
 }
 

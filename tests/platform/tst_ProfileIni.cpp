@@ -347,7 +347,7 @@ TEST_F(ProfileIniTest, NoTemporaryOutlivesAReplacement)
     const QString dead = home.write(QStringLiteral(".t.ini.qvtmp-999999999-1"), "[S]\r\nk=half");
     const QString running = home.write(QStringLiteral(".t.ini.qvtmp-1-1"), "[S]\r\nk=busy");
     const QString foreign = home.write(QStringLiteral(".t.ini.qvtmp-x"), "not ours");
-    EXPECT_EQ(FileReplace::staleTemporaries(f), QStringList{dead});
+    EXPECT_EQ(FileReplace::staleTemporaries(home.path()), QStringList{dead});
     ASSERT_TRUE(ProfileIni::write(f, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2")));
     EXPECT_FALSE(QFile::exists(dead));
     EXPECT_TRUE(QFile::exists(running));
