@@ -3,8 +3,8 @@
 # Opt.ini is --megabytes large (a few real settings first, then filler), on a private Xvfb display.
 # For each run: the time from process start to the message that says the file was left alone (a
 # window titled "Quorvane: Opt.ini", answered with Return), the time to the main window's first
-# paint, the peak resident memory, and whether the file's bytes are the same afterwards
-# (sha256). With --compare PROGRAM another build runs interleaved with this one (A B, B A, ...):
+# paint, the peak resident memory, and whether the file's bytes are the same once the program has
+# ended (sha256). With --compare PROGRAM another build runs interleaved with this one (A B, B A, ...):
 # one without the message reports no message time. Medians with their range are printed.
 # Usage: bench/settings_too_large.sh [--runs N] [--megabytes M] [--timeout S] [--compare PROGRAM]
 set -euo pipefail
@@ -25,7 +25,7 @@ done
 for p in "${programs[@]}"; do
   [ -x "$p" ] || { echo "not a program: $p (scripts/build first)" >&2; exit 1; }
 done
-for t in xdotool sha256sum /usr/bin/time; do
+for t in xdotool sha256sum; do
   command -v "$t" >/dev/null || { echo "$t is missing" >&2; exit 1; }
 done
 
@@ -46,39 +46,47 @@ echo "Opt.ini: $(stat -c %s "$pristine") bytes, sha256 $before; load: $(cut -d' 
 
 now_ms() { date +%s%3N; }
 
-# One run of program $1; prints "message_ms painted_ms peak_kb same|CHANGED".
+# One run of program $1; prints "message_ms painted_ms peak_kb same|CHANGED". The program runs
+# until it has painted and a message (if any) was answered, then ends on SIGTERM as a session's
+# end would end it; its peak memory is read just before.
 run_once() {
-  local program="$1" log="$work/run.log" t0 box="" boxed=- painted=- line pid
+  local program="$1" log="$work/run.log" t0 box="" boxed=- painted=- painted_at=0 pid peak=- now
   : >"$log"
   cp "$pristine" "$opt" # every run starts from the same file
   rm -f "$QUORVANE_HOME"/.Opt.ini.*
+  xdotool keyup Return 2>/dev/null || true
   t0=$(now_ms)
-  QUORVANE_STARTUP_PROBE=quit /usr/bin/time -f 'peak-kb %M' "$program" 2>"$log" >/dev/null &
+  QUORVANE_STARTUP_PROBE=1 "$program" 2>"$log" >/dev/null &
   pid=$!
   local deadline=$((t0 + timeout * 1000))
-  while kill -0 "$pid" 2>/dev/null && [ "$(now_ms)" -lt "$deadline" ]; do
+  while kill -0 "$pid" 2>/dev/null; do
+    now=$(now_ms)
+    [ "$now" -lt "$deadline" ] || { echo "timed out after ${timeout}s" >&2; break; }
     if [ -z "$box" ]; then
       box=$(xdotool search --onlyvisible --name '^Quorvane: Opt\.ini$' 2>/dev/null | head -n1 || true)
       if [ -n "$box" ]; then
-        boxed=$(( $(now_ms) - t0 ))
+        boxed=$((now - t0))
         [ -f "$work/message.png" ] || import -window root "$work/message.png" 2>/dev/null || true
-        xdotool key --window "$box" Return 2>/dev/null || true
+        # Focused, then pressed and released through the server: a key sent to the window alone
+        # is released after the box has closed on its press, and stays down for the next run.
+        xdotool windowfocus --sync "$box" key Return 2>/dev/null || true
       fi
+    fi
+    if [ "$painted" = - ] && grep -q '^quorvane-started ' "$log"; then
+      painted=$(( $(grep -m1 '^quorvane-started ' "$log" | cut -d' ' -f2) / 1000 - t0 ))
+      painted_at=$now
+    fi
+    # Painted, and a message answered or none come within 2 s of the paint.
+    if [ "$painted" != - ] && { [ -n "$box" ] || [ $((now - painted_at)) -gt 2000 ]; }; then
+      break
     fi
     sleep 0.02
   done
-  if kill -0 "$pid" 2>/dev/null; then
-    kill "$pid" 2>/dev/null || true
-    echo "timed out after ${timeout}s" >&2
-  fi
+  peak=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
+  kill -TERM "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  line=$(grep -m1 '^quorvane-started ' "$log" || true)
-  [ -n "$line" ] && painted=$(( ${line#quorvane-started } / 1000 - t0 ))
-  local peak
-  peak=$(awk '/^peak-kb / {print $2}' "$log")
-  local after
+  local after same=same
   after=$(sha256sum "$opt" | cut -d' ' -f1)
-  local same=same
   [ "$after" = "$before" ] || same=CHANGED
   echo "$boxed $painted ${peak:--} $same"
 }

@@ -4,7 +4,7 @@
 # private Xvfb display and a session bus of its own (all ended with the script).
 #   start-up: process start to the first page painted; --sets sets of --runs interleaved pairs,
 #             each set's medians and ratio, then the ratio's median and range over the sets
-#   memory:   resident set once started (after --settle-ms), the same way, one set
+#   memory:   resident set once started (after --settle-ms), the same way
 #   idle:     processor time and wake-ups (context switches) over --idle-seconds on the first
 #             page, where the Checker waits for the user and no timer should run
 # A program that does not report within --timeout seconds fails the run.
@@ -36,17 +36,8 @@ mkdir -p "$work/home/sys"
 printf '[Checker]\r\nSystem Folder=%s\r\n' "$work/home/sys" >"$work/home/Opt.ini"
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)  session bus: $bus"
-ratios=()
-for set in $(seq 1 "$sets"); do
-  echo "set $set:"
-  out=$("$driver" --runs "$runs" --timeout-ms "$((timeout * 1000))" "$empty" "$program")
-  echo "$out"
-  ratios+=("$(awk '/^ratio start-up:/ { print $3 }' <<<"$out")")
-done
-printf '%s\n' "${ratios[@]}" | sort -g | awk -v sets="$sets" '{ r[NR] = $1; all = all " " $1 }
-  END { m = NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2
-        printf "start-up ratio over %d sets: median %.2f (min %.2f, max %.2f; sets:%s)\n", sets, m, r[1], r[NR], all }'
-"$driver" --memory --runs "$(( (runs + 1) / 2 ))" --settle-ms "$settle" --timeout-ms "$((timeout * 1000))" \
+compare_sets "$sets" --runs "$runs" --timeout-ms "$((timeout * 1000))" "$empty" "$program"
+compare_sets "$sets" --memory --runs "$(( (runs + 1) / 2 ))" --settle-ms "$settle" --timeout-ms "$((timeout * 1000))" \
   "$empty" "$program"
 
 if [ "$idle" -gt 0 ]; then

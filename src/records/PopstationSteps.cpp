@@ -147,10 +147,12 @@ void moveFileInto(const QString &file, const QString &folder)
         fail(AppError::FileNotFound, file);
     if (!QFileInfo(folder).isDir())
         fail(AppError::PathNotFound, folder);
-    const QString target = join(folder, QFileInfo(file).fileName());
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
-        fail(AppError::FileAlreadyExists, target);
-    if (!QFile::rename(file, target))
+    // A file of that name in any letter case is the same file to the design's file system.
+    const QString name = QFileInfo(file).fileName();
+    const QString existing = findIgnoringCase(folder, name);
+    if (QFileInfo::exists(existing) || QFileInfo(existing).isSymLink())
+        fail(AppError::FileAlreadyExists, existing);
+    if (!QFile::rename(file, join(folder, name)))
         fail(AppError::PermissionDenied, file);
 }
 

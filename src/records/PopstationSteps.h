@@ -55,7 +55,8 @@ void createFolder(const QString &work, const QString &name);
 // Copies a file over whatever is at `to`; the old file stays whole until the new one is
 // complete. 53 when `from` is missing, 76 when the target's folder is.
 void copyFileOver(const QString &from, const QString &to);
-// Moves a file into a folder; 58 when the folder already has a file of that name (both stay),
+// Moves a file into a folder; 58 when the folder already has a file of that name in any letter
+// case (both stay),
 // 53 when the file is missing, 76 when the folder is.
 void moveFileInto(const QString &file, const QString &folder);
 // Deletes a file, read-only or not; 53 when there is none.

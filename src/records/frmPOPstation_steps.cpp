@@ -228,17 +228,18 @@ void frmPOPstation::folderStep(int index)
     if (name.isEmpty())
         return;
     const QString folder = QDir(work).filePath(name);
+    // The fixed names are found in any letter case, as the PSP's and Windows' file systems do.
     switch (index) {
     case 7: {
         const QString key = upper(Text2);
-        PopstationSteps::copyFileOver(QDir(work).filePath(key), QDir(folder).filePath(key));
+        PopstationSteps::copyFileOver(findIgnoringCase(work, key), findIgnoringCase(folder, key));
         break;
     }
     case 8:
-        PopstationSteps::moveFileInto(QDir(work).filePath(upper(Text3)), folder);
+        PopstationSteps::moveFileInto(findIgnoringCase(work, upper(Text3)), folder);
         break;
     case 12:
-        PopstationSteps::moveFileInto(QDir(work).filePath(upper(Text4)), folder);
+        PopstationSteps::moveFileInto(findIgnoringCase(work, upper(Text4)), folder);
         break;
     case 9: {
         if (!QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink())
@@ -253,10 +254,10 @@ void frmPOPstation::folderStep(int index)
         break;
     }
     case 10:
-        PopstationSteps::deleteFile(QDir(folder).filePath(Text3->text()));
+        PopstationSteps::deleteFile(findIgnoringCase(folder, Text3->text()));
         break;
     case 13:
-        PopstationSteps::deleteFile(QDir(folder).filePath(Text4->text()));
+        PopstationSteps::deleteFile(findIgnoringCase(folder, Text4->text()));
         break;
     }
 }
@@ -291,9 +292,9 @@ void frmPOPstation::preview()
     const QString image = QStringLiteral("frmImage");
     closePreview();
     const QString work = popFolder();
-    const QString pictures[] = {QDir(work).filePath(QStringLiteral("ICON0.PNG")),
-                                QDir(work).filePath(QStringLiteral("PIC1.PNG")),
-                                QDir(work).filePath(QStringLiteral("PIC0.PNG"))};
+    const QString pictures[] = {findIgnoringCase(work, QStringLiteral("ICON0.PNG")),
+                                findIgnoringCase(work, QStringLiteral("PIC1.PNG")),
+                                findIgnoringCase(work, QStringLiteral("PIC0.PNG"))};
     // The picture window belongs to the explorer; without it there is no preview.
     auto *window = qobject_cast<QWidget *>(Forms::get(image));
     if (!window)

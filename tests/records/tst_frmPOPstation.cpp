@@ -397,6 +397,45 @@ TEST_F(Wizard, FolderStepsBuildTheGameFolderAndDeleteOnlyAfterAsking)
     EXPECT_TRUE(lastPrompt().contains(QLatin1String("Number: 76")));
 }
 
+TEST_F(Wizard, TheFixedFileNamesAreFoundInAnyLetterCase)
+{
+    frmPOPstation *f = w();
+    f->Text1->setText(QStringLiteral("SCUS94900"));
+    click(3);
+    const QString game = work + QStringLiteral("/SCUS94900");
+    home.write(QStringLiteral("pop/keys.bin"), "keys");
+    home.write(QStringLiteral("pop/Eboot.pbp"), "eboot");
+    home.write(QStringLiteral("pop/document.DAT"), "doc");
+    // The key file already in the game folder, in other letters, is replaced, not doubled.
+    home.write(QStringLiteral("pop/SCUS94900/Keys.Bin"), "stale keys");
+
+    click(7);
+    click(8);
+    click(12);
+    EXPECT_TRUE(Prompts::shown().isEmpty()) << qPrintable(lastPrompt());
+    EXPECT_EQ(QDir(game).entryList(QDir::Files, QDir::Name),
+              (QStringList{"Eboot.pbp", "Keys.Bin", "document.DAT"}));
+    EXPECT_EQ(home.read(QStringLiteral("pop/SCUS94900/Keys.Bin")), QByteArray("keys"));
+
+    // A second game file cannot replace the moved one, whatever its letters.
+    home.write(QStringLiteral("pop/EBOOT.PBP"), "second");
+    click(8);
+    EXPECT_TRUE(lastPrompt().contains(QLatin1String("Number: 58"))) << qPrintable(lastPrompt());
+    EXPECT_EQ(home.read(QStringLiteral("pop/SCUS94900/Eboot.pbp")), QByteArray("eboot"));
+
+    Prompts::clearShown();
+    click(10);
+    click(13);
+    EXPECT_TRUE(Prompts::shown().isEmpty()) << qPrintable(lastPrompt());
+    EXPECT_EQ(QDir(game).entryList(QDir::Files), QStringList{"Keys.Bin"});
+
+    // A file that is missing is named in the message.
+    QFile::remove(work + QStringLiteral("/keys.bin"));
+    click(7);
+    EXPECT_TRUE(lastPrompt().contains(QLatin1String("Number: 53"))) << qPrintable(lastPrompt());
+    EXPECT_TRUE(lastPrompt().contains(QLatin1String("KEYS.BIN"))) << qPrintable(lastPrompt());
+}
+
 TEST_F(Wizard, CopyPutsTheFinishedFolderWhereTheUserPicksUnderItsUpperCaseName)
 {
     frmPOPstation *f = w();
@@ -429,10 +468,11 @@ TEST_F(Wizard, PreviewShowsThePicturesThatArePresentInThePictureWindow)
     Forms::registerForm(QStringLiteral("frmImage"), [] { return new frmImage; });
     QImage icon(144, 80, QImage::Format_RGB32);
     icon.fill(Qt::red);
-    icon.save(work + QStringLiteral("/ICON0.PNG"));
+    // The pictures' names are found in any letter case.
+    icon.save(work + QStringLiteral("/icon0.png"), "PNG");
     QImage background(480, 272, QImage::Format_RGB32);
     background.fill(Qt::blue);
-    background.save(work + QStringLiteral("/PIC1.PNG"));
+    background.save(work + QStringLiteral("/Pic1.PNG"), "PNG");
     click(18);
     auto *image = Forms::existing<QWidget>(QStringLiteral("frmImage"));
     ASSERT_TRUE(image);
