@@ -188,7 +188,6 @@ private:
     void buildPanes();
     void buildMiddle();
     void buildHidden();
-    void applyListLook();
     void applyOpacity();
     void keepOnScreen();
     void popupTopMenu(ButtonEx *button, QMenu *menu);

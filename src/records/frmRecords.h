@@ -161,7 +161,6 @@ private:
     void buildFilePanel();
     void buildHiddenLabels();
     void applyOpacity();
-    void applyListLook();
     frmRecordsMnu *menus() const;
     bool filePanelEvent(QObject *watched, QEvent *event);
     bool listEvent(QObject *watched, QEvent *event);
