@@ -1,7 +1,8 @@
 // The explorer: listing a pane of 2,000 entries with icons (under 100 ms), copying against
-// `cp` plus `sync` of the same data side by side (one 1 GiB file; a folder of 2,000 small files;
-// at least 0.9 of cp's throughput), and the processor time of an idle, open explorer (under 0.5%
-// of a core; the title marquee's timer only runs while something plays).
+// `cp` plus `sync` of the same data in interleaved rounds (one 1 GiB file; a folder of 2,000
+// small files; at least 0.9 of cp's throughput; QUORVANE_BENCH_ROUNDS rounds, 9 by default), and
+// the processor time of an idle, open explorer (under 0.5% of a core; the title marquee's timer
+// only runs while something plays).
 #include "BenchTools.h"
 #include "CsoForms.h"
 #include "ExplorerForms.h"
@@ -20,10 +21,15 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -125,65 +131,113 @@ void BM_ListPane(benchmark::State &state)
 }
 BENCHMARK(BM_ListPane)->Unit(benchmark::kMillisecond);
 
-// One copy per iteration, the target removed and the disk synced between them (not timed).
-template <class Copy>
-void copyBench(benchmark::State &state, const QString &target, qint64 bytes, Copy copy)
+// The machine's load: the run queue over the last minute, and the processors.
+QString machineLoad()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    const QByteArray avg = f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(0) : QByteArray("?");
+    return QStringLiteral("load %1 on %2 processors").arg(QString::fromLatin1(avg)).arg(QThread::idealThreadCount());
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+}
+
+int rounds()
+{
+    const int n = qEnvironmentVariableIntValue("QUORVANE_BENCH_ROUNDS");
+    return n > 0 ? n : 9;
+}
+
+// cp + sync and the program, in turn, `rounds()` times; which goes first alternates. Before each
+// run the target is removed and the disk synced (not timed). Each round gives the ratio of the
+// program's throughput to cp's (cp's time over the program's); the counters hold the medians and
+// the spread (lowest and highest ratio), and a line on standard error says the same with the
+// machine's load before and after.
+template <class Cp, class Program>
+void interleaved(benchmark::State &state, const char *what, const QString &target, qint64 bytes, Cp cp,
+                 Program program)
 {
     for (auto _ : state) {
-        state.PauseTiming();
+        const QString loadBefore = machineLoad();
+        std::vector<double> cpMs, programMs, ratios;
+        for (int round = 0; round < rounds(); ++round) {
+            double times[2] = {0, 0}; // cp, program
+            for (int turn = 0; turn < 2; ++turn) {
+                const bool programTurn = (turn == 0) == (round % 2 == 1);
+                clean(target);
+                QElapsedTimer t;
+                t.start();
+                if (programTurn) {
+                    if (!program())
+                        state.SkipWithError("copy failed");
+                } else {
+                    cp();
+                }
+                times[programTurn ? 1 : 0] = double(t.nsecsElapsed()) / 1e6;
+            }
+            cpMs.push_back(times[0]);
+            programMs.push_back(times[1]);
+            ratios.push_back(times[0] / times[1]);
+        }
         clean(target);
-        state.ResumeTiming();
-        copy();
+        const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+        state.counters["cp_ms"] = median(cpMs);
+        state.counters["program_ms"] = median(programMs);
+        state.counters["ratio"] = median(ratios);
+        state.counters["ratio_low"] = *low;
+        state.counters["ratio_high"] = *high;
+        std::fprintf(stderr,
+                     "%s, %d interleaved rounds: cp + sync %.0f ms (%.0f-%.0f), program %.0f ms (%.0f-%.0f); "
+                     "throughput ratio %.2f (%.2f-%.2f); %s before, %s after\n",
+                     what, rounds(), median(cpMs), *std::min_element(cpMs.begin(), cpMs.end()),
+                     *std::max_element(cpMs.begin(), cpMs.end()), median(programMs),
+                     *std::min_element(programMs.begin(), programMs.end()),
+                     *std::max_element(programMs.begin(), programMs.end()), median(ratios), *low, *high,
+                     qPrintable(loadBefore), qPrintable(machineLoad()));
     }
-    state.SetBytesProcessed(state.iterations() * bytes);
-    clean(target);
+    state.SetBytesProcessed(state.iterations() * rounds() * bytes);
 }
 
-void BM_CopyBigFile_cp(benchmark::State &state)
+void BM_CopyBigFile_vs_cp(benchmark::State &state)
 {
     const QString target = makeFolder(QStringLiteral("dst")) + QStringLiteral("/big.iso");
-    copyBench(state, target, kBigFile, [&] {
-        run(QStringLiteral("cp"), {bigFile(), target});
-        run(QStringLiteral("sync"), {});
-    });
+    bigFile();
+    interleaved(
+        state, "1 GiB file", target, kBigFile,
+        [&] {
+            run(QStringLiteral("cp"), {bigFile(), target});
+            run(QStringLiteral("sync"), {});
+        },
+        [&] { return FileTransfer::copyFile(bigFile(), target, [](std::int64_t, std::int64_t) { return true; }).ok(); });
 }
 
-void BM_CopyBigFile_Quorvane(benchmark::State &state)
-{
-    const QString target = makeFolder(QStringLiteral("dst")) + QStringLiteral("/big.iso");
-    copyBench(state, target, kBigFile, [&] {
-        if (!FileTransfer::copyFile(bigFile(), target, [](std::int64_t, std::int64_t) { return true; }).ok())
-            state.SkipWithError("copy failed");
-    });
-}
-
-void BM_CopySmallFiles_cp(benchmark::State &state)
+void BM_CopySmallFiles_vs_cp(benchmark::State &state)
 {
     const QString target = makeFolder(QStringLiteral("dst")) + QStringLiteral("/GAME");
-    copyBench(state, target, qint64(kSmallFiles) * kSmallSize, [&] {
-        run(QStringLiteral("cp"), {QStringLiteral("-r"), smallFolder(), target});
-        run(QStringLiteral("sync"), {});
-    });
+    smallFolder();
+    interleaved(
+        state, "2,000 files of 16 KiB", target, qint64(kSmallFiles) * kSmallSize,
+        [&] {
+            run(QStringLiteral("cp"), {QStringLiteral("-r"), smallFolder(), target});
+            run(QStringLiteral("sync"), {});
+        },
+        [&] {
+            // As the window runs it: the events are processed after every chunk.
+            return FileTransfer::copyFolder(smallFolder(), target, [](std::int64_t, std::int64_t) {
+                       QCoreApplication::processEvents();
+                       return true;
+                   }).ok();
+        });
 }
 
-void BM_CopySmallFiles_Quorvane(benchmark::State &state)
-{
-    const QString target = makeFolder(QStringLiteral("dst")) + QStringLiteral("/GAME");
-    copyBench(state, target, qint64(kSmallFiles) * kSmallSize, [&] {
-        // As the window runs it: the events are processed after every chunk.
-        if (!FileTransfer::copyFolder(smallFolder(), target, [](std::int64_t, std::int64_t) {
-                 QCoreApplication::processEvents();
-                 return true;
-             }).ok())
-            state.SkipWithError("copy failed");
-    });
-}
-
-// Side by side: cp first, then the program, for each kind of data.
-BENCHMARK(BM_CopyBigFile_cp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_CopyBigFile_Quorvane)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_CopySmallFiles_cp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_CopySmallFiles_Quorvane)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// Against cp + sync, interleaved; every copy puts its data on the disk before it ends (the
+// program flushes before it names its files).
+BENCHMARK(BM_CopyBigFile_vs_cp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_CopySmallFiles_vs_cp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The explorer open and idle (its space check ticking every second) for 20 s.
 void BM_IdleExplorer(benchmark::State &state)

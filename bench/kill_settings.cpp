@@ -15,6 +15,7 @@
 #include "FileReplace.h"
 #include "Forms.h"
 #include "HostServers.h"
+#include "KillChild.h"
 #include "SettingsStore.h"
 #include "SharedForms.h"
 #include "frmOptions.h"
@@ -25,13 +26,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <cstdio>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -115,30 +112,15 @@ Figures kill(const QString &self, const QString &action, int kills)
     for (int i = 0; i < kills; ++i) {
         QFile::remove(opt);
         QFile::copy(opt + QStringLiteral(".A"), opt);
-        int out[2];
-        if (::pipe(out) < 0)
+        if (!killWhileWriting({selfPath, "--child", actionBytes}, {}, 60))
             return f;
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::dup2(out[1], 1);
-            ::close(out[0]);
-            ::execl(selfPath.constData(), selfPath.constData(), "--child", actionBytes.constData(), nullptr);
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        char line[16] = {};
-        [[maybe_unused]] const ssize_t n = ::read(out[0], line, sizeof line - 1); // "ready"
-        ::close(out[0]);
-        ::usleep(useconds_t(QRandomGenerator::global()->bounded(60000)));
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
         ++f.runs;
         const QByteArray now = readFile(opt);
         if (now != a && now != b)
             ++f.mixed;
         f.tempsLeft += int(QDir(home.path()).entryList({QStringLiteral(".Opt.ini.*")}, QDir::Files | QDir::Hidden).size());
         // The next replacement takes away what a killed one left.
-        const QStringList stale = FileReplace::staleTemporaries(opt);
+        const QStringList stale = FileReplace::staleTemporaries(home.path());
         if (!stale.isEmpty()) {
             QFile::copy(opt, opt + QStringLiteral(".keep"));
             FileReplace::write(opt, readFile(opt + QStringLiteral(".keep")));
@@ -159,15 +141,7 @@ int main(int argc, char *argv[])
     }
     QCoreApplication app(argc, argv);
     int kills = 1000;
-    QStringList actions;
-    for (int i = 1; i < argc; ++i) {
-        bool isNumber = false;
-        const int n = QString::fromLatin1(argv[i]).toInt(&isNumber);
-        if (isNumber)
-            kills = n;
-        else if (argv[i][0] != '-')
-            actions << QString::fromLatin1(argv[i]);
-    }
+    QStringList actions = killArguments(argc, argv, &kills);
     if (actions.isEmpty())
         actions = {QStringLiteral("save"), QStringLiteral("favorites"), QStringLiteral("execute")};
     const QString self = QCoreApplication::applicationFilePath();

@@ -57,13 +57,4 @@ inline QString text(FuzzedDataProvider &in, const QStringList &known = {}, size_
     return QString::fromUtf8(bytes(in, max));
 }
 
-// A value as the profile rules read it back: trimmed, one enclosing pair of quotes dropped.
-inline QString asRead(const QString &value)
-{
-    QString v = value.trimmed();
-    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) && v.back() == v.front())
-        v = v.mid(1, v.size() - 2);
-    return v;
-}
-
 } // namespace Fuzz

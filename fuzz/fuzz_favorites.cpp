@@ -48,14 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     const IniDocument again = IniDocument::fromBytes(doc.toBytes());
     const QList<FavoriteFolder> back = Favorites::readFrom(again, list.captions, list.links);
-    // Read back as the profile rules read each value, up to the first caption that reads empty.
+    // Read back exactly as saved, up to the first empty caption.
     qsizetype expected = 0;
-    while (expected < rows.size() && !Fuzz::asRead(rows.at(expected).caption).isEmpty())
+    while (expected < rows.size() && !rows.at(expected).caption.isEmpty())
         ++expected;
     FUZZ_CHECK(back.size() == expected);
     for (qsizetype i = 0; i < back.size(); ++i) {
-        FUZZ_CHECK(back.at(i).caption == Fuzz::asRead(rows.at(i).caption));
-        FUZZ_CHECK(back.at(i).path == Fuzz::asRead(rows.at(i).path));
+        FUZZ_CHECK(back.at(i).caption == rows.at(i).caption);
+        FUZZ_CHECK(back.at(i).path == rows.at(i).path);
     }
     // The other lists read as before.
     for (int i = 0; i < 3; ++i)

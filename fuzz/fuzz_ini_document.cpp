@@ -2,7 +2,7 @@
 // - parsing and serialising give back the very bytes;
 // - a refused write changes nothing, and a write is refused exactly when IniDocument::refusal says;
 // - after a change, every key of another section or name reads as before, and the changed key
-//   reads as written (trimmed, one pair of quotes dropped);
+//   reads exactly as written;
 // - the bytes outside the changed line stay as they were, unless the whole file had to change
 //   its encoding to hold the new text; a byte-order mark stays;
 // - the serialised document, parsed again, reads the same.
@@ -46,14 +46,19 @@ FUZZ_HELPER bool isAscii(const QByteArray &bytes)
     return true;
 }
 
-FUZZ_HELPER qsizetype longestLine(const QByteArray &bytes)
+// The longest line in bytes; a UTF-16 file's lines are counted in units of two bytes.
+FUZZ_HELPER qsizetype longestLine(const QByteArray &bytes, IniDocument::Encoding encoding)
 {
+    const bool le = encoding == IniDocument::Encoding::Utf16Le, be = encoding == IniDocument::Encoding::Utf16Be;
+    const qsizetype unit = le || be ? 2 : 1;
     qsizetype longest = 0, run = 0;
-    for (const char c : bytes) {
-        run = (c == '\r' || c == '\n') ? 0 : run + 1;
+    for (qsizetype i = 0; i + unit <= bytes.size(); i += unit) {
+        const auto lo = static_cast<unsigned char>(bytes[i + (be ? 1 : 0)]);
+        const bool high = unit == 2 && bytes[i + (be ? 0 : 1)] != 0;
+        run = (!high && (lo == '\r' || lo == '\n')) ? 0 : run + unit;
         longest = std::max(longest, run);
     }
-    return longest;
+    return longest + unit; // an odd byte left over
 }
 
 // Bytes of `before` that are not in `after`'s common prefix and suffix.
@@ -92,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray original = Fuzz::bytes(in, 3072);
     IniDocument doc = IniDocument::fromBytes(original);
     FUZZ_CHECK(doc.toBytes() == original);
-    if (!doc.isUtf8()) {
+    if (doc.encoding() == IniDocument::Encoding::Cp1252) {
         const QByteArray body = doc.hasBom() ? original.mid(3) : original;
         FUZZ_CHECK(IniDocument::encodeCp1252(IniDocument::decode(body)) == body);
     }
@@ -107,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QByteArray bytesBefore = doc.toBytes();
         const Reads before = reads;
         const QStringList sectionsBefore = doc.sections();
-        const bool utf8Before = doc.isUtf8();
+        const IniDocument::Encoding encodingBefore = doc.encoding();
         const bool bomBefore = doc.hasBom();
         const QString section = Fuzz::text(in, sectionsBefore);
         const QStringList keys = doc.keys(section);
@@ -127,13 +132,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 FUZZ_CHECK(doc.toBytes() == bytesBefore);
                 break;
             }
-            FUZZ_CHECK(doc.value(section, key) == Fuzz::asRead(value));
+            FUZZ_CHECK(doc.value(section, key) == value);
             reads = readsOf(doc);
             checkOthersKept(before, reads, section, key);
             FUZZ_CHECK(existed ? doc.sections() == sectionsBefore
                                : doc.sections() == sectionsBefore + QStringList{section.trimmed()});
-            if (doc.isUtf8() == utf8Before || isAscii(bytesBefore))
-                FUZZ_CHECK(changedSpan(bytesBefore, doc.toBytes()) <= longestLine(bytesBefore));
+            if (doc.encoding() == encodingBefore || isAscii(bytesBefore))
+                FUZZ_CHECK(changedSpan(bytesBefore, doc.toBytes()) <= longestLine(bytesBefore, encodingBefore));
             break;
         }
         case 3:
@@ -160,6 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         }
         FUZZ_CHECK(doc.hasBom() == bomBefore);
+        FUZZ_CHECK(doc.isUtf16() == (encodingBefore == IniDocument::Encoding::Utf16Le
+                                     || encodingBefore == IniDocument::Encoding::Utf16Be));
     }
     // What was written reads the same once parsed again.
     const IniDocument again = IniDocument::fromBytes(doc.toBytes());

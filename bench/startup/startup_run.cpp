@@ -1,7 +1,8 @@
 // Starts two programs in turn and compares them: time from process start to the first paint of
-// the main window (as the programs report it through QUORVANE_STARTUP_PROBE), and resident
-// memory once started. Runs are interleaved (A B, B A, A B ...) so that the machine's load falls
-// on both alike; medians are printed with the ratio of the second program to the first.
+// the main window (as the programs report it through QUORVANE_STARTUP_PROBE, StartupReport.h),
+// and resident memory once started. Runs are interleaved (A B, B A, A B ...) so that the
+// machine's load falls on both alike; medians are printed with the ratio of the second program to
+// the first.
 //
 //   startup_run [--runs N] [--timeout-ms T] [--settle-ms S] [--memory] FIRST SECOND
 //
@@ -95,9 +96,13 @@ std::optional<long long> awaitReport(const Started &s, int timeoutMs)
         if (n <= 0)
             return std::nullopt; // ended without a report
         text.append(buf, std::size_t(n));
-        const auto at = text.find("quorvane-started ");
-        if (at != std::string::npos && text.find('\n', at) != std::string::npos)
-            return std::atoll(text.c_str() + at + 17);
+        // The main program and the empty window report as "quorvane-started", the Checker as
+        // "checker-started".
+        for (const std::string tag : {"quorvane-started ", "checker-started "}) {
+            const auto at = text.find(tag);
+            if (at != std::string::npos && text.find('\n', at) != std::string::npos)
+                return std::atoll(text.c_str() + at + tag.size());
+        }
     }
 }
 

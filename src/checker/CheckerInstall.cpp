@@ -2,12 +2,15 @@
 
 #include "ChecksumManifest.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Checker {
 
@@ -15,6 +18,28 @@ bool CheckFileExists(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() && !info.isDir();
+}
+
+void SyncFolderOf(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+QString FindFile(const QString &folder, const QString &fileName)
+{
+    const QDir dir(folder);
+    if (CheckFileExists(dir.filePath(fileName)))
+        return dir.filePath(fileName);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &name : names)
+        if (name.compare(fileName, Qt::CaseInsensitive) == 0)
+            return dir.filePath(name);
+    return QString();
 }
 
 InstallResult InstallVerified(const QString &downloaded, const QString &target,
@@ -51,6 +76,8 @@ InstallResult InstallVerified(const QString &downloaded, const QString &target,
         r.detail = QString::fromLocal8Bit(std::strerror(err));
         return r;
     }
+    // The copy was flushed before it was named; the folder holds the new name.
+    SyncFolderOf(target);
     r.outcome = InstallResult::Installed;
     return r;
 }

@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "ProfileIni.h"
+#include "ToolProcess.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -97,7 +98,8 @@ QStringList CheckerSettings::registerArguments(const QString &file, bool *found)
     if (found)
         *found = info.isFile() && info.isExecutable();
     words[0] = program;
-    words.append(file);
+    // Its whole path: a file named "-s.ocx" would be read as an option.
+    words.append(ToolProcess::pathArgument(file));
     return words;
 }
 

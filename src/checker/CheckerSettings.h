@@ -43,8 +43,8 @@ struct CheckerSettings
     // "http://<info host>/support/new/support_dll.phtml?dllname=<fileName>".
     QUrl infoUrl(const QString &fileName) const;
 
-    // The registration command's program and arguments with `file` appended; the program is
-    // looked up on PATH when it names no folder. An empty list when the command is empty.
+    // The registration command's program and arguments with `file` appended (as an absolute
+    // path); the program is looked up on PATH when it names no folder. An empty list when the command is empty.
     // *found is false when the program does not exist or may not be run.
     QStringList registerArguments(const QString &file, bool *found = nullptr) const;
 

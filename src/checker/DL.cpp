@@ -1,17 +1,19 @@
 #include "DL.h"
 
-#include <QDir>
+#include "CheckerInstall.h"
+#include "FileReplace.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QTemporaryFile>
 #include <QTimer>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,7 +22,7 @@ namespace Checker {
 struct DL::Read
 {
     QPointer<QNetworkReply> reply;
-    std::unique_ptr<QTemporaryFile> file;
+    std::unique_ptr<FileReplace::TemporaryFile> file;
     quint64 serial = 0;
     qint64 received = 0;
     int status = 0;
@@ -83,8 +85,7 @@ void DL::Download(const QString &sWWWFile, const QString &sDestination, const QS
         return;
     }
     const QFileInfo dest(sDestination);
-    r.file = std::make_unique<QTemporaryFile>(
-        QDir(dest.absolutePath()).filePath(QStringLiteral(".") + dest.fileName() + QStringLiteral(".XXXXXX")));
+    r.file = std::make_unique<FileReplace::TemporaryFile>(dest.absoluteFilePath());
     if (!r.file->open()) {
         failLater(sID, r, QStringLiteral("The file cannot be written: ") + r.file->errorString());
         return;
@@ -101,6 +102,9 @@ void DL::Download(const QString &sWWWFile, const QString &sDestination, const QS
     request.setRawHeader("Accept-Encoding", "identity");
     request.setTransferTimeout(TransferTimeoutMs);
     QNetworkReply *reply = m_nam->get(request);
+    // A bounded buffer, read into one buffer of our own: left unbounded, the reply gathers
+    // what arrives in ever larger fresh blocks, which costs more than the transfer itself.
+    reply->setReadBufferSize(ReadChunk);
     r.reply = reply;
     connect(reply, &QNetworkReply::readyRead, this, [this, sID] { onReadyRead(sID); });
     connect(reply, &QNetworkReply::downloadProgress, this, [this, sID](qint64 received, qint64 total) {
@@ -142,16 +146,22 @@ void DL::onReadyRead(const QString &sID)
     Read &r = *it->second;
     if (!r.reply || !r.reply->isOpen())
         return;
-    const QByteArray chunk = r.reply->readAll();
-    if (!r.failure.isEmpty())
-        return;
-    r.received += chunk.size();
-    if (r.received > MaxBytes) {
-        fail(r, QStringLiteral("The file is larger than the Checker accepts."));
-        return;
+    if (m_chunk.size() != ReadChunk)
+        m_chunk.resize(ReadChunk);
+    for (;;) {
+        const qint64 n = r.reply->read(m_chunk.data(), m_chunk.size());
+        if (n <= 0 || !r.failure.isEmpty())
+            return;
+        r.received += n;
+        if (r.received > MaxBytes) {
+            fail(r, QStringLiteral("The file is larger than the Checker accepts."));
+            return;
+        }
+        if (r.file->write(m_chunk.constData(), n) != n) {
+            fail(r, QStringLiteral("The file cannot be written: ") + r.file->errorString());
+            return;
+        }
     }
-    if (r.file->write(chunk) != chunk.size())
-        fail(r, QStringLiteral("The file cannot be written: ") + r.file->errorString());
 }
 
 void DL::fail(Read &read, const QString &why)
@@ -187,14 +197,19 @@ void DL::onFinished(const QString &sID)
             r.failure = QStringLiteral("The server answered %1.").arg(status);
         else if (!r.file->flush())
             r.failure = QStringLiteral("The file cannot be written: ") + r.file->errorString();
+        // On the disk before it has a name: a crash after the rename must not leave a name
+        // over missing data.
+        else if (::fsync(r.file->handle()) != 0)
+            r.failure = QStringLiteral("The file cannot be written: ") + QString::fromLocal8Bit(std::strerror(errno));
     }
     if (r.failure.isEmpty()) {
         const QString dest = Destinations.value(sID);
         r.file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                | QFileDevice::ReadOther);
-        if (renameNoReplace(r.file->fileName(), dest))
+        if (renameNoReplace(r.file->fileName(), dest)) {
             r.file->setAutoRemove(false);
-        else if (QFileInfo::exists(dest))
+            SyncFolderOf(dest);
+        } else if (QFileInfo::exists(dest))
             r.failure = QStringLiteral("A file of that name exists already.");
         else
             r.failure = QStringLiteral("The file cannot be written.");

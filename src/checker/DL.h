@@ -9,7 +9,6 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QTemporaryFile;
 
 namespace Checker {
 
@@ -20,7 +19,8 @@ namespace Checker {
 // to a temporary file beside the destination; when the read succeeds, that file is renamed to the
 // destination, unless a file exists there already (it is never overwritten). A read that fails
 // (a network error, an HTTP error status, a body shorter than announced, more than MaxBytes, no
-// data for TransferTimeoutMs) leaves no file behind. Nothing is taken from a cache.
+// data for TransferTimeoutMs) leaves no file behind. The file is on the disk before it takes the
+// destination's name. Nothing is taken from a cache.
 //
 // Completed is raised once per read, whether it succeeded or not; the caller tells them apart
 // by the destination file, and lastFailure() says why a read failed. A cancelled read, or one
@@ -47,6 +47,8 @@ public:
 
     static constexpr qint64 MaxBytes = 64LL * 1024 * 1024;
     static constexpr int TransferTimeoutMs = 30000;
+    // The most a running read holds in memory between the network and the file.
+    static constexpr qint64 ReadChunk = 256 * 1024;
 
 signals:
     // `TotalBytes` is 0 while the server has announced no size.
@@ -70,6 +72,7 @@ private:
     QString m_lastFailure;
     int m_lastStatus = 0;
     quint64 m_serial = 0;
+    QByteArray m_chunk; // what one read hands to the file
 };
 
 } // namespace Checker

@@ -140,8 +140,11 @@ private:
     void setRowIcon(int index, int icon);
     void setRowResult(int index, const QString &text);
     int rowOfFile(const QString &fileName) const;
+    // How a file of the run did not end installed and registered.
+    enum Failure { NotInstalled, MissingOnServer, NotRegistered };
     void markFailed(const QString &fileName, const QString &result, const QString &listReason,
-                    bool missingOnServer = false);
+                    Failure how = NotInstalled);
+    QString currentFile() const;
     void Finishing();
     void ShowResultPage();
     // Registers the file just installed at TargetPath.
@@ -152,6 +155,7 @@ private:
     void layoutResultPage();
 
     QStringList m_failed;
+    QStringList m_notRegistered;  // of m_failed: installed, not registered
     bool m_missingOnServer = false;
     int m_currentRow = -1;        // the row whose file is being downloaded or registered
     quint64 m_registerRun = 0;    // the registration being waited for

@@ -121,8 +121,8 @@ void frmMain::tmrCheck_Timer()
 {
     for (int i = 0; i < rowCount(); ++i) {
         lblName->setText(rowText(i, ColFileName));
-        const QString path = QDir(lblSystemDir->text()).filePath(lblName->text());
-        if (CheckFileExists(path)) {
+        // Found as Windows finds it, whatever the letter case of the name on the disk.
+        if (!FindFile(lblSystemDir->text(), lblName->text()).isEmpty()) {
             setTicked(i, false);
             setRowIcon(i, IconUp);
             setRowResult(i, QStringLiteral("Present"));
@@ -206,7 +206,10 @@ void frmMain::DownloadUpdates()
         setTicked(i, false);
         ++CurrentNumber;
         m_currentRow = i;
-        TargetPath = QDir(rowText(i, ColFilePath)).filePath(fileName);
+        // A file that is there in another letter case is replaced under the name it has.
+        TargetPath = FindFile(rowText(i, ColFilePath), fileName);
+        if (TargetPath.isEmpty())
+            TargetPath = QDir(rowText(i, ColFilePath)).filePath(fileName);
         if (!Manifest.digestOf(fileName)) {
             // Nothing that could not be verified is fetched at all.
             markFailed(fileName, QStringLiteral("Not installed: not in the checksum list"), kNotListed);
@@ -262,7 +265,7 @@ void frmMain::DL1_Completed(qint32 Bytes, const QString &sID)
 void frmMain::tmrCopyFileandResume_Timer()
 {
     tmrCopyFileandResume->stop();
-    const QString fileName = QFileInfo(TargetPath).fileName();
+    const QString fileName = currentFile();
     const QString dat = TargetPath + QStringLiteral(".dat");
     const InstallResult r = InstallVerified(dat, TargetPath, Manifest);
     switch (r.outcome) {
@@ -286,7 +289,7 @@ void frmMain::tmrCopyFileandResume_Timer()
                             Prompts::Exclamation + Prompts::OKOnly + Prompts::SystemModal, kTitle, this);
         }
         markFailed(fileName, QStringLiteral("Not downloaded: ") + why, missing ? kNotOnServer : kDownloadFailed,
-                   missing);
+                   missing ? MissingOnServer : NotInstalled);
         break;
     }
     case InstallResult::NotListed:
@@ -317,12 +320,12 @@ void frmMain::Register()
 {
     bool found = false;
     const QStringList argv = Settings.registerArguments(TargetPath, &found);
-    const QString fileName = QFileInfo(TargetPath).fileName();
+    const QString fileName = currentFile();
     if (!found) {
         const QString program = argv.isEmpty() ? QString() : argv.first();
         markFailed(fileName,
                    QStringLiteral("Installed; not registered: the command \"%1\" was not found").arg(program),
-                   kNotRegistered);
+                   kNotRegistered, NotRegistered);
         resume();
         return;
     }
@@ -330,7 +333,8 @@ void frmMain::Register()
     const quint64 id = ToolProcess::instance().start(argv.first(), argv.mid(1), ToolProcess::Window::Hidden,
                                                      argv.join(QLatin1Char(' ')), &error);
     if (id == 0) {
-        markFailed(fileName, QStringLiteral("Installed; not registered: ") + error.description, kNotRegistered);
+        markFailed(fileName, QStringLiteral("Installed; not registered: ") + error.description, kNotRegistered,
+                   NotRegistered);
         resume();
         return;
     }
@@ -346,8 +350,8 @@ void frmMain::tmrRegister_Timer()
     if (id == 0)
         return;
     ToolProcess::instance().closeRun(id);
-    markFailed(QFileInfo(TargetPath).fileName(),
-               QStringLiteral("Installed; not registered: the registration did not finish"), kNotRegistered);
+    markFailed(currentFile(), QStringLiteral("Installed; not registered: the registration did not finish"),
+               kNotRegistered, NotRegistered);
     resume();
 }
 
@@ -358,7 +362,7 @@ void frmMain::onRegistered(quint64 runId)
     m_registerRun = 0;
     tmrRegister->stop();
     const auto run = ToolProcess::instance().run(runId);
-    const QString fileName = QFileInfo(TargetPath).fileName();
+    const QString fileName = currentFile();
     if (run && run->exitSignal == 0 && run->exitCode == 0) {
         setRowResult(m_currentRow, QStringLiteral("Installed and registered"));
         // The window takes the focus back from the registration.
@@ -366,7 +370,7 @@ void frmMain::onRegistered(quint64 runId)
     } else {
         const QString how = run && run->exitSignal ? QStringLiteral("it was ended by signal %1").arg(run->exitSignal)
                                                    : QStringLiteral("it ended with code %1").arg(run ? run->exitCode : -1);
-        markFailed(fileName, QStringLiteral("Installed; not registered: ") + how, kNotRegistered);
+        markFailed(fileName, QStringLiteral("Installed; not registered: ") + how, kNotRegistered, NotRegistered);
     }
     resume();
 }
@@ -381,25 +385,39 @@ void frmMain::resume()
         tmrNextUpdate->start();
 }
 
-void frmMain::markFailed(const QString &fileName, const QString &result, const QString &listReason,
-                         bool missingOnServer)
+// The design name of the file being downloaded or registered.
+QString frmMain::currentFile() const
+{
+    return m_currentRow >= 0 ? rowText(m_currentRow, ColFileName) : QFileInfo(TargetPath).fileName();
+}
+
+void frmMain::markFailed(const QString &fileName, const QString &result, const QString &listReason, Failure how)
 {
     const int r = rowOfFile(fileName);
     if (r >= 0)
         setRowResult(r, result);
     if (!m_failed.contains(fileName))
         m_failed.append(fileName);
-    if (missingOnServer)
+    if (how == NotRegistered && !m_notRegistered.contains(fileName))
+        m_notRegistered.append(fileName);
+    if (how == MissingOnServer)
         m_missingOnServer = true;
     auto *item = new QListWidgetItem(fileName + QStringLiteral(" - ") + listReason, lstFile);
     item->setData(Qt::UserRole, fileName);
     item->setToolTip(result);
     item->setData(Qt::AccessibleDescriptionRole, result);
-    setInfoText(lblUpdateMessage[1],
-                m_missingOnServer
-                    ? QStringLiteral("How ever, there seems to be some Missing files on the server and need your "
-                                     "attantion! Select a file below")
-                    : QStringLiteral("These files were not installed and need your attention! Select a file below"));
+    QString message;
+    if (m_missingOnServer)
+        message = QStringLiteral("How ever, there seems to be some Missing files on the server and need your "
+                                 "attantion! Select a file below");
+    else if (m_notRegistered.isEmpty())
+        message = QStringLiteral("These files were not installed and need your attention! Select a file below");
+    else if (m_notRegistered.size() == m_failed.size())
+        message = QStringLiteral("These files were installed but not registered and need your attention! "
+                                 "Select a file below");
+    else
+        message = QStringLiteral("These files need your attention! Select a file below");
+    setInfoText(lblUpdateMessage[1], message);
     lblUpdateMessage[1]->show();
     lstFile->show();
 }
@@ -431,10 +449,28 @@ void frmMain::ShowResultPage()
     if (m_failed.isEmpty()) {
         setInfoText(lblUpdateMessage[0], QStringLiteral("The dll/ocx's you selected were successfully Downloaded.\n"));
     } else {
-        // The files themselves are named in the list below, each with its reason.
-        setInfoText(lblUpdateMessage[0], QStringLiteral("%1 of the %2 dll/ocx's you selected could not be installed.")
-                                             .arg(m_failed.size())
-                                             .arg(TotalCount));
+        // The files themselves are named in the list below, each with its reason. A file that
+        // is in place but not registered is said as such, not as one that is missing.
+        const qsizetype notInstalled = m_failed.size() - m_notRegistered.size();
+        const qsizetype notRegistered = m_notRegistered.size();
+        QString text;
+        if (notRegistered == 0)
+            text = QStringLiteral("%1 of the %2 dll/ocx's you selected could not be installed.")
+                       .arg(notInstalled)
+                       .arg(TotalCount);
+        else if (notInstalled == 0)
+            text = QStringLiteral("%1 of the %2 dll/ocx's you selected %3 installed but could not be registered.")
+                       .arg(notRegistered)
+                       .arg(TotalCount)
+                       .arg(notRegistered == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+        else
+            text = QStringLiteral("%1 of the %2 dll/ocx's you selected could not be installed; %3 %4 installed "
+                                  "but could not be registered.")
+                       .arg(notInstalled)
+                       .arg(TotalCount)
+                       .arg(notRegistered)
+                       .arg(notRegistered == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+        setInfoText(lblUpdateMessage[0], text);
     }
     layoutResultPage();
     picUpdate->hide();

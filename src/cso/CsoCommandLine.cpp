@@ -1,5 +1,7 @@
 #include "CsoCommandLine.h"
 
+#include "ToolProcess.h"
+
 void ToolArgs::add(const QString &piece, const QString &separator)
 {
     text += piece + separator;
@@ -9,7 +11,7 @@ void ToolArgs::add(const QString &piece, const QString &separator)
 void ToolArgs::addPath(const QString &path, const QString &quote, const QString &separator)
 {
     text += quote + path + quote + separator;
-    list << path;
+    list << ToolProcess::pathArgument(path);
 }
 
 namespace {

@@ -8,7 +8,9 @@
 // Each line exists twice: as the documented text (pieces separated by one blank, paths in
 // double quotes, exactly as the compressor window has always built it) and as the argument list
 // the tool is started with. Every piece of the text is one argument of the list, so a path or an
-// option text holding blanks or quotes stays one argument and can never add another.
+// option text holding blanks or quotes stays one argument and can never add another. A path is
+// shown as typed and handed over as its absolute path (the tools start in the program's folder),
+// so that an image named "-x.iso" is never read as an option.
 //
 //   ciso     compress     <level> "<source>" "<destination>"
 //            de-compress  0 "<source>" "<destination>"
@@ -27,7 +29,7 @@ struct ToolArgs
     bool isEmpty() const { return list.isEmpty(); }
     // Appends a piece: to the text (followed by `separator`) and to the list.
     void add(const QString &piece, const QString &separator = QStringLiteral(" "));
-    // Appends a quoted path: "q path q" to the text, the bare path to the list.
+    // Appends a quoted path: "q path q" to the text, its absolute path to the list.
     void addPath(const QString &path, const QString &quote, const QString &separator = QString());
 };
 

@@ -1,24 +1,25 @@
 #include "FileTransfer.h"
 
+#include "FileReplace.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
-#include <thread>
-#include <vector>
-#include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace FileTransfer {
 
@@ -29,6 +30,11 @@ std::atomic<std::int64_t> g_chunk{1024 * 1024};
 QByteArray native(const QString &path)
 {
     return QFile::encodeName(path);
+}
+
+QString decoded(const QByteArray &path)
+{
+    return QFile::decodeName(path);
 }
 
 QString errnoText(int err)
@@ -58,17 +64,9 @@ struct Fd
     }
 };
 
-// A hidden name beside `target` that no other copy uses.
-QString temporaryName(const QString &target)
-{
-    const QFileInfo info(target);
-    return info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1Char('.')
-        + QString::number(QRandomGenerator::global()->generate64(), 36) + QLatin1String(".part");
-}
-
 Result failure(Outcome outcome, const QString &path, int err)
 {
-    return Result{outcome, path, errnoText(err)};
+    return Result{outcome, path, errnoText(err), err};
 }
 
 // A write, flush or close on the target that failed: a full disk says so.
@@ -88,6 +86,24 @@ bool isInside(const QString &path, const QString &folder)
     const QString p = canonicalOrClean(path);
     const QString f = canonicalOrClean(folder);
     return p == f || p.startsWith(f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/'));
+}
+
+// "folder/name" split at its last "/".
+std::pair<QByteArray, QByteArray> splitPath(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return {QByteArray("."), path};
+    return {slash == 0 ? QByteArray("/") : path.left(slash), path.mid(slash + 1)};
+}
+
+// Takes the temporaries that no running process holds out of `folder`.
+void sweep(const QByteArray &folder)
+{
+    Fd dir;
+    dir.fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir.fd >= 0)
+        FileReplace::removeStaleTemporaries(dir.fd);
 }
 
 // Runs a blocking call (a flush to the disk) on a thread of its own while the caller's progress
@@ -124,113 +140,299 @@ int runAside(const std::function<int()> &call, const Progress &progress, std::in
     return rc;
 }
 
-// A file written under its temporary name, waiting for its real one.
+// copy_file_range's answers that mean the kernel cannot copy between these two files at all
+// (other file systems, an older kernel, a sandbox that refuses the call).
+bool kernelCannotCopy(int err)
+{
+    return err == EXDEV || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP || err == EPERM || err == EBADF;
+}
+
+// The process's file-mode mask, read without changing it; -1 when it cannot be read.
+int currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("Umask:")) {
+            bool ok = false;
+            const int mask = line.mid(6).trimmed().toInt(&ok, 8);
+            return ok ? mask : -1;
+        }
+    }
+    return -1;
+}
+
+bool removeTree(const QByteArray &path, QString *error);
+
+// A file, link or folder written under its temporary name, waiting for its real one.
 struct Pending
 {
-    QByteArray temp;
+    FileReplace::Temporary temp;
     QByteArray target;
 };
 
-// The chunk loop: `base` bytes of a larger whole were copied before this file. With `later`
-// the file is closed under its temporary name and left there (the caller flushes the disk once
-// for many files, then names them); else it is flushed and named here.
-Result copyOne(const QString &source, const QString &target, const Progress &progress, std::int64_t base,
-               std::int64_t total, std::vector<Pending> *later = nullptr)
+// One copy: the progress it tells, and what its files share.
+struct Copier
+{
+    Progress progress;
+    std::int64_t base = 0;   // bytes of a larger whole copied before this file
+    std::int64_t total = -1; // of that whole; -1: the file's own size
+    std::int64_t chunk = std::max<std::int64_t>(1, g_chunk.load());
+    bool kernel = true;      // copy_file_range works between these file systems
+    int umask = currentUmask();
+    std::unique_ptr<char[]> buffer;
+
+    // What a folder copy told last: it tells once a chunk's worth of bytes has gone since, or
+    // some time has passed (many small files), not after every file.
+    std::int64_t told = -1;
+    std::chrono::steady_clock::time_point toldAt;
+
+    // The whole a file's bytes count towards: the folder's, or the file's own `size`.
+    std::int64_t whole(std::int64_t size) const { return total < 0 ? size : total; }
+    bool tell(std::int64_t done, std::int64_t size)
+    {
+        if (!progress)
+            return true;
+        const std::int64_t now = base + done;
+        if (total >= 0 && told >= 0 && now - told < chunk && now < total
+            && std::chrono::steady_clock::now() - toldAt < std::chrono::milliseconds(20))
+            return true;
+        told = now;
+        toldAt = std::chrono::steady_clock::now();
+        return progress(now, std::max(whole(size), now));
+    }
+    Result pump(int in, int out, std::int64_t size, const QByteArray &source, const QByteArray &target);
+    enum class Into { Now, Later, Direct };
+    Result copyOne(const QByteArray &source, const QByteArray &target, Into into, bool sameFileCheck,
+                   std::vector<Pending> *later);
+};
+
+// The bytes of `in` to `out`, a chunk at a time, telling the progress after each chunk. The
+// kernel moves them where it can; read and write take over where it cannot, and also after any
+// failure of it, so that a failure is told as the source's or the target's.
+Result Copier::pump(int in, int out, std::int64_t size, const QByteArray &source, const QByteArray &target)
+{
+    bool byKernel = kernel && size > 0;
+    std::int64_t done = 0;
+    for (;;) {
+        const std::int64_t want = size > 0 ? std::min(chunk, size - done) : chunk;
+        if (want <= 0)
+            break; // the file as it was when opened is copied
+        std::int64_t got = 0;
+        bool end = false;
+        while (got < want && !end) {
+            if (byKernel) {
+                const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, std::size_t(want - got), 0);
+                if (n > 0) {
+                    got += n;
+                    continue;
+                }
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0 && done + got == 0 && kernelCannotCopy(errno))
+                    kernel = false;
+                // A failure, or an end some file systems report too early: read and write say
+                // which it is.
+                byKernel = false;
+                continue;
+            }
+            if (!buffer)
+                buffer.reset(new char[std::size_t(chunk)]);
+            const ssize_t n = ::read(in, buffer.get(), std::size_t(want - got));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return failure(Outcome::SourceUnreadable, decoded(source), errno);
+            }
+            if (n == 0) {
+                end = true;
+                break;
+            }
+            for (ssize_t written = 0; written < n;) {
+                const ssize_t w = ::write(out, buffer.get() + written, std::size_t(n - written));
+                if (w < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    return writeFailure(decoded(target), errno);
+                }
+                written += w;
+            }
+            got += n;
+        }
+        done += got;
+        if (got > 0 && !tell(done, size))
+            return Result{Outcome::Cancelled, decoded(target), QString(), 0};
+        if (end)
+            break;
+    }
+    return Result{};
+}
+
+// One file to `target`, by way of `into`:
+//   Now    into a temporary beside it, flushed to the disk and named here (a single file);
+//   Later  into a temporary, closed and left (the caller flushes the disk once for many files,
+//          then names them): a file in a folder that was there before;
+//   Direct under its name, in a folder this copy is making under a temporary name.
+// `sameFileCheck`: refuse a target that is the source itself.
+Result Copier::copyOne(const QByteArray &source, const QByteArray &target, Into into, bool sameFileCheck,
+                       std::vector<Pending> *later)
 {
     Fd in;
-    in.fd = ::open(native(source).constData(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a pipe put in a file's place is refused, not waited on.
+    in.fd = ::open(source.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (in.fd < 0)
-        return failure(Outcome::SourceUnreadable, source, errno);
+        return failure(Outcome::SourceUnreadable, decoded(source), errno);
     struct stat st {};
     if (::fstat(in.fd, &st) != 0)
-        return failure(Outcome::SourceUnreadable, source, errno);
+        return failure(Outcome::SourceUnreadable, decoded(source), errno);
     if (!S_ISREG(st.st_mode))
-        return Result{Outcome::SourceUnreadable, source, QStringLiteral("Not a regular file")};
-    if (total < 0)
-        total = st.st_size;
-    if (QFileInfo(target).isDir())
-        return Result{Outcome::TargetError, target, errnoText(EISDIR)};
-    if (canonicalOrClean(source) == canonicalOrClean(target))
-        return Result{Outcome::Refused, target, QStringLiteral("A file cannot be copied onto itself")};
-    ::posix_fadvise(in.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        return Result{Outcome::SourceUnreadable, decoded(source), QStringLiteral("Not a regular file"), 0};
+    if (into != Into::Direct) {
+        struct stat there {};
+        if (::stat(target.constData(), &there) == 0) {
+            if (S_ISDIR(there.st_mode))
+                return failure(Outcome::TargetError, decoded(target), EISDIR);
+            if (sameFileCheck && there.st_dev == st.st_dev && there.st_ino == st.st_ino)
+                return Result{Outcome::Refused, decoded(target), QStringLiteral("A file cannot be copied onto itself"), 0};
+        }
+    }
+    if (st.st_size > chunk)
+        ::posix_fadvise(in.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 
-    const QString temp = temporaryName(target);
-    const QByteArray tempName = native(temp);
+    FileReplace::Temporary temp;
+    if (into != Into::Direct) {
+        const auto [folder, name] = splitPath(target);
+        temp = FileReplace::Temporary(folder, name);
+    }
+    const QByteArray &written = into == Into::Direct ? target : temp.path();
     Fd out;
-    out.fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    // The copy gets the source's permissions: at once where the mask keeps them all.
+    const mode_t mode = st.st_mode & 0777;
+    const bool masked = umask < 0 || (mode & mode_t(umask)) != 0;
+    out.fd = ::open(written.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, masked ? 0600 : mode);
     if (out.fd < 0)
-        return writeFailure(target, errno);
-    // From here on, every way out but the last removes the temporary file.
+        return writeFailure(decoded(target), errno);
+    // From here on, every way out but the last removes what was written.
     auto discard = [&](Result r) {
         ::close(out.release());
-        ::unlink(tempName.constData());
+        ::unlink(written.constData());
         return r;
     };
 
-    const std::int64_t chunk = std::max<std::int64_t>(1, g_chunk.load());
-    std::unique_ptr<char[]> buffer(new char[std::size_t(chunk)]);
-    std::int64_t done = 0;
-    for (;;) {
-        // One chunk: as many bytes as the source gives, up to the chunk size.
-        std::int64_t got = 0;
-        while (got < chunk) {
-            const ssize_t n = ::read(in.fd, buffer.get() + got, std::size_t(chunk - got));
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                return discard(failure(Outcome::SourceUnreadable, source, errno));
-            }
-            if (n == 0)
-                break;
-            got += n;
-        }
-        if (got == 0)
-            break;
-        std::int64_t written = 0;
-        while (written < got) {
-            const ssize_t n = ::write(out.fd, buffer.get() + written, std::size_t(got - written));
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                return discard(writeFailure(target, errno));
-            }
-            written += n;
-        }
-        done += got;
-        if (progress && !progress(base + done, std::max(total, base + done)))
-            return discard(Result{Outcome::Cancelled, target, QString()});
-        if (got < chunk)
-            break;
-    }
-    if (::fchmod(out.fd, st.st_mode & 0777) != 0) {
-        const int err = errno;
-        return discard(failure(Outcome::TargetError, target, err));
-    }
+    const Result pumped = pump(in.fd, out.fd, st.st_size, source, target);
+    if (!pumped.ok())
+        return discard(pumped);
+    if (masked && ::fchmod(out.fd, mode) != 0)
+        return discard(failure(Outcome::TargetError, decoded(target), errno));
     // Complete: on the disk first, then under its name.
-    if (!later) {
+    if (into == Into::Now) {
         bool cancelled = false;
         int err = 0;
         const int fd = out.fd;
-        if (runAside([fd] { return ::fdatasync(fd); }, progress, base + done, std::max(total, base + done), &cancelled,
-                     &err)
+        const std::int64_t done = st.st_size;
+        if (runAside([fd] { return ::fdatasync(fd); }, progress, base + done, std::max(whole(done), base + done),
+                     &cancelled, &err)
             != 0)
-            return discard(writeFailure(target, err));
+            return discard(writeFailure(decoded(target), err));
         if (cancelled)
-            return discard(Result{Outcome::Cancelled, target, QString()});
+            return discard(Result{Outcome::Cancelled, decoded(target), QString(), 0});
     }
     if (::close(out.release()) != 0) {
         const int err = errno;
-        ::unlink(tempName.constData());
-        return writeFailure(target, err);
+        ::unlink(written.constData());
+        return writeFailure(decoded(target), err);
     }
-    if (later) {
-        later->push_back({tempName, native(target)});
+    if (into == Into::Later)
+        later->push_back({std::move(temp), target});
+    if (into != Into::Now)
         return Result{};
-    }
-    if (::rename(tempName.constData(), native(target).constData()) != 0) {
+    if (::rename(temp.path().constData(), target.constData()) != 0) {
         const int err = errno;
-        ::unlink(tempName.constData());
-        return failure(Outcome::TargetError, target, err);
+        ::unlink(temp.path().constData());
+        return failure(Outcome::TargetError, decoded(target), err);
+    }
+    return Result{};
+}
+
+// The text of the link `path`, byte for byte.
+bool linkText(const QByteArray &path, QByteArray *text)
+{
+    QByteArray buffer(256, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::readlink(path.constData(), buffer.data(), std::size_t(buffer.size()));
+        if (n < 0)
+            return false;
+        if (n < buffer.size()) {
+            buffer.truncate(n);
+            *text = buffer;
+            return true;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// What a folder copy found below its source, in the order it copies it: each folder before what
+// it holds.
+struct Entry
+{
+    enum Kind : unsigned char { Folder, File, Link };
+    QByteArray relative; // "/a/b" below the source folder
+    Kind kind = File;
+    int parent = -1;     // index of the folder entry it is in; -1 for the source folder itself
+    std::int64_t size = 0;
+};
+
+// Lists the folder `relative` below the source (the entry `parent`), then in turn what each of
+// its folders holds: every folder comes before its content.
+Result listTree(const QByteArray &root, const QByteArray &relative, int parent, std::vector<Entry> &entries,
+                std::int64_t &total)
+{
+    const QByteArray path = root + relative;
+    DIR *d = ::opendir(path.constData());
+    if (!d)
+        return failure(Outcome::SourceUnreadable, decoded(path), errno);
+    const int fd = ::dirfd(d);
+    std::vector<int> folders;
+    while (const dirent *e = ::readdir(d)) {
+        const char *n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        Entry entry;
+        entry.relative = relative + '/' + n;
+        entry.parent = parent;
+        unsigned char type = e->d_type;
+        struct stat st {};
+        if (type == DT_UNKNOWN || type == DT_REG) {
+            if (::fstatat(fd, n, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno == ENOENT)
+                    continue; // gone since the folder was read
+                const int err = errno;
+                ::closedir(d);
+                return failure(Outcome::SourceUnreadable, decoded(root + entry.relative), err);
+            }
+            type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_UNKNOWN;
+        }
+        if (type == DT_REG) {
+            entry.kind = Entry::File;
+            entry.size = st.st_size;
+            total += st.st_size;
+        } else if (type == DT_LNK) {
+            // A link is copied as a link, never followed (a link to a folder above would loop).
+            entry.kind = Entry::Link;
+        } else if (type == DT_DIR) {
+            entry.kind = Entry::Folder;
+            folders.push_back(int(entries.size()));
+        } else {
+            continue; // sockets and pipes hold no data to copy
+        }
+        entries.push_back(std::move(entry));
+    }
+    ::closedir(d);
+    for (const int index : folders) {
+        const QByteArray inner = entries[std::size_t(index)].relative;
+        if (const Result r = listTree(root, inner, index, entries, total); !r.ok())
+            return r;
     }
     return Result{};
 }
@@ -249,7 +451,11 @@ void setChunkSize(std::int64_t bytes)
 
 Result copyFile(const QString &source, const QString &target, const Progress &progress)
 {
-    return copyOne(source, target, progress, 0, -1);
+    const QByteArray to = native(QFileInfo(target).absoluteFilePath());
+    sweep(splitPath(to).first);
+    Copier copier;
+    copier.progress = progress;
+    return copier.copyOne(native(source), to, Copier::Into::Now, true, nullptr);
 }
 
 std::int64_t treeSize(const QString &folder, const std::function<bool()> &cancelled)
@@ -273,73 +479,158 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
 {
     const QFileInfo src(source);
     if (!src.isDir())
-        return Result{Outcome::SourceUnreadable, source, errnoText(ENOTDIR)};
+        return failure(Outcome::SourceUnreadable, source, ENOTDIR);
     if (isInside(target, source))
-        return Result{Outcome::Refused, target, QStringLiteral("A folder cannot be copied into itself")};
-    const QString root = QDir::cleanPath(src.absoluteFilePath());
-    const QString dest = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
+        return Result{Outcome::Refused, target, QStringLiteral("A folder cannot be copied into itself"), 0};
+    const QByteArray root = native(QDir::cleanPath(src.absoluteFilePath()));
+    const QString destination = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
+    const QByteArray dest = native(destination);
 
-    const std::int64_t total = treeSize(root);
-    std::int64_t base = 0;
-    std::vector<Pending> pending;
-    QStringList madeFolders;
-    // A failure or a cancel takes back the files not yet named and the folders made for them.
+    Copier copier;
+    copier.progress = progress;
+    std::vector<Entry> entries;
+    std::int64_t total = 0;
+    if (const Result listed = listTree(root, QByteArray(), -1, entries, total); !listed.ok())
+        return listed;
+    copier.total = total;
+
+    // A folder that is not there yet is made whole under a temporary name and named at the end,
+    // with everything in it: one rename, and a kill or a crash leaves one hidden folder, which the
+    // next write beside it takes away. Into a folder that is there, each file and link goes under
+    // a temporary name of its own and is named at the end.
+    std::vector<Pending> pending;          // files and links, and the new folders
+    std::vector<QByteArray> madeFolders;   // the folders made under their temporary names
     auto undo = [&](Result r) {
         for (const Pending &p : pending)
-            ::unlink(p.temp.constData());
+            ::unlink(p.temp.path().constData());
         for (auto it = madeFolders.crbegin(); it != madeFolders.crend(); ++it)
-            ::rmdir(native(*it).constData());
+            removeTree(*it, nullptr);
         return r;
     };
-    if (!QFileInfo::exists(dest))
-        madeFolders << dest;
-    if (!QDir().mkpath(dest))
-        return Result{Outcome::TargetError, dest, QStringLiteral("The folder cannot be made")};
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info = it.fileInfo();
-        const QString to = dest + path.mid(root.size());
-        if (info.isSymLink()) {
-            // A link is copied as a link, never followed (a link to a folder above would loop).
-            QFile::remove(to);
-            if (!QFile::link(info.symLinkTarget(), to) && !QFileInfo(to).isSymLink())
-                return undo(Result{Outcome::TargetError, to, QStringLiteral("The link cannot be made")});
-            continue;
+    // Where the folder `to` is written: itself when it is there (rid first of the temporaries
+    // of killed copies), else a temporary folder beside it. `isNew` tells which.
+    auto enter = [&](const QByteArray &to, QByteArray *onDisk, bool *isNew) -> Result {
+        struct stat st {};
+        if (::stat(to.constData(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return Result{Outcome::TargetError, decoded(to),
+                              QStringLiteral("The folder cannot be made: ") + errnoText(ENOTDIR), ENOTDIR};
+            sweep(to);
+            *onDisk = to;
+            *isNew = false;
+            return Result{};
         }
-        if (info.isDir()) {
-            if (!QFileInfo::exists(to))
-                madeFolders << to;
-            if (!QDir().mkpath(to))
-                return undo(Result{Outcome::TargetError, to, QStringLiteral("The folder cannot be made")});
-            continue;
+        const auto [folder, name] = splitPath(to);
+        FileReplace::Temporary temp(folder, name);
+        if (::mkdir(temp.path().constData(), 0777) != 0) {
+            const int err = errno;
+            return Result{Outcome::TargetError, decoded(to), QStringLiteral("The folder cannot be made: ") + errnoText(err),
+                          err};
         }
-        if (!info.isFile())
-            continue; // sockets and pipes hold no data to copy
-        if (fileStarted)
-            fileStarted(path, to);
-        const Result r = copyOne(path, to, progress, base, total, &pending);
-        if (!r.ok())
-            return undo(r);
-        base += info.size();
+        madeFolders.push_back(temp.path());
+        *onDisk = temp.path();
+        *isNew = true;
+        pending.push_back({std::move(temp), to});
+        return Result{};
+    };
+
+    // The folder the user copies into is rid of what killed copies left there, and made when it
+    // is missing (it stays).
+    const QByteArray parent = splitPath(dest).first;
+    if (!QDir().mkpath(decoded(parent)))
+        return Result{Outcome::TargetError, decoded(parent), QStringLiteral("The folder cannot be made"), 0};
+    sweep(parent);
+    QByteArray rootOnDisk;
+    bool rootNew = false;
+    if (const Result r = enter(dest, &rootOnDisk, &rootNew); !r.ok())
+        return undo(r);
+
+    // Per folder entry: where it is on the disk, and whether this copy makes it.
+    std::vector<QByteArray> onDisk(entries.size());
+    std::vector<bool> isNew(entries.size(), false);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry &e = entries[i];
+        const bool inNew = e.parent < 0 ? rootNew : bool(isNew[std::size_t(e.parent)]);
+        const QByteArray &folderOnDisk = e.parent < 0 ? rootOnDisk : onDisk[std::size_t(e.parent)];
+        const QByteArray name = e.relative.mid(e.relative.lastIndexOf('/'));
+        const QByteArray from = root + e.relative;
+        const QByteArray to = folderOnDisk + name;
+        switch (e.kind) {
+        case Entry::Folder: {
+            if (inNew) {
+                if (::mkdir(to.constData(), 0777) != 0)
+                    return undo(failure(Outcome::TargetError, decoded(dest + e.relative), errno));
+                onDisk[i] = to;
+                isNew[i] = true;
+                break;
+            }
+            bool made = false;
+            if (const Result r = enter(to, &onDisk[i], &made); !r.ok())
+                return undo(r);
+            isNew[i] = made;
+            break;
+        }
+        case Entry::Link: {
+            QByteArray text;
+            if (!linkText(from, &text))
+                return undo(failure(Outcome::SourceUnreadable, decoded(from), errno));
+            struct stat there {};
+            if (!inNew && ::lstat(to.constData(), &there) == 0 && S_ISDIR(there.st_mode))
+                return undo(failure(Outcome::TargetError, decoded(to), EISDIR));
+            FileReplace::Temporary temp;
+            if (!inNew) {
+                const auto [folder, linkName] = splitPath(to);
+                temp = FileReplace::Temporary(folder, linkName);
+            }
+            const QByteArray &made = inNew ? to : temp.path();
+            if (::symlink(text.constData(), made.constData()) != 0) {
+                const int err = errno;
+                const bool none = err == EPERM || err == EOPNOTSUPP || err == ENOSYS;
+                return undo(Result{Outcome::TargetError, decoded(dest + e.relative),
+                                   (none ? QStringLiteral("The file system cannot hold links: ")
+                                         : QStringLiteral("The link cannot be made: "))
+                                       + errnoText(err),
+                                   err});
+            }
+            if (!inNew)
+                pending.push_back({std::move(temp), to});
+            break;
+        }
+        case Entry::File: {
+            if (fileStarted)
+                fileStarted(decoded(from), decoded(dest + e.relative));
+            const Result r = copier.copyOne(from, to, inNew ? Copier::Into::Direct : Copier::Into::Later, false, &pending);
+            if (!r.ok()) {
+                // Named after where it goes, not after the temporary folder it was written in.
+                return undo(r.path == decoded(to) ? Result{r.outcome, decoded(dest + e.relative), r.message, r.error} : r);
+            }
+            copier.base += e.size;
+            break;
+        }
+        }
     }
-    // Every file on the disk with one flush, then each under its real name.
+    // The last files' bytes, when they were not told yet.
+    if (progress && copier.told != copier.base && !progress(copier.base, std::max(total, copier.base)))
+        return undo(Result{Outcome::Cancelled, destination, QString(), 0});
+    // Everything on the disk with one flush, then under its real name: the new folders and the
+    // files and links that go into folders that were there.
     Fd folder;
-    folder.fd = ::open(native(dest).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    folder.fd = ::open(rootOnDisk.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     bool cancelled = false;
     int err = 0;
     const int fd = folder.fd;
+    const std::int64_t base = copier.base;
     if (runAside([fd] { return flushToDisk(fd); }, progress, base, std::max(total, base), &cancelled, &err) != 0)
-        return undo(writeFailure(dest, err));
+        return undo(writeFailure(destination, err));
     if (cancelled)
-        return undo(Result{Outcome::Cancelled, dest, QString()});
+        return undo(Result{Outcome::Cancelled, destination, QString(), 0});
     for (std::size_t i = 0; i < pending.size(); ++i) {
-        if (::rename(pending[i].temp.constData(), pending[i].target.constData()) != 0) {
+        if (::rename(pending[i].temp.path().constData(), pending[i].target.constData()) != 0) {
             err = errno;
-            pending.erase(pending.begin(), pending.begin() + std::ptrdiff_t(i));
-            madeFolders.clear(); // the files named so far stay where they are
-            return undo(failure(Outcome::TargetError, QFile::decodeName(pending.front().target), err));
+            const QString failed = decoded(pending[i].target);
+            // What is named so far stays where it is (its temporary name is gone); the rest is
+            // taken back.
+            return undo(failure(Outcome::TargetError, failed, err));
         }
     }
     return Result{};

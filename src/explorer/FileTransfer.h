@@ -7,11 +7,18 @@
 
 // Copying and deleting between the computer and the PSP, without widgets.
 //
-// A file is copied chunk by chunk into a hidden temporary file in the destination folder; only
-// when the last chunk is written and flushed to the disk does it take its real name (replacing
-// a file of that name at once). A cancel, a failure or a crash therefore never leaves a partial
-// file under the real name, and a file it replaces stays whole until then. Sizes are 64-bit.
-// A folder is copied file by file through the same loop.
+// A file is copied chunk by chunk into a temporary file beside its target (the program's one
+// kind of temporary, FileReplace); only when the last chunk is written and flushed to the disk
+// does it take its real name (replacing a file of that name at once). A cancel, a failure or a
+// crash therefore never leaves a partial file under the real name, and a file it replaces stays
+// whole until then. The kernel moves the bytes where it can (copy_file_range), else they are
+// read and written. Sizes are 64-bit. Every copy first removes the temporaries that copies,
+// saves or downloads killed before it left in the folders it writes into.
+//
+// A folder is copied file by file through the same loop; its links are copied as links, with
+// their text unchanged, made under a temporary name and named with its files. Until the whole
+// folder is on the disk nothing it replaces is touched; a failure or a cancel before that takes
+// back everything it made.
 namespace FileTransfer {
 
 enum class Outcome {
@@ -28,6 +35,7 @@ struct Result
     Outcome outcome = Outcome::Done;
     QString path;      // the file the failure concerns
     QString message;   // the system's words for it
+    int error = 0;     // the system's error number, 0 when none
     bool ok() const { return outcome == Outcome::Done; }
 };
 

@@ -1,9 +1,8 @@
 #include "GuideProject.h"
 
 #include "AppError.h"
+#include "FileReplace.h"
 #include "ProfileIni.h"
-
-#include <QSaveFile>
 
 namespace GuideProject {
 
@@ -29,12 +28,9 @@ QByteArray plainTextBytes(const QString &text)
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        raiseError(AppError::PathFileAccess, QStringLiteral("GuideProject"), file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        raiseError(AppError::PathFileAccess, QStringLiteral("GuideProject"), file.errorString());
+    QString why;
+    if (!FileReplace::write(path, bytes, std::nullopt, &why))
+        raiseError(AppError::PathFileAccess, QStringLiteral("GuideProject"), why);
 }
 
 } // namespace GuideProject

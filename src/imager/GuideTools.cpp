@@ -47,7 +47,7 @@ void DocMaker()
             ShellWindows::keepOnScreen(wizard);
         }
         wizard->show();
-        ShellWindows::showConverterPage(wizard, /*docMaker=*/true, /*hideFolderPage=*/true);
+        ShellWindows::showConverterPage(wizard, /*docMaker=*/true);
         ShellWindows::applyTopmost(wizard);
     });
 }

@@ -1,6 +1,7 @@
 #include "RichTextBox.h"
 
 #include "AppError.h"
+#include "FileReplace.h"
 #include "ProfileIni.h"
 #include "RtfCommon.h"
 #include "RtfReader.h"
@@ -17,7 +18,6 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -193,13 +193,9 @@ void RichTextBox::setFileName(const QString &path)
 
 void RichTextBox::SaveFile(const QString &path) const
 {
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        raiseError(AppError::PathFileAccess, QStringLiteral("RichTextBox"), file.errorString());
-    const QByteArray rtf = TextRTF();
-    if (file.write(rtf) != rtf.size() || !file.commit())
-        raiseError(AppError::DeviceIO, QStringLiteral("RichTextBox"), file.errorString());
+    QString why;
+    if (!FileReplace::write(path, TextRTF(), std::nullopt, &why))
+        raiseError(AppError::PathFileAccess, QStringLiteral("RichTextBox"), why);
 }
 
 QByteArray RichTextBox::TextRTF() const

@@ -8,9 +8,14 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
+#include <utility>
 
 namespace FileReplace {
 
@@ -33,23 +38,6 @@ mode_t toMode(QFileDevice::Permissions p)
 QString systemError(const QString &what, int error)
 {
     return what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
-}
-
-QString tempPrefix(const QString &name)
-{
-    return QLatin1Char('.') + name + QStringLiteral(".qvtmp-");
-}
-
-// The pid in ".<name>.qvtmp-<pid>-<n>"; 0 when the name is not of that form.
-pid_t pidOf(const QString &tempName, const QString &prefix)
-{
-    if (!tempName.startsWith(prefix))
-        return 0;
-    const QString rest = tempName.mid(prefix.size());
-    const qsizetype dash = rest.indexOf(QLatin1Char('-'));
-    bool ok = false;
-    const qlonglong pid = rest.left(dash).toLongLong(&ok);
-    return ok && pid > 0 && dash > 0 ? pid_t(pid) : 0;
 }
 
 bool writeAll(int fd, const QByteArray &bytes)
@@ -89,22 +77,223 @@ private:
 
 } // namespace
 
-QStringList staleTemporaries(const QString &path)
+namespace {
+
+constexpr char kMark[] = ".qvtmp-";
+constexpr qsizetype kMarkSize = sizeof kMark - 1;
+constexpr qsizetype kNameMax = 255;
+
+// The numbers of the temporaries this process holds now.
+std::mutex g_heldMutex;
+std::unordered_set<quint64> g_held;
+std::atomic<quint64> g_counter{0};
+
+bool held(quint64 number)
 {
-    const QFileInfo info(path);
-    const QString prefix = tempPrefix(info.fileName());
-    QStringList out;
-    const QDir dir = info.absoluteDir();
-    const QStringList names = dir.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        const pid_t pid = pidOf(name, prefix);
-        if (pid == 0)
-            continue;
-        const bool gone = pid == ::getpid() || (::kill(pid, 0) < 0 && errno == ESRCH);
-        if (gone)
-            out.append(dir.filePath(name));
+    std::lock_guard<std::mutex> lock(g_heldMutex);
+    return g_held.count(number) > 0;
+}
+
+bool allDigits(const char *p, qsizetype n)
+{
+    if (n <= 0 || n > 20)
+        return false;
+    for (qsizetype i = 0; i < n; ++i)
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+    return true;
+}
+
+// Whether the temporary `name` is one no running process holds.
+bool isStale(const QByteArray &name)
+{
+    pid_t pid = 0;
+    quint64 number = 0;
+    if (!isTemporaryName(name, &pid, &number))
+        return false;
+    if (pid == ::getpid())
+        return !held(number);
+    // A process of another user answers EPERM: it runs, and may hold it.
+    return ::kill(pid, 0) < 0 && errno == ESRCH;
+}
+
+// Calls `found` with the name of every stale temporary in the folder.
+template <class Found>
+void eachStale(int folderFd, Found found)
+{
+    const int fd = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return;
+    DIR *d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return;
     }
+    ::rewinddir(d);
+    while (const dirent *e = ::readdir(d)) {
+        if (e->d_name[0] != '.')
+            continue;
+        const QByteArray name(e->d_name);
+        if (name.contains(kMark) && isStale(name))
+            found(name);
+    }
+    ::closedir(d);
+}
+
+} // namespace
+
+bool isTemporaryName(const QByteArray &fileName, pid_t *pid, quint64 *number)
+{
+    // ".<name>.qvtmp-<pid>-<n>", <name> not empty.
+    const qsizetype mark = fileName.lastIndexOf(kMark);
+    if (mark < 2 || fileName.at(0) != '.')
+        return false;
+    const char *rest = fileName.constData() + mark + kMarkSize;
+    const qsizetype restSize = fileName.size() - mark - kMarkSize;
+    const char *dash = static_cast<const char *>(std::memchr(rest, '-', size_t(restSize)));
+    if (!dash)
+        return false;
+    const qsizetype pidSize = dash - rest;
+    const qsizetype numberSize = restSize - pidSize - 1;
+    if (!allDigits(rest, pidSize) || !allDigits(dash + 1, numberSize))
+        return false;
+    bool pidOk = false;
+    bool numberOk = false;
+    const qlonglong p = QByteArray(rest, pidSize).toLongLong(&pidOk);
+    const quint64 n = QByteArray(dash + 1, numberSize).toULongLong(&numberOk);
+    if (!pidOk || !numberOk || p <= 0 || p > std::numeric_limits<pid_t>::max())
+        return false;
+    if (pid)
+        *pid = pid_t(p);
+    if (number)
+        *number = n;
+    return true;
+}
+
+Temporary::Temporary(const QString &target)
+{
+    const QFileInfo info(target);
+    *this = Temporary(QFile::encodeName(info.absolutePath()), QFile::encodeName(info.fileName()));
+}
+
+Temporary::Temporary(const QByteArray &folder, const QByteArray &name) : m_number(++g_counter)
+{
+    const QByteArray tail = kMark + QByteArray::number(::getpid()) + '-' + QByteArray::number(m_number);
+    // A long name is cut (at a character's start) so that the temporary's fits the file system.
+    QByteArray base = name;
+    const qsizetype room = kNameMax - 1 - tail.size();
+    if (base.size() > room) {
+        qsizetype cut = room;
+        while (cut > 0 && (uchar(base.at(cut)) & 0xC0) == 0x80)
+            --cut;
+        base.truncate(cut);
+    }
+    m_path = folder + "/." + base + tail;
+    std::lock_guard<std::mutex> lock(g_heldMutex);
+    g_held.insert(m_number);
+}
+
+Temporary::~Temporary()
+{
+    release();
+}
+
+Temporary::Temporary(Temporary &&other) noexcept
+    : m_path(std::move(other.m_path)), m_number(std::exchange(other.m_number, 0))
+{
+}
+
+Temporary &Temporary::operator=(Temporary &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_path = std::move(other.m_path);
+        m_number = std::exchange(other.m_number, 0);
+    }
+    return *this;
+}
+
+void Temporary::release()
+{
+    if (m_number == 0)
+        return;
+    std::lock_guard<std::mutex> lock(g_heldMutex);
+    g_held.erase(m_number);
+    m_number = 0;
+}
+
+QStringList staleTemporaries(const QString &folder)
+{
+    QStringList out;
+    const Fd dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.ok())
+        return out;
+    const QDir d(folder);
+    eachStale(dir.get(), [&](const QByteArray &name) { out.append(d.filePath(QFile::decodeName(name))); });
+    out.sort();
     return out;
+}
+
+namespace {
+
+// Removes the entry `name` of the folder `folderFd` with everything in it; links are removed,
+// never followed.
+bool removeEntry(int folderFd, const char *name)
+{
+    if (::unlinkat(folderFd, name, 0) == 0)
+        return true;
+    if (errno != EISDIR && errno != EPERM)
+        return false;
+    const int fd = ::openat(folderFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (DIR *d = ::fdopendir(fd)) {
+        while (const dirent *e = ::readdir(d)) {
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                removeEntry(::dirfd(d), e->d_name);
+        }
+        ::closedir(d);
+    } else {
+        ::close(fd);
+    }
+    return ::unlinkat(folderFd, name, AT_REMOVEDIR) == 0;
+}
+
+} // namespace
+
+int removeStaleTemporaries(int folderFd)
+{
+    int removed = 0;
+    eachStale(folderFd, [&](const QByteArray &name) {
+        // A folder of that name is a folder copy's, made whole before it is named.
+        if (removeEntry(folderFd, name.constData()))
+            ++removed;
+    });
+    return removed;
+}
+
+int removeStaleTemporaries(const QString &folder)
+{
+    const Fd dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return dir.ok() ? removeStaleTemporaries(dir.get()) : 0;
+}
+
+TemporaryFile::TemporaryFile(const QString &target) : m_name(target)
+{
+    setFileName(m_name.filePath());
+}
+
+TemporaryFile::~TemporaryFile()
+{
+    close();
+    if (m_autoRemove)
+        ::unlink(m_name.path().constData());
+}
+
+bool TemporaryFile::open()
+{
+    removeStaleTemporaries(QFileInfo(fileName()).absolutePath());
+    return QFile::open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 bool write(const QString &path, const QByteArray &bytes, std::optional<QFileDevice::Permissions> mode, QString *error)
@@ -139,12 +328,9 @@ bool write(const QString &path, const QByteArray &bytes, std::optional<QFileDevi
     else if (exists)
         fileMode = old.st_mode & 07777;
 
-    for (const QString &stale : staleTemporaries(target))
-        QFile::remove(stale);
-
-    static std::atomic<unsigned> counter{0};
-    const QByteArray tempName = QFile::encodeName(tempPrefix(info.fileName())) + QByteArray::number(::getpid())
-        + '-' + QByteArray::number(++counter);
+    removeStaleTemporaries(dir.get());
+    const Temporary temp(folder, name);
+    const QByteArray tempName = temp.path().mid(folder.size() + 1);
 
     // Unnamed first: a kill while writing leaves nothing behind.
     bool named = false;

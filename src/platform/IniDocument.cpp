@@ -9,6 +9,8 @@
 namespace {
 
 const QByteArray kBom("\xEF\xBB\xBF");
+const QByteArray kBom16Le("\xFF\xFE");
+const QByteArray kBom16Be("\xFE\xFF");
 
 // Windows-1252 bytes 0x80..0x9F. The five unassigned bytes map to the C1 control of the same
 // number, as Windows does, so every byte survives a round trip.
@@ -69,13 +71,7 @@ std::optional<QStringView> keyName(QStringView line)
 
 QString valueOf(QStringView line)
 {
-    QStringView v = line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
-    if (v.size() >= 2) {
-        const QChar first = v.front();
-        if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && v.back() == first)
-            v = v.mid(1, v.size() - 2);
-    }
-    return v.toString();
+    return IniDocument::asRead(line.mid(line.indexOf(QLatin1Char('=')) + 1));
 }
 
 bool sameName(QStringView a, QStringView b)
@@ -105,6 +101,36 @@ QString decodeUtf8Line(const QByteArray &raw)
         return QString::fromUtf8(raw);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     return utf8.decode(raw);
+}
+
+// UTF-16 text as bytes of the given order, and back (a unit at a time: nothing is lost, a half
+// surrogate pair included).
+QByteArray utf16Bytes(QStringView text, bool bigEndian)
+{
+    QByteArray out(text.size() * 2, Qt::Uninitialized);
+    char *dst = out.data();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        *dst++ = bigEndian ? hi : lo;
+        *dst++ = bigEndian ? lo : hi;
+    }
+    return out;
+}
+
+char16_t utf16Unit(const char *at, bool bigEndian)
+{
+    const auto b0 = static_cast<unsigned char>(at[0]), b1 = static_cast<unsigned char>(at[1]);
+    return bigEndian ? char16_t(b0 << 8 | b1) : char16_t(b1 << 8 | b0);
+}
+
+QString utf16Text(QByteArrayView bytes, bool bigEndian)
+{
+    QString out(bytes.size() / 2, Qt::Uninitialized);
+    QChar *dst = out.data();
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+        *dst++ = QChar(utf16Unit(bytes.data() + i, bigEndian));
+    return out;
 }
 
 } // namespace
@@ -173,11 +199,54 @@ IniDocument IniDocument::fromBytes(const QByteArray &bytes)
 {
     IniDocument doc;
     QByteArrayView body(bytes);
-    if (body.startsWith(kBom)) {
+    if (body.startsWith(kBom16Le) || body.startsWith(kBom16Be)) {
+        doc.m_encoding = body.startsWith(kBom16Le) ? Encoding::Utf16Le : Encoding::Utf16Be;
+        doc.m_bom = true;
+        body = body.sliced(2);
+        if (body.size() % 2) {
+            doc.m_tail = body.last(1).toByteArray();
+            body.chop(1);
+        }
+    } else if (body.startsWith(kBom)) {
         doc.m_bom = true;
         body = body.sliced(kBom.size());
+        doc.m_encoding = validUtf8(body) ? Encoding::Utf8 : Encoding::Cp1252;
+    } else {
+        doc.m_encoding = validUtf8(body) ? Encoding::Utf8 : Encoding::Cp1252;
     }
-    doc.m_utf8 = validUtf8(body);
+    if (doc.isUtf16()) {
+        // Split on CR LF, LF or a lone CR, a unit (two bytes) at a time.
+        const bool be = doc.m_encoding == Encoding::Utf16Be;
+        const char *const data = body.data();
+        const qsizetype n = body.size();
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < n; i += 2) {
+            const char16_t u = utf16Unit(data + i, be);
+            if (u != u'\r' && u != u'\n')
+                continue;
+            Line line;
+            line.raw = QByteArray(data + start, i - start);
+            line.text = utf16Text(line.raw, be);
+            if (u == u'\n') {
+                line.end = End::Lf;
+            } else if (i + 3 < n && utf16Unit(data + i + 2, be) == u'\n') {
+                line.end = End::CrLf;
+                i += 2;
+            } else {
+                line.end = End::Cr;
+            }
+            doc.m_lines.append(std::move(line));
+            start = i + 2;
+        }
+        if (start < n) {
+            Line line;
+            line.raw = QByteArray(data + start, n - start);
+            line.text = utf16Text(line.raw, be);
+            line.end = End::None;
+            doc.m_lines.append(std::move(line));
+        }
+        return doc;
+    }
     // Split on CR LF, LF or a lone CR. A UTF-8 sequence never holds either byte, so each line
     // decodes as the whole file would (a U+FEFF at the start of a line included).
     const char *const begin = body.data();
@@ -197,7 +266,7 @@ IniDocument IniDocument::fromBytes(const QByteArray &bytes)
         const char *eol = std::min(nextCr, nextLf);
         Line line;
         line.raw = QByteArray(p, eol - p);
-        line.text = doc.m_utf8 ? decodeUtf8Line(line.raw) : decodeCp1252(line.raw);
+        line.text = doc.decodeLine(line.raw);
         if (eol == stop) {
             line.end = End::None;
             p = stop;
@@ -216,32 +285,55 @@ IniDocument IniDocument::fromBytes(const QByteArray &bytes)
     return doc;
 }
 
+QString IniDocument::decodeLine(const QByteArray &raw) const
+{
+    switch (m_encoding) {
+    case Encoding::Utf8:
+        return decodeUtf8Line(raw);
+    case Encoding::Cp1252:
+        return decodeCp1252(raw);
+    case Encoding::Utf16Le:
+    case Encoding::Utf16Be:
+        break;
+    }
+    return utf16Text(raw, m_encoding == Encoding::Utf16Be);
+}
+
+QByteArrayView IniDocument::endBytes(End end) const
+{
+    static const QByteArray crlf16Le("\r\0\n\0", 4), lf16Le("\n\0", 2), cr16Le("\r\0", 2);
+    static const QByteArray crlf16Be("\0\r\0\n", 4), lf16Be("\0\n", 2), cr16Be("\0\r", 2);
+    const bool le = m_encoding == Encoding::Utf16Le, be = m_encoding == Encoding::Utf16Be;
+    switch (end) {
+    case End::CrLf:
+        return le ? QByteArrayView(crlf16Le) : be ? QByteArrayView(crlf16Be) : QByteArrayView("\r\n");
+    case End::Lf:
+        return le ? QByteArrayView(lf16Le) : be ? QByteArrayView(lf16Be) : QByteArrayView("\n");
+    case End::Cr:
+        return le ? QByteArrayView(cr16Le) : be ? QByteArrayView(cr16Be) : QByteArrayView("\r");
+    case End::None:
+        break;
+    }
+    return QByteArrayView();
+}
+
 QByteArray IniDocument::toBytes() const
 {
-    const auto endOf = [](End end) {
-        switch (end) {
-        case End::CrLf:
-            return QByteArrayView("\r\n");
-        case End::Lf:
-            return QByteArrayView("\n");
-        case End::Cr:
-            return QByteArrayView("\r");
-        case End::None:
-            break;
-        }
-        return QByteArrayView();
-    };
-    qsizetype size = m_bom ? kBom.size() : 0;
+    const QByteArrayView bom = !m_bom ? QByteArrayView()
+        : m_encoding == Encoding::Utf16Le ? QByteArrayView(kBom16Le)
+        : m_encoding == Encoding::Utf16Be ? QByteArrayView(kBom16Be)
+                                          : QByteArrayView(kBom);
+    qsizetype size = bom.size() + m_tail.size();
     for (const Line &l : m_lines)
-        size += l.raw.size() + endOf(l.end).size();
+        size += l.raw.size() + endBytes(l.end).size();
     QByteArray out;
     out.reserve(size);
-    if (m_bom)
-        out += kBom;
+    out += bom;
     for (const Line &l : m_lines) {
         out += l.raw;
-        out += endOf(l.end);
+        out += endBytes(l.end);
     }
+    out += m_tail;
     return out;
 }
 
@@ -390,23 +482,30 @@ QString IniDocument::refusal(const QString &section, const QString &key, const Q
 
 QByteArray IniDocument::encode(const QString &text, bool *ok) const
 {
-    if (m_utf8) {
+    switch (m_encoding) {
+    case Encoding::Utf8:
         *ok = true;
         return text.toUtf8();
+    case Encoding::Cp1252:
+        return encodeCp1252(text, ok);
+    case Encoding::Utf16Le:
+    case Encoding::Utf16Be:
+        break;
     }
-    return encodeCp1252(text, ok);
+    *ok = true;
+    return utf16Bytes(text, m_encoding == Encoding::Utf16Be);
 }
 
 void IniDocument::writeAllAsUtf8()
 {
-    m_utf8 = true;
+    m_encoding = Encoding::Utf8;
     for (Line &l : m_lines)
         l.raw = l.text.toUtf8();
 }
 
 void IniDocument::keepMeaning()
 {
-    if (m_utf8)
+    if (m_encoding != Encoding::Cp1252)
         return;
     QByteArray body = toBytes();
     if (m_bom)
@@ -415,7 +514,7 @@ void IniDocument::keepMeaning()
         return; // still read as Windows-1252
     // Valid UTF-8 now: plain ASCII reads the same either way; anything else would be misread.
     if (isAscii(body))
-        m_utf8 = true;
+        m_encoding = Encoding::Utf8;
     else
         writeAllAsUtf8();
 }
@@ -457,7 +556,27 @@ void IniDocument::replaceLine(qsizetype at, const QString &text)
         writeAllAsUtf8();
 }
 
-bool IniDocument::setValue(const QString &section, const QString &key, const QString &value, QString *error)
+QString IniDocument::asRead(QStringView stored)
+{
+    QStringView v = stored.trimmed();
+    if (v.size() >= 2) {
+        const QChar first = v.front();
+        if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && v.back() == first)
+            v = v.mid(1, v.size() - 2);
+    }
+    return v.toString();
+}
+
+QString IniDocument::storedForm(const QString &value, Quotes quotes)
+{
+    if (quotes == Quotes::AsNeeded && asRead(value) == value)
+        return value;
+    // One more pair, which a read takes off again: blanks and quotes inside it stay.
+    return QLatin1Char('"') + value + QLatin1Char('"');
+}
+
+bool IniDocument::setValue(const QString &section, const QString &key, const QString &value, QString *error,
+                           Quotes quotes)
 {
     const QString refused = refusal(section, key, value);
     if (!refused.isEmpty()) {
@@ -465,22 +584,23 @@ bool IniDocument::setValue(const QString &section, const QString &key, const QSt
             *error = refused;
         return false;
     }
+    const QString stored = storedForm(value, quotes);
     const Range r = findSection(section);
     if (r.header < 0) {
         qsizetype at = m_lines.size();
         if (at > 0 && !m_lines.constLast().text.trimmed().isEmpty())
             insertLine(at++, QString());
         insertLine(at++, QLatin1Char('[') + section.trimmed() + QLatin1Char(']'));
-        insertLine(at, key.trimmed() + QLatin1Char('=') + value);
+        insertLine(at, key.trimmed() + QLatin1Char('=') + stored);
     } else if (const qsizetype i = findKey(r, key); i >= 0) {
         const QString spelled = keyName(m_lines.at(i).text)->toString();
-        replaceLine(i, spelled + QLatin1Char('=') + value);
+        replaceLine(i, spelled + QLatin1Char('=') + stored);
     } else {
         // After the section's last non-blank line, so blank separators stay below it.
         qsizetype at = r.end;
         while (at > r.begin && m_lines.at(at - 1).text.trimmed().isEmpty())
             --at;
-        insertLine(at, key.trimmed() + QLatin1Char('=') + value);
+        insertLine(at, key.trimmed() + QLatin1Char('=') + stored);
     }
     keepMeaning();
     return true;

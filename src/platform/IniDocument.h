@@ -11,12 +11,17 @@
 // file of the program was written with:
 // - section and key names match without regard to case; blanks around them are ignored, on the
 //   file's side and on the caller's;
-// - blanks around a value are dropped and one enclosing pair of " or ' quotes is removed;
+// - blanks around a value are dropped and one enclosing pair of " or ' quotes is removed; a
+//   value that would read back changed that way (blanks at an end, quotes at both ends, "" alone)
+//   is written inside one more pair of double quotes, so every value reads back as written, here
+//   and in any reader with these rules; other values are written as they are;
 // - a write creates the section when missing, replaces the first matching key in place (keeping
 //   its spelling) or appends the key after the last non-blank line of its section; an empty value
 //   keeps the key;
 // - CR LF, LF and lone CR all end a line; lines that are added end in CR LF;
-// - text is UTF-8; a file that is not valid UTF-8 is Windows-1252;
+// - text is UTF-8; a file that is not valid UTF-8 is Windows-1252; a file that begins with a
+//   UTF-16 byte-order mark (little- or big-endian, as Notepad saves "Unicode") is UTF-16 and is
+//   written back as UTF-16 with its mark;
 // - values are not cut at any length.
 //
 // Changes touch only their own lines: every other line keeps its bytes and its line end, and a
@@ -34,7 +39,11 @@ public:
     static IniDocument fromBytes(const QByteArray &bytes);
     QByteArray toBytes() const;
 
-    bool isUtf8() const { return m_utf8; }
+    enum class Encoding : char { Utf8, Cp1252, Utf16Le, Utf16Be };
+    Encoding encoding() const { return m_encoding; }
+    bool isUtf8() const { return m_encoding == Encoding::Utf8; }
+    bool isUtf16() const { return m_encoding == Encoding::Utf16Le || m_encoding == Encoding::Utf16Be; }
+    // A byte-order mark in front of the text (always there in a UTF-16 file).
     bool hasBom() const { return m_bom; }
     bool isEmpty() const { return m_lines.isEmpty(); }
 
@@ -61,9 +70,19 @@ public:
     // Why writing key = value in section would be refused; "" when it would not.
     static QString refusal(const QString &section, const QString &key, const QString &value);
 
-    // Sets key = value in section. False (and *error) when refused; nothing changes then.
+    // How a value is put on its line. AsNeeded: as it is, or inside one more pair of double
+    // quotes when the profile rules would read it back changed. Always: inside one pair of double
+    // quotes whatever it holds (a stored form that has them, such as the served path's).
+    enum class Quotes : char { AsNeeded, Always };
+
+    // Sets key = value in section: a read gives back `value` as it is. False (and *error) when
+    // refused; nothing changes then.
     bool setValue(const QString &section, const QString &key, const QString &value,
-                  QString *error = nullptr);
+                  QString *error = nullptr, Quotes quotes = Quotes::AsNeeded);
+    // The text that follows "key=" on the line of `value`.
+    static QString storedForm(const QString &value, Quotes quotes = Quotes::AsNeeded);
+    // What a read gives for the text after "key=" (trimmed, one enclosing pair of quotes off).
+    static QString asRead(QStringView stored);
     // Removes every section of that name, whatever the spelling of its header, with every line
     // under it. True when something was removed.
     bool removeSection(const QString &section);
@@ -103,6 +122,8 @@ private:
     void insertLine(qsizetype at, const QString &text);
     void replaceLine(qsizetype at, const QString &text);
     QByteArray encode(const QString &text, bool *ok) const;
+    QString decodeLine(const QByteArray &raw) const;
+    QByteArrayView endBytes(End end) const;
     void writeAllAsUtf8();
     // After a change to a Windows-1252 file: the bytes must not read back as UTF-8.
     void keepMeaning();
@@ -110,6 +131,7 @@ private:
     void joinAfterRemoval(qsizetype at);
 
     QList<Line> m_lines;
-    bool m_utf8 = true;
+    Encoding m_encoding = Encoding::Utf8;
     bool m_bom = false;
+    QByteArray m_tail; // a UTF-16 file's odd last byte, kept after every line
 };

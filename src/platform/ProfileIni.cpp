@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 ProfileIni::Loaded ProfileIni::load(const QString &file)
 {
     Loaded loaded;
@@ -15,8 +17,30 @@ ProfileIni::Loaded ProfileIni::load(const QString &file)
         loaded.readable = false;
         return loaded;
     }
-    loaded.doc = IniDocument::fromBytes(f.readAll());
+    // Never more than the limit and a byte is read, whatever the file says its size is (a
+    // device or a file that grows).
+    const QByteArray bytes = f.size() > MaxFileBytes ? QByteArray() : f.read(MaxFileBytes + 1);
+    if (f.size() > MaxFileBytes || bytes.size() > MaxFileBytes) {
+        loaded.readable = false;
+        loaded.tooLarge = true;
+        loaded.size = std::max<qint64>(f.size(), bytes.size());
+        return loaded;
+    }
+    loaded.doc = IniDocument::fromBytes(bytes);
     return loaded;
+}
+
+QString ProfileIni::unreadable(const QString &file, const Loaded &loaded)
+{
+    if (loaded.tooLarge)
+        return QStringLiteral("%1 is too large to be a settings file (%2 bytes, where at most %3 are read); "
+                              "it was left as it is.")
+            .arg(file)
+            .arg(loaded.size)
+            .arg(MaxFileBytes);
+    if (!loaded.readable)
+        return file + QStringLiteral(" cannot be read.");
+    return QString();
 }
 
 bool ProfileIni::save(const QString &file, const IniDocument &doc, bool exists,
@@ -57,7 +81,7 @@ bool ProfileIni::write(const QString &file, const QString &section, const QStrin
     Loaded loaded = load(file);
     if (!loaded.readable) {
         if (error)
-            *error = file + QStringLiteral(" cannot be read.");
+            *error = unreadable(file, loaded);
         return false;
     }
     if (!loaded.doc.setValue(section, key, value, error))

@@ -17,14 +17,24 @@
 class ProfileIni
 {
 public:
-    // A file as read: its document, whether it exists and whether it could be read.
+    // A settings file holds a few kilobytes; one larger than this is not one (and reading it
+    // whole at every look-up would cost seconds and its size many times over in memory).
+    static constexpr qint64 MaxFileBytes = 1024 * 1024;
+
+    // A file as read: its document, whether it exists and whether it could be read. A file over
+    // MaxFileBytes is not read: it is `tooLarge` (and not `readable`), its document empty, and
+    // no change is ever written over it.
     struct Loaded
     {
         IniDocument doc;
         bool exists = false;
         bool readable = true;
+        bool tooLarge = false;
+        qint64 size = 0; // of a file too large, at least this many bytes
     };
     static Loaded load(const QString &file);
+    // Why `loaded` cannot be changed: "" when it can.
+    static QString unreadable(const QString &file, const Loaded &loaded);
     // Replaces the file with `doc`. `newFileMode` is used when the file is created; an existing
     // file keeps its mode unless `forceMode` is set. False (and *error) when it could not be
     // written; the file is then as it was.

@@ -288,6 +288,15 @@ bool ToolProcess::ensureLogDir(AppError *error)
     return false;
 }
 
+QString ToolProcess::pathArgument(const QString &path, const QString &workingFolder)
+{
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/')))
+        return path;
+    const QString base = workingFolder.isEmpty() ? QDir::currentPath() : QFileInfo(workingFolder).absoluteFilePath();
+    // Joined, not cleaned: "link/.." stays what the tool would have made of it.
+    return base.endsWith(QLatin1Char('/')) ? base + path : base + QLatin1Char('/') + path;
+}
+
 quint64 ToolProcess::start(const QString &program, const QStringList &arguments, Window window,
                            const QString &commandLine, AppError *error, const QString &workingFolder)
 {

@@ -74,6 +74,11 @@ public:
                   const QString &commandLine = QString(), AppError *error = nullptr,
                   const QString &workingFolder = QString());
 
+    // A file or folder name as an argument for a tool that starts in `workingFolder` ("" for the
+    // program's own): its absolute path, so that a name beginning with "-" is never read as an
+    // option. It names the file the tool would have found from its folder; "" stays "".
+    static QString pathArgument(const QString &path, const QString &workingFolder = QString());
+
     std::optional<Run> run(quint64 id) const;
     // Whether that run is still going; false for an unknown or forgotten id (it has ended).
     bool isRunning(quint64 id) const;

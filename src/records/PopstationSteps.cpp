@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "FileHelpers.h"
+#include "ToolProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,14 +49,15 @@ void removeTree(const QString &folder)
 
 } // namespace
 
-QStringList popstationArguments(const QString &title, const QString &gameId, int level, const QString &image)
+QStringList popstationArguments(const QString &title, const QString &gameId, int level, const QString &image,
+                                const QString &toolFolder)
 {
-    return {title, gameId, QString::number(level), image};
+    return {title, gameId, QString::number(level), ToolProcess::pathArgument(image, toolFolder)};
 }
 
-QStringList docmakerArguments(const QString &gameId, const QString &pageFolder)
+QStringList docmakerArguments(const QString &gameId, const QString &pageFolder, const QString &toolFolder)
 {
-    return {gameId, pageFolder};
+    return {gameId, ToolProcess::pathArgument(pageFolder, toolFolder)};
 }
 
 QString commandLine(const QString &program, const QStringList &arguments)
@@ -102,7 +104,7 @@ std::optional<Launch> launch(const QString &tool, const QStringList &arguments, 
         }
         return std::nullopt;
     }
-    return Launch{runner, QStringList{tool} + arguments};
+    return Launch{runner, QStringList{ToolProcess::pathArgument(tool)} + arguments};
 }
 
 void createFolder(const QString &work, const QString &name)
@@ -145,10 +147,12 @@ void moveFileInto(const QString &file, const QString &folder)
         fail(AppError::FileNotFound, file);
     if (!QFileInfo(folder).isDir())
         fail(AppError::PathNotFound, folder);
-    const QString target = join(folder, QFileInfo(file).fileName());
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
-        fail(AppError::FileAlreadyExists, target);
-    if (!QFile::rename(file, target))
+    // A file of that name in any letter case is the same file to the design's file system.
+    const QString name = QFileInfo(file).fileName();
+    const QString existing = findIgnoringCase(folder, name);
+    if (QFileInfo::exists(existing) || QFileInfo(existing).isSymLink())
+        fail(AppError::FileAlreadyExists, existing);
+    if (!QFile::rename(file, join(folder, name)))
         fail(AppError::PermissionDenied, file);
 }
 

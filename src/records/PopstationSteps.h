@@ -17,10 +17,13 @@ inline constexpr const char *kFolderPlaceholder = "PSxPSP FOLDER";
 inline constexpr const char *kTitlePlaceholder = "GAME TITLE HERE";
 inline constexpr const char *kGameIdPlaceholder = "SLUS12345";
 
-// popstation TITLE GAMEID LEVEL IMAGE, each field one argument as it stands.
-QStringList popstationArguments(const QString &title, const QString &gameId, int level, const QString &image);
-// docmaker GAMEID FOLDER.
-QStringList docmakerArguments(const QString &gameId, const QString &pageFolder);
+// popstation TITLE GAMEID LEVEL IMAGE, each field one argument as it stands, the image as its
+// absolute path for a tool started in `toolFolder` ("" for the program's own folder), so that a
+// name beginning with "-" is never read as an option.
+QStringList popstationArguments(const QString &title, const QString &gameId, int level, const QString &image,
+                                const QString &toolFolder = QString());
+// docmaker GAMEID FOLDER, the folder as its absolute path likewise.
+QStringList docmakerArguments(const QString &gameId, const QString &pageFolder, const QString &toolFolder = QString());
 // The command-line text the design shows for a run: the program, then each argument between
 // double quotes (only kept with the run and shown; the tool gets the argument list).
 QString commandLine(const QString &program, const QStringList &arguments);
@@ -31,7 +34,8 @@ QString cleanGameId(const QString &text);
 // by as many).
 int removedBefore(const QString &text, int position);
 
-// How a picked tool is started: itself, or a Windows program through wine.
+// How a picked tool is started: itself, or a Windows program through wine (which is handed the
+// tool's absolute path).
 struct Launch
 {
     QString program;
@@ -51,7 +55,8 @@ void createFolder(const QString &work, const QString &name);
 // Copies a file over whatever is at `to`; the old file stays whole until the new one is
 // complete. 53 when `from` is missing, 76 when the target's folder is.
 void copyFileOver(const QString &from, const QString &to);
-// Moves a file into a folder; 58 when the folder already has a file of that name (both stay),
+// Moves a file into a folder; 58 when the folder already has a file of that name in any letter
+// case (both stay),
 // 53 when the file is missing, 76 when the folder is.
 void moveFileInto(const QString &file, const QString &folder);
 // Deletes a file, read-only or not; 53 when there is none.

@@ -27,6 +27,13 @@ namespace {
 
 const QString kModule = QStringLiteral("POPStation");
 
+// The folder a tool starts in: the POPstation work folder, where the next steps look for its
+// output; "" (the program's own) when there is none.
+QString toolFolder(const QString &work)
+{
+    return QFileInfo(work).isDir() ? work : QString();
+}
+
 // The shared file dialog: the compressor window's.
 CommonDialog &dialog()
 {
@@ -113,14 +120,15 @@ void frmPOPstation::startPopstation()
     }
     startTool(txtPopstation->text(),
               PopstationSteps::popstationArguments(txtTitle->text(), txtGameID->text(), ucUpDnCompress->Value(),
-                                                   txtISO->text()));
+                                                   txtISO->text(), toolFolder(popFolder())));
     txtSlu->setText(txtGameID->text());
     Text1->setText(txtGameID->text());
 }
 
 void frmPOPstation::startDocMaker()
 {
-    startTool(txtDocMaker->text(), PopstationSteps::docmakerArguments(txtSlu->text(), txtDocDir->text()));
+    startTool(txtDocMaker->text(),
+              PopstationSteps::docmakerArguments(txtSlu->text(), txtDocDir->text(), toolFolder(popFolder())));
 }
 
 // Starts a picked tool in a console window of its own, in the POPstation work folder (where the
@@ -133,11 +141,10 @@ void frmPOPstation::startTool(const QString &tool, const QStringList &arguments)
         Prompts::MsgBox(problem, Prompts::OKOnly + Prompts::Exclamation, QString(), this);
         return;
     }
-    const QString work = popFolder();
     AppError error;
     const quint64 run = ToolProcess::instance().start(
         launch->program, launch->arguments, ToolProcess::Window::Normal,
-        PopstationSteps::commandLine(tool, arguments), &error, QFileInfo(work).isDir() ? work : QString());
+        PopstationSteps::commandLine(tool, arguments), &error, toolFolder(popFolder()));
     if (!run)
         throw AppException(error);
 }
@@ -222,17 +229,18 @@ void frmPOPstation::folderStep(int index)
     if (name.isEmpty())
         return;
     const QString folder = QDir(work).filePath(name);
+    // The fixed names are found in any letter case, as the PSP's and Windows' file systems do.
     switch (index) {
     case 7: {
         const QString key = upper(Text2);
-        PopstationSteps::copyFileOver(QDir(work).filePath(key), QDir(folder).filePath(key));
+        PopstationSteps::copyFileOver(findIgnoringCase(work, key), findIgnoringCase(folder, key));
         break;
     }
     case 8:
-        PopstationSteps::moveFileInto(QDir(work).filePath(upper(Text3)), folder);
+        PopstationSteps::moveFileInto(findIgnoringCase(work, upper(Text3)), folder);
         break;
     case 12:
-        PopstationSteps::moveFileInto(QDir(work).filePath(upper(Text4)), folder);
+        PopstationSteps::moveFileInto(findIgnoringCase(work, upper(Text4)), folder);
         break;
     case 9: {
         if (!QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink())
@@ -247,10 +255,10 @@ void frmPOPstation::folderStep(int index)
         break;
     }
     case 10:
-        PopstationSteps::deleteFile(QDir(folder).filePath(Text3->text()));
+        PopstationSteps::deleteFile(findIgnoringCase(folder, Text3->text()));
         break;
     case 13:
-        PopstationSteps::deleteFile(QDir(folder).filePath(Text4->text()));
+        PopstationSteps::deleteFile(findIgnoringCase(folder, Text4->text()));
         break;
     }
 }
@@ -285,9 +293,9 @@ void frmPOPstation::preview()
     const QString image = QStringLiteral("frmImage");
     closePreview();
     const QString work = popFolder();
-    const QString pictures[] = {QDir(work).filePath(QStringLiteral("ICON0.PNG")),
-                                QDir(work).filePath(QStringLiteral("PIC1.PNG")),
-                                QDir(work).filePath(QStringLiteral("PIC0.PNG"))};
+    const QString pictures[] = {findIgnoringCase(work, QStringLiteral("ICON0.PNG")),
+                                findIgnoringCase(work, QStringLiteral("PIC1.PNG")),
+                                findIgnoringCase(work, QStringLiteral("PIC0.PNG"))};
     // The picture window belongs to the explorer; without it there is no preview.
     auto *window = qobject_cast<QWidget *>(Forms::get(image));
     if (!window)

@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTreeWidget>
 
 namespace {
@@ -46,6 +47,44 @@ const char *const kGenres[] = {
     "Third-Person Action", "Third-Person Action Adventure", "Third-Person Action RPG", "Third-Person Action RPG",
     "Third-Person Action Simulation", "Third-Person Adventure", "Third-Person RPG", "Third-Person Shooter",
     "Turn-Based RPG", "Turn-Based Strategy", "Wrestling", "Other", "Sampler",
+};
+
+// A list that knows when it is handling the user's own mouse or keyboard input: a selection that
+// changes at any other time came from elsewhere (assistive technology selects rows without the
+// pointer or the keys, and without moving the current row).
+template <class List>
+class InputAware : public List
+{
+public:
+    using List::List;
+    bool handlingInput() const { return m_input > 0; }
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override { Scope s(this); List::mousePressEvent(e); }
+    void mouseMoveEvent(QMouseEvent *e) override { Scope s(this); List::mouseMoveEvent(e); }
+    void mouseReleaseEvent(QMouseEvent *e) override { Scope s(this); List::mouseReleaseEvent(e); }
+    void mouseDoubleClickEvent(QMouseEvent *e) override { Scope s(this); List::mouseDoubleClickEvent(e); }
+    void keyPressEvent(QKeyEvent *e) override { Scope s(this); List::keyPressEvent(e); }
+
+private:
+    // Lasts as long as the handler; a list deleted meanwhile (its window closed in a pause) is
+    // not touched again.
+    class Scope
+    {
+    public:
+        explicit Scope(InputAware *list) : m_list(list) { ++list->m_input; }
+        ~Scope()
+        {
+            if (m_list)
+                --m_list->m_input;
+        }
+        Scope(const Scope &) = delete;
+        Scope &operator=(const Scope &) = delete;
+
+    private:
+        QPointer<InputAware> m_list;
+    };
+    int m_input = 0;
 };
 
 struct ColumnDesign
@@ -177,7 +216,8 @@ void frmRecords::buildFilePanel()
     lp.setColor(QPalette::Window, ArtPalette::textSecondary());
     Line1->setPalette(lp);
 
-    File1 = new FileListBox(Frame4);
+    auto *files = new InputAware<FileListBox>(Frame4);
+    File1 = files;
     File1->setObjectName(QStringLiteral("File1"));
     File1->setGeometry(3, 29, 123, 275);
     File1->setPattern(QStringLiteral("*.lst"));
@@ -197,10 +237,16 @@ void frmRecords::buildFilePanel()
     connect(File1, &QListWidget::itemClicked, this, [this] { File1_Click(); });
     connect(File1, &QListWidget::itemDoubleClicked, this, [this] { File1_DblClick(); });
     // A file selected by neither the mouse nor the keyboard (assistive technology selects) opens
-    // as a click opens it.
-    connect(File1, &QListWidget::itemSelectionChanged, this, [this] {
+    // as a click opens it; while the window is busy the list keeps the file it has chosen.
+    connect(File1, &QListWidget::itemSelectionChanged, this, [this, files] {
+        if (files->handlingInput() || m_quietSelection)
+            return;
+        if (isBusy()) {
+            chooseFileQuietly(m_heldFile);
+            return;
+        }
         const QList<QListWidgetItem *> chosen = File1->selectedItems();
-        if (m_fileInput || m_quietSelection || chosen.size() != 1)
+        if (chosen.size() != 1)
             return;
         selectFileQuietly(chosen.front());
         File1_Click();
@@ -270,7 +316,8 @@ void frmRecords::buildEditors()
 
 void frmRecords::buildList()
 {
-    ListView1 = new QTreeWidget(this);
+    auto *games = new InputAware<QTreeWidget>(this);
+    ListView1 = games;
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setGeometry(139, 46, 329, ListTallHeight);
     ListView1->setAccessibleName(QStringLiteral("Games"));
@@ -303,6 +350,18 @@ void frmRecords::buildList()
     ListView1->viewport()->installEventFilter(this);
     ListView1->installEventFilter(this);
     connect(ListView1, &QTreeWidget::itemClicked, this, [this] { ListView1_Click(); });
+    // A row selected by neither the mouse nor the keyboard (assistive technology selects it
+    // without making it current) becomes the selected row and fills the editors, as a click does.
+    connect(ListView1, &QTreeWidget::itemSelectionChanged, this, [this, games] {
+        if (games->handlingInput() || m_quietSelection)
+            return;
+        const QList<QTreeWidgetItem *> chosen = ListView1->selectedItems();
+        if (chosen.size() != 1)
+            return;
+        if (ListView1->currentItem() != chosen.front())
+            ListView1->setCurrentItem(chosen.front(), 0, QItemSelectionModel::NoUpdate);
+        ListView1_Click();
+    });
     connect(ListView1->header(), &QHeaderView::sectionClicked, this,
             [this](int logical) { ListView1_ColumnClick(logical + 1); });
 
@@ -343,6 +402,19 @@ void frmRecords::selectFileQuietly(QListWidgetItem *item)
 {
     const bool was = std::exchange(m_quietSelection, true);
     File1->setCurrentItem(item);
+    m_quietSelection = was;
+}
+
+void frmRecords::chooseFileQuietly(const QString &name)
+{
+    const QList<QListWidgetItem *> found = name.isEmpty() ? QList<QListWidgetItem *>()
+                                                          : File1->findItems(name, Qt::MatchExactly);
+    if (!found.isEmpty()) {
+        selectFileQuietly(found.front());
+        return;
+    }
+    const bool was = std::exchange(m_quietSelection, true);
+    File1->clearSelection();
     m_quietSelection = was;
 }
 
@@ -399,7 +471,7 @@ void frmRecords::showEvent(QShowEvent *event)
 {
     SkinnedForm::showEvent(event);
     // The lists saved or copied into the record folder meanwhile show, the selected one kept.
-    if (!isLoading()) {
+    if (!isBusy()) {
         const QString selected = selectedFileName();
         refreshFileList();
         const QList<QListWidgetItem *> again = File1->findItems(selected, Qt::MatchExactly);
@@ -446,15 +518,15 @@ bool frmRecords::eventFilter(QObject *watched, QEvent *event)
 
 bool frmRecords::filePanelEvent(QObject *watched, QEvent *event)
 {
+    if (isBusy() && holdFileInput(watched, event))
+        return true;
     const bool fileSelected = File1->currentItem() && File1->currentItem()->isSelected();
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        m_fileInput = true;
         // The right button opens the menu of the selected file; it selects nothing.
         return static_cast<QMouseEvent *>(event)->button() == Qt::RightButton;
     case QEvent::MouseButtonRelease:
-        m_fileInput = false;
         if (static_cast<QMouseEvent *>(event)->button() != Qt::RightButton)
             return false;
         if (fileSelected && menus())
@@ -474,11 +546,7 @@ bool frmRecords::filePanelEvent(QObject *watched, QEvent *event)
         }
         return true;
     }
-    case QEvent::KeyRelease:
-        m_fileInput = false;
-        return false;
     case QEvent::KeyPress: {
-        m_fileInput = true;
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (watched == File1 && (key == Qt::Key_Return || key == Qt::Key_Enter) && fileSelected) {
             File1_Click();
@@ -488,6 +556,44 @@ bool frmRecords::filePanelEvent(QObject *watched, QEvent *event)
     }
     default:
         return false;
+    }
+}
+
+bool frmRecords::holdFileInput(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonDblClick:
+        // The double click that follows the click opening a file still takes the choice away.
+        if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+            return false;
+        File1_DblClick();
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+        return static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+    case QEvent::MouseMove:
+        return static_cast<QMouseEvent *>(event)->buttons() != Qt::NoButton;
+    case QEvent::KeyPress: {
+        // Tab still leaves the list.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        return watched == File1 && key != Qt::Key_Tab && key != Qt::Key_Backtab;
+    }
+    default:
+        return false;
+    }
+}
+
+void frmRecords::busyChanged()
+{
+    const bool busy = isBusy();
+    if (busy == m_busyShown)
+        return;
+    m_busyShown = busy;
+    if (busy) {
+        m_heldFile = selectedFileName();
+        File1->viewport()->setCursor(Qt::BusyCursor);
+    } else {
+        File1->viewport()->unsetCursor();
     }
 }
 

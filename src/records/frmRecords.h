@@ -105,11 +105,21 @@ public:
     // Selects a file of the record-file list without opening it.
     void selectFileQuietly(QListWidgetItem *item);
 
-    // True while a list file is being opened or read into the games list; commands that would
-    // change the rows wait until it is done.
+    // True while a list file is being opened or read into the games list.
     bool isLoading() const { return m_opening || m_reading; }
+    // True while a list is opened or read, or Remove Dups goes through the rows: commands that
+    // would change the rows, and the record-file list, wait until it is done.
+    bool isBusy() const { return isLoading() || m_removingDups; }
+    // What a command that has to wait tells the user.
+    QString busyMessage() const;
     // True when the rows differ from what was last opened or saved.
     bool hasUnsavedChanges() const { return m_modified && ListView1 && rowCount() > 0; }
+    // Asks before rows that were never saved are dropped (Clear List's question); true when
+    // there are none or the user lets them go.
+    bool mayDropRows();
+    // Remove Dups: every row whose title repeats an earlier one goes. The window is busy
+    // meanwhile (it yields once per row).
+    void removeDuplicates();
     void setModified(bool modified) { m_modified = modified; }
     // Whether the rows came from a UTF-8 list (they are then saved in UTF-8 again).
     bool listIsUtf8() const { return m_listUtf8; }
@@ -167,6 +177,15 @@ private:
 
     // frmRecords_list.cpp
     void updateFileTooltip(const QPoint &viewportPos);
+    // Reads the record list `name` of the record folder into the emptied games list.
+    void readList(const QString &name);
+    // The record-file list shows the file `name` chosen ("" none), without opening it.
+    void chooseFileQuietly(const QString &name);
+    // While the window is busy the record-file list keeps its choice: the pointer shows it is
+    // busy, clicks and keys that would choose another file are held back, a double click still
+    // clears the choice.
+    void busyChanged();
+    bool holdFileInput(QObject *watched, QEvent *event);
     void wordSearch();
     void applySort();
     void setCounters(const RecordList::Counts &counts);
@@ -182,6 +201,9 @@ private:
     QHash<QString, QIcon> m_icons;
     bool m_opening = false;      // a click on File1 is opening a file
     bool m_reading = false;      // Stations is reading
+    bool m_removingDups = false; // Remove Dups goes through the rows
+    QString m_heldFile;          // the file the record-file list keeps chosen while busy
+    bool m_busyShown = false;    // the record-file list shows the window busy
     bool m_modified = false;
     bool m_listUtf8 = false;
     bool m_fillingEditors = false;
@@ -189,6 +211,5 @@ private:
     int m_sortColumn = 0;        // 0-based
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_mousePopup = false;   // the last button release popped a menu up already
-    bool m_fileInput = false;    // a mouse button or key is down in the record-file list
     bool m_quietSelection = false;
 };

@@ -150,22 +150,21 @@ frmRecords *frmRecordsMnu::records() const
     return frmRecords::get();
 }
 
-bool frmRecordsMnu::refusedWhileLoading(frmRecords *r)
+bool frmRecordsMnu::refusedWhileBusy(frmRecords *r)
 {
-    if (!r || !r->isLoading())
+    if (!r || !r->isBusy())
         return false;
-    Prompts::MsgBox(QStringLiteral("The list is still being read. Please wait until it is complete."),
-                    Prompts::OKOnly + Prompts::Information, QStringLiteral("Quorvane"), r);
+    Prompts::MsgBox(r->busyMessage(), Prompts::OKOnly + Prompts::Information, QStringLiteral("Quorvane"), r);
     return true;
 }
 
 void frmRecordsMnu::updateItems()
 {
     const frmRecords *r = frmRecords::existing();
-    const bool loading = r && r->isLoading();
+    const bool busy = r && r->isBusy();
     for (QAction *a : {mnuAddList, mnuClearList, mnuGrabList, mnuSaveList, mnuRefreshList, mnuAddGame, mnuGNotes,
                        mnuDGNotes, mnuDelIndex, mnuRemoveDups})
-        a->setEnabled(!loading);
+        a->setEnabled(!busy);
 }
 
 // --- "Menu" ---
@@ -174,14 +173,10 @@ void frmRecordsMnu::mnuClearList_Click()
 {
     Guarded(kModule, QStringLiteral("mnuClearList_Click"), [&] {
         frmRecords *r = requireRecords(records());
-        if (refusedWhileLoading(r))
+        if (refusedWhileBusy(r))
             return;
         // Rows that were never saved are not thrown away unasked.
-        if (r->hasUnsavedChanges()
-            && Prompts::MsgBox(QStringLiteral("The list has changes that are not saved.\r\n\r\nClear it anyway?"),
-                               Prompts::YesNo + Prompts::Exclamation + Prompts::DefaultButton2,
-                               QStringLiteral("Quorvane"), r)
-                != Prompts::Yes)
+        if (!r->mayDropRows())
             return;
         r->clearRows();
         r->resetEditors();
@@ -242,7 +237,7 @@ void frmRecordsMnu::mnuRefreshList_Click()
 {
     Guarded(kModule, QStringLiteral("mnuRefreshList_Click"), [&] {
         frmRecords *r = requireRecords(records());
-        if (refusedWhileLoading(r))
+        if (refusedWhileBusy(r) || !r->mayDropRows())
             return;
         r->clearRows();
         r->refreshFileList();
@@ -339,7 +334,7 @@ void frmRecordsMnu::mnuGNotes_Click()
     Guarded(kModule, QStringLiteral("mnuGNotes_Click"), [&] {
         frmRecords *r = records();
         requireRow(r);
-        if (refusedWhileLoading(r))
+        if (refusedWhileBusy(r))
             return;
         r->askNotes();
     });
@@ -351,7 +346,7 @@ void frmRecordsMnu::mnuDGNotes_Click()
         frmRecords *r = requireRecords(records());
         if (const QTreeWidgetItem *row = r->selectedRow(); row && !row->isSelected())
             return;
-        if (refusedWhileLoading(r))
+        if (refusedWhileBusy(r))
             return;
         if (Prompts::MsgBox(QStringLiteral("Delete Game Notes\r\nYes or No!"), Prompts::YesNo + Prompts::Exclamation,
                             QStringLiteral("Quorvane"), r)
@@ -369,7 +364,7 @@ void frmRecordsMnu::mnuDelIndex_Click()
 {
     Guarded(kModule, QStringLiteral("mnuDelIndex_Click"), [&] {
         frmRecords *r = requireRecords(records());
-        if (refusedWhileLoading(r))
+        if (refusedWhileBusy(r))
             return;
         if (Prompts::MsgBox(QStringLiteral("Delete\r\nYes or No!"), Prompts::YesNo + Prompts::Exclamation,
                             QStringLiteral("Quorvane"), r)
@@ -385,10 +380,7 @@ void frmRecordsMnu::mnuDelIndex_Click()
 void frmRecordsMnu::mnuRemoveDups_Click()
 {
     frmRecords *r = records();
-    if (!r || refusedWhileLoading(r))
+    if (!r || refusedWhileBusy(r))
         return;
-    const int before = r->rowCount();
-    RemoveDuplicates(r->ListView1);
-    if (frmRecords::existing() == r && r->rowCount() != before)
-        r->setModified(true);
+    r->removeDuplicates();
 }

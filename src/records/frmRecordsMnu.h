@@ -105,9 +105,10 @@ private:
     // it always did.
     static frmRecords *requireRecords(frmRecords *r);
     static QTreeWidgetItem *requireRow(frmRecords *r);
-    // True (after saying so) while a list is being read: the rows are not to be changed then.
-    bool refusedWhileLoading(frmRecords *r);
-    // The commands that change the rows are greyed while a list is read.
+    // True (after saying so) while the window is busy (a list being read, Remove Dups): the rows
+    // are not to be changed then.
+    bool refusedWhileBusy(frmRecords *r);
+    // The commands that change the rows are greyed while the window is busy.
     void updateItems();
     // Appends a row for every game file of the main window's folder (Add List's steps 2-5).
     void addFolderFiles(frmRecords *r);

@@ -15,6 +15,7 @@
 #include "MainAccess.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTreeWidget>
 
@@ -65,7 +66,7 @@ void frmRecordsMnu::mnuAddList_Click()
 {
     frmRecords *r = records();
     const FileListBox *files = mainFiles();
-    if (!r || !files || files->count() == 0 || refusedWhileLoading(r))
+    if (!r || !files || files->count() == 0 || refusedWhileBusy(r))
         return;
     addFolderFiles(r);
 }
@@ -74,7 +75,10 @@ void frmRecordsMnu::mnuGrabList_Click()
 {
     frmRecords *r = records();
     const FileListBox *files = mainFiles();
-    if (!r || !files || files->count() == 0 || refusedWhileLoading(r))
+    if (!r || !files || files->count() == 0 || refusedWhileBusy(r))
+        return;
+    // Rows that were never saved are not thrown away unasked.
+    if (!r->mayDropRows())
         return;
     SkipOnError([&] { r->clearRows(); });
     SkipOnError([&] { r->refreshFileList(); });
@@ -85,7 +89,7 @@ void frmRecordsMnu::mnuAddGame_Click()
 {
     Guarded(kModule, QStringLiteral("mnuAddGame_Click"), [&] {
         frmRecords *r = requireRecords(records());
-        if (refusedWhileLoading(r))
+        if (refusedWhileBusy(r))
             return;
         r->resetEditors();
         const QString answer = Prompts::InputBox(QStringLiteral("Enter Game Title here"), QStringLiteral("Game Title"),
@@ -103,7 +107,7 @@ void frmRecordsMnu::mnuSaveList_Click()
 {
     Guarded(kModule, QStringLiteral("mnuSaveList_Click"), [&] {
         frmRecords *r = requireRecords(records());
-        if (refusedWhileLoading(r))
+        if (refusedWhileBusy(r))
             return;
         // 1. The compressor window's dialog, borrowed: what is not set here stays as its last
         // user left it. It opens over the records window.
@@ -125,14 +129,27 @@ void frmRecordsMnu::mnuSaveList_Click()
         if (!guard)
             raiseError(AppError::ObjectNotSet);
         dlg.setOwner(owner);
-        const QString path = dlg.FileName;
-        const QString name = dlg.FileTitle;
+        QString path = dlg.FileName;
         if (path.isEmpty())
             return;
+        // A list is a ".lst" file: under another name the record-file list would never show it.
+        if (!path.endsWith(QLatin1String(".lst"), Qt::CaseInsensitive))
+            path += QStringLiteral(".lst");
+        const QFileInfo target(path);
+        const QString name = target.fileName();
         // 3.
         if (Prompts::MsgBox(QStringLiteral("    Save this File?    \r\n\r\n") + name,
                             Prompts::YesNo + Prompts::Question, QStringLiteral("Quorvane"), r)
             != Prompts::Yes)
+            return;
+        // A list without rows (the window is empty after every save) does not empty a list
+        // that holds games unasked.
+        if (r->rowCount() == 0 && target.isFile() && target.size() > 0
+            && Prompts::MsgBox(QStringLiteral("The list has no games.\r\n\r\nSaving it empties \"%1\". Save it anyway?")
+                                   .arg(name),
+                               Prompts::YesNo + Prompts::Exclamation + Prompts::DefaultButton2,
+                               QStringLiteral("Quorvane"), r)
+                   != Prompts::Yes)
             return;
         // 4-6. The file is replaced whole; a failure leaves it and the list as they were.
         AppError error;

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
@@ -120,6 +121,40 @@ void frmRecords::clearRows()
     m_listUtf8 = false;
 }
 
+bool frmRecords::mayDropRows()
+{
+    if (!hasUnsavedChanges())
+        return true;
+    return Prompts::MsgBox(QStringLiteral("The list has changes that are not saved.\r\n\r\nClear it anyway?"),
+                           Prompts::YesNo + Prompts::Exclamation + Prompts::DefaultButton2, QStringLiteral("Quorvane"),
+                           this)
+        == Prompts::Yes;
+}
+
+QString frmRecords::busyMessage() const
+{
+    if (m_removingDups)
+        return QStringLiteral("Repeated titles are still being removed from the list. Please wait until it is done.");
+    return QStringLiteral("The list is still being read. Please wait until it is complete.");
+}
+
+void frmRecords::removeDuplicates()
+{
+    if (isBusy())
+        return;
+    QPointer<frmRecords> self(this);
+    const int before = rowCount();
+    m_removingDups = true;
+    busyChanged();
+    RemoveDuplicates(ListView1);
+    if (!self)
+        return;
+    m_removingDups = false;
+    busyChanged();
+    if (rowCount() != before)
+        m_modified = true;
+}
+
 // --- the record-file list ---
 
 void frmRecords::refreshFileList()
@@ -143,36 +178,45 @@ QString frmRecords::selectedFileName() const
 void frmRecords::File1_Click()
 {
     const QString name = selectedFileName();
-    if (name.isEmpty() || isLoading())
+    if (name.isEmpty() || isBusy())
         return;
     QPointer<frmRecords> self(this);
-    const bool hadFocus = File1->hasFocus();
+    // Rows that were never saved go only when the user lets them; kept, the open list stays chosen.
+    if (!mayDropRows()) {
+        if (self)
+            chooseFileQuietly(QFileInfo(lblList->text()).fileName());
+        return;
+    }
+    if (!self)
+        return;
     Guarded(kModule, QStringLiteral("File1_Click"), [&] {
         // 1. The editors, the notes box left as it is.
         resetChoices(QDate(1985, 1, 1));
-        // 2, 3. No second file while this one opens; a short pause.
-        File1->setEnabled(false);
+        // 2, 3. No second file while this one opens: the list keeps its choice, and stays enabled
+        // so that the second click of a double click is not lost. A short pause.
         m_opening = true;
+        busyChanged();
         Delay(1);
         if (!self)
             return;
-        // 4, 5.
+        // 4, 5. The file clicked, even when a double click has taken the choice away meanwhile.
         lblList->setText(QDir(recordFolder()).filePath(name));
-        StationPath();
+        readList(name);
     });
     if (!self)
         return;
     m_opening = false;
-    // Whatever happened, the list can be used again, with the keyboard where it was.
-    File1->setEnabled(true);
-    if (hadFocus)
-        File1->setFocus(Qt::OtherFocusReason);
+    busyChanged();
 }
 
 void frmRecords::File1_DblClick()
 {
-    if (QListWidgetItem *item = File1->currentItem())
+    m_heldFile.clear();
+    if (QListWidgetItem *item = File1->currentItem()) {
+        const bool was = std::exchange(m_quietSelection, true);
         item->setSelected(false);
+        m_quietSelection = was;
+    }
 }
 
 void frmRecords::updateFileTooltip(const QPoint &viewportPos)
@@ -196,11 +240,18 @@ void frmRecords::updateFileTooltip(const QPoint &viewportPos)
 
 void frmRecords::StationPath()
 {
+    readList(selectedFileName());
+}
+
+void frmRecords::readList(const QString &name)
+{
+    QPointer<frmRecords> self(this);
     Guarded(kModule, QStringLiteral("StationPath"), [&] {
         clearRows();
-        Stations(QDir(recordFolder()).filePath(selectedFileName()));
+        Stations(QDir(recordFolder()).filePath(name));
         // What was read is what the file holds.
-        m_modified = false;
+        if (self)
+            m_modified = false;
     });
 }
 
@@ -211,6 +262,7 @@ void frmRecords::Stations(const QString &path)
         return;
     QPointer<frmRecords> self(this);
     m_reading = true;
+    busyChanged();
     QList<GameRecord> list;
     bool utf8 = false;
     AppError error;
@@ -239,6 +291,7 @@ void frmRecords::Stations(const QString &path)
         }
     }
     m_reading = false;
+    busyChanged();
     Check_COMPFILE_Icons();
     if (!read) {
         // The list cannot be opened: say so (nothing was added for it).
@@ -292,7 +345,8 @@ void frmRecords::ListView1_ColumnClick(int column)
 {
     Guarded(kModule, QStringLiteral("ListView1_ColumnClick"), [&] {
         const int clicked = column - 1;
-        if (clicked < 0 || clicked >= GameRecord::ColumnCount)
+        // Remove Dups goes through the rows in their order: sorting waits for it.
+        if (clicked < 0 || clicked >= GameRecord::ColumnCount || m_removingDups)
             return;
         m_sorted = true;
         if (m_sortColumn == clicked) {
@@ -342,7 +396,10 @@ void frmRecords::wordSearch()
         return;
     }
     ListView1->setFocus();
+    // Highlighted only: the editors are not filled.
+    const bool was = std::exchange(m_quietSelection, true);
     ListView1->setCurrentItem(found);
     found->setSelected(true);
+    m_quietSelection = was;
     ListView1->scrollToItem(found);
 }

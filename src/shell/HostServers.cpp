@@ -1,5 +1,7 @@
 #include "HostServers.h"
 
+#include "ToolProcess.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -94,10 +96,10 @@ ToolCommand usbCommand(const QString &program, const QList<UsbSwitch> &switches,
         c.arguments.append(s.caption);
         if (s.hasValue) {
             text += s.value + QLatin1Char(' ');
-            c.arguments.append(s.value);
+            c.arguments.append(s.valueIsPath ? ToolProcess::pathArgument(s.value) : s.value);
         }
     }
-    c.arguments.append(unquoted(target));
+    c.arguments.append(ToolProcess::pathArgument(unquoted(target)));
     c.commandLine = program + QLatin1Char(' ') + text + target;
     return c;
 }
@@ -121,7 +123,7 @@ ToolCommand netCommand(const QString &program, const QStringList &switchTexts, c
     c.program = program;
     for (const QString &s : switchTexts)
         c.arguments.append(switchArguments(s));
-    c.arguments.append(unquoted(target));
+    c.arguments.append(ToolProcess::pathArgument(unquoted(target)));
     c.commandLine = program + QLatin1Char(' ') + switchTexts.join(QString()) + QLatin1Char(' ') + target;
     return c;
 }

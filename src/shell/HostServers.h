@@ -60,13 +60,16 @@ struct UsbSwitch
     QString caption;
     bool hasValue = false;
     QString value;
+    bool valueIsPath = false; // the mapping file of "-f"
 };
 
 // The served path without its enclosing pair of double quotes.
 QString unquoted(const QString &target);
 
 // usbhostfs_pc: program, then each ticked switch and its value, then the served folder. The text
-// is the program, a blank, "<switch> [<value> ]" per switch, and the quoted target.
+// is the program, a blank, "<switch> [<value> ]" per switch, and the quoted target. Files and
+// folders are handed over as absolute paths (never read as an option); the text shows them as
+// they are.
 ToolCommand usbCommand(const QString &program, const QList<UsbSwitch> &switches,
                        const QString &target);
 
@@ -75,7 +78,8 @@ ToolCommand usbCommand(const QString &program, const QList<UsbSwitch> &switches,
 QStringList switchArguments(const QString &switchText);
 
 // nethostfs: program, the switch texts (read-only, max clients, password, port) and the served
-// folder. The text is the program, a blank, the switch texts joined, a blank, the quoted target.
+// folder (as an absolute path). The text is the program, a blank, the switch texts joined, a blank,
+// the quoted target.
 ToolCommand netCommand(const QString &program, const QStringList &switchTexts, const QString &target);
 
 // A host server started without a folder ("Open USBhostfs"): the program alone; its text is the

@@ -171,7 +171,7 @@ void keepOnScreenAfterMoves(QWidget *w, int restMs)
     w->installEventFilter(new MoveWatch(w, timer));
 }
 
-void showConverterPage(QWidget *wizard, bool docMaker, bool hideFolderPage)
+void showConverterPage(QWidget *wizard, bool docMaker)
 {
     if (!wizard)
         return;
@@ -179,9 +179,9 @@ void showConverterPage(QWidget *wizard, bool docMaker, bool hideFolderPage)
         if (QWidget *child = wizard->findChild<QWidget *>(QLatin1String(name)))
             child->setVisible(visible);
     };
+    // One page at a time: the folder-building page goes too, whichever menu asked.
     setVisibleChild(docMaker ? "Frame1" : "Frame2", false);
-    if (hideFolderPage)
-        setVisibleChild("Frame3", false);
+    setVisibleChild("Frame3", false);
     setVisibleChild(docMaker ? "Frame2" : "Frame1", true);
     if (auto *caption = wizard->findChild<QLabel *>(QStringLiteral("lblCaption")))
         caption->setText(docMaker ? QStringLiteral("DocMaker v1") : QStringLiteral("POPstation v2"));

@@ -50,9 +50,9 @@ void keepOnScreen(QWidget *w);
 void keepOnScreenAfterMoves(QWidget *w, int restMs);
 
 // The PS1 converter's pages: shows the conversion page ("POPstation v2") or the document-maker
-// page ("DocMaker v1") of `wizard` and sets its page caption; `hideFolderPage` also hides the
-// folder-building page (Frame3). Missing controls are skipped.
-void showConverterPage(QWidget *wizard, bool docMaker, bool hideFolderPage);
+// page ("DocMaker v1") of `wizard` alone (the other two hidden) and sets its page caption.
+// Missing controls are skipped.
+void showConverterPage(QWidget *wizard, bool docMaker);
 
 // Ends the program at once (Exit): leaves the event loop with code 0.
 void endProgram();

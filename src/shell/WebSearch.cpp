@@ -1,6 +1,7 @@
 #include "WebSearch.h"
 
 #include "SettingsStore.h"
+#include "ToolProcess.h"
 
 #include <QDesktopServices>
 
@@ -108,9 +109,12 @@ QUrl address(Site site, const QString &text)
 
 bool openUrl(const QUrl &url)
 {
+    // A file goes by its whole path: a relative one would be the opener's to resolve (or, named
+    // "-x", one of its options).
+    const QUrl target = url.isLocalFile() ? QUrl::fromLocalFile(ToolProcess::pathArgument(url.toLocalFile())) : url;
     if (opener())
-        return opener()(url);
-    return QDesktopServices::openUrl(url);
+        return opener()(target);
+    return QDesktopServices::openUrl(target);
 }
 
 void setUrlOpener(std::function<bool(const QUrl &)> f)

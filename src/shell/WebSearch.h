@@ -32,7 +32,8 @@ inline const QString SettingsSection = QStringLiteral("Search Sites");
 QUrl address(Site site, const QString &text);
 
 // Opens `url` with the desktop's default handler (a browser for web addresses, the user's
-// viewer or editor for a file URL). False when nothing could open it.
+// viewer or editor for a file URL, which goes by its absolute path). False when nothing could
+// open it.
 bool openUrl(const QUrl &url);
 
 // Test seam: every openUrl() goes to `opener` instead (nullptr restores the desktop).

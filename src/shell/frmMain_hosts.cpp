@@ -57,6 +57,7 @@ QList<HostServers::UsbSwitch> usbSwitches()
             break;
         case Value::Mapping:
             s.value = OptionsAccess::caption("lblMapping");
+            s.valueIsPath = true;
             break;
         case Value::Timeout:
             s.value = QString::number(OptionsAccess::number("ucUpDownTimeOut"));
@@ -111,7 +112,7 @@ void frmMain::Execute()
             SettingsTransaction remembered;
             if (AppSettings::writeOwnKey(kSettings, QStringLiteral("Dir"), served.drive)
                 && AppSettings::writeOwnKey(kSettings, QStringLiteral("Path"), served.savedPath)
-                && WriteOpt(QStringLiteral("INI"), QStringLiteral("Path"), served.target))
+                && WriteOptQuoted(QStringLiteral("INI"), QStringLiteral("Path"), HostServers::unquoted(served.target)))
                 remembered.commit();
         }
         // 13. Both servers stop.

@@ -224,8 +224,7 @@ void frmMenu::converterToggle(bool tray, bool docMaker, const QString &procedure
         if (!w)
             return;
         showPlaced(w, tray);
-        // The main menu's commands also hide the folder-building page; the tray's leave it.
-        ShellWindows::showConverterPage(w, docMaker, !tray);
+        ShellWindows::showConverterPage(w, docMaker);
         ShellWindows::applyTopmost(w);
     });
 }

@@ -26,11 +26,12 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAILED: $*"; [ -f "$work/checker.log" ] && cat "$work/checker.log"; exit 1; }
 
-# The files: six present, two served (with their checksums in the list).
+# The files: six present (two in the letter case a Wine prefix has them in), two served (with
+# their checksums in the list).
 home="$work/home"
 sys="$home/sys"
 mkdir -p "$sys" "$work/www/files/ocx-dll" "$home/bin"
-for f in mscomct2.ocx comdlg32.ocx MSCOMCTL.OCX msdxm.ocx RICHTX32.OCX COMDLG32.DLL; do
+for f in mscomct2.ocx comdlg32.ocx mscomctl.ocx msdxm.ocx richtx32.ocx COMDLG32.DLL; do
   echo "installed long ago" >"$sys/$f"
 done
 : >"$home/checker.sha256"

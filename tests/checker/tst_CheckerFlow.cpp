@@ -232,6 +232,42 @@ TEST_F(CheckerTest, FailuresAreNamedAndNothingUnverifiedIsInstalled)
     EXPECT_TRUE(w.lvData->isVisibleTo(&w));
 }
 
+TEST_F(CheckerTest, FilesAreFoundAndReplacedWhateverTheirLetterCase)
+{
+    // A Wine prefix keeps the names in its own letter case.
+    const QStringList wineNames{"mscomct2.ocx", "comdlg32.ocx", "mscomctl.ocx", "msdxm.ocx",
+                                "msinet.ocx",   "richtx32.ocx", "Comctl32.OCX", "comdlg32.dll"};
+    present(wineNames);
+    frmMain &w = open();
+    check();
+    EXPECT_EQ(w.lblCount->text(), "0");
+    EXPECT_EQ(w.lblUpdateMessage[0]->text(), "Quorvane OCX DLL checker found 0 files!");
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(w.rowIcon(i), frmMain::IconUp) << i;
+
+    // One file missing; the user ticks a present one as well: it is replaced under the name it has.
+    QFile::remove(home.file("sys/msinet.ocx"));
+    serveGood("msinet.ocx");
+    serveGood("MSCOMCTL.OCX");
+    frmMain &again = open();
+    check();
+    EXPECT_EQ(again.lblCount->text(), "1");
+    again.cmdNext_Click(1);
+    again.setTicked(rowOf("MSCOMCTL.OCX"), true);
+    again.cmdNext_Click(0);
+    waitFinished();
+    EXPECT_EQ(home.read("sys/mscomctl.ocx"), contents("MSCOMCTL.OCX"));
+    EXPECT_EQ(home.read("sys/msinet.ocx"), contents("msinet.ocx"));
+    QStringList expected = wineNames;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(QDir(home.file("sys")).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected)
+        << "no second copy, nothing left beside";
+    EXPECT_EQ(registrations(), (QList<QStringList>{{"regsvr32", home.file("sys/mscomctl.ocx")},
+                                                   {"regsvr32", home.file("sys/msinet.ocx")}}));
+    EXPECT_EQ(again.rowResult(rowOf("MSCOMCTL.OCX")), "Installed and registered");
+    EXPECT_EQ(again.lblUpdateMessage[0]->text(), "The dll/ocx's you selected were successfully Downloaded.\n");
+}
+
 TEST_F(CheckerTest, UntickingEveryRowGoesStraightToTheResult)
 {
     present({"msinet.ocx"});
@@ -276,6 +312,64 @@ TEST_F(CheckerTest, RegistrationProblemsAreSaidAndTheFlowGoesOn)
     download();
     EXPECT_EQ(again.rowResult(rowOf("msinet.ocx")), "Installed; not registered: it ended with code 3");
     EXPECT_FALSE(again.lblUpdateMessage[0]->text().contains("successfully"));
+}
+
+TEST_F(CheckerTest, FilesInstalledButNotRegisteredAreSaidSo)
+{
+    // The register command exits 1 for every file. What the result page says, by what else went
+    // wrong in the same run.
+    const struct
+    {
+        QStringList good;     // served and listed
+        QStringList notFound; // 404
+        QStringList mismatch; // served, another checksum listed
+        QString result;
+        QString attention;
+    } cases[] = {
+        {allFiles(), {}, {},
+         "8 of the 8 dll/ocx's you selected were installed but could not be registered.",
+         "These files were installed but not registered and need your attention! Select a file below"},
+        {{"msinet.ocx", "msdxm.ocx"}, {}, {"comctl32.ocx"},
+         "1 of the 3 dll/ocx's you selected could not be installed; 2 were installed but could not be registered.",
+         "These files need your attention! Select a file below"},
+        {{"msinet.ocx"}, {"msdxm.ocx"}, {},
+         "1 of the 2 dll/ocx's you selected could not be installed; 1 was installed but could not be registered.",
+         "How ever, there seems to be some Missing files on the server and need your attantion! Select a file below"},
+    };
+    env.set("QUORVANE_TOOL_EXIT", "1");
+    for (const auto &c : cases) {
+        QDir(home.file("sys")).removeRecursively();
+        QDir().mkpath(home.file("sys"));
+        QStringList others = allFiles();
+        for (const QString &f : c.good + c.notFound + c.mismatch)
+            others.removeAll(f);
+        present(others);
+        for (const QString &f : c.good)
+            serveGood(f);
+        for (const QString &f : c.notFound)
+            http.route("/files/ocx-dll/" + f.toUtf8(), {404, "Not Found"});
+        for (const QString &f : c.mismatch) {
+            http.route("/files/ocx-dll/" + f.toUtf8(), {200, "something else"});
+            list(f, contents(f));
+        }
+        Prompts::reset();
+        frmMain &w = open();
+        check();
+        download();
+        const std::string label = c.result.toStdString();
+        EXPECT_EQ(w.lblUpdateMessage[0]->text(), c.result);
+        EXPECT_EQ(w.lblUpdateMessage[1]->text(), c.attention) << label;
+        EXPECT_TRUE(w.lstFile->isVisibleTo(&w)) << label;
+        for (const QString &f : c.good) {
+            EXPECT_EQ(home.read("sys/" + f), contents(f)) << label << " " << f.toStdString();
+            EXPECT_EQ(w.rowResult(rowOf(f)), "Installed; not registered: it ended with code 1") << label;
+        }
+        QStringList listed = lstFileNames();
+        std::sort(listed.begin(), listed.end());
+        QStringList all = c.good + c.notFound + c.mismatch;
+        std::sort(all.begin(), all.end());
+        EXPECT_EQ(listed, all) << label;
+    }
 }
 
 TEST_F(CheckerTest, RegistrationThatNeverEndsIsClosed)

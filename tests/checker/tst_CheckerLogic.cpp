@@ -110,6 +110,8 @@ TEST_F(CheckerSettingsTest, RegisterProgramIsFoundOnThePath)
     bool found = false;
     EXPECT_EQ(s.registerArguments("/sys/a.ocx", &found), QStringList({tool, "regsvr32", "/sys/a.ocx"}));
     EXPECT_TRUE(found);
+    // A file named like a switch ("-s.ocx" in a relative system folder) goes by its whole path.
+    EXPECT_EQ(s.registerArguments("-s.ocx"), QStringList({tool, "regsvr32", QDir::currentPath() + "/-s.ocx"}));
     s.registerCommand = "  ";
     EXPECT_TRUE(s.registerArguments("/sys/a.ocx", &found).isEmpty());
     EXPECT_FALSE(found);
@@ -214,6 +216,32 @@ TEST_F(InstallTest, PresenceIsAFileNotAFolder)
     EXPECT_FALSE(CheckFileExists(target));
     home.write("sys/comctl32.ocx", "");
     EXPECT_TRUE(CheckFileExists(home.file("sys/comctl32.ocx")));
+}
+
+TEST_F(InstallTest, FilesAreFoundWhateverTheirLetterCase)
+{
+    const QString sys = home.file("sys");
+    home.write("sys/mscomctl.ocx", "");
+    home.write("sys/RichTx32.Ocx", "");
+    home.write("sys/comdlg32.ocx", "");
+    home.write("sys/COMDLG32.OCX", "");
+    QDir().mkpath(home.file("sys/MSINET.OCX"));
+    const struct
+    {
+        const char *asked;
+        const char *found; // "" for none
+    } cases[] = {
+        {"MSCOMCTL.OCX", "mscomctl.ocx"},
+        {"RICHTX32.OCX", "RichTx32.Ocx"},
+        {"comdlg32.ocx", "comdlg32.ocx"}, // the exact name first
+        {"COMDLG32.OCX", "COMDLG32.OCX"},
+        {"ComDlg32.ocx", "COMDLG32.OCX"}, // else the first in name order
+        {"COMDLG32.DLL", ""},
+        {"msinet.ocx", ""}, // a folder is not the file
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FindFile(sys, c.asked), *c.found ? sys + "/" + c.found : QString()) << c.asked;
+    EXPECT_EQ(FindFile(home.file("gone"), "msinet.ocx"), QString());
 }
 
 // The start-up benchmark (bench/startup_checker.sh) reads "checker-started <microseconds since the

@@ -91,6 +91,29 @@ TEST_F(CheckerTest, PagesShowTheirWholeTexts)
     audit(&w, "view");
 }
 
+TEST_F(CheckerTest, ResultPageOfFilesNotRegisteredShowsItsWholeTexts)
+{
+    // The longest result: files not installed and files installed but not registered.
+    present({"mscomct2.ocx", "comdlg32.ocx", "MSCOMCTL.OCX", "RICHTX32.OCX", "COMDLG32.DLL"});
+    serveGood("msinet.ocx");
+    serveGood("msdxm.ocx");
+    http.route("/files/ocx-dll/comctl32.ocx", {200, "something else"});
+    list("comctl32.ocx", "x");
+    env.set("QUORVANE_TOOL_EXIT", "1");
+    frmMain &w = open();
+    w.show();
+    check();
+    download();
+    ASSERT_TRUE(w.lblUpdateMessage[0]->text().contains("could not be registered"));
+    expectFits(w.lblUpdateMessage[0]);
+    expectFits(w.lblUpdateMessage[1]);
+    EXPECT_LE(w.lblUpdateMessage[0]->geometry().bottom(), w.lblUpdateMessage[1]->geometry().top());
+    EXPECT_LE(w.lblUpdateMessage[1]->geometry().bottom(), w.lstFile->geometry().top());
+    EXPECT_GE(w.lstFile->viewport()->height(), 3 * w.lstFile->sizeHintForRow(0)) << "the three files show";
+    save(&w, "look-10-result-not-registered");
+    audit(&w, "result, not registered");
+}
+
 TEST(CheckerLook, EveryBarStyleAndABalloon)
 {
     QWidget sheet;

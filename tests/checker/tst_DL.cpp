@@ -3,11 +3,47 @@
 #include "LoopbackHttp.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 
+#include <algorithm>
+#include <climits>
+#include <dlfcn.h>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Checker;
+
+namespace {
+
+// Every fsync of this process: the path the file had and its size at that moment.
+struct Synced
+{
+    QString path;
+    qint64 size = -1;
+};
+std::mutex g_syncMutex;
+QList<Synced> g_synced;
+
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    struct stat st{};
+    char link[PATH_MAX];
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(self.c_str(), link, sizeof link);
+    if (n > 0 && ::fstat(fd, &st) == 0) {
+        const std::lock_guard<std::mutex> lock(g_syncMutex);
+        g_synced.append({QFile::decodeName(QByteArray(link, int(n))), S_ISREG(st.st_mode) ? qint64(st.st_size) : -1});
+    }
+    return real(fd);
+}
 
 namespace {
 
@@ -66,6 +102,47 @@ TEST_F(DLTest, GoodFileArrivesWithGrowingProgress)
     EXPECT_EQ(last, data.size());
     // Nothing from a cache: the request says so.
     EXPECT_TRUE(http.requests.first().toLower().contains("cache-control: no-cache"));
+}
+
+TEST_F(DLTest, TheTemporaryIsTheProgramsAndTheNextReadTakesWhatAKilledOneLeft)
+{
+    const QString stale = home.write("sys/.b.ocx.dat.qvtmp-999999999-4", "half");
+    const QString foreign = home.write("sys/.b.ocx.dat.Ab12Cd", "not ours");
+    http.route("/f/a.ocx", {200, payload(64 * 1024), LoopbackHttp::Exact, 8192});
+    QStringList during;
+    QObject::connect(&dl, &DL::Progress, &dl, [&] {
+        if (during.isEmpty())
+            during = files();
+    });
+    fetch("/f/a.ocx", home.file("sys/a.ocx.dat"));
+    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_TRUE(QFile::exists(foreign));
+    ASSERT_EQ(during.size(), 2) << during.join(' ').toStdString();
+    EXPECT_TRUE(during.contains(".b.ocx.dat.Ab12Cd"));
+    during.removeOne(".b.ocx.dat.Ab12Cd");
+    EXPECT_TRUE(during[0].startsWith(QStringLiteral(".a.ocx.dat.qvtmp-%1-").arg(QCoreApplication::applicationPid())));
+    EXPECT_EQ(files(), QStringList({".b.ocx.dat.Ab12Cd", "a.ocx.dat"}));
+}
+
+TEST_F(DLTest, TheFileIsOnTheDiskBeforeItIsNamed)
+{
+    const QByteArray data = payload(300 * 1024);
+    http.route("/f/a.ocx", {200, data});
+    {
+        const std::lock_guard<std::mutex> lock(g_syncMutex);
+        g_synced.clear();
+    }
+    fetch("/f/a.ocx", home.file("sys/a.ocx.dat"));
+    ASSERT_EQ(home.read("sys/a.ocx.dat"), data);
+    const std::lock_guard<std::mutex> lock(g_syncMutex);
+    const QString sys = QFileInfo(home.file("sys")).canonicalFilePath();
+    const auto whole = std::find_if(g_synced.begin(), g_synced.end(), [&](const Synced &s) {
+        return s.size == data.size() && QFileInfo(s.path).path() == sys;
+    });
+    ASSERT_NE(whole, g_synced.end()) << "the whole file was never flushed";
+    EXPECT_NE(QFileInfo(whole->path).fileName(), "a.ocx.dat") << "flushed only once it had its name";
+    EXPECT_TRUE(std::any_of(whole, g_synced.end(), [&](const Synced &s) { return s.path == sys && s.size < 0; }))
+        << "the folder is flushed after the rename";
 }
 
 TEST_F(DLTest, FailuresLeaveNoFileButStillComplete)

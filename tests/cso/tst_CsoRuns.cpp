@@ -472,6 +472,39 @@ TEST_F(CsoRuns, AnImageOpenedFromTheCommandLineIsCompressed)
     EXPECT_TRUE(Prompts::shown().isEmpty());
 }
 
+// "quorvane -x.iso", started in the image's folder: the tool gets the image, not an option.
+TEST_F(CsoRuns, AnImageNamedLikeAnOptionOnTheCommandLineReachesTheToolAsAPath)
+{
+    game(QStringLiteral("-x.iso"));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(games));
+    struct Back
+    {
+        QString folder;
+        ~Back() { QDir::setCurrent(folder); }
+    } back{before};
+    const QString iso = QDir::currentPath() + QStringLiteral("/-x.iso");
+    const QString cso = QDir::currentPath() + QStringLiteral("/-x.cso");
+    for (const CsoTool tool : {CsoTool::CisoPlus, CsoTool::Ciso}) {
+        const bool plus = tool == CsoTool::CisoPlus;
+        SCOPED_TRACE(plus ? "cisoplus" : "ciso");
+        QFile::remove(cso);
+        options()->box("chkCSOPlusExecute")->setChecked(plus);
+        options()->box("chkExecute")->setChecked(!plus);
+        File_Open(QStringLiteral("-x.iso"));
+        ASSERT_TRUE(TestTool::waitFor([&] { return QFile::exists(cso); }));
+        ASSERT_TRUE(waitIdle(tool));
+        const auto runs = runsNamed(log, plus ? QStringLiteral("cisoplus.exe") : QStringLiteral("ciso"));
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].args, (QStringList{plus ? QStringLiteral("-com") : QStringLiteral("9"), iso, cso}));
+        const QList<ToolProcess::Run> started = ToolProcess::instance().runs(plus ? cisoplus : ciso);
+        ASSERT_EQ(started.size(), 1);
+        EXPECT_TRUE(started[0].commandLine.endsWith(QStringLiteral(" \"-x.iso\" \"-x.cso\"")))
+            << qPrintable(started[0].commandLine);
+    }
+    EXPECT_TRUE(Prompts::shown().isEmpty()) << qPrintable(Prompts::shown().value(0).prompt);
+}
+
 TEST_F(CsoRuns, IdleHoldsTheQueueAndAnEstimateQueueDeletesNothing)
 {
     for (const char *name : {"A.iso", "B.iso"})

@@ -3,7 +3,8 @@
 Through the accessibility bus only: press the main window's "View" button, choose "Game Records",
 find the records window and its named controls, open the "Help" menu's "About" box and close it,
 open a record list by selecting its name (the list is put in the record folder first), hear the
-counts line change, then choose "Exit" in the "File" menu and find the window gone.
+counts line change, choose a game in the games table and show its notes with "Notes", then
+choose "Exit" in the "File" menu and find the window gone.
 """
 import os
 import sys
@@ -57,6 +58,15 @@ def main():
         return bus.first(records, lambda acc: acc.getRoleName() == "label"
                      and acc.name == "Notes: 1 Files - ISO: 1 - CSO: 1 - Unknown: 0 = 2")
     bus.wait_for("the counts line of the opened list", counts, 10)
+
+    # A game chosen in the games table is the row that "Notes" shows the notes of.
+    games.queryTable().addRowSelection(1)
+    bus.do(bus.find(records, "push button", "Notes"), "Press")
+
+    def notes_shown():
+        box = bus.find(records, "text", "Notes")
+        return box is not None and box.queryText().getText(0, -1) == "Beaten"
+    bus.wait_for("the chosen game's notes in the notes box", notes_shown, 10)
 
     # File > Exit (the menu's last item: Up from the first wraps to it) hides the window.
     file_button = bus.find(records, "push button", "File")

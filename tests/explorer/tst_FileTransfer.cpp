@@ -1,7 +1,7 @@
 // Copying and deleting: chunks and their progress, cancel, replacement, folders, a full disk.
 #include "FileTransfer.h"
 #include "ReadOnlyFolder.h"
-#include "TestSupport.h"
+#include "TransferTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,29 +15,8 @@
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-class TransferTest : public HomeTest
-{
-protected:
-    void TearDown() override { FileTransfer::setChunkSize(1024 * 1024); }
-    QString write(const QString &name, qint64 size)
-    {
-        QByteArray data(size, '\0');
-        for (qint64 i = 0; i < size; ++i)
-            data[i] = char('a' + i % 26);
-        return home.write(name, data);
-    }
-    // Entries of a folder, hidden ones included.
-    QStringList entries(const QString &relative) const
-    {
-        return QDir(home.file(relative)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-    }
-};
-
-} // namespace
 
 TEST_F(TransferTest, ChunksReportEveryStepAndTheCopyIsExact)
 {
@@ -129,6 +108,33 @@ TEST_F(TransferTest, FoldersGoFileByFileIntoAnExistingTarget)
     EXPECT_TRUE(QFileInfo(home.file(QStringLiteral("dst/GAME/link"))).isSymLink());
 }
 
+TEST_F(TransferTest, CopiesKeepTheSourcesPermissions)
+{
+    // Whether the process's mask keeps a mode or takes bits of it, the copy has the source's.
+    const mode_t mask = ::umask(022);
+    const QFileDevice::Permissions rw = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QFileDevice::Permissions modes[] = {
+        rw,
+        rw | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+            | QFileDevice::ExeOther,
+        rw | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther,
+        QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther,
+    };
+    for (int i = 0; i < 4; ++i) {
+        const QString src = home.write(QStringLiteral("src/GAME/f%1").arg(i), "x");
+        QFile::setPermissions(src, modes[i]);
+    }
+    const auto r = FileTransfer::copyFolder(home.file(QStringLiteral("src/GAME")), home.file(QStringLiteral("dst/GAME")), {});
+    const auto one = FileTransfer::copyFile(home.file(QStringLiteral("src/GAME/f2")), home.file(QStringLiteral("dst/one")), {});
+    ::umask(mask);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    ASSERT_TRUE(one.ok()) << one.message.toStdString();
+    const auto permissions = [&](const QString &relative) { return QFile::permissions(home.file(relative)) & 0x7077; };
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(permissions(QStringLiteral("dst/GAME/f%1").arg(i)), modes[i]) << i;
+    EXPECT_EQ(permissions(QStringLiteral("dst/one")), modes[2]);
+}
+
 TEST_F(TransferTest, AFolderThatCannotBeOpenedIsFlushedWithEveryFileSystem)
 {
     // The destination folder opens: its own file system is flushed.
@@ -161,12 +167,14 @@ TEST_F(TransferTest, ACancelledFolderCopyTakesBackWhatItMade)
     FileTransfer::setChunkSize(100);
     write(QStringLiteral("src/GAME/a.bin"), 300);
     write(QStringLiteral("src/GAME/sub/b.bin"), 300);
+    ASSERT_TRUE(QFile::link(QStringLiteral("a.bin"), home.file(QStringLiteral("src/GAME/link"))));
     home.write(QStringLiteral("dst/GAME/keep.txt"), "kept");
     int calls = 0;
     const auto r = FileTransfer::copyFolder(home.file(QStringLiteral("src/GAME")), home.file(QStringLiteral("dst/GAME")),
                                             [&](std::int64_t, std::int64_t) { return ++calls < 4; });
     EXPECT_EQ(r.outcome, FileTransfer::Outcome::Cancelled);
-    // The folder that was there keeps only what it had; no file of the copy is left, named or not.
+    // The folder that was there keeps only what it had; no file, link or folder of the copy is
+    // left, named or not.
     EXPECT_EQ(entries(QStringLiteral("dst/GAME")), QStringList{QStringLiteral("keep.txt")});
 }
 

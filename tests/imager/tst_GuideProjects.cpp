@@ -286,3 +286,23 @@ TEST_F(GuideProjects, TheNewProjectFlagOutlivesTheEditor)
     // The shared dialog keeps what the last user left in it.
     EXPECT_EQ(dlg().Filter, QStringLiteral(" Text Document (*.txt)|*.txt| Rich Text Format (*.rtf)|*.rtf"));
 }
+
+TEST_F(GuideProjects, ASaveTakesWhatAKilledSaveLeftBesideTheProject)
+{
+    for (const char *name : {"Temple.rtf", "Temple.txt"}) {
+        const QString path = writeFile(QStringLiteral("guides/") + QLatin1String(name), "{\\rtf1 old}");
+        // A save killed before its temporary got the project's name; a file of another program.
+        const QString stale = writeFile(QStringLiteral("guides/.%1.qvtmp-999999999-2").arg(QLatin1String(name)), "half");
+        const QString foreign = writeFile(QStringLiteral("guides/%1.Ab12Cd").arg(QLatin1String(name)), "not ours");
+        open(path);
+        box()->setText(QStringLiteral("new"));
+        menus()->mnuSave_Click();
+        EXPECT_FALSE(QFile::exists(stale)) << name;
+        EXPECT_TRUE(QFile::exists(foreign)) << name;
+        QFile::remove(foreign);
+        EXPECT_EQ(QDir(home.file(QStringLiteral("guides"))).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QLatin1String(name)});
+        QFile::remove(path);
+    }
+    EXPECT_TRUE(Prompts::shown().isEmpty());
+}

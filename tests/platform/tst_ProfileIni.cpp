@@ -347,7 +347,7 @@ TEST_F(ProfileIniTest, NoTemporaryOutlivesAReplacement)
     const QString dead = home.write(QStringLiteral(".t.ini.qvtmp-999999999-1"), "[S]\r\nk=half");
     const QString running = home.write(QStringLiteral(".t.ini.qvtmp-1-1"), "[S]\r\nk=busy");
     const QString foreign = home.write(QStringLiteral(".t.ini.qvtmp-x"), "not ours");
-    EXPECT_EQ(FileReplace::staleTemporaries(f), QStringList{dead});
+    EXPECT_EQ(FileReplace::staleTemporaries(home.path()), QStringList{dead});
     ASSERT_TRUE(ProfileIni::write(f, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2")));
     EXPECT_FALSE(QFile::exists(dead));
     EXPECT_TRUE(QFile::exists(running));
@@ -362,6 +362,141 @@ TEST_F(ProfileIniTest, NoTemporaryOutlivesAReplacement)
     ASSERT_TRUE(ProfileIni::write(link, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("3")));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(home.read(QStringLiteral("real/Opt.ini")), QByteArray("[S]\r\nk=3\r\n"));
+}
+
+} // namespace
+
+namespace {
+
+QByteArray utf16(const QString &text, bool bigEndian)
+{
+    QByteArray out(bigEndian ? "\xFE\xFF" : "\xFF\xFE");
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        out.append(bigEndian ? char(u >> 8) : char(u & 0xFF));
+        out.append(bigEndian ? char(u & 0xFF) : char(u >> 8));
+    }
+    return out;
+}
+
+// As Notepad's "Unicode" (and its big-endian twin) saves a file: a mark, then UTF-16.
+TEST_F(ProfileIniTest, Utf16FilesAreReadAndWrittenAsUtf16)
+{
+    const QString japanese = QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac");
+    for (const bool be : {false, true}) {
+        SCOPED_TRACE(be ? "big-endian" : "little-endian");
+        const QString before = QStringLiteral("[Settings]\r\nStay Ontop=1\r\nPath=/home/") + japanese
+            + QStringLiteral("/PSP\r\n[ADS]\r\nLarge Time=5");
+        const QString f = ini(utf16(before, be));
+        EXPECT_EQ(ProfileIni::read(f, QStringLiteral("settings"), QStringLiteral("path")),
+                  QStringLiteral("/home/") + japanese + QStringLiteral("/PSP"));
+        EXPECT_EQ(ProfileIni::read(f, QStringLiteral("ADS"), QStringLiteral("Large Time")), QStringLiteral("5"));
+        ASSERT_TRUE(ProfileIni::write(f, QStringLiteral("Settings"), QStringLiteral("Stay Ontop"), QStringLiteral("0")));
+        ASSERT_TRUE(ProfileIni::write(f, QStringLiteral("ADS"), QStringLiteral("Small Time"), japanese));
+        ASSERT_TRUE(ProfileIni::write(f, QStringLiteral("INI"), QStringLiteral("Path"), QStringLiteral("/srv/")));
+        QString after = before;
+        after.replace(QStringLiteral("Stay Ontop=1"), QStringLiteral("Stay Ontop=0"));
+        after += QStringLiteral("\r\nSmall Time=") + japanese + QStringLiteral("\r\n\r\n[INI]\r\nPath=/srv/\r\n");
+        EXPECT_EQ(bytes(), utf16(after, be));
+        ASSERT_TRUE(ProfileIni::removeSection(f, QStringLiteral("ads")));
+        EXPECT_EQ(ProfileIni::sections(f), (QStringList{QStringLiteral("Settings"), QStringLiteral("INI")}));
+    }
+    // Odd bytes stay as they are: a last byte of half a unit stays last; a half surrogate pair
+    // in another line stays in its place.
+    const QByteArray odd = utf16(QStringLiteral("[S]\r\nbad=") + QChar(0xD800) + QStringLiteral("\r\nk=1\r\n"), false) + "\x41";
+    const QString f = ini(odd);
+    ASSERT_TRUE(ProfileIni::write(f, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2")));
+    QByteArray want = odd;
+    want.replace(utf16(QStringLiteral("k=1"), false).mid(2), utf16(QStringLiteral("k=2"), false).mid(2));
+    EXPECT_EQ(bytes(), want);
+    // A mark alone is an empty UTF-16 file.
+    const QString empty = ini("\xFF\xFE");
+    ASSERT_TRUE(ProfileIni::write(empty, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")));
+    EXPECT_EQ(bytes(), utf16(QStringLiteral("[S]\r\nk=v\r\n"), false));
+}
+
+// Every value reads back as it was written, in a file of each encoding, also once read again by
+// another reader with the same rules; a value that needs nothing is written as it is.
+TEST_F(ProfileIniTest, EveryValueReadsBackAsWritten)
+{
+    struct Case
+    {
+        const char *name;
+        QString value;
+        QString line; // the line written in a new file
+    };
+    const QString accented = QString::fromUtf8("Pok\xc3\xa9mon \xe6\x97\xa5\xe6\x9c\xac");
+    const Case cases[] = {
+        {"plain", QStringLiteral("/home/u/PSP"), QStringLiteral("k=/home/u/PSP")},
+        {"inner blanks and quotes", QStringLiteral("a \"b\" 'c' d"), QStringLiteral("k=a \"b\" 'c' d")},
+        {"empty", QString(), QStringLiteral("k=")},
+        {"one quote", QStringLiteral("\""), QStringLiteral("k=\"")},
+        {"quote at the start", QStringLiteral("\"a"), QStringLiteral("k=\"a")},
+        {"quote at the end", QStringLiteral("a'"), QStringLiteral("k=a'")},
+        {"non-ASCII", accented, QStringLiteral("k=") + accented},
+        {"trailing blank", QStringLiteral("/home/u/PSP "), QStringLiteral("k=\"/home/u/PSP \"")},
+        {"leading blank", QStringLiteral(" x"), QStringLiteral("k=\" x\"")},
+        {"tabs", QStringLiteral("\tx\t"), QStringLiteral("k=\"\tx\t\"")},
+        {"only blanks", QStringLiteral("   "), QStringLiteral("k=\"   \"")},
+        {"double quotes at both ends", QStringLiteral("\"/a b/\""), QStringLiteral("k=\"\"/a b/\"\"")},
+        {"single quotes at both ends", QStringLiteral("'x'"), QStringLiteral("k=\"'x'\"")},
+        {"just a pair of quotes", QStringLiteral("\"\""), QStringLiteral("k=\"\"\"\"")},
+        {"blank outside quotes", QStringLiteral(" \"x\""), QStringLiteral("k=\" \"x\"\"")},
+        {"non-breaking space at the end", QStringLiteral("x") + QChar(0xA0), QStringLiteral("k=\"x") + QChar(0xA0) + QStringLiteral("\"")},
+    };
+    const QByteArray starts[] = {"", "[S]\r\nname=Pok\xe9mon\r\n", "\xFF\xFE", "\xFE\xFF"};
+    for (const QByteArray &start : starts) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name + std::string(" in ") + start.toHex().constData());
+            const QString f = ini(start);
+            ASSERT_TRUE(ProfileIni::write(f, QStringLiteral("S"), QStringLiteral("k"), c.value));
+            EXPECT_EQ(ProfileIni::read(f, QStringLiteral("S"), QStringLiteral("k")), c.value);
+            ASSERT_TRUE(ProfileIni::write(f, QStringLiteral("S"), QStringLiteral("k"), c.value)); // in place
+            const IniDocument doc = IniDocument::fromBytes(bytes());
+            EXPECT_EQ(doc.value(QStringLiteral("S"), QStringLiteral("k")), c.value);
+            EXPECT_EQ(doc.keys(QStringLiteral("S")).count(QStringLiteral("k")), 1);
+            if (start.isEmpty()) {
+                EXPECT_EQ(QString::fromUtf8(bytes()), QStringLiteral("[S]\r\n") + c.line + QStringLiteral("\r\n"));
+            }
+        }
+    }
+    // The stored form that always has its quotes (the served path's): "" around whatever it is.
+    IniDocument doc;
+    ASSERT_TRUE(doc.setValue(QStringLiteral("INI"), QStringLiteral("Path"), QStringLiteral("/srv/x/"), nullptr,
+                             IniDocument::Quotes::Always));
+    ASSERT_TRUE(doc.setValue(QStringLiteral("INI"), QStringLiteral("Blank"), QStringLiteral("/srv/x "), nullptr,
+                             IniDocument::Quotes::Always));
+    EXPECT_EQ(doc.toBytes(), QByteArray("[INI]\r\nPath=\"/srv/x/\"\r\nBlank=\"/srv/x \"\r\n"));
+    EXPECT_EQ(doc.value(QStringLiteral("INI"), QStringLiteral("Blank")), QStringLiteral("/srv/x "));
+}
+
+TEST_F(ProfileIniTest, FilesTooLargeToBeSettingsAreNeitherReadNorWritten)
+{
+    QByteArray big = "[S]\r\nk=1\r\n";
+    big += QByteArray(ProfileIni::MaxFileBytes - big.size(), ';');
+    const QString f = ini(big);
+    EXPECT_EQ(ProfileIni::read(f, QStringLiteral("S"), QStringLiteral("k")), QStringLiteral("1")); // at the limit
+    big += '\n';
+    ini(big);
+    const ProfileIni::Loaded loaded = ProfileIni::load(f);
+    EXPECT_TRUE(loaded.exists);
+    EXPECT_TRUE(loaded.tooLarge);
+    EXPECT_FALSE(loaded.readable);
+    EXPECT_EQ(loaded.size, ProfileIni::MaxFileBytes + 1);
+    EXPECT_TRUE(loaded.doc.isEmpty());
+    EXPECT_FALSE(ProfileIni::read(f, QStringLiteral("S"), QStringLiteral("k")));
+    QString error;
+    EXPECT_FALSE(ProfileIni::write(f, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2"),
+                                   ProfileIni::defaultMode(), false, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("too large"))) << qPrintable(error);
+    EXPECT_FALSE(ProfileIni::removeSection(f, QStringLiteral("S")));
+    EXPECT_FALSE(ProfileIni::removeKey(f, QStringLiteral("S"), QStringLiteral("k")));
+    EXPECT_EQ(bytes(), big);
+
+    // A file that says it has no size is read no further than the limit.
+    const QString endless = home.file(QStringLiteral("endless.ini"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), endless));
+    EXPECT_TRUE(ProfileIni::load(endless).tooLarge);
 }
 
 } // namespace

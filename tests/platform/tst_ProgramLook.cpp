@@ -4,6 +4,8 @@
 #include "AuditShots.h"
 #include "CommonDialog.h"
 #include "ProgramLook.h"
+#include "Prompts.h"
+#include "RealMessageBox.h"
 #include "TestSupport.h"
 #include "ToolConsole.h"
 
@@ -130,4 +132,44 @@ TEST(ProgramLook, UntickedBoxesShowTheirEdgeOnThePanels)
     w.setPalette(pal);
     EXPECT_GE(WindowAudit::run(&w).contrast, 2);
     delete plain;
+}
+
+// A box that shows a file's text never grows past the screen: it shows the start of the text and
+// says that it is cut; a text that fits is shown whole.
+TEST(ProgramLook, AMessageBoxLongerThanTheScreenShowsTheStartOfItsText)
+{
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    QStringList many;
+    for (int i = 0; i < 20000; ++i)
+        many << QStringLiteral("line %1 of a long list").arg(i);
+    const struct
+    {
+        const char *what;
+        QString text;
+        bool cut;
+    } cases[] = {
+        {"short", QStringLiteral("Add contents\r\n\r\nms0:/seplugins/x.prx 1"), false},
+        {"many lines", many.join(QStringLiteral("\r\n")), true},
+        {"one line without a break", QString(200000, QLatin1Char('x')), true},
+    };
+    for (const auto &c : cases) {
+        int result = 0;
+        const RealMessageBox::Seen seen = RealMessageBox::answer(
+            [&] { result = Prompts::MsgBox(c.text, Prompts::YesNo + Prompts::Critical, QStringLiteral("Quorvane")); },
+            QMessageBox::No);
+        EXPECT_EQ(result, Prompts::No);
+        const QString &shown = seen.text;
+        EXPECT_LE(seen.frame.height(), room.height()) << c.what;
+        EXPECT_LE(seen.frame.width(), room.width()) << c.what;
+        const QString normal = QString(c.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (c.cut) {
+            EXPECT_TRUE(shown.endsWith(QStringLiteral("[The text is cut here: the rest does not fit on the screen.]"))) << c.what;
+            // Long runs without a space may wrap at a zero-width space.
+            const QString start = shown.left(shown.lastIndexOf(QStringLiteral("\n\n["))).remove(QChar(0x200B));
+            EXPECT_GT(start.size(), 20) << c.what;
+            EXPECT_TRUE(normal.startsWith(start)) << c.what;
+        } else {
+            EXPECT_EQ(shown, normal) << c.what;
+        }
+    }
 }

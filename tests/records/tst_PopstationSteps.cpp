@@ -37,11 +37,23 @@ TEST(PopstationArguments, EachFieldIsOneArgumentAsItStands)
     // Quotes, a leading "-" and blanks cannot add or shift arguments.
     const QStringList tricky = popstationArguments(QStringLiteral("Crash \"2\" -x"), QStringLiteral("-o"), 9,
                                                    QStringLiteral("\" \"/tmp/x"));
-    EXPECT_EQ(tricky, (QStringList{"Crash \"2\" -x", "-o", "9", "\" \"/tmp/x"}));
+    EXPECT_EQ(tricky, (QStringList{"Crash \"2\" -x", "-o", "9", QDir::currentPath() + QStringLiteral("/\" \"/tmp/x")}));
     EXPECT_EQ(docmakerArguments(QStringLiteral("SCUS94900"), QStringLiteral("/docs/my pages")),
               (QStringList{"SCUS94900", "/docs/my pages"}));
     EXPECT_EQ(commandLine(QStringLiteral("/opt/pop station/popstation"), {QStringLiteral("Crash"), QStringLiteral("9")}),
               QStringLiteral("/opt/pop station/popstation \"Crash\" \"9\""));
+}
+
+// An image or page folder named like an option ("-x.img") reaches the tool as a whole path, taken
+// from the folder the tool starts in, as the tool would have found it.
+TEST(PopstationArguments, NamesReachTheToolsAsAbsolutePaths)
+{
+    EXPECT_EQ(popstationArguments(QStringLiteral("-t"), QStringLiteral("-o"), 9, QStringLiteral("-x.img"), QStringLiteral("/pop")),
+              (QStringList{"-t", "-o", "9", "/pop/-x.img"}));
+    EXPECT_EQ(docmakerArguments(QStringLiteral("SCUS94900"), QStringLiteral("-pages"), QStringLiteral("/pop/")),
+              (QStringList{"SCUS94900", "/pop/-pages"}));
+    EXPECT_EQ(docmakerArguments(QStringLiteral("SCUS94900"), QStringLiteral("-pages")),
+              (QStringList{"SCUS94900", QDir::currentPath() + QStringLiteral("/-pages")}));
 }
 
 TEST(PopstationArguments, GameIdsLoseDotsUnderscoresAndDashes)
@@ -69,6 +81,15 @@ TEST_F(Steps, AWindowsProgramRunsThroughWineWhenThereIsWine)
     ASSERT_TRUE(wine);
     EXPECT_EQ(wine->program, QStringLiteral("/usr/bin/wine"));
     EXPECT_EQ(wine->arguments, (QStringList{exe, "T", "ID"}));
+    // A tool named like one of wine's options goes to wine by its whole path.
+    home.write(QStringLiteral("tools/-pop.exe"), QByteArray("MZ\x90\0rest", 8));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir(QStringLiteral("tools"))));
+    const QString here = QDir::currentPath();
+    const auto relative = launch(QStringLiteral("-pop.exe"), args, nullptr, QStringLiteral("/usr/bin/wine"));
+    QDir::setCurrent(before);
+    ASSERT_TRUE(relative);
+    EXPECT_EQ(relative->arguments, (QStringList{here + QStringLiteral("/-pop.exe"), "T", "ID"}));
 
     // No wine on PATH: nothing to start, and a message that says why.
     const QByteArray oldPath = qgetenv("PATH");

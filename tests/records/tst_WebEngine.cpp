@@ -8,6 +8,7 @@
 #include "Prompts.h"
 #include "SharedForms.h"
 #include "TestSupport.h"
+#include "ToolProcess.h"
 #include "WebBrowser.h"
 #include "WebForms.h"
 #include "frmOptions.h"
@@ -19,6 +20,7 @@
 #include <QScreen>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 
 namespace {
@@ -117,6 +119,36 @@ TEST_F(WebEngine, TheHomePageLoadsWhenTheWindowIsMade)
         QTest::qWait(1500);   // the page painted by the engine's own process
         QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(shots).filePath(QStringLiteral("web-real-page.png")));
     }
+}
+
+// The engine runs without its sandbox as root, but that switch is the engine's alone: the program
+// keeps the environment it was given, and so does every tool it starts after the browser.
+TEST_F(WebEngine, ToolsStartedAfterTheBrowserGetTheProgramsEnvironment)
+{
+    const char *const sandbox = "QTWEBENGINE_DISABLE_SANDBOX";
+    const bool given = qEnvironmentVariableIsSet(sandbox);
+    frmWeb *w = frmWeb::get();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->WebBrowser1->hasEngine()) << qPrintable(w->WebBrowser1->engineProblem());
+    w->show();
+    ASSERT_TRUE(loaded(w, QStringLiteral("Game Info"))) << qPrintable(w->windowTitle());
+    EXPECT_EQ(qEnvironmentVariableIsSet(sandbox), given);
+
+    // The engine goes on working with the switch gone from the environment.
+    ASSERT_TRUE(load(w, "/popup.html", QStringLiteral("The pop-up")));
+
+    const QString env = QStandardPaths::findExecutable(QStringLiteral("env"));
+    ASSERT_FALSE(env.isEmpty());
+    const quint64 id = ToolProcess::instance().start(env, {}, ToolProcess::Window::Hidden);
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(TestTool::waitFor([&] { return !ToolProcess::instance().isRunning(id); }, kEngineMs));
+    const auto run = ToolProcess::instance().run(id);
+    ASSERT_TRUE(run);
+    QFile log(run->logPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray seen = log.readAll();
+    EXPECT_TRUE(seen.contains("PATH=")) << seen.constData();
+    EXPECT_EQ(seen.contains(QByteArray("\n") + sandbox + '=') || seen.startsWith(QByteArray(sandbox) + '='), given);
 }
 
 TEST_F(WebEngine, PopUpsAreRefusedUnlessCtrlIsHeldOrTheBlockerIsOff)

@@ -216,6 +216,24 @@ TEST_F(Wizard, ExecuteStartsPopstationWithOneArgumentPerFieldInTheWorkFolder)
     EXPECT_EQ(ReadOpt(QStringLiteral("Settings"), QStringLiteral("DocMaker Exe"), QStringLiteral("none")), QStringLiteral("none"));
 }
 
+// A typed image or page folder named like an option reaches the tool as a path in its work folder.
+TEST_F(Wizard, TypedNamesReachTheToolsAsPathsInTheWorkFolder)
+{
+    frmPOPstation *f = w();
+    f->txtPopstation->setText(popstation);
+    f->txtDocMaker->setText(docmaker);
+    f->txtISO->setText(QStringLiteral("-x.img"));
+    f->ButtonEx3(0)->setEnabled(true);
+    click(0);
+    ASSERT_EQ(runs(1).size(), 1u);
+    f->txtDocDir->setText(QStringLiteral("-pages"));
+    click(4);
+    const auto r = runs(2);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].args.last(), work + QStringLiteral("/-x.img"));
+    EXPECT_EQ(r[1].args.last(), work + QStringLiteral("/-pages"));
+}
+
 TEST_F(Wizard, DocMakerRunsWithTheIdAndThePageFolder)
 {
     frmPOPstation *f = w();
@@ -380,6 +398,45 @@ TEST_F(Wizard, FolderStepsBuildTheGameFolderAndDeleteOnlyAfterAsking)
     EXPECT_TRUE(lastPrompt().contains(QLatin1String("Number: 76")));
 }
 
+TEST_F(Wizard, TheFixedFileNamesAreFoundInAnyLetterCase)
+{
+    frmPOPstation *f = w();
+    f->Text1->setText(QStringLiteral("SCUS94900"));
+    click(3);
+    const QString game = work + QStringLiteral("/SCUS94900");
+    home.write(QStringLiteral("pop/keys.bin"), "keys");
+    home.write(QStringLiteral("pop/Eboot.pbp"), "eboot");
+    home.write(QStringLiteral("pop/document.DAT"), "doc");
+    // The key file already in the game folder, in other letters, is replaced, not doubled.
+    home.write(QStringLiteral("pop/SCUS94900/Keys.Bin"), "stale keys");
+
+    click(7);
+    click(8);
+    click(12);
+    EXPECT_TRUE(Prompts::shown().isEmpty()) << qPrintable(lastPrompt());
+    EXPECT_EQ(QDir(game).entryList(QDir::Files, QDir::Name),
+              (QStringList{"Eboot.pbp", "Keys.Bin", "document.DAT"}));
+    EXPECT_EQ(home.read(QStringLiteral("pop/SCUS94900/Keys.Bin")), QByteArray("keys"));
+
+    // A second game file cannot replace the moved one, whatever its letters.
+    home.write(QStringLiteral("pop/EBOOT.PBP"), "second");
+    click(8);
+    EXPECT_TRUE(lastPrompt().contains(QLatin1String("Number: 58"))) << qPrintable(lastPrompt());
+    EXPECT_EQ(home.read(QStringLiteral("pop/SCUS94900/Eboot.pbp")), QByteArray("eboot"));
+
+    Prompts::clearShown();
+    click(10);
+    click(13);
+    EXPECT_TRUE(Prompts::shown().isEmpty()) << qPrintable(lastPrompt());
+    EXPECT_EQ(QDir(game).entryList(QDir::Files), QStringList{"Keys.Bin"});
+
+    // A file that is missing is named in the message.
+    QFile::remove(work + QStringLiteral("/keys.bin"));
+    click(7);
+    EXPECT_TRUE(lastPrompt().contains(QLatin1String("Number: 53"))) << qPrintable(lastPrompt());
+    EXPECT_TRUE(lastPrompt().contains(QLatin1String("KEYS.BIN"))) << qPrintable(lastPrompt());
+}
+
 TEST_F(Wizard, CopyPutsTheFinishedFolderWhereTheUserPicksUnderItsUpperCaseName)
 {
     frmPOPstation *f = w();
@@ -412,10 +469,11 @@ TEST_F(Wizard, PreviewShowsThePicturesThatArePresentInThePictureWindow)
     Forms::registerForm(QStringLiteral("frmImage"), [] { return new frmImage; });
     QImage icon(144, 80, QImage::Format_RGB32);
     icon.fill(Qt::red);
-    icon.save(work + QStringLiteral("/ICON0.PNG"));
+    // The pictures' names are found in any letter case.
+    icon.save(work + QStringLiteral("/icon0.png"), "PNG");
     QImage background(480, 272, QImage::Format_RGB32);
     background.fill(Qt::blue);
-    background.save(work + QStringLiteral("/PIC1.PNG"));
+    background.save(work + QStringLiteral("/Pic1.PNG"), "PNG");
     click(18);
     auto *image = Forms::existing<QWidget>(QStringLiteral("frmImage"));
     ASSERT_TRUE(image);

@@ -8,6 +8,8 @@
 #include "ucSlider.h"
 #include "modOntop.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -36,7 +38,33 @@ protected:
         return r->icon(0).cacheKey() == records()->rowIcon(QLatin1String(key)).cacheKey();
     }
     QPoint centreOf(QListWidget *files, int index) { return files->visualItemRect(files->item(index)).center(); }
+    QPoint centreOf(const QString &name)
+    {
+        QListWidget *files = records()->File1;
+        const QList<QListWidgetItem *> found = files->findItems(name, Qt::MatchExactly);
+        return found.isEmpty() ? QPoint() : files->visualItemRect(found.front()).center();
+    }
+    // Selects a row as a screen reader does: through the list's accessible table.
+    bool selectThroughAccessibility(QWidget *view, int row)
+    {
+        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(view);
+        return table && table->tableInterface() && table->tableInterface()->selectRow(row);
+    }
 };
+
+// A left button event as the window system hands it to the program: through the application,
+// which makes the second of two quick presses at one place a double click.
+void systemMouse(QWidget *target, QPoint pos, QEvent::Type type, int timestamp)
+{
+    QWidget *top = target->window();
+    QWindow *window = top->windowHandle();
+    const QPointF local = target->mapTo(top, pos);
+    const Qt::MouseButtons down = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    qt_handleMouseEvent(window, local, window->mapToGlobal(local), down, Qt::LeftButton, type, Qt::NoModifier,
+                        timestamp);
+}
+
+const QString kUnsavedQuestion = QStringLiteral("The list has changes that are not saved.\r\n\r\nClear it anyway?");
 
 } // namespace
 
@@ -429,4 +457,127 @@ TEST_F(RecordsWindow, OpacityAndListLookFollowTheSettingsWindow)
     QResizeEvent resize(r->size(), r->size());
     QCoreApplication::sendEvent(r, &resize);
     EXPECT_NEAR(r->windowOpacity(), 128 / 255.0, 0.01);
+}
+
+TEST_F(RecordsWindow, ChoosingAnotherListAsksBeforeUnsavedRowsAreDropped)
+{
+    writeList(QStringLiteral("psp.lst"), kThree);
+    writeList(QStringLiteral("other.lst"), "Wipeout\\\\\\\\\\\\\r\n");
+    frmRecords *r = records();
+    r->show();
+    open(QStringLiteral("psp.lst"));
+    Prompts::queueInput(QStringLiteral("New Game"));
+    menus()->mnuAddGame_Click();
+
+    Prompts::clearShown();
+    Prompts::queueAnswer(Prompts::No);
+    QTest::mouseClick(r->File1->viewport(), Qt::LeftButton, {}, centreOf(QStringLiteral("other.lst")));
+    ASSERT_EQ(Prompts::shown().size(), 1);
+    EXPECT_EQ(lastPrompt(), kUnsavedQuestion);
+    EXPECT_EQ(Prompts::shown().front().style, Prompts::YesNo + Prompts::Exclamation + Prompts::DefaultButton2);
+    EXPECT_EQ(titles().size(), 4) << "the rows stay";
+    EXPECT_EQ(r->selectedFileName(), QStringLiteral("psp.lst")) << "the open list stays chosen";
+
+    Prompts::queueAnswer(Prompts::Yes);
+    QTest::mouseClick(r->File1->viewport(), Qt::LeftButton, {}, centreOf(QStringLiteral("other.lst")));
+    EXPECT_EQ(titles(), QStringList{"Wipeout"});
+}
+
+TEST_F(RecordsWindow, NoListOpensWhileRemoveDupsPausesAndNoRowOfAnotherListVanishes)
+{
+    QByteArray many;
+    for (int i = 0; i < 30; ++i)
+        many += "Game " + QByteArray::number(i) + "\\\\\\\\\\\\\r\n";
+    many += "Game 0\\\\\\\\\\\\\r\n";
+    writeList(QStringLiteral("many.lst"), many);
+    writeList(QStringLiteral("other.lst"), "Game 5\\\\\\\\\\\\\r\nGame 0\\\\\\\\\\\\\r\nOther\\\\\\\\\\\\\r\n");
+    frmRecords *r = records();
+    r->show();
+    open(QStringLiteral("many.lst"));
+    // The user clicks the other list while Remove Dups yields to the event loop.
+    const QPoint other = centreOf(QStringLiteral("other.lst"));
+    QTimer::singleShot(0, r, [&] { QTest::mouseClick(r->File1->viewport(), Qt::LeftButton, {}, other); });
+    menus()->mnuRemoveDups->trigger();
+    ASSERT_EQ(list()->topLevelItemCount(), 30) << "the repeat is gone, nothing else";
+    EXPECT_EQ(cell(29, GameRecord::Title), QStringLiteral("Game 29"));
+    EXPECT_EQ(r->selectedFileName(), QStringLiteral("many.lst"));
+    EXPECT_FALSE(r->isBusy());
+
+    // Opened afterwards (the repeat's removal unsaved), the other list shows whole.
+    Prompts::queueAnswer(Prompts::Yes);
+    open(QStringLiteral("other.lst"));
+    EXPECT_EQ(titles(), (QStringList{"Game 5", "Game 0", "Other"}));
+}
+
+TEST_F(RecordsWindow, AGameChosenThroughAssistiveTechnologyIsTheSelectedRow)
+{
+    writeList(QStringLiteral("psp.lst"), kThree);
+    open(QStringLiteral("psp.lst"));
+    frmRecords *r = records();
+    r->show();
+    ASSERT_TRUE(selectThroughAccessibility(r->ListView1, 1));
+    EXPECT_EQ(r->selectedRow(), row(1));
+    EXPECT_TRUE(r->selectedRowHighlighted());
+    EXPECT_EQ(r->cmboGenre->currentText(), QStringLiteral("Puzzle"));
+    EXPECT_EQ(r->cmboLoc->currentText(), QStringLiteral("EUR"));
+    EXPECT_EQ(r->txtNotes->toPlainText(), QStringLiteral("Beaten"));
+
+    // "Notes" now shows that row's notes, without an error box.
+    QAccessibleInterface *notes = QAccessible::queryAccessibleInterface(r->ButtonEx1);
+    ASSERT_TRUE(notes && notes->actionInterface());
+    notes->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(errorShown(QStringLiteral("Records"), QStringLiteral("ButtonEx1_Click")));
+    EXPECT_EQ(r->ListView1->height(), frmRecords::ListShortHeight);
+
+    // The editors write into it.
+    r->cmboLoc->lineEdit()->clear();
+    QTest::keyClicks(r->cmboLoc->lineEdit(), QStringLiteral("JAP"));
+    EXPECT_EQ(cell(1, GameRecord::Loc), QStringLiteral("JAP"));
+}
+
+TEST_F(RecordsWindow, ARealDoubleClickOpensTheListAndLeavesNoFileSelected)
+{
+    writeList(QStringLiteral("psp.lst"), kThree);
+    frmRecords *r = records();
+    r->show();
+    r->refreshFileList();
+    QWidget *files = r->File1->viewport();
+    const QPoint at = centreOf(QStringLiteral("psp.lst"));
+    const int t = QTest::lastMouseTimestamp + 1000;
+    // The second click comes while the clicked list opens.
+    QTimer::singleShot(0, r, [&] {
+        systemMouse(files, at, QEvent::MouseButtonPress, t + 150);
+        systemMouse(files, at, QEvent::MouseButtonRelease, t + 200);
+    });
+    systemMouse(files, at, QEvent::MouseButtonPress, t);
+    systemMouse(files, at, QEvent::MouseButtonRelease, t + 50);
+    QTest::lastMouseTimestamp = t + 1000;
+    EXPECT_EQ(titles().size(), 3);
+    EXPECT_TRUE(r->selectedFileName().isEmpty()) << "the double click leaves no file selected";
+    EXPECT_FALSE(errorShown(QStringLiteral("Records"), QStringLiteral("Stations")));
+    EXPECT_TRUE(r->isVisible());
+
+    // So the right button opens no menu there.
+    QTest::mouseClick(files, Qt::RightButton, {}, at);
+    EXPECT_FALSE(menus()->mnuFileList->isVisible());
+}
+
+TEST_F(RecordsWindow, AListChosenThroughAssistiveTechnologyOpensAlsoAfterTabPassedThroughTheLists)
+{
+    writeList(QStringLiteral("psp.lst"), kThree);
+    writeList(QStringLiteral("other.lst"), "Wipeout\\\\\\\\\\\\\r\n");
+    frmRecords *r = records();
+    r->show();
+    r->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(r));
+    r->refreshFileList();
+    r->File1->setFocus();
+    // Tab goes through the window: its press leaves the list, its release comes to the next control.
+    QTest::keyClick(r->windowHandle(), Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), r->File1);
+
+    const int psp = r->File1->row(r->File1->findItems(QStringLiteral("psp.lst"), Qt::MatchExactly).front());
+    ASSERT_TRUE(selectThroughAccessibility(r->File1, psp));
+    EXPECT_EQ(titles().size(), 3);
+    EXPECT_EQ(r->selectedFileName(), QStringLiteral("psp.lst"));
 }

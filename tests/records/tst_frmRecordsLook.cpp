@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +95,51 @@ TEST_F(RecordsLook, FiftyGamesTheNotesAndASearchThatFindsNothing)
     r->Text1_KeyPress(13);
     Prompts::setTestMode(true);
     EXPECT_EQ(boxText, QStringLiteral("No record found for: zelda."));
+}
+
+TEST_F(RecordsLook, TheQuestionsBeforeUnsavedRowsOrASavedListAreLost)
+{
+    frmRecords *r = records();
+    r->show();
+    openFifty();
+    // Real boxes: each is saved as a picture and answered No.
+    Prompts::setTestMode(false);
+    QStringList texts;
+    QTimer poll;
+    poll.setInterval(0);
+    const char *const files[] = {"records-ask-unsaved.png", "records-ask-save.png", "records-ask-empty.png"};
+    const QString wishList = QDir(frmRecords::recordFolder()).filePath(QStringLiteral("Wish list.lst"));
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        // The save dialog (real too) is given the list's name.
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()); dialog && dialog->isVisible()) {
+            dialog->selectFile(wishList);
+            static_cast<QDialog *>(dialog)->accept();
+            return;
+        }
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || texts.size() >= 3)
+            return;
+        EXPECT_TRUE(box->geometry().intersects(r->frameGeometry())) << "shown over the records window";
+        shoot(box, QLatin1String(files[texts.size()]));
+        texts << box->text();
+        QAbstractButton *answer = box->button(texts.size() == 2 ? QMessageBox::Yes : QMessageBox::No);
+        ASSERT_TRUE(answer);
+        answer->click();
+    });
+    poll.start();
+    Prompts::queueInput(QStringLiteral("New Game"));
+    Prompts::setTestMode(true);
+    menus()->mnuAddGame_Click();
+    Prompts::setTestMode(false);
+    menus()->mnuClearList_Click();
+    // The window emptied by a save, saved again over the list.
+    r->clearRows();
+    menus()->mnuSaveList_Click();
+    Prompts::setTestMode(true);
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("The list has changes that are not saved.")));
+    EXPECT_TRUE(texts[2].contains(QStringLiteral("Wish list.lst")));
+    EXPECT_EQ(readList(QStringLiteral("Wish list.lst")), QByteArray("x\r\n"));
 }
 
 TEST_F(RecordsLook, TheMenus)

@@ -44,10 +44,12 @@ class RecordsMenus : public RecordsTest
 {
 protected:
     // Saves the window's list under `name` in the record folder, answering the dialog and the box.
-    void save(const QString &name, int answer = Prompts::Yes)
+    void save(const QString &name, int answer = Prompts::Yes) { save(name, QList<int>{answer}); }
+    void save(const QString &name, const QList<int> &answers)
     {
         CommonDialog::queueFileName(QDir(frmRecords::recordFolder()).filePath(name));
-        Prompts::queueAnswer(answer);
+        for (int answer : answers)
+            Prompts::queueAnswer(answer);
         menus()->mnuSaveList_Click();
     }
     void registerBrowser()
@@ -116,7 +118,7 @@ TEST_F(RecordsMenus, SaveListWritesTheRowsInFileOrderAndStartsAnEmptyList)
     EXPECT_EQ(cell(1, GameRecord::Date), QStringLiteral("3/15/2006"));
 }
 
-TEST_F(RecordsMenus, SaveListAsksAndWritesNothingOnNoOrCancelAndTakesTheNameAsTyped)
+TEST_F(RecordsMenus, SaveListAsksAndWritesNothingOnNoOrCancel)
 {
     writeList(QStringLiteral("psp.lst"), kTwo);
     open(QStringLiteral("psp.lst"));
@@ -125,15 +127,38 @@ TEST_F(RecordsMenus, SaveListAsksAndWritesNothingOnNoOrCancelAndTakesTheNameAsTy
     menus()->mnuSaveList_Click();
     EXPECT_EQ(list()->topLevelItemCount(), 2);
     EXPECT_EQ(QDir(frmRecords::recordFolder()).entryList(QDir::Files), QStringList{"psp.lst"});
+}
 
-    // Without ".lst" the file is written under that very name and the list does not show it.
+TEST_F(RecordsMenus, SaveListAddsTheEndingAndAsksBeforeAnEmptyListEmptiesAFile)
+{
+    writeList(QStringLiteral("psp.lst"), kTwo);
+    open(QStringLiteral("psp.lst"));
+
+    // A name typed without ".lst" gets it, so the record-file list shows the saved list.
     save(QStringLiteral("games"));
-    EXPECT_EQ(readList(QStringLiteral("games")), kTwo);
-    EXPECT_TRUE(records()->File1->findItems(QStringLiteral("games"), Qt::MatchExactly).isEmpty());
+    EXPECT_EQ(lastPrompt(), QStringLiteral("    Save this File?    \r\n\r\ngames.lst"));
+    EXPECT_EQ(readList(QStringLiteral("games.lst")), kTwo);
+    EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("Game Record/games"))));
+    EXPECT_EQ(records()->File1->findItems(QStringLiteral("games.lst"), Qt::MatchExactly).size(), 1);
+    ASSERT_EQ(list()->topLevelItemCount(), 0) << "saving empties the window";
 
-    // An empty list, answered Yes, empties the file.
-    save(QStringLiteral("psp.lst"));
-    EXPECT_EQ(readList(QStringLiteral("psp.lst")), QByteArray());
+    // Saving the empty window again asks before the saved list is emptied; No keeps it.
+    Prompts::clearShown();
+    save(QStringLiteral("games.lst"));
+    ASSERT_EQ(Prompts::shown().size(), 2);
+    EXPECT_TRUE(lastPrompt().contains(QStringLiteral("games.lst"))) << qPrintable(lastPrompt());
+    EXPECT_EQ(Prompts::shown().last().style, Prompts::YesNo + Prompts::Exclamation + Prompts::DefaultButton2);
+    EXPECT_EQ(readList(QStringLiteral("games.lst")), kTwo);
+    save(QStringLiteral("games.lst"), QList<int>{Prompts::Yes, Prompts::Yes});
+    EXPECT_EQ(readList(QStringLiteral("games.lst")), QByteArray());
+
+    // An empty list under a new name, or over an empty file, is written at the first Yes.
+    for (const char *name : {"new.lst", "games.lst"}) {
+        Prompts::clearShown();
+        save(QLatin1String(name));
+        EXPECT_EQ(Prompts::shown().size(), 1) << name;
+        EXPECT_TRUE(QFileInfo::exists(home.file(QStringLiteral("Game Record/") + QLatin1String(name)))) << name;
+    }
 }
 
 TEST_F(RecordsMenus, AListOpenedAndSavedUnchangedIsTheSameBytes)
@@ -208,6 +233,40 @@ TEST_F(RecordsMenus, ClearAsksOnlyWhenUnsavedRowsWouldBeLostAndRefreshRereadsThe
     EXPECT_EQ(list()->topLevelItemCount(), 0);
     EXPECT_EQ(records()->File1->count(), 2);
     EXPECT_FALSE(records()->lblList->text().isEmpty());
+}
+
+TEST_F(RecordsMenus, GrabListAndRefreshListAskAsClearListDoesBeforeUnsavedRowsAreDropped)
+{
+    file(QStringLiteral("games/Racer.iso"), "iso");
+    serve(home.file(QStringLiteral("games")));
+    writeList(QStringLiteral("psp.lst"), kTwo);
+    const struct
+    {
+        const char *name;
+        void (frmRecordsMnu::*command)();
+        QStringList after;
+    } commands[] = {
+        {"Clear List", &frmRecordsMnu::mnuClearList_Click, {}},
+        {"Grab List", &frmRecordsMnu::mnuGrabList_Click, {"Racer"}},
+        {"Refresh List", &frmRecordsMnu::mnuRefreshList_Click, {}},
+    };
+    for (const auto &c : commands) {
+        records()->clearRows();
+        open(QStringLiteral("psp.lst"));
+        Prompts::queueInput(QStringLiteral("New Game"));
+        menus()->mnuAddGame_Click();
+        Prompts::clearShown();
+        Prompts::queueAnswer(Prompts::No);
+        (menus()->*c.command)();
+        ASSERT_EQ(Prompts::shown().size(), 1) << c.name;
+        EXPECT_EQ(lastPrompt(), QStringLiteral("The list has changes that are not saved.\r\n\r\nClear it anyway?"))
+            << c.name;
+        EXPECT_EQ(Prompts::shown().front().style, Prompts::YesNo + Prompts::Exclamation + Prompts::DefaultButton2);
+        EXPECT_EQ(titles(), (QStringList{"Ridge Racer", "Lumines", "New Game"})) << c.name;
+        Prompts::queueAnswer(Prompts::Yes);
+        (menus()->*c.command)();
+        EXPECT_EQ(titles(), c.after) << c.name;
+    }
 }
 
 TEST_F(RecordsMenus, ReNameTakesANameNeverReplacesAFileAndTheWindowFollows)
@@ -377,7 +436,8 @@ TEST_F(RecordsMenus, AddListAndGrabListTakeTheMainWindowsGameFiles)
     // Twice lists every game twice; Remove Dups takes the repeats out.
     menus()->mnuAddList_Click();
     EXPECT_EQ(list()->topLevelItemCount(), 8);
-    // Grab List starts from the folder alone.
+    // Grab List starts from the folder alone (once the user lets the unsaved rows go).
+    Prompts::queueAnswer(Prompts::Yes);
     menus()->mnuGrabList_Click();
     EXPECT_EQ(list()->topLevelItemCount(), 3);
     EXPECT_TRUE(records()->hasUnsavedChanges());

@@ -102,6 +102,30 @@ TEST(FileExtension, ByPositionAmongTheLastFiveCharacters)
         EXPECT_EQ(FileExtension(QString::fromUtf8(c.path)), QString::fromUtf8(c.ext)) << c.path;
 }
 
+TEST_F(FileHelpersTest, FindIgnoringCaseFindsAFixedNameInAnyLettersAndPrefersTheExactOne)
+{
+    const QString folder = mkdir(QStringLiteral("pop"));
+    home.write(QStringLiteral("pop/keys.bin"), "k");
+    home.write(QStringLiteral("pop/Icon0.png"), "a");
+    home.write(QStringLiteral("pop/ICON0.PNG"), "b");
+    mkdir(QStringLiteral("pop/Game"));
+    const struct
+    {
+        const char *name, *found;
+    } cases[] = {
+        {"KEYS.BIN", "keys.bin"},
+        {"ICON0.PNG", "ICON0.PNG"},   // spelled exactly: that one
+        {"icon0.PNG", "ICON0.PNG"},   // else the first by name
+        {"GAME", "Game"},             // folders too
+        {"EBOOT.PBP", "EBOOT.PBP"},   // missing: as given
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(findIgnoringCase(folder, QLatin1String(c.name)), folder + QLatin1Char('/') + QLatin1String(c.found))
+            << c.name;
+    EXPECT_EQ(findIgnoringCase(home.file(QStringLiteral("gone")), QStringLiteral("KEYS.BIN")),
+              home.file(QStringLiteral("gone/KEYS.BIN")));
+}
+
 TEST_F(FileHelpersTest, GetAttribMapsUnixFactsOntoTheTable)
 {
     const QString plain = home.write(QStringLiteral("plain.iso"), "x");

@@ -1,6 +1,7 @@
 #include "FileTypes.h"
 #include "Prompts.h"
 #include "TestSupport.h"
+#include "ToolTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -154,4 +155,32 @@ TEST_F(FileTypesTest, ProgramPathsAreQuotedForTheDesktopAndOtherAssociationsStay
                              "[Default Applications]\ntext/plain=gedit.desktop\n"
                              "application/x-quorvane-pbpfile=quorvane-pbpfile.desktop\n\n"
                              "[Removed Associations]\nimage/png=x.desktop;\n"));
+}
+
+// A data folder named like an option (a relative XDG_DATA_HOME, which Qt takes as it is) reaches
+// the desktop's tools as a whole path.
+TEST_F(FileTypesTest, TheDesktopToolsGetTheirFoldersAsWholePaths)
+{
+    const QString tools = home.file(QStringLiteral("tools"));
+    QDir().mkpath(tools);
+    TestTool::install(tools, QStringLiteral("update-mime-database"));
+    TestTool::install(tools, QStringLiteral("update-desktop-database"));
+    const QString log = home.file(QStringLiteral("tool.log"));
+    const QString before = QDir::currentPath();
+    QString here;
+    {
+        ScopedToolEnv env;
+        env.set("QUORVANE_TOOL_LOG", log.toLocal8Bit());
+        env.set("XDG_DATA_HOME", "-data");
+        SetDesktopToolsPath(tools);
+        ASSERT_TRUE(QDir::setCurrent(home.path()));
+        here = QDir::currentPath();
+        RegisterBuiltInTypes({QStringLiteral("ISO")}, TypeIconFolder(), kProgram);
+        QDir::setCurrent(before);
+        SetDesktopToolsPath(QString());
+    }
+    const auto runs = TestTool::readLog(log);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].args, QStringList{here + QStringLiteral("/-data/mime")});
+    EXPECT_EQ(runs[1].args, QStringList{here + QStringLiteral("/-data/applications")});
 }

@@ -188,4 +188,20 @@ TEST(RemoveDuplicates, KeepsTheFirstOfEachTextInOrder)
     }
 }
 
+TEST(RemoveDuplicates, StopsWhenTheListIsReplacedWhileItYields)
+{
+    // Another list is read into the view during one of its pauses: none of the new rows may be
+    // taken for a repeat of a title it saw before.
+    QTreeWidget list;
+    for (const char *t : {"Ridge Racer", "Lumines", "Wipeout", "Lumines"})
+        new QTreeWidgetItem(&list, {QLatin1String(t)});
+    QTimer::singleShot(0, &list, [&list] {
+        list.clear();
+        for (const char *t : {"Tekken", "Ridge Racer", "Lumines"})
+            new QTreeWidgetItem(&list, {QLatin1String(t)});
+    });
+    RemoveDuplicates(&list);
+    EXPECT_EQ(texts(list), (QStringList{"Tekken", "Ridge Racer", "Lumines"}));
+}
+
 } // namespace

@@ -120,6 +120,44 @@ TEST_F(HostServersTest, ExecuteServesTheFolderOverUsbAndTheNextStartRestoresIt)
     EXPECT_TRUE(Prompts::shown().isEmpty());
 }
 
+// Blanks at the ends of a folder's name are part of it: remembered, served and restored whole.
+TEST_F(HostServersTest, AFolderWithBlanksAtItsEndsIsServedAndRestoredWhole)
+{
+    const QString served = folder(QStringLiteral(" PSP /Games "));
+    pick(served);
+    main->Execute();
+    const auto runs = runsOf(usb, 1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].args, QStringList{served});
+    const QString below = HostServers::belowRoot(main->Drive1->drive(), served);
+    EXPECT_EQ(ReadOpt(QStringLiteral("Settings"), QStringLiteral("Path")), below);
+    EXPECT_EQ(ReadOpt(QStringLiteral("INI"), QStringLiteral("Path")), served);
+    const QByteArray opt = home.read(QStringLiteral("Opt.ini"));
+    EXPECT_TRUE(opt.contains("\r\nPath=\"" + below.toUtf8() + "\"\r\n")) << opt.constData();
+    EXPECT_TRUE(opt.contains("\r\nPath=\"" + served.toUtf8() + "\"\r\n")) << opt.constData();
+
+    Forms::unload(QStringLiteral("frmMain"));
+    main = start();
+    EXPECT_EQ(main->Dir1->path(), served);
+    EXPECT_EQ(main->Text1->text(), served);
+    EXPECT_TRUE(Prompts::shown().isEmpty());
+}
+
+// A mapping file named like an option ("-h.map", as typed or stored) reaches the server as a path.
+TEST_F(HostServersTest, AMappingFileNamedLikeAnOptionReachesTheServerAsAPath)
+{
+    setCaption("lblMapping", QStringLiteral("-h.map"));
+    tick("chk_F");
+    pick(folder(QStringLiteral("Games")));
+    main->Execute();
+    const auto runs = runsOf(usb, 1);
+    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_EQ(runs[0].args.size(), 3);
+    EXPECT_EQ(runs[0].args.at(0), QStringLiteral("-f"));
+    EXPECT_EQ(runs[0].args.at(1), runs[0].cwd + QStringLiteral("/-h.map"));
+    EXPECT_TRUE(lastRun(usb).commandLine.contains(QStringLiteral(" -f -h.map ")));
+}
+
 TEST_F(HostServersTest, AFolderWithALineBreakIsNotServedAndPlantsNothing)
 {
     // A folder whose name would add "DocMaker Exe=..." to [Settings].

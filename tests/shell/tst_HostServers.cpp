@@ -66,6 +66,23 @@ TEST_F(HomeTest, RestoredFolderIsTheStoredPathWithTheIsoFolderAsFallback)
     EXPECT_EQ(restoredFolder(QString(), QStringLiteral("Prisoner"), QStringLiteral("iso")), QString());
 }
 
+// A served folder or mapping file named like an option ("-x") reaches the server as a whole path;
+// the text shows it as it is.
+TEST(HostServers, NamesReachTheServersAsAbsolutePaths)
+{
+    const QString cwd = QDir::currentPath();
+    const QString prog = QStringLiteral("/opt/psp/usbhostfs_pc");
+    UsbSwitch mapping{QStringLiteral("-f"), true, QStringLiteral("-h.map")};
+    mapping.valueIsPath = true;
+    const UsbSwitch id{QStringLiteral("-p"), true, QStringLiteral("-h")};
+    ToolCommand c = usbCommand(prog, {mapping, id}, QStringLiteral("\"-x/\""));
+    EXPECT_EQ(c.arguments, (QStringList{"-f", cwd + QStringLiteral("/-h.map"), "-p", "-h", cwd + QStringLiteral("/-x/")}));
+    EXPECT_EQ(c.commandLine, prog + QStringLiteral(" -f -h.map -p -h \"-x/\""));
+    c = netCommand(prog, {QStringLiteral(" -p 7513")}, QStringLiteral("\"-x/\""));
+    EXPECT_EQ(c.arguments, (QStringList{"-p", "7513", cwd + QStringLiteral("/-x/")}));
+    EXPECT_EQ(c.commandLine, prog + QStringLiteral("  -p 7513 \"-x/\""));
+}
+
 TEST(HostServers, UsbCommandKeepsEachValueOneArgument)
 {
     const QString prog = QStringLiteral("/opt/psp/usbhostfs_pc");

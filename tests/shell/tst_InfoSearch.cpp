@@ -10,6 +10,7 @@
 #include "frmMenu.h"
 
 #include <QAction>
+#include <QDir>
 #include <QUrlQuery>
 
 TEST_F(MenuTest, SearchesSendTheTypedTextEncoded)
@@ -49,6 +50,21 @@ TEST_F(MenuTest, SearchesSendTheTypedTextEncoded)
     EXPECT_EQ(box.title, QStringLiteral("Quorvane: Game Info"));
     EXPECT_EQ(box.prompt, QStringLiteral("Enter Game to Search for\r\nThis opens GameSpot webpage!"));
     EXPECT_EQ(Prompts::shown().last().title, QStringLiteral("Quorvane: Game Torrent"));
+}
+
+// A file goes to the desktop's opener by its whole path, never as a name it could take for an
+// option or look for in a folder of its own; web addresses go as they are.
+TEST_F(MenuTest, AFileGoesToItsOpenerByItsWholePath)
+{
+    opened.clear();
+    ASSERT_TRUE(WebSearch::openUrl(QUrl::fromLocalFile(QStringLiteral("-x notes.txt"))));
+    ASSERT_TRUE(WebSearch::openUrl(QUrl::fromLocalFile(QStringLiteral("/psp/-y.txt"))));
+    const QUrl web(QStringLiteral("https://www.gamespot.com/-x"));
+    ASSERT_TRUE(WebSearch::openUrl(web));
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_EQ(opened.at(0), QUrl::fromLocalFile(QDir::currentPath() + QStringLiteral("/-x notes.txt")));
+    EXPECT_EQ(opened.at(1), QUrl::fromLocalFile(QStringLiteral("/psp/-y.txt")));
+    EXPECT_EQ(opened.at(2), web);
 }
 
 TEST_F(MenuTest, CancelledOrEmptySearchesOpenNothing)

@@ -3,6 +3,7 @@
 #include "Forms.h"
 #include "HostServers.h"
 #include "OptionButton.h"
+#include "ProfileIni.h"
 #include "Prompts.h"
 #include "SettingsStore.h"
 #include "ShellStartup.h"
@@ -10,7 +11,9 @@
 #include "ToolProcess.h"
 #include "TrayIcons.h"
 #include "frmMain.h"
+#include "frmOptions.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 
 namespace {
@@ -87,5 +90,46 @@ TEST_F(StartUp, AutoExecuteThenAutoHideThenTheCommandLine)
     ASSERT_EQ(ToolProcess::instance().runs(usb).size(), 1);
     EXPECT_EQ(ToolProcess::instance().runs(usb)[0].arguments, QStringList{games});
     EXPECT_TRUE(TrayIcons::global().isShown(TrayInstance::Main));
+    EXPECT_TRUE(Prompts::shown().isEmpty());
+}
+
+// An Opt.ini too large to be a settings file: said once as the start begins, the start runs on
+// the defaults, and nothing the program remembers of its own accord touches the file; the
+// settings window's Save replaces it.
+TEST_F(StartUp, ATooLargeOptIniIsLeftAloneUntilTheSettingsAreSaved)
+{
+    QByteArray big = "[Settings]\r\nNET Stream=True\r\nUSB Stream=False\r\nHide UsbHost=1\r\n";
+    big += QByteArray(ProfileIni::MaxFileBytes, ';');
+    home.write(QStringLiteral("Opt.ini"), big);
+    frmMain *m = start();
+    ASSERT_EQ(Prompts::shown().size(), 1);
+    EXPECT_EQ(Prompts::shown().front().prompt, RefusedSettingsMessage());
+    EXPECT_TRUE(Prompts::shown().front().prompt.contains(QStringLiteral("too large")));
+    EXPECT_TRUE(m->Option1[0]->isChecked());
+    EXPECT_FALSE(check("Check1")->isChecked());
+    // Remembered as the user goes: the transport, then a served folder.
+    m->Option1[1]->click();
+    const QString games = folder(QStringLiteral("Games"));
+    m->Drive1->setDrive(m->Drive1->driveFor(games));
+    m->Dir1->setPath(games);
+    m->Execute();
+    EXPECT_EQ(home.read(QStringLiteral("Opt.ini")), big);
+    EXPECT_EQ(ReadOpt(QStringLiteral("INI"), QStringLiteral("Path")), games);
+
+    check("Check1")->setChecked(true);
+    QString error;
+    ASSERT_TRUE(options()->Save(&error)) << qPrintable(error);
+    const QByteArray saved = home.read(QStringLiteral("Opt.ini"));
+    EXPECT_LT(saved.size(), 64 * 1024);
+    EXPECT_TRUE(saved.contains("Hide UsbHost=1\r\n"));
+    EXPECT_TRUE(saved.contains("NET Stream=True\r\n"));
+    EXPECT_TRUE(saved.contains("[INI]\r\nPath=\"" + games.toUtf8() + "\"\r\n")) << saved.constData();
+
+    // The next start reads it without a word.
+    Prompts::reset();
+    Forms::unload(QStringLiteral("frmMain"));
+    m = start();
+    EXPECT_TRUE(m->Option1[1]->isChecked());
+    EXPECT_EQ(m->Dir1->path(), games);
     EXPECT_TRUE(Prompts::shown().isEmpty());
 }

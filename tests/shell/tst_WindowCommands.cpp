@@ -217,7 +217,7 @@ TEST_F(WindowCommandsTest, ConverterPages)
     action("mnuTPOPstation")->trigger();
     EXPECT_TRUE(page("frmPOPstation", "Frame1"));
     EXPECT_FALSE(page("frmPOPstation", "Frame2"));
-    EXPECT_TRUE(page("frmPOPstation", "Frame3")) << "the tray leaves the folder-building page";
+    EXPECT_FALSE(page("frmPOPstation", "Frame3")) << "one page at a time";
     EXPECT_EQ(caption("frmPOPstation"), QStringLiteral("POPstation v2"));
     // DocMaker on the visible converter hides it, whatever page it shows.
     action("mnuTDocMaker")->trigger();

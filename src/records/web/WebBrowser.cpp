@@ -9,8 +9,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include <unistd.h>
-
 namespace {
 
 constexpr const char *kLibraryName = "quorvane_webengine.so";
@@ -51,16 +49,8 @@ public:
     ~QuietEngineStart() { qInstallMessageHandler(g_previousHandler); }
 };
 
-// Chromium's sandbox refuses to run as root; the program then runs the engine without it.
-void prepareEngineEnvironment()
-{
-    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-}
-
 WebEngineBackend::Factory *loadLibrary(QString *problem)
 {
-    prepareEngineEnvironment();
     const QuietEngineStart quiet;
     QStringList failures;
     QObject *root = PluginLibrary::load(

@@ -68,6 +68,11 @@ int ExtractIcon(const QString &path, ImageList &images, int size);
 // long for the file system is left to the file system to refuse.
 bool isSingleName(const QString &name);
 
+// The entry `name` of `folder` found as the design's file system finds it, without regard to
+// letter case: the path of the entry spelled exactly so when there is one, else of the first
+// (by name) that differs only in case, else `folder`/`name` as given (nothing there).
+QString findIgnoringCase(const QString &folder, const QString &name);
+
 // True when `path` is found by a directory search for normal files: an existing regular file
 // (or a link to one) whose name does not start with '.'.
 bool isNormalFile(const QString &path);

@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "Prompts.h"
 #include "ReportError.h"
+#include "ToolProcess.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -374,7 +375,7 @@ void runTool(const QString &name, const QString &folder)
         return;
     QProcess p;
     p.setProgram(program);
-    p.setArguments({folder});
+    p.setArguments({ToolProcess::pathArgument(folder)});
     p.setStandardOutputFile(QProcess::nullDevice());
     p.setStandardErrorFile(QProcess::nullDevice());
     p.start();

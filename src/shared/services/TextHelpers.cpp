@@ -152,19 +152,38 @@ void RemoveDuplicates(QTreeWidget *list)
         if (!list)
             raiseError(AppError::ObjectNotSet, QStringLiteral("Quorvane"));
         QPointer<QTreeWidget> guard(list);
-        QSet<QString> seen;
-        int i = 0;
-        // The count is read anew each pass: handlers that run in the yields may change the list.
-        while (guard && i < list->topLevelItemCount()) {
-            QTreeWidgetItem *item = list->topLevelItem(i);
-            const QString key = item->text(0).toCaseFolded();
-            if (seen.contains(key)) {
-                delete list->takeTopLevelItem(i);
-                continue;
+        // Rows added, removed, moved or sorted by anyone else during a yield (another list read
+        // into the view, say): the titles seen so far no longer stand for the rows before the
+        // position reached, so it stops there rather than take new rows for repeats.
+        bool own = false;
+        bool changed = false;
+        {
+            QObject watch;
+            const auto elsewhere = [&own, &changed] {
+                if (!own)
+                    changed = true;
+            };
+            const QAbstractItemModel *model = list->model();
+            QObject::connect(model, &QAbstractItemModel::rowsInserted, &watch, elsewhere);
+            QObject::connect(model, &QAbstractItemModel::rowsRemoved, &watch, elsewhere);
+            QObject::connect(model, &QAbstractItemModel::rowsMoved, &watch, elsewhere);
+            QObject::connect(model, &QAbstractItemModel::modelReset, &watch, elsewhere);
+            QObject::connect(model, &QAbstractItemModel::layoutChanged, &watch, elsewhere);
+            QSet<QString> seen;
+            int i = 0;
+            while (guard && !changed && i < list->topLevelItemCount()) {
+                QTreeWidgetItem *item = list->topLevelItem(i);
+                const QString key = item->text(0).toCaseFolded();
+                if (seen.contains(key)) {
+                    own = true;
+                    delete list->takeTopLevelItem(i);
+                    own = false;
+                    continue;
+                }
+                seen.insert(key);
+                ++i;
+                QCoreApplication::processEvents();
             }
-            seen.insert(key);
-            ++i;
-            QCoreApplication::processEvents();
         }
     });
 }

@@ -39,6 +39,7 @@ QString FormatSize(double bytes, int decimals = 2, bool withUnit = true);
 
 // Removes every row of `list` whose text (column 0, compared without regard to case) repeats
 // the text of an earlier row; the earliest stays and the order is kept. Yields to the event
-// loop once per row. Works on the top-level rows of a QTreeWidget, the list view of the
-// program's windows.
+// loop once per row; when rows are added, removed or reordered by anyone else meanwhile, it
+// stops there (what it removed stays removed). Works on the top-level rows of a QTreeWidget, the
+// list view of the program's windows.
 void RemoveDuplicates(QTreeWidget *list);

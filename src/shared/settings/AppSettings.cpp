@@ -775,7 +775,7 @@ bool AppSettings::save(QString *error)
             break;
         }
     }
-    if (!written || !transaction.commit(&why))
+    if (!written || !transaction.commitSave(&why))
         problems << QStringLiteral("The settings could not be written to %1: %2")
                         .arg(QDir::toNativeSeparators(AppPaths::optIni()), why);
     if (error)

@@ -1,10 +1,12 @@
 #include "LoadSettings.h"
 
 #include "AppSettings.h"
+#include "Forms.h"
 #include "ReportError.h"
 #include "SettingsStore.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 
 // Each statement of the loader runs on its own (SkipOnError): a failure skips it and nothing is
 // reported.
@@ -41,6 +43,12 @@ void LoadSettings()
 
     // 1. Let the splash window paint and pending events run.
     SkipOnError([] { QCoreApplication::processEvents(); });
+    // An Opt.ini too large to be a settings file is left alone: the user hears so, over the
+    // splash (the window in use), before every setting takes its default.
+    SkipOnError([] {
+        auto *splash = qobject_cast<QWidget *>(Forms::existing(QStringLiteral("frmProgress")));
+        ReportRefusedSettings(splash && splash->isVisible() ? splash : nullptr);
+    });
     // 2.
     load({"Windows Boot"});
     // 3. Of two stored true values, the later one wins.

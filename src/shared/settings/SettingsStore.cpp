@@ -6,6 +6,7 @@
 #include "ProfileIni.h"
 #include "Prompts.h"
 #include "ReportError.h"
+#include "TextHelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +43,69 @@ bool isOptIni(const QString &file)
     return keyOf(file) == keyOf(AppPaths::optIni());
 }
 
+// An Opt.ini too large to be a settings file: left alone until the settings window's Save, with
+// this copy in memory standing in for it meanwhile.
+struct StandIn
+{
+    QString key; // of the file it stands in for
+    IniDocument doc;
+    qint64 size = 0;
+    bool told = false;
+};
+
+std::optional<StandIn> &standIn()
+{
+    static std::optional<StandIn> s;
+    return s;
+}
+
+ProfileIni::Loaded standInLoaded()
+{
+    ProfileIni::Loaded loaded;
+    loaded.doc = standIn()->doc;
+    loaded.exists = true;
+    return loaded;
+}
+
+bool standsIn(const QString &file)
+{
+    return standIn() && standIn()->key == keyOf(file);
+}
+
+// A file as the store reads it: Opt.ini from the stand-in while there is one (which the first
+// look at an Opt.ini too large to be a settings file sets up).
+ProfileIni::Loaded loadFile(const QString &file)
+{
+    if (standsIn(file))
+        return standInLoaded();
+    ProfileIni::Loaded loaded = ProfileIni::load(file);
+    if (loaded.tooLarge && isOptIni(file)) {
+        standIn().emplace();
+        standIn()->key = keyOf(file);
+        standIn()->size = loaded.size;
+        return standInLoaded();
+    }
+    return loaded;
+}
+
+// Replaces a file with `doc`; Opt.ini's stand-in takes it instead, unless this is the user's Save,
+// which replaces the file and ends the stand-in.
+bool saveFile(const QString &file, const IniDocument &doc, bool exists, QFileDevice::Permissions mode,
+              bool forceMode, QString *error, bool userSave = false)
+{
+    if (standsIn(file)) {
+        if (!userSave) {
+            standIn()->doc = doc;
+            return true;
+        }
+        if (!ProfileIni::save(file, doc, true, mode, forceMode, error))
+            return false;
+        standIn().reset();
+        return true;
+    }
+    return ProfileIni::save(file, doc, exists, mode, forceMode, error);
+}
+
 } // namespace
 
 struct SettingsTransaction::State
@@ -50,7 +114,8 @@ struct SettingsTransaction::State
     QString key;
     ProfileIni::Loaded loaded;
     bool dirty = false;
-    bool failed = false; // a joined transaction was left without its commit
+    bool failed = false;   // a joined transaction was left without its commit
+    bool userSave = false; // the settings window's Save is part of it
 };
 
 namespace {
@@ -80,7 +145,7 @@ SettingsTransaction::SettingsTransaction(const QString &file) : m_state(nullptr)
     m_state = new State;
     m_state->file = file;
     m_state->key = key;
-    m_state->loaded = ProfileIni::load(file);
+    m_state->loaded = loadFile(file);
     openStates().append(m_state);
 }
 
@@ -108,6 +173,13 @@ const QString &SettingsTransaction::file() const
     return m_state->file;
 }
 
+bool SettingsTransaction::commitSave(QString *error)
+{
+    if (m_state)
+        m_state->userSave = true;
+    return commit(error);
+}
+
 bool SettingsTransaction::commit(QString *error)
 {
     State *state = m_state;
@@ -125,14 +197,15 @@ bool SettingsTransaction::commit(QString *error)
     }
     if (!state->loaded.readable) {
         if (error)
-            *error = QStringLiteral("%1 cannot be read.").arg(state->file);
+            *error = ProfileIni::unreadable(state->file, state->loaded);
         return false;
     }
     if (!state->dirty)
         return true;
     const bool opt = isOptIni(state->file);
-    return ProfileIni::save(state->file, state->loaded.doc, state->loaded.exists,
-                            opt ? ProfileIni::ownerOnlyMode() : ProfileIni::defaultMode(), /*forceMode=*/opt, error);
+    return saveFile(state->file, state->loaded.doc, state->loaded.exists,
+                    opt ? ProfileIni::ownerOnlyMode() : ProfileIni::defaultMode(), /*forceMode=*/opt, error,
+                    state->userSave);
 }
 
 namespace {
@@ -153,7 +226,28 @@ std::optional<QString> readValue(const QString &file, const QString &section, co
 {
     if (const SettingsTransaction::State *s = openOn(file))
         return s->loaded.doc.value(section, key);
-    return ProfileIni::read(file, section, key);
+    return loadFile(file).doc.value(section, key);
+}
+
+bool writeOpt(const QString &section, const QString &key, const QString &value, QString *error,
+              IniDocument::Quotes quotes)
+{
+    const QString file = AppPaths::optIni();
+    SettingsTransaction::State *open = openOn(file);
+    ProfileIni::Loaded loaded = open ? ProfileIni::Loaded() : loadFile(file);
+    ProfileIni::Loaded &target = open ? open->loaded : loaded;
+    if (!target.readable) {
+        if (error)
+            *error = ProfileIni::unreadable(file, target);
+        return false;
+    }
+    if (!target.doc.setValue(section, key, value, error, quotes))
+        return false;
+    if (open) {
+        open->dirty = true;
+        return true;
+    }
+    return saveFile(file, target.doc, target.exists, ProfileIni::ownerOnlyMode(), /*forceMode=*/true, error);
 }
 
 } // namespace
@@ -162,7 +256,7 @@ IniDocument ReadDocument(const QString &file)
 {
     if (const SettingsTransaction::State *s = openOn(file))
         return s->loaded.doc;
-    return ProfileIni::load(file).doc;
+    return loadFile(file).doc;
 }
 
 QString ReadINI(const QString &section, const QString &key, const QString &file)
@@ -177,19 +271,36 @@ QString ReadOpt(const QString &section, const QString &key, const QString &defau
 
 bool WriteOpt(const QString &section, const QString &key, const QString &value, QString *error)
 {
+    return writeOpt(section, key, value, error, IniDocument::Quotes::AsNeeded);
+}
+
+bool WriteOptQuoted(const QString &section, const QString &key, const QString &value, QString *error)
+{
+    return writeOpt(section, key, value, error, IniDocument::Quotes::Always);
+}
+
+QString RefusedSettingsMessage()
+{
     const QString file = AppPaths::optIni();
-    if (SettingsTransaction::State *s = openOn(file)) {
-        if (!s->loaded.readable) {
-            if (error)
-                *error = QStringLiteral("%1 cannot be read.").arg(file);
-            return false;
-        }
-        if (!s->loaded.doc.setValue(section, key, value, error))
-            return false;
-        s->dirty = true;
-        return true;
-    }
-    return ProfileIni::write(file, section, key, value, ProfileIni::ownerOnlyMode(), /*forceMode=*/true, error);
+    if (!standsIn(file) && !openOn(file))
+        loadFile(file);
+    if (!standsIn(file))
+        return QString();
+    return QStringLiteral("The settings file is too large to be one (%1; a settings file holds a few kilobytes, "
+                          "and one over %2 is not read):\r\n\r\n%3\r\n\r\n"
+                          "It was left as it is, and Quorvane runs on its default settings. Nothing is written "
+                          "to it until you save the settings (Options, Save), which replaces it.")
+        .arg(FormatSize(double(standIn()->size)), FormatSize(double(ProfileIni::MaxFileBytes), 0),
+             QDir::toNativeSeparators(file));
+}
+
+void ReportRefusedSettings(QWidget *owner)
+{
+    const QString message = RefusedSettingsMessage();
+    if (message.isEmpty() || standIn()->told)
+        return;
+    standIn()->told = true;
+    Prompts::MsgBox(message, Prompts::Exclamation + Prompts::OKOnly, QStringLiteral("Quorvane: Opt.ini"), owner);
 }
 
 std::optional<bool> SectionExists(const QString &file, const QString &section)
@@ -201,7 +312,7 @@ std::optional<bool> SectionExists(const QString &file, const QString &section)
             fileNotFound(file);
             return;
         }
-        const ProfileIni::Loaded loaded = open ? open->loaded : ProfileIni::load(file);
+        const ProfileIni::Loaded loaded = open ? open->loaded : loadFile(file);
         if (!loaded.readable)
             raiseError(AppError::PermissionDenied, QStringLiteral("Quorvane"));
         // A line that is exactly the header; an empty file answers nothing.
@@ -234,10 +345,10 @@ int DeleteSection(const QString &file, const QString &section)
             done = 1;
             return;
         }
-        ProfileIni::Loaded loaded = ProfileIni::load(file);
+        ProfileIni::Loaded loaded = loadFile(file);
         loaded.doc.removeExactSection(section);
         // A file that could not be written is not reported as done.
-        if (ProfileIni::save(file, loaded.doc, true, ProfileIni::ownerOnlyMode(), false))
+        if (saveFile(file, loaded.doc, true, ProfileIni::ownerOnlyMode(), false, nullptr))
             done = 1;
     });
     return done;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <optional>
 
 // The settings store: every read and write of Opt.ini and of the INI files of the favourites,
@@ -16,6 +18,12 @@
 // change another line (a value with a line break, a key with "=", a section with "]") is refused.
 //
 // Every change replaces the file whole: a crash leaves the old file or the new one.
+//
+// An Opt.ini too large to be a settings file (over ProfileIni::MaxFileBytes) is not read and is
+// left as it is for the rest of the run: the store then holds Opt.ini in memory, empty at first
+// (every setting at its default), and every read and write of Opt.ini goes there, so the run
+// goes on as with a new file. Only the settings window's Save (SettingsTransaction::commitSave)
+// writes the file, replacing it; from then on the store works on the file again.
 
 // The writes of one action (Save, a favourites list, Execute) as one replacement of the file:
 // while a transaction is open, ReadOpt, WriteOpt, ReadINI, DeleteSection and SectionExists on its
@@ -40,6 +48,9 @@ public:
     // *error) when the file could not be read or written; the file is then as it was. A joined
     // transaction writes nothing and answers true.
     bool commit(QString *error = nullptr);
+    // As commit(), for the settings window's Save: the one write that also replaces an Opt.ini
+    // that was left alone for being too large.
+    bool commitSave(QString *error = nullptr);
 
     struct State;
 
@@ -65,6 +76,16 @@ QString ReadOpt(const QString &section, const QString &key, const QString &defau
 // (a value with a line break...) or the file could not be written (read-only folder, full disk);
 // the file is then unchanged. In a transaction the change waits for its commit().
 bool WriteOpt(const QString &section, const QString &key, const QString &value, QString *error = nullptr);
+
+// As WriteOpt, with the value always inside one pair of double quotes in the file, which a read
+// takes off again: the stored form of the served path ([INI] "Path").
+bool WriteOptQuoted(const QString &section, const QString &key, const QString &value, QString *error = nullptr);
+
+// When Opt.ini is too large to be a settings file and is left alone (see above): the message
+// that tells the user so; "" otherwise. Asking looks at Opt.ini when the store has not yet.
+QString RefusedSettingsMessage();
+// Shows that message once in a run, over `owner` (the window in use); nothing when there is none.
+void ReportRefusedSettings(QWidget *owner);
 
 // Removes a whole section of `file`: 1 done, 0 not done. A missing file shows "File Not Found";
 // a section whose header line is not exactly "[section]" (case-sensitive, no blanks) shows

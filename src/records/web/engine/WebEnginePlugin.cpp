@@ -10,6 +10,8 @@
 #include <QWebEngineProfile>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
+#include <unistd.h>
+
 // QtGui's own setter of the shared context (exported by QtGui, declared in its private headers).
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
@@ -41,6 +43,31 @@ void releaseProfile()
     delete g_profile.data();
 }
 
+// Chromium's sandbox refuses to run as root; the engine then runs without it. The engine reads
+// its switch from the environment once, as it starts (with the first profile), and hands it to
+// its own processes on their command lines: it is set for that moment only, so the environment
+// of the tools the program starts afterwards is the one the program was given.
+class SandboxSwitch
+{
+public:
+    SandboxSwitch() : m_set(::geteuid() == 0 && !qEnvironmentVariableIsSet(kName))
+    {
+        if (m_set)
+            qputenv(kName, "1");
+    }
+    ~SandboxSwitch()
+    {
+        if (m_set)
+            qunsetenv(kName);
+    }
+    SandboxSwitch(const SandboxSwitch &) = delete;
+    SandboxSwitch &operator=(const SandboxSwitch &) = delete;
+
+private:
+    static constexpr const char *kName = "QTWEBENGINE_DISABLE_SANDBOX";
+    const bool m_set;
+};
+
 } // namespace
 
 WebEnginePlugin::WebEnginePlugin() = default;
@@ -62,6 +89,7 @@ QWebEngineProfile *WebEnginePlugin::profile()
 {
     if (m_profile)
         return m_profile;
+    const SandboxSwitch sandbox;
     if (m_storage.isEmpty()) {
         m_profile = new QWebEngineProfile;
     } else {

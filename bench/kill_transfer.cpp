@@ -1,0 +1,282 @@
+// Kills copies, saves and downloads at random moments and looks at what is left.
+//
+//   killtest_transfer [KILLS] [file|folder|nolinks|save|install ...]   default: 200 kills of each
+//
+// For each action a child process (this program with --child) writes into a folder over and over:
+//   file     the explorer's copy of a 32 MiB file, two contents in turn, over an existing file;
+//   folder   the explorer's copy of a folder of 100 files and three links whose names are files
+//            in the target folder (which is put back before every run);
+//   nolinks  the same on a file system that cannot hold links (symlink fails with EPERM, through
+//            tests/tools' fsfault; left out when the tests are not built);
+//   save     a settings save (the program's one way of replacing a kept file);
+//   install  the Checker's download of an 8 MiB file from a loopback server.
+// The parent kills it with SIGKILL a random 0-200 ms after it starts writing, then counts: kept
+// files lost or mixed (a name whose old file is gone and whose new content is not whole in its
+// place), the program's temporaries left, and the temporaries still there after the next write of
+// the same kind into that folder (run to its end by a new child, as the next start of the program
+// would).
+#include "DL.h"
+#include "FileReplace.h"
+#include "FileTransfer.h"
+#include "KillChild.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kFolderFiles = 100;
+const char *const kLinks[][2] = {{"up", ".."}, {"abs", "/opt/psp/abs"}, {"same", "f0.bin"}};
+
+QByteArray pattern(qint64 size, char seed)
+{
+    QByteArray b(size, Qt::Uninitialized);
+    for (qint64 i = 0; i < size; ++i)
+        b[i] = char(seed + i % 251);
+    return b;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+}
+
+QByteArray linkText(const QString &path)
+{
+    QByteArray text(4096, '\0');
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), text.data(), std::size_t(text.size()));
+    return n < 0 ? QByteArray() : text.left(n);
+}
+
+// --- the child ---
+
+void ready()
+{
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+}
+
+// One write of the action (`turn` picks which of two contents); false when it failed.
+bool writeOnce(const QString &action, const QString &work, const QString &url, int turn)
+{
+    const QString dst = work + QStringLiteral("/dst");
+    if (action == QLatin1String("file")) {
+        const QString src = work + (turn % 2 ? QStringLiteral("/src/b.iso") : QStringLiteral("/src/a.iso"));
+        return FileTransfer::copyFile(src, dst + QStringLiteral("/game.iso"), {}).ok();
+    }
+    if (action == QLatin1String("folder") || action == QLatin1String("nolinks"))
+        return FileTransfer::copyFolder(work + QStringLiteral("/src/GAME"), dst + QStringLiteral("/GAME"), {}).ok();
+    if (action == QLatin1String("save"))
+        return FileReplace::write(dst + QStringLiteral("/Opt.ini"), turn % 2 ? "[S]\r\nk=B\r\n" : "[S]\r\nk=A\r\n");
+    // install
+    const QString dat = dst + QStringLiteral("/msinet.ocx.dat");
+    QFile::remove(dat);
+    Checker::DL dl;
+    bool done = false;
+    QObject::connect(&dl, &Checker::DL::Completed, &dl, [&] { done = true; });
+    dl.Download(url, dat);
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return dl.lastFailure().isEmpty();
+}
+
+int child(const QString &action, const QString &work, const QString &url, bool once)
+{
+    if (once)
+        return writeOnce(action, work, url, 0) || action == QLatin1String("nolinks") ? 0 : 1;
+    ready();
+    for (int turn = 1;; ++turn)
+        writeOnce(action, work, url, turn);
+}
+
+// --- the parent ---
+
+struct Figures
+{
+    int runs = 0;
+    int lost = 0;           // kept files gone or not whole
+    int tempsLeft = 0;      // right after a kill
+    int tempsAfterNext = 0; // still there after the next write into the folder
+};
+
+// The program's temporaries below `folder`: files and links (a link's temporary may point at a
+// folder, or nowhere).
+QStringList temporaries(const QString &folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (FileReplace::isTemporaryName(QFile::encodeName(it.fileName())))
+            found << it.filePath();
+    }
+    return found;
+}
+
+// Puts back what the target folder holds before a run.
+void prepare(const QString &action, const QString &work)
+{
+    const QString dst = work + QStringLiteral("/dst");
+    QDir(dst).removeRecursively();
+    QDir().mkpath(dst);
+    if (action == QLatin1String("file"))
+        writeFile(dst + QStringLiteral("/game.iso"), "the old game");
+    else if (action == QLatin1String("folder") || action == QLatin1String("nolinks"))
+        for (const auto &link : kLinks)
+            writeFile(dst + QStringLiteral("/GAME/") + QLatin1String(link[0]), QByteArray("old ") + link[0]);
+    else if (action == QLatin1String("save"))
+        writeFile(dst + QStringLiteral("/Opt.ini"), "[S]\r\nk=A\r\n");
+}
+
+// Kept files lost or not whole after a run of `action` ended wherever it ended.
+int lostFiles(const QString &action, const QString &work)
+{
+    const QString dst = work + QStringLiteral("/dst");
+    int lost = 0;
+    if (action == QLatin1String("file")) {
+        const QByteArray now = readFile(dst + QStringLiteral("/game.iso"));
+        if (now != "the old game" && now != readFile(work + QStringLiteral("/src/a.iso"))
+            && now != readFile(work + QStringLiteral("/src/b.iso")))
+            ++lost;
+    } else if (action == QLatin1String("folder") || action == QLatin1String("nolinks")) {
+        for (const auto &link : kLinks) {
+            const QString path = dst + QStringLiteral("/GAME/") + QLatin1String(link[0]);
+            const bool old = !QFileInfo(path).isSymLink() && readFile(path) == QByteArray("old ") + link[0];
+            if (!old && linkText(path) != link[1])
+                ++lost;
+        }
+        for (int i = 0; i < kFolderFiles; ++i) {
+            const QString name = QStringLiteral("/GAME/f%1.bin").arg(i);
+            if (QFileInfo::exists(dst + name) && readFile(dst + name) != readFile(work + QStringLiteral("/src") + name))
+                ++lost;
+        }
+    } else if (action == QLatin1String("save")) {
+        const QByteArray now = readFile(dst + QStringLiteral("/Opt.ini"));
+        if (now != "[S]\r\nk=A\r\n" && now != "[S]\r\nk=B\r\n")
+            ++lost;
+    } else {
+        const QString dat = dst + QStringLiteral("/msinet.ocx.dat");
+        if (QFileInfo::exists(dat) && readFile(dat) != readFile(work + QStringLiteral("/srv/msinet.ocx")))
+            ++lost;
+    }
+    return lost;
+}
+
+QStringList childEnvironment(const QString &action, const QString &shim)
+{
+    QStringList env = QProcess::systemEnvironment();
+    if (action == QLatin1String("nolinks")) {
+        env << QStringLiteral("LD_PRELOAD=") + shim << QStringLiteral("QV_FAULT_SYMLINK=EPERM");
+    }
+    return env;
+}
+
+Figures kill(const QString &self, const QString &action, int kills, const QString &work, const QString &url,
+             const QString &shim)
+{
+    Figures f;
+    const QByteArray selfPath = QFile::encodeName(self);
+    const QByteArray actionBytes = action.toLatin1();
+    const QByteArray workBytes = QFile::encodeName(work);
+    const QByteArray urlBytes = url.toLatin1();
+    QList<QByteArray> env;
+    for (const QString &e : childEnvironment(action, shim))
+        env << e.toLocal8Bit();
+    for (int i = 0; i < kills; ++i) {
+        prepare(action, work);
+        if (!killWhileWriting({selfPath, "--child", actionBytes, workBytes, urlBytes}, env, 200))
+            return f;
+        ++f.runs;
+        f.lost += lostFiles(action, work);
+        f.tempsLeft += int(temporaries(work + QStringLiteral("/dst")).size());
+        // The next write of the same kind into the folder, run to its end.
+        QProcess next;
+        next.setEnvironment(childEnvironment(action, shim));
+        next.start(self, {QStringLiteral("--child"), action, work, url, QStringLiteral("--once")});
+        next.waitForFinished(-1);
+        f.lost += lostFiles(action, work);
+        f.tempsAfterNext += int(temporaries(work + QStringLiteral("/dst")).size());
+    }
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc >= 5 && qstrcmp(argv[1], "--child") == 0)
+        return child(QString::fromLatin1(argv[2]), QFile::decodeName(argv[3]), QString::fromLatin1(argv[4]),
+                     argc >= 6 && qstrcmp(argv[5], "--once") == 0);
+    int kills = 200;
+    QStringList actions = killArguments(argc, argv, &kills);
+#ifdef QUORVANE_FSFAULT
+    const QString shim = QStringLiteral(QUORVANE_FSFAULT);
+#else
+    const QString shim;
+#endif
+    if (actions.isEmpty()) {
+        actions = {QStringLiteral("file"), QStringLiteral("folder"), QStringLiteral("save"), QStringLiteral("install")};
+        if (!shim.isEmpty())
+            actions.insert(2, QStringLiteral("nolinks"));
+    }
+
+    // The sources, on the disk the program runs from.
+    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/killtest-transfer-XXXXXX"));
+    const QString work = dir.path();
+    writeFile(work + QStringLiteral("/src/a.iso"), pattern(32 << 20, 'a'));
+    writeFile(work + QStringLiteral("/src/b.iso"), pattern(32 << 20, 'b'));
+    for (int i = 0; i < kFolderFiles; ++i)
+        writeFile(work + QStringLiteral("/src/GAME/f%1.bin").arg(i), pattern(16 * 1024, char(i)));
+    for (const auto &link : kLinks)
+        QFile::link(QLatin1String(link[1]), work + QStringLiteral("/src/GAME/") + QLatin1String(link[0]));
+    writeFile(work + QStringLiteral("/srv/msinet.ocx"), pattern(8 << 20, 'm'));
+
+    // The Checker's server: python's, on a port of its choosing.
+    QProcess server;
+    QString url;
+    if (actions.contains(QStringLiteral("install"))) {
+        server.start(QStringLiteral("python3"), {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
+                                                 QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
+                                                 QStringLiteral("--directory"), work + QStringLiteral("/srv")});
+        QByteArray said;
+        while (!said.contains(" port ") && server.waitForReadyRead(10000))
+            said += server.readAllStandardOutput();
+        const qsizetype at = said.indexOf(" port ");
+        const int port = at < 0 ? 0 : said.mid(at + 6).split(' ').value(0).toInt();
+        if (port == 0) {
+            std::fprintf(stderr, "the loopback server did not start: install left out\n");
+            actions.removeAll(QStringLiteral("install"));
+        }
+        url = QStringLiteral("http://127.0.0.1:%1/msinet.ocx").arg(port);
+    }
+
+    const QString self = QCoreApplication::applicationFilePath();
+    std::printf("%-8s %6s %6s %12s %24s\n", "action", "kills", "lost", "temps left", "temps after next write");
+    for (const QString &action : actions) {
+        const Figures f = kill(self, action, kills, work, url, shim);
+        std::printf("%-8s %6d %6d %12d %24d\n", qPrintable(action), f.runs, f.lost, f.tempsLeft, f.tempsAfterNext);
+        std::fflush(stdout);
+    }
+    server.kill();
+    server.waitForFinished();
+    return 0;
+}

@@ -1,0 +1,287 @@
+// Copies and saves killed at real moments, on a stick without links, from an unreadable or a
+// damaged source, and where the kernel cannot copy: nothing kept is lost, nothing half made stays.
+// The copies run in a child process (tests/tools/transfer_child) that the test kills with SIGKILL
+// or loads the file-system faults of tests/tools/fsfault into.
+#include "FileReplace.h"
+#include "FileTransfer.h"
+#include "TransferTest.h"
+#include "UnreadableFile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <cerrno>
+#include <memory>
+
+namespace {
+
+using Settings = QList<QPair<QString, QString>>;
+
+class TransferFaults : public TransferTest
+{
+protected:
+    static std::unique_ptr<QProcess> start(const QStringList &args, const Settings &settings)
+    {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const auto &[key, value] : settings)
+            env.insert(key, value);
+        p->setProcessEnvironment(env);
+        p->start(QStringLiteral(QUORVANE_TRANSFER_CHILD), args);
+        return p;
+    }
+
+    struct Ended
+    {
+        bool killed = false;
+        QString out;
+        QString value(const QString &key) const
+        {
+            for (const QString &line : out.split(QLatin1Char('\n')))
+                if (line.startsWith(key + QLatin1Char('=')))
+                    return line.mid(key.size() + 1);
+            return QString();
+        }
+        QStringList steps() const
+        {
+            QStringList s;
+            for (const QString &line : out.split(QLatin1Char('\n')))
+                if (line.startsWith(QLatin1String("step=")))
+                    s << line.mid(5);
+            return s;
+        }
+    };
+
+    // Runs the child to its end (or its death at a call the fault kills it at).
+    static Ended run(const QStringList &args, Settings settings = {})
+    {
+        settings << qMakePair(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUORVANE_FSFAULT));
+        const auto p = start(args, settings);
+        EXPECT_TRUE(p->waitForFinished(60000));
+        return Ended{p->exitStatus() == QProcess::CrashExit, QString::fromLocal8Bit(p->readAllStandardOutput())};
+    }
+
+    // Starts the child and waits until it stopped after `reports` progress reports, mid-copy.
+    static std::unique_ptr<QProcess> stopped(const QStringList &args, int reports, int chunk)
+    {
+        auto p = start(args, {{QStringLiteral("QV_STOP_AFTER"), QString::number(reports)},
+                              {QStringLiteral("QV_CHUNK"), QString::number(chunk)}});
+        QByteArray out;
+        while (!out.contains("stopped\n") && p->waitForReadyRead(60000))
+            out += p->readAllStandardOutput();
+        EXPECT_TRUE(out.contains("stopped\n")) << out.constData();
+        return p;
+    }
+
+    static void killNow(QProcess &p)
+    {
+        p.kill(); // SIGKILL
+        p.waitForFinished(60000);
+    }
+
+    // The program's temporaries (files and links) below `relative`, or in it alone, by name.
+    QStringList temporaries(const QString &relative, bool deep = true) const
+    {
+        QStringList found;
+        QDirIterator it(home.file(relative), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        deep ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+        while (it.hasNext()) {
+            it.next();
+            if (FileReplace::isTemporaryName(QFile::encodeName(it.fileName())))
+                found << it.fileName();
+        }
+        found.sort();
+        return found;
+    }
+};
+
+QByteArray readLink(const QString &path)
+{
+    QByteArray text(4096, '\0');
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), text.data(), std::size_t(text.size()));
+    return n < 0 ? QByteArray() : text.left(n);
+}
+
+} // namespace
+
+// Every write starts by taking what killed writes left in its folder: a save takes a copy's, a
+// folder copy a save's, the next copy a folder copy's; never what a running copy holds.
+TEST_F(TransferFaults, WhatKilledCopiesAndSavesLeaveTheNextWriteIntoTheFolderRemoves)
+{
+    write(QStringLiteral("src/big.iso"), 40000);
+    write(QStringLiteral("src/small.iso"), 100);
+    write(QStringLiteral("src/GAME/a.bin"), 3000);
+    write(QStringLiteral("src/GAME/c.bin"), 3000);
+    write(QStringLiteral("src/GAME/sub/b.bin"), 3000);
+    home.write(QStringLiteral("dst/big.iso"), "old");
+    home.write(QStringLiteral("dst/x.ini"), "[S]\r\nk=old\r\n");
+    const auto only = [&](const QString &prefix) {
+        const QStringList left = temporaries(QStringLiteral("dst"));
+        return left.size() == 1 && left.first().startsWith(prefix);
+    };
+
+    // A file copy killed after its third chunk.
+    killNow(*stopped({QStringLiteral("file"), home.file(QStringLiteral("src/big.iso")), home.file(QStringLiteral("dst/big.iso"))},
+                     3, 4096));
+    EXPECT_EQ(home.read(QStringLiteral("dst/big.iso")), QByteArray("old"));
+    EXPECT_TRUE(only(QStringLiteral(".big.iso.qvtmp-"))) << temporaries(QStringLiteral("dst")).join(' ').toStdString();
+
+    // A save killed between naming its temporary and renaming it.
+    EXPECT_TRUE(run({QStringLiteral("save"), home.file(QStringLiteral("dst/x.ini")), QStringLiteral("[S]\r\nk=new\r\n")},
+                    {{QStringLiteral("QV_KILL_AT"), QStringLiteral("rename:1")}})
+                    .killed);
+    EXPECT_EQ(home.read(QStringLiteral("dst/x.ini")), QByteArray("[S]\r\nk=old\r\n"));
+    EXPECT_TRUE(only(QStringLiteral(".x.ini.qvtmp-"))) << temporaries(QStringLiteral("dst")).join(' ').toStdString();
+
+    // A folder copy killed in its second file: the new folder, made under a temporary name.
+    killNow(*stopped({QStringLiteral("folder"), home.file(QStringLiteral("src/GAME")), home.file(QStringLiteral("dst/GAME"))},
+                     4, 1024));
+    EXPECT_TRUE(only(QStringLiteral(".GAME.qvtmp-"))) << temporaries(QStringLiteral("dst")).join(' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("dst/GAME"))));
+
+    // A copy still running holds its temporary.
+    const auto live = stopped({QStringLiteral("file"), home.file(QStringLiteral("src/big.iso")),
+                               home.file(QStringLiteral("dst/live.iso"))},
+                              1, 4096);
+    const QStringList held = temporaries(QStringLiteral("dst"), false);
+    ASSERT_EQ(held.size(), 1);
+    EXPECT_TRUE(held.first().contains(QStringLiteral(".qvtmp-%1-").arg(live->processId())));
+
+    // The next copy of the folder takes the half made folder, and leaves the running one's.
+    ASSERT_TRUE(FileTransfer::copyFolder(home.file(QStringLiteral("src/GAME")), home.file(QStringLiteral("dst/GAME")), {}).ok());
+    EXPECT_EQ(temporaries(QStringLiteral("dst")), held);
+    ASSERT_TRUE(FileReplace::write(home.file(QStringLiteral("dst/x.ini")), "[S]\r\nk=2\r\n"));
+    EXPECT_EQ(temporaries(QStringLiteral("dst")), held);
+
+    // Once that copy is killed too, the next copy into the folder takes its temporary.
+    killNow(*live);
+    ASSERT_TRUE(FileTransfer::copyFile(home.file(QStringLiteral("src/small.iso")), home.file(QStringLiteral("dst/small.iso")), {}).ok());
+    EXPECT_TRUE(temporaries(QStringLiteral("dst")).isEmpty()) << temporaries(QStringLiteral("dst")).join(' ').toStdString();
+    EXPECT_EQ(home.read(QStringLiteral("dst/GAME/sub/b.bin")), home.read(QStringLiteral("src/GAME/sub/b.bin")));
+}
+
+// A folder holding links copied over a folder whose files have the links' names: on a stick
+// that cannot hold links, and killed at each of the renames that name what it copied.
+TEST_F(TransferFaults, LinksOverExistingFilesNeverLoseAFile)
+{
+    write(QStringLiteral("src/GAME/data.bin"), 3000);
+    QDir().mkpath(home.file(QStringLiteral("src/GAME")));
+    ASSERT_TRUE(QFile::link(QStringLiteral(".."), home.file(QStringLiteral("src/GAME/up"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/opt/psp/abs"), home.file(QStringLiteral("src/GAME/abs"))));
+    const QStringList names{QStringLiteral("abs"), QStringLiteral("data.bin"), QStringLiteral("up")};
+    const auto prepare = [&] {
+        QDir(home.file(QStringLiteral("dst"))).removeRecursively();
+        for (const QString &n : names)
+            home.write(QStringLiteral("dst/GAME/") + n, "old " + n.toUtf8());
+    };
+    // Each name holds its old file or its new content, whole; returns how many are new.
+    const auto check = [&](const std::string &when) {
+        int renewed = 0;
+        for (const QString &n : names) {
+            const QString to = home.file(QStringLiteral("dst/GAME/") + n);
+            const QString from = home.file(QStringLiteral("src/GAME/") + n);
+            const bool old = !QFileInfo(to).isSymLink() && home.read(QStringLiteral("dst/GAME/") + n) == "old " + n.toUtf8();
+            const bool renewedHere = QFileInfo(from).isSymLink() ? readLink(to) == readLink(from)
+                                                                : !QFileInfo(to).isSymLink() && home.read(QStringLiteral("dst/GAME/") + n) == home.read(QStringLiteral("src/GAME/") + n);
+            EXPECT_TRUE(old || renewedHere) << when << ": " << n.toStdString() << " lost";
+            renewed += renewedHere ? 1 : 0;
+        }
+        return renewed;
+    };
+    const QStringList copy{QStringLiteral("folder"), home.file(QStringLiteral("src/GAME")), home.file(QStringLiteral("dst/GAME"))};
+
+    // A stick without links: the copy says so and leaves every file as it was.
+    prepare();
+    const Ended fat = run(copy, {{QStringLiteral("QV_FAULT_SYMLINK"), QStringLiteral("EPERM")}});
+    EXPECT_EQ(fat.value(QStringLiteral("outcome")).toInt(), int(FileTransfer::Outcome::TargetError));
+    EXPECT_EQ(fat.value(QStringLiteral("error")).toInt(), EPERM);
+    EXPECT_TRUE(fat.value(QStringLiteral("message")).contains(QLatin1String("cannot hold links"))) << fat.out.toStdString();
+    EXPECT_EQ(check("no links"), 0);
+    EXPECT_TRUE(temporaries(QStringLiteral("dst")).isEmpty());
+
+    // Killed before, between and after the renames: nothing is lost, and the next copy completes.
+    for (int k = 1; k <= names.size() + 1; ++k) {
+        prepare();
+        const Ended killed = run(copy, {{QStringLiteral("QV_KILL_AT"), QStringLiteral("rename:%1").arg(k)}});
+        EXPECT_EQ(killed.killed, k <= names.size()) << k;
+        EXPECT_EQ(check("killed at rename " + std::to_string(k)), k - 1);
+        ASSERT_TRUE(FileTransfer::copyFolder(copy.at(1), copy.at(2), {}).ok());
+        EXPECT_EQ(check("copied again"), names.size());
+        EXPECT_TRUE(temporaries(QStringLiteral("dst")).isEmpty()) << k;
+    }
+    // A link arrives with its text as it was, relative or absolute.
+    EXPECT_EQ(readLink(home.file(QStringLiteral("dst/GAME/up"))), QByteArray(".."));
+    EXPECT_EQ(readLink(home.file(QStringLiteral("dst/GAME/abs"))), QByteArray("/opt/psp/abs"));
+}
+
+// A file that cannot be read ends the folder copy, which takes back everything it made (files,
+// links, folders) and names that file with the system's reason.
+TEST_F(TransferFaults, AFolderCopyThatCannotReadAFileTakesBackWhatItMade)
+{
+    write(QStringLiteral("src/GAME/a.bin"), 3000);
+    write(QStringLiteral("src/GAME/sub/deeper/c.bin"), 3000);
+    const QString bad = write(QStringLiteral("src/GAME/sub/bad.bin"), 3000);
+    ASSERT_TRUE(QFile::link(QStringLiteral("a.bin"), home.file(QStringLiteral("src/GAME/sub/link"))));
+    const QString from = home.file(QStringLiteral("src/GAME"));
+
+    // Unreadable (no permission), into a new folder and into one that holds a file already.
+    {
+        UnreadableFile unreadable(bad);
+        if (!unreadable.ok())
+            GTEST_SKIP() << "a file cannot be made unreadable here";
+        for (const bool existing : {false, true}) {
+            QDir(home.file(QStringLiteral("dst"))).removeRecursively();
+            if (existing)
+                home.write(QStringLiteral("dst/GAME/keep.txt"), "kept");
+            else
+                QDir().mkpath(home.file(QStringLiteral("dst")));
+            const auto r = FileTransfer::copyFolder(from, home.file(QStringLiteral("dst/GAME")), {});
+            EXPECT_EQ(r.outcome, FileTransfer::Outcome::SourceUnreadable);
+            EXPECT_EQ(r.path, bad);
+            EXPECT_EQ(r.error, EACCES);
+            EXPECT_EQ(QDir(home.file(QStringLiteral("dst"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      existing ? QStringList{QStringLiteral("GAME")} : QStringList());
+            if (existing) {
+                EXPECT_EQ(QDir(home.file(QStringLiteral("dst/GAME"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                          QStringList{QStringLiteral("keep.txt")});
+            }
+        }
+    }
+
+    // Damaged (reading fails with a data error), whether the kernel or read and write move the
+    // bytes: the source's fault, told as such.
+    for (const QString &cfr : {QString(), QStringLiteral("EXDEV")}) {
+        QDir(home.file(QStringLiteral("dst"))).removeRecursively();
+        QDir().mkpath(home.file(QStringLiteral("dst")));
+        Settings settings{{QStringLiteral("QV_FAULT_READ"), QStringLiteral("/sub/bad.bin")}};
+        if (!cfr.isEmpty())
+            settings << qMakePair(QStringLiteral("QV_FAULT_CFR"), cfr);
+        const Ended e = run({QStringLiteral("folder"), from, home.file(QStringLiteral("dst/GAME"))}, settings);
+        EXPECT_EQ(e.value(QStringLiteral("outcome")).toInt(), int(FileTransfer::Outcome::SourceUnreadable)) << e.out.toStdString();
+        EXPECT_EQ(e.value(QStringLiteral("error")).toInt(), EIO);
+        EXPECT_EQ(e.value(QStringLiteral("path")), bad);
+        EXPECT_TRUE(QDir(home.file(QStringLiteral("dst"))).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+}
+
+// Where copy_file_range cannot copy between the two files, read and write do, with the same
+// chunks, progress and result.
+TEST_F(TransferFaults, WhereTheKernelCannotCopyReadAndWriteDo)
+{
+    const QString src = write(QStringLiteral("src/game.iso"), 2500);
+    QDir().mkpath(home.file(QStringLiteral("dst")));
+    for (const QString &fault : {QString(), QStringLiteral("EXDEV"), QStringLiteral("EINVAL"), QStringLiteral("ENOSYS"),
+                                 QStringLiteral("EOPNOTSUPP")}) {
+        QFile::remove(home.file(QStringLiteral("dst/game.iso")));
+        Settings settings{{QStringLiteral("QV_CHUNK"), QStringLiteral("1024")}, {QStringLiteral("QV_STEPS"), QStringLiteral("1")}};
+        if (!fault.isEmpty())
+            settings << qMakePair(QStringLiteral("QV_FAULT_CFR"), fault);
+        const Ended e = run({QStringLiteral("file"), src, home.file(QStringLiteral("dst/game.iso"))}, settings);
+        EXPECT_EQ(e.value(QStringLiteral("outcome")).toInt(), int(FileTransfer::Outcome::Done)) << fault.toStdString() << e.out.toStdString();
+        EXPECT_EQ(e.steps(), (QStringList{"1024", "2048", "2500"})) << fault.toStdString();
+        EXPECT_EQ(home.read(QStringLiteral("dst/game.iso")), home.read(QStringLiteral("src/game.iso"))) << fault.toStdString();
+    }
+}

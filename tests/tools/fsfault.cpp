@@ -1,0 +1,222 @@
+// Loaded with LD_PRELOAD into a test's child process: makes file-system calls fail as a given
+// disk or medium would, or kills the process at a given call. Settings, all optional:
+//   QV_FAULT_SYMLINK=errno        every symlink fails so (EPERM: a FAT or exFAT memory stick)
+//   QV_FAULT_OPEN=suffix          opening a path ending so fails with QV_FAULT_OPEN_ERRNO (EACCES)
+//   QV_FAULT_READ=suffix          a path ending so opens, but reading it fails with EIO (a bad
+//                                 sector), through read and copy_file_range alike
+//   QV_FAULT_CFR=errno            copy_file_range always fails so (EXDEV: other file systems on
+//                                 an older kernel; EINVAL, ENOSYS)
+//   QV_KILL_AT=call:n             SIGKILL on entering the n-th call (1-based) of `call`: rename
+//                                 (rename, renameat, renameat2), symlink, or open (creating opens)
+// An errno is given by its name (EPERM, EXDEV ...) or number.
+#include <cerrno>
+#include <csignal>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+const char *env(const char *name)
+{
+    const char *v = std::getenv(name);
+    return (v && *v) ? v : nullptr;
+}
+
+int errnoOf(const char *text, int fallback)
+{
+    if (!text)
+        return fallback;
+    static const struct
+    {
+        const char *name;
+        int value;
+    } names[] = {{"EPERM", EPERM},   {"EACCES", EACCES}, {"EIO", EIO},         {"EXDEV", EXDEV},
+                 {"EINVAL", EINVAL}, {"ENOSYS", ENOSYS}, {"EOPNOTSUPP", EOPNOTSUPP}, {"ENOSPC", ENOSPC}};
+    for (const auto &n : names)
+        if (std::strcmp(text, n.name) == 0)
+            return n.value;
+    const int v = std::atoi(text);
+    return v > 0 ? v : fallback;
+}
+
+bool endsWith(const char *path, const char *suffix)
+{
+    if (!path || !suffix)
+        return false;
+    const size_t p = std::strlen(path);
+    const size_t s = std::strlen(suffix);
+    return p >= s && std::strcmp(path + p - s, suffix) == 0;
+}
+
+// Counts the calls of `call` and kills the process at the chosen one.
+void maybeKill(const char *call)
+{
+    const char *at = env("QV_KILL_AT");
+    if (!at)
+        return;
+    const char *colon = std::strchr(at, ':');
+    const size_t n = colon ? size_t(colon - at) : std::strlen(at);
+    if (std::strlen(call) != n || std::strncmp(at, call, n) != 0)
+        return;
+    static int calls[3] = {0, 0, 0};
+    const int which = call[0] == 'r' ? 0 : call[0] == 's' ? 1 : 2;
+    if (++calls[which] == (colon ? std::atoi(colon + 1) : 1))
+        ::kill(::getpid(), SIGKILL);
+}
+
+// Descriptors opened on a path that QV_FAULT_READ names.
+constexpr int kMaxFd = 4096;
+bool g_bad[kMaxFd];
+
+template <class F>
+F real(const char *name)
+{
+    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+
+// The common part of every open: faults, kills and the bookkeeping of bad descriptors.
+template <class Open>
+int opened(const char *path, int flags, Open open)
+{
+    if (flags & O_CREAT)
+        maybeKill("open");
+    if (endsWith(path, env("QV_FAULT_OPEN"))) {
+        errno = errnoOf(env("QV_FAULT_OPEN_ERRNO"), EACCES);
+        return -1;
+    }
+    const int fd = open();
+    if (fd >= 0 && fd < kMaxFd)
+        g_bad[fd] = endsWith(path, env("QV_FAULT_READ"));
+    return fd;
+}
+
+mode_t modeOf(int flags, va_list args)
+{
+    return ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) ? mode_t(va_arg(args, int)) : 0;
+}
+
+} // namespace
+
+extern "C" {
+
+int open(const char *path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    static auto next = real<int (*)(const char *, int, ...)>("open");
+    return opened(path, flags, [&] { return next(path, flags, mode); });
+}
+
+int open64(const char *path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    static auto next = real<int (*)(const char *, int, ...)>("open64");
+    return opened(path, flags, [&] { return next(path, flags, mode); });
+}
+
+int openat(int dir, const char *path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    static auto next = real<int (*)(int, const char *, int, ...)>("openat");
+    return opened(path, flags, [&] { return next(dir, path, flags, mode); });
+}
+
+int openat64(int dir, const char *path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    static auto next = real<int (*)(int, const char *, int, ...)>("openat64");
+    return opened(path, flags, [&] { return next(dir, path, flags, mode); });
+}
+
+int close(int fd)
+{
+    static auto next = real<int (*)(int)>("close");
+    if (fd >= 0 && fd < kMaxFd)
+        g_bad[fd] = false;
+    return next(fd);
+}
+
+ssize_t read(int fd, void *buffer, size_t n)
+{
+    static auto next = real<ssize_t (*)(int, void *, size_t)>("read");
+    if (fd >= 0 && fd < kMaxFd && g_bad[fd]) {
+        errno = EIO;
+        return -1;
+    }
+    return next(fd, buffer, n);
+}
+
+ssize_t copy_file_range(int in, off64_t *inOffset, int out, off64_t *outOffset, size_t n, unsigned int flags)
+{
+    static auto next = real<ssize_t (*)(int, off64_t *, int, off64_t *, size_t, unsigned int)>("copy_file_range");
+    if (const char *fault = env("QV_FAULT_CFR")) {
+        errno = errnoOf(fault, EXDEV);
+        return -1;
+    }
+    if (in >= 0 && in < kMaxFd && g_bad[in]) {
+        errno = EIO;
+        return -1;
+    }
+    return next(in, inOffset, out, outOffset, n, flags);
+}
+
+int symlink(const char *target, const char *path)
+{
+    static auto next = real<int (*)(const char *, const char *)>("symlink");
+    maybeKill("symlink");
+    if (const char *fault = env("QV_FAULT_SYMLINK")) {
+        errno = errnoOf(fault, EPERM);
+        return -1;
+    }
+    return next(target, path);
+}
+
+int symlinkat(const char *target, int dir, const char *path)
+{
+    static auto next = real<int (*)(const char *, int, const char *)>("symlinkat");
+    maybeKill("symlink");
+    if (const char *fault = env("QV_FAULT_SYMLINK")) {
+        errno = errnoOf(fault, EPERM);
+        return -1;
+    }
+    return next(target, dir, path);
+}
+
+int rename(const char *from, const char *to)
+{
+    static auto next = real<int (*)(const char *, const char *)>("rename");
+    maybeKill("rename");
+    return next(from, to);
+}
+
+int renameat(int fromDir, const char *from, int toDir, const char *to)
+{
+    static auto next = real<int (*)(int, const char *, int, const char *)>("renameat");
+    maybeKill("rename");
+    return next(fromDir, from, toDir, to);
+}
+
+int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned int flags)
+{
+    static auto next = real<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2");
+    maybeKill("rename");
+    return next(fromDir, from, toDir, to, flags);
+}
+
+} // extern "C"

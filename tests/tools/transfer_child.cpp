@@ -1,0 +1,73 @@
+// A copy or a save in a process of its own, for tests that kill it or load a file-system fault
+// into it (fsfault):
+//   transfer_child file SRC DST      FileTransfer::copyFile
+//   transfer_child folder SRC DST    FileTransfer::copyFolder
+//   transfer_child save PATH TEXT    FileReplace::write
+// Settings, all optional:
+//   QV_CHUNK=n        the copy's chunk size
+//   QV_STOP_AFTER=n   after the n-th progress report, print "stopped" and wait to be killed
+//   QV_STEPS=1        print "step=<done>" for each progress report
+// At the end it prints "outcome=<n>", "error=<errno>", "path=<path>" and "message=<text>" lines
+// and exits 0 when the copy or save succeeded, else 1.
+#include "FileReplace.h"
+#include "FileTransfer.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+long long setting(const char *name)
+{
+    const char *v = std::getenv(name);
+    return v ? std::atoll(v) : 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 4)
+        return 2;
+    const QByteArray mode(argv[1]);
+    const QString a = QString::fromLocal8Bit(argv[2]);
+    const QString b = QString::fromLocal8Bit(argv[3]);
+    if (const long long chunk = setting("QV_CHUNK"))
+        FileTransfer::setChunkSize(chunk);
+    const long long stopAfter = setting("QV_STOP_AFTER");
+    const bool steps = setting("QV_STEPS") != 0;
+    long long reports = 0;
+    std::int64_t last = -1;
+    const FileTransfer::Progress progress = [&](std::int64_t done, std::int64_t) {
+        if (steps && done != last)
+            std::printf("step=%lld\n", static_cast<long long>(done));
+        last = done;
+        if (stopAfter && ++reports == stopAfter) {
+            std::printf("stopped\n");
+            std::fflush(stdout);
+            for (;;)
+                ::pause();
+        }
+        return true;
+    };
+
+    FileTransfer::Result r;
+    if (mode == "file") {
+        r = FileTransfer::copyFile(a, b, progress);
+    } else if (mode == "folder") {
+        r = FileTransfer::copyFolder(a, b, progress);
+    } else if (mode == "save") {
+        QString why;
+        if (!FileReplace::write(a, b.toUtf8(), std::nullopt, &why))
+            r = FileTransfer::Result{FileTransfer::Outcome::TargetError, a, why, 0};
+    } else {
+        return 2;
+    }
+    std::printf("outcome=%d\nerror=%d\npath=%s\nmessage=%s\n", int(r.outcome), r.error, r.path.toLocal8Bit().constData(),
+                r.message.toLocal8Bit().constData());
+    return r.ok() ? 0 : 1;
+}
