@@ -3,13 +3,13 @@
 #include "AppError.h"
 #include "CommonDialog.h"
 #include "FileHelpers.h"
+#include "FileReplace.h"
 #include "ProfileIni.h"
 #include "Prompts.h"
 #include "frmCiso.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -97,12 +97,10 @@ bool addContents(const QString &source, const QString &text, QWidget *owner)
         }
         former = ProfileIni::decode(bytes);
     }
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        raiseError(AppError::PathFileAccess, QStringLiteral("Quorvane"), target + QStringLiteral(": ") + out.errorString());
-    out.write((text + QStringLiteral("\r\n") + former + QStringLiteral("\r\n")).toUtf8());
-    if (!out.commit())
-        raiseError(AppError::PathFileAccess, QStringLiteral("Quorvane"), target + QStringLiteral(": ") + out.errorString());
+    QString why;
+    if (!FileReplace::write(target, (text + QStringLiteral("\r\n") + former + QStringLiteral("\r\n")).toUtf8(),
+                            std::nullopt, &why))
+        raiseError(AppError::PathFileAccess, QStringLiteral("Quorvane"), why);
     return true;
 }
 

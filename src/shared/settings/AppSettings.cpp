@@ -852,7 +852,9 @@ const std::vector<Write> &AppSettings::saveOrder()
 
 QString AppSettings::defaultPopUpSound()
 {
-    return QDir(AppPaths::programFolder()).filePath(QStringLiteral("wav/pop-up_block.wav"));
+    // Beside the program as designed, for a portable copy; where the installed program's own
+    // sounds are, for an installed one.
+    return AppPaths::resource(QStringLiteral("wav/pop-up_block.wav"));
 }
 
 QString AppSettings::missingValue(const Key &key)

@@ -291,7 +291,8 @@ public:
     // the program folder).
     static QString missingValue(const Key &key);
 
-    // The pop-up sound a fresh start uses: <program folder>/wav/pop-up_block.wav.
+    // The pop-up sound a fresh start uses: wav/pop-up_block.wav among the program's resources
+    // (beside a portable program, under share/quorvane for an installed one; AppPaths::resource).
     static QString defaultPopUpSound();
 
     // --- values of controls ---
