@@ -129,7 +129,7 @@ TEST_F(GuideWindow, TheSettingsWindowReachesThePage)
     EXPECT_EQ(counter->text(QAccessible::Value), QStringLiteral("42"));
     o->ucCounter->setValue(43);
     EXPECT_EQ(counter->text(QAccessible::Name), QStringLiteral("PNG counter: 43"));
-    o->opt_Image_Click(3);
+    o->opt_Image[3]->setChecked(true);
     EXPECT_EQ(editor()->imgTop_Corner->pos(), QPoint(255, 96));
     const QString path = picture(QStringLiteral("def.png"), Qt::red);
     CommonDialog::queueFileName(path);
