@@ -3,12 +3,13 @@
 #include "AppError.h"
 #include "CommonDialog.h"
 #include "FileHelpers.h"
+#include "FileReplace.h"
+#include "ProfileIni.h"
 #include "Prompts.h"
 #include "frmCiso.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -76,13 +77,30 @@ bool addContents(const QString &source, const QString &text, QWidget *owner)
                         Prompts::Critical + Prompts::OKOnly, QStringLiteral("Quorvane"), owner);
         return false;
     }
-    const QString former = QFileInfo(target).isFile() ? FileText(target) : QString();
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        raiseError(AppError::PathFileAccess, QStringLiteral("Quorvane"), target + QStringLiteral(": ") + out.errorString());
-    out.write((text + QStringLiteral("\r\n") + former + QStringLiteral("\r\n")).toUtf8());
-    if (!out.commit())
-        raiseError(AppError::PathFileAccess, QStringLiteral("Quorvane"), target + QStringLiteral(": ") + out.errorString());
+    // The list's former contents, read whole: a list that cannot be read whole is left as it is,
+    // never written over with the new text alone.
+    QString former;
+    if (QFileInfo::exists(target)) {
+        QFile in(target);
+        if (!in.open(QIODevice::ReadOnly))
+            raiseError(AppError::PathFileAccess, QStringLiteral("Quorvane"), target + QStringLiteral(": ") + in.errorString());
+        // Measured before reading, and once more by what was read, should it have grown.
+        const QByteArray bytes = in.size() > FileTextLimit ? QByteArray() : in.read(FileTextLimit + 1);
+        if (in.error() != QFileDevice::NoError)
+            raiseError(AppError::DeviceIO, QStringLiteral("Quorvane"), target + QStringLiteral(": ") + in.errorString());
+        if (in.size() > FileTextLimit || bytes.size() > FileTextLimit) {
+            Prompts::MsgBox(QStringLiteral("%1\r\nis too large to add to (over %2 MB).\r\nThe list was not changed.")
+                                .arg(target)
+                                .arg(FileTextLimit / (1024 * 1024)),
+                            Prompts::Critical + Prompts::OKOnly, QStringLiteral("Quorvane"), owner);
+            return false;
+        }
+        former = ProfileIni::decode(bytes);
+    }
+    QString why;
+    if (!FileReplace::write(target, (text + QStringLiteral("\r\n") + former + QStringLiteral("\r\n")).toUtf8(),
+                            std::nullopt, &why))
+        raiseError(AppError::PathFileAccess, QStringLiteral("Quorvane"), why);
     return true;
 }
 

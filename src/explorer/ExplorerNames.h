@@ -18,8 +18,9 @@ RenameResult rename(const QString &from, const QString &to, QString *error = nul
 
 // "Add contents": asks for a list file (the compressor window's file dialog; a new name is
 // created) and writes `text`, a line break, the file's former contents and a final line break
-// into it, replacing it whole. False when the user cancelled or chose `source` itself (said in a
-// message); errors are raised.
+// into it, replacing it whole. False when the user cancelled, chose `source` itself or a list
+// too large to read whole (over FileTextLimit), the last two said in a message; the list is then
+// left as it was. Errors (a list that cannot be read or written) are raised.
 bool addContents(const QString &source, const QString &text, QWidget *owner);
 
 } // namespace ExplorerNames

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -95,6 +96,15 @@ std::pair<QByteArray, QByteArray> splitPath(const QByteArray &path)
     if (slash < 0)
         return {QByteArray("."), path};
     return {slash == 0 ? QByteArray("/") : path.left(slash), path.mid(slash + 1)};
+}
+
+// Puts a folder's entries on the disk: the names given by renames survive a power cut.
+void flushFolder(const QByteArray &folder)
+{
+    Fd dir;
+    dir.fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir.fd >= 0)
+        ::fsync(dir.fd);
 }
 
 // Takes the temporaries that no running process holds out of `folder`.
@@ -352,6 +362,7 @@ Result Copier::copyOne(const QByteArray &source, const QByteArray &target, Into 
         ::unlink(temp.path().constData());
         return failure(Outcome::TargetError, decoded(target), err);
     }
+    flushFolder(splitPath(target).first);
     return Result{};
 }
 
@@ -633,6 +644,11 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
             return undo(failure(Outcome::TargetError, failed, err));
         }
     }
+    std::set<QByteArray> renamedIn;
+    for (const Pending &p : pending)
+        renamedIn.insert(splitPath(p.target).first);
+    for (const QByteArray &f : renamedIn)
+        flushFolder(f);
     return Result{};
 }
 

@@ -11,14 +11,16 @@
 // kind of temporary, FileReplace); only when the last chunk is written and flushed to the disk
 // does it take its real name (replacing a file of that name at once). A cancel, a failure or a
 // crash therefore never leaves a partial file under the real name, and a file it replaces stays
-// whole until then. The kernel moves the bytes where it can (copy_file_range), else they are
-// read and written. Sizes are 64-bit. Every copy first removes the temporaries that copies,
-// saves or downloads killed before it left in the folders it writes into.
+// whole until then; then the folder is flushed, so that the name too survives a power cut.
+// The kernel moves the bytes where it can (copy_file_range), else they are read and written.
+// Sizes are 64-bit. Every copy first removes the temporaries that copies, saves or downloads
+// killed before it left in the folders it writes into.
 //
 // A folder is copied file by file through the same loop; its links are copied as links, with
-// their text unchanged, made under a temporary name and named with its files. Until the whole
-// folder is on the disk nothing it replaces is touched; a failure or a cancel before that takes
-// back everything it made.
+// their text unchanged. A folder that is not there yet is made whole under a temporary name and
+// named at the end; into one that is there, each file and link goes under a temporary name and
+// is named at the end. Until the whole copy is on the disk nothing it replaces is touched; a
+// failure or a cancel before that takes back everything it made.
 namespace FileTransfer {
 
 enum class Outcome {

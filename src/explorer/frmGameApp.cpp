@@ -50,6 +50,9 @@ frmGameApp::frmGameApp()
     buildPanes();
     buildMiddle();
     buildHidden();
+    // Dragged or moved off the screen (by the program's drag or the window manager's), it comes
+    // back once it rests: the press that starts a drag comes before the window moves.
+    ShellWindows::keepOnScreenAfterMoves(this, 250);
     m_sizer = new FolderSizer(this);
     connect(m_sizer, &FolderSizer::measured, this, [this](const QString &folder, std::int64_t bytes) {
         if (folder != m_hoverFolder)
@@ -143,6 +146,21 @@ void frmGameApp::buildPanes()
         list->installEventFilter(this);
         list->viewport()->installEventFilter(this);
         list->viewport()->setMouseTracking(true);
+    }
+    // Over the foot of each list: what the pane says while it has no folder of its own.
+    for (QLabel **notice : {&lblCompNotice, &lblPSPNotice}) {
+        QTreeWidget *list = notice == &lblCompNotice ? ListView1 : ListView2;
+        const QFont font = smallFont();
+        const int height = 3 * QFontMetrics(font).lineSpacing() + 6;
+        *notice = label(list, notice == &lblCompNotice ? "lblCompNotice" : "lblPSPNotice",
+                        QRect(1, list->height() - height - 1, list->width() - 2, height), QString());
+        (*notice)->setFont(font);
+        (*notice)->setWordWrap(true);
+        (*notice)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        (*notice)->setMargin(2);
+        (*notice)->setAutoFillBackground(true);
+        setColours(*notice, ArtPalette::text(), ArtPalette::border());
+        (*notice)->hide();
     }
     connect(Combo2, &QComboBox::activated, this, &frmGameApp::Combo2_Click);
     connect(Combo1, &QComboBox::activated, this, &frmGameApp::Combo1_Click);
@@ -320,26 +338,29 @@ void frmGameApp::applyOpacity()
 
 // --- dragging ---
 
-void frmGameApp::keepOnScreen()
+void frmGameApp::pressOnSurface(QMouseEvent *event)
 {
+    // The left button drags; the window comes back on the screen once the drag rests. Any other
+    // button pulls a window that stands off the screen back at once.
+    if (event->button() == Qt::LeftButton) {
+        FormDrag(this, event->globalPosition().toPoint());
+        if (FormDragActive())
+            return; // the program follows the mouse: corrected once the window rests
+    }
     ShellWindows::keepOnScreen(this);
 }
 
 void frmGameApp::mousePressEvent(QMouseEvent *event)
 {
-    // The left button drags; any button then pulls a window that stands off the screen back.
-    SkinnedForm::mousePressEvent(event);
-    keepOnScreen();
+    event->accept();
+    pressOnSurface(event);
 }
 
 bool frmGameApp::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Image1) {
         if (event->type() == QEvent::MouseButtonPress) {
-            auto *me = static_cast<QMouseEvent *>(event);
-            if (me->button() == Qt::LeftButton)
-                FormDrag(this, me->globalPosition().toPoint());
-            keepOnScreen();
+            pressOnSurface(static_cast<QMouseEvent *>(event));
             return true;
         }
         if (event->type() == QEvent::MouseMove)

@@ -178,6 +178,15 @@ public:
     // Sets the lamp's picture.
     void setLamp(Lamp lamp);
 
+    // Whether `folder` is one a command may read and write in: an absolute path of an existing
+    // folder. requireFolder() says so in a message when it is not (`pspPane`: whose folder).
+    static bool hasFolder(const QString &folder);
+    bool requireFolder(bool pspPane, const QString &folder);
+
+    // What each pane says while it has no folder of its own (hidden otherwise).
+    QLabel *lblCompNotice = nullptr;
+    QLabel *lblPSPNotice = nullptr;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -190,7 +199,7 @@ private:
     void buildHidden();
     void applyListLook();
     void applyOpacity();
-    void keepOnScreen();
+    void pressOnSurface(QMouseEvent *event);
     void popupTopMenu(ButtonEx *button, QMenu *menu);
     frmGameAppMnu *menus() const;
 
@@ -201,22 +210,41 @@ private:
     void enterFolder(bool pspPane);
     void backOneLevel(bool pspPane);
     void pickTopFolder(bool pspPane);
+    void showFolderNotice(bool pspPane);
 
     // Transfers.
     enum class CopyStep { Next, Stop };
+    // A ticked row as it was when the command started.
+    struct Ticked
+    {
+        QString name;
+        bool folder = false;
+    };
+    // What a copy works on from start to end: both folders and the ticked rows as they were
+    // when it started.
+    struct CopyJob
+    {
+        bool toPsp = false;
+        QString from;
+        QString to;
+        QList<Ticked> rows;
+    };
+    static QList<Ticked> tickedRows(const QTreeWidget *list);
+    // Unticks the row `name` where the pane still shows `folder`.
+    void untick(bool pspPane, const QString &folder, const QString &name);
     void copyChecked(bool toPsp);
-    CopyStep copyFolderRow(bool toPsp, QTreeWidgetItem *row, frmProgress *progress);
-    CopyStep copyFileRow(bool toPsp, QTreeWidgetItem *row, frmProgress *progress);
+    CopyStep copyFolderRow(const CopyJob &job, const QString &name, frmProgress *progress);
+    CopyStep copyFileRow(const CopyJob &job, const QString &name, frmProgress *progress);
     bool chunkDone(frmProgress *progress, std::int64_t done, std::int64_t total);
     // Re-lists both panes (the PSP's first or last), unloads the progress window, shows the
     // window with its lists enabled; `refresh` then runs the menus' Refresh.
     void endCopy(bool pspFirst, bool refresh);
     // A row's copy ended early: its tick goes, the command ends (endCopy) and Stop is returned.
-    CopyStep copyCancelled(bool toPsp, const QString &name);
-    CopyStep copyFailed(bool toPsp, const QString &name, const FileTransfer::Result &result, bool folder);
+    CopyStep copyCancelled(const CopyJob &job, const QString &name);
+    CopyStep copyFailed(const CopyJob &job, const QString &name, const FileTransfer::Result &result, bool folder);
     void selectAll(QTreeWidget *list, const QString &procedure);
     void deleteChecked(bool pspPane);
-    std::int64_t pspFreeBytes() const;
+    std::int64_t pspFreeBytes(const QString &target) const;
 
     // Item information.
     void itemClick(bool pspPane);
@@ -231,6 +259,8 @@ private:
     bool m_listing = false;
     bool m_dragging = false;
     FolderSizer *m_sizer = nullptr;
+    QString m_compRootMissing;        // the computer's start folder, while it is missing
+    bool m_compRootUnset = false;     // no start folder is set: the home folder is shown
     QString m_hoverFolder;            // the folder whose size the hover waits for
     QHash<QString, int> m_iconIndex;  // image of each kind of row in imgIconList
 };

@@ -442,6 +442,8 @@ void frmGameAppMnu::mnuReName_Click()
             return;
         QTreeWidget *list = psp ? w->ListView2 : w->ListView1;
         const QString folder = psp ? w->PSPPath() : w->CompPath();
+        if (!w->requireFolder(psp, folder))
+            return;
         const QString oldName = list->currentItem()->text(0);
         const QString newName = Prompts::InputBox(QStringLiteral("Enter File Name here"), QStringLiteral("File ReName"),
                                                   oldName, nullptr, w);
@@ -503,7 +505,10 @@ void frmGameAppMnu::mnuNewFolder_Click()
                 return;
             }
         }
+        // The folder is made in the one the pane shows, never anywhere else.
         const QString folder = psp ? w->PSPPath() : w->CompPath();
+        if (!w->requireFolder(psp, folder))
+            return;
         const QString name = Prompts::InputBox(QStringLiteral("Enter Desired Folder Name"), QStringLiteral("Folder Title"),
                                                QString(), nullptr, w);
         if (name.isEmpty())
@@ -536,7 +541,8 @@ void frmGameAppMnu::mnuOpen_Click()
             return;
         if (hasSelection(w->ListView1)) {
             const QString source = w->CompPath() + w->ListView1->currentItem()->text(0);
-            if (FileExists(source)) {
+            // Only a text file's contents are added to a list.
+            if (ItemInfo::itemExt(source) == QLatin1String("txt") && FileExists(source)) {
                 const QString text = FileText(source);
                 if (Prompts::MsgBox(QStringLiteral("Add contents\r\n\r\n") + text, Prompts::YesNo + Prompts::Critical,
                                     QStringLiteral("Quorvane"), w)

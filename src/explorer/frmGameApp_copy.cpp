@@ -31,25 +31,6 @@ QString procedureOf(bool toPsp)
     return toPsp ? QStringLiteral("ButtonEx2_Click") : QStringLiteral("ButtonEx1_Click");
 }
 
-// A ticked row as it was when the command started.
-struct Ticked
-{
-    QString name;
-    bool folder = false;
-};
-
-QList<Ticked> tickedRows(const QTreeWidget *list)
-{
-    QList<Ticked> rows;
-    // Last row first: files are listed after folders, so ticked files go first.
-    for (int i = list->topLevelItemCount() - 1; i >= 0; --i) {
-        const QTreeWidgetItem *row = list->topLevelItem(i);
-        if (row->checkState(0) == Qt::Checked)
-            rows.append({row->text(0), row->text(1).isEmpty()});
-    }
-    return rows;
-}
-
 // The row of that name, if the list still shows it.
 QTreeWidgetItem *rowNamed(const QTreeWidget *list, const QString &name)
 {
@@ -58,12 +39,6 @@ QTreeWidgetItem *rowNamed(const QTreeWidget *list, const QString &name)
             return list->topLevelItem(i);
     }
     return nullptr;
-}
-
-void untick(const QTreeWidget *list, const QString &name)
-{
-    if (QTreeWidgetItem *row = rowNamed(list, name))
-        row->setCheckState(0, Qt::Unchecked);
 }
 
 // The file that could not be read and the system's reason. Only a data error (the medium's
@@ -98,11 +73,31 @@ void unloadProgress()
 
 } // namespace
 
-std::int64_t frmGameApp::pspFreeBytes() const
+QList<frmGameApp::Ticked> frmGameApp::tickedRows(const QTreeWidget *list)
+{
+    QList<Ticked> rows;
+    // Last row first: files are listed after folders, so ticked files go first.
+    for (int i = list->topLevelItemCount() - 1; i >= 0; --i) {
+        const QTreeWidgetItem *row = list->topLevelItem(i);
+        if (row->checkState(0) == Qt::Checked)
+            rows.append({row->text(0), row->text(1).isEmpty()});
+    }
+    return rows;
+}
+
+void frmGameApp::untick(bool pspPane, const QString &folder, const QString &name)
+{
+    // Only where the pane still shows the folder the command started in.
+    if ((pspPane ? Psp.path : Comp.path) != folder)
+        return;
+    if (QTreeWidgetItem *row = rowNamed(pane(pspPane), name))
+        row->setCheckState(0, Qt::Unchecked);
+}
+
+std::int64_t frmGameApp::pspFreeBytes(const QString &target) const
 {
     // What the PSP's file system has free now; the shown count when it cannot be asked.
-    const QString folder = ExplorerPaths::folderExists(Psp.path) ? Psp.path
-                                                                  : ExplorerPaths::normalisedRoot(Psp.root, true);
+    const QString folder = ExplorerPaths::folderExists(target) ? target : ExplorerPaths::normalisedRoot(Psp.root, true);
     if (ExplorerPaths::folderExists(folder)) {
         const QStorageInfo storage(folder);
         if (storage.isValid())
@@ -133,18 +128,25 @@ void frmGameApp::copyChecked(bool toPsp)
 {
     if (m_busy)
         return; // one copy or delete at a time
+    // What the command works on, from start to end, whatever the panes show meanwhile (their
+    // folders can change while the copy yields: Browse, a favourite, the PSP coming back).
+    CopyJob job;
+    job.toPsp = toPsp;
+    job.from = toPsp ? Comp.path : Psp.path;
+    job.to = toPsp ? Psp.path : Comp.path;
+    job.rows = tickedRows(pane(!toPsp));
+    // Nothing is read or written outside the folders the two panes show.
+    if (!job.rows.isEmpty() && (!requireFolder(!toPsp, job.from) || !requireFolder(toPsp, job.to)))
+        return;
     m_busy = true;
     try {
         if (OptionsAccess::ticked("chkHide_Explore"))
             hide();
-        const QTreeWidget *source = pane(!toPsp);
-        const QList<Ticked> rows = tickedRows(source);
-        for (const Ticked &t : rows) {
+        for (const Ticked &t : job.rows) {
             frmProgress *progress = progressWindow();
-            QTreeWidgetItem *row = rowNamed(source, t.name);
-            if (!row || !progress)
+            if (!progress)
                 continue;
-            const CopyStep step = t.folder ? copyFolderRow(toPsp, row, progress) : copyFileRow(toPsp, row, progress);
+            const CopyStep step = t.folder ? copyFolderRow(job, t.name, progress) : copyFileRow(job, t.name, progress);
             if (step == CopyStep::Stop)
                 return; // the step ended the command and cleaned up
         }
@@ -191,20 +193,18 @@ bool frmGameApp::chunkDone(frmProgress *progress, std::int64_t done, std::int64_
     return !CancelCopy;
 }
 
-frmGameApp::CopyStep frmGameApp::copyFileRow(bool toPsp, QTreeWidgetItem *row, frmProgress *progress)
+frmGameApp::CopyStep frmGameApp::copyFileRow(const CopyJob &job, const QString &name, frmProgress *progress)
 {
-    const QString name = row->text(0);
-    const QTreeWidget *source = pane(!toPsp);
     CancelCopy = false;
-    CopySource = (toPsp ? Comp.path : Psp.path) + name;
-    CopyTarget = (toPsp ? Psp.path : Comp.path) + name;
+    CopySource = job.from + name;
+    CopyTarget = job.to + name;
     lblDest->setText(CopyTarget);
     const QFileInfo info(CopySource);
     CopyLength = info.size();
-    if (toPsp && pspFreeBytes() < CopyLength) {
+    if (job.toPsp && pspFreeBytes(job.to) < CopyLength) {
         Prompts::MsgBox(QStringLiteral("Not enough space on the PSP Mem Stick\r\nPlease Select another File"),
                         Prompts::Critical + Prompts::OKOnly, kTitle, this);
-        untick(source, name);
+        untick(!job.toPsp, job.from, name);
         lblDest->clear();
         endCopy(false, true);
         return CopyStep::Stop;
@@ -234,18 +234,17 @@ frmGameApp::CopyStep frmGameApp::copyFileRow(bool toPsp, QTreeWidgetItem *row, f
     const FileTransfer::Result result = FileTransfer::copyFile(
         CopySource, CopyTarget, [&](std::int64_t done, std::int64_t total) { return chunkDone(guard, done, total); });
     if (result.outcome == FileTransfer::Outcome::Cancelled)
-        return copyCancelled(toPsp, name);
+        return copyCancelled(job, name);
     if (!result.ok())
-        return copyFailed(toPsp, name, result, false);
-    untick(source, name);
+        return copyFailed(job, name, result, false);
+    untick(!job.toPsp, job.from, name);
     return CopyStep::Next;
 }
 
-frmGameApp::CopyStep frmGameApp::copyFolderRow(bool toPsp, QTreeWidgetItem *row, frmProgress *progress)
+frmGameApp::CopyStep frmGameApp::copyFolderRow(const CopyJob &job, const QString &name, frmProgress *progress)
 {
-    const QString name = row->text(0);
-    const QString from = (toPsp ? Comp.path : Psp.path) + name;
-    const QString to = (toPsp ? Psp.path : Comp.path) + name;
+    const QString from = job.from + name;
+    const QString to = job.to + name;
     CancelCopy = false;
     QPointer<frmProgress> guard(progress);
     progress->lblCheck->hide();
@@ -287,28 +286,29 @@ frmGameApp::CopyStep frmGameApp::copyFolderRow(bool toPsp, QTreeWidgetItem *row,
                 guard->lblFrom->setToolTip(file);
         });
     if (result.outcome == FileTransfer::Outcome::Cancelled)
-        return copyCancelled(toPsp, name);
+        return copyCancelled(job, name);
     if (!result.ok())
-        return copyFailed(toPsp, name, result, true);
-    untick(pane(!toPsp), name);
+        return copyFailed(job, name, result, true);
+    untick(!job.toPsp, job.from, name);
     return CopyStep::Next;
 }
 
-frmGameApp::CopyStep frmGameApp::copyCancelled(bool toPsp, const QString &name)
+frmGameApp::CopyStep frmGameApp::copyCancelled(const CopyJob &job, const QString &name)
 {
-    untick(pane(!toPsp), name);
+    untick(!job.toPsp, job.from, name);
     lblDest->clear();
     endCopy(true, true); // the PSP's folder first, as the cancel was designed
     return CopyStep::Stop;
 }
 
-frmGameApp::CopyStep frmGameApp::copyFailed(bool toPsp, const QString &name, const FileTransfer::Result &result,
+frmGameApp::CopyStep frmGameApp::copyFailed(const CopyJob &job, const QString &name, const FileTransfer::Result &result,
                                             bool folder)
 {
+    const bool toPsp = job.toPsp;
     const QString what = folder ? QStringLiteral("Folder") : QStringLiteral("File");
     const frmProgress *progress = Forms::existing<frmProgress>(QStringLiteral("frmProgress"));
     const QString from = progress ? progress->lblFrom->text() : name;
-    untick(pane(!toPsp), name);
+    untick(!job.toPsp, job.from, name);
     lblDest->clear();
     if (toPsp && result.outcome == FileTransfer::Outcome::DiskFull) {
         Prompts::MsgBox(QStringLiteral("Not enough space on the PSP Mem Stick\r\nPlease Select another ") + what,
@@ -366,7 +366,13 @@ void frmGameApp::deleteChecked(bool pspPane)
     const QString procedure = pspPane ? QStringLiteral("ButtonEx9_Click") : QStringLiteral("ButtonEx4_Click");
     QTreeWidget *list = pane(pspPane);
     const PaneHistory &h = pspPane ? Psp : Comp;
+    // The folder and the names as the user ticked them: the question shows them, and they are
+    // what goes, whatever the pane shows once the question is answered.
+    const QString folder = h.path;
+    const QString root = ExplorerPaths::normalisedRoot(h.root, pspPane);
     const QList<Ticked> rows = tickedRows(list);
+    if (!rows.isEmpty() && !requireFolder(pspPane, folder))
+        return;
     // The question names what goes: the count and the first few names.
     constexpr int kNamesShown = 8;
     QString names;
@@ -375,16 +381,15 @@ void frmGameApp::deleteChecked(bool pspPane)
     if (rows.size() > kNamesShown)
         names += QStringLiteral("... and %1 more\r\n").arg(rows.size() - kNamesShown);
     const QString count = rows.size() == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(rows.size());
-    if (Prompts::MsgBox(QStringLiteral("Delete ") + count + QStringLiteral(" from ") + h.path + QStringLiteral("\r\n")
+    if (Prompts::MsgBox(QStringLiteral("Delete ") + count + QStringLiteral(" from ") + folder + QStringLiteral("\r\n")
                             + names + QStringLiteral("Yes or No!"),
                         Prompts::YesNo + Prompts::Exclamation, QStringLiteral("Quorvane"), this)
         != Prompts::Yes)
         return;
     m_busy = true;
-    const QString root = ExplorerPaths::normalisedRoot(h.root, pspPane);
     QStringList kept;
     for (const Ticked &t : rows) {
-        const QString path = h.path + t.name;
+        const QString path = folder + t.name;
         if (FileTransfer::isProtected(path, root)) {
             kept << path;
             continue;
@@ -395,7 +400,8 @@ void frmGameApp::deleteChecked(bool pspPane)
                         AppError{AppError::PermissionDenied, QStringLiteral("Quorvane"), path + QStringLiteral(": ") + error});
             break;
         }
-        delete rowNamed(list, t.name);
+        if (h.path == folder)
+            delete rowNamed(list, t.name);
     }
     m_busy = false;
     if (!kept.isEmpty())

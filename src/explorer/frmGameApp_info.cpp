@@ -86,7 +86,7 @@ void frmGameApp::enoughTest()
     const QFileInfo info(ItemPath);
     ItemLength = info.isFile() ? info.size() : 0;
     // The PSP's free bytes as shown; asked of its file system when the read-out is switched off.
-    const std::int64_t free = rawCount(lblFreePSP).value_or(pspFreeBytes());
+    const std::int64_t free = rawCount(lblFreePSP).value_or(pspFreeBytes(Psp.path));
     const QColor colour = free < ItemLength ? QColor(255, 96, 96) : QColor(0, 255, 0);
     QPalette p = lblEnough->palette();
     p.setColor(lblEnough->foregroundRole(), colour);
@@ -266,6 +266,8 @@ void frmGameApp::listMouseUp(bool pspPane, Qt::MouseButton button, const QPoint 
             m->mnuPlay->setText(QStringLiteral("[ ") + QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"))
                                 + QStringLiteral(" ]"));
             m->mnuMediaCntrls->setVisible(true);
+            // "View" and "View - Add" are for text files: one chosen before leaves no entry behind.
+            m->mnuOpen->setVisible(false);
         } else if (ext == QLatin1String("txt")) {
             m->mnuMediaCntrls->setVisible(false);
             m->mnuOpen->setText(pspPane ? QStringLiteral("View") : QStringLiteral("View - Add"));

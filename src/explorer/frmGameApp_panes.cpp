@@ -5,6 +5,7 @@
 #include "ButtonEx.h"
 #include "FileHelpers.h"
 #include "OptionsAccess.h"
+#include "Prompts.h"
 #include "ReportError.h"
 #include "SettingsStore.h"
 #include "frmGameAppMnu.h"
@@ -76,14 +77,27 @@ void frmGameApp::comp_Fav_refresh()
 void frmGameApp::getCOMPfolders(const QString &root)
 {
     trapped(QStringLiteral("getCOMPfolders"), {kBadName}, [&] {
-        if (!ExplorerPaths::folderExists(root))
-            return; // a folder that cannot be read: the pane keeps what it shows
+        QString shown = root;
+        m_compRootMissing.clear();
+        m_compRootUnset = Comp.root.trimmed().isEmpty();
+        if (!ExplorerPaths::folderExists(shown)) {
+            // A start folder that is gone (an unplugged disk, a deleted folder): the home folder,
+            // as when none is set, and the pane says what is missing. It is tried again at the
+            // next refresh.
+            m_compRootMissing = root;
+            shown = ExplorerPaths::normalisedRoot(QString(), false);
+            Comp.root = shown;
+            if (!ExplorerPaths::folderExists(shown)) {
+                showFolderNotice(false);
+                return; // no folder at all: the pane keeps what it shows
+            }
+        }
         const QSignalBlocker quiet(Combo2);
         Combo2->clear();
-        Combo2->addItems(ListSubfolders(root));
+        Combo2->addItems(ListSubfolders(shown));
         if (Combo2->count() > 0)
             Combo2->setCurrentIndex(0);
-        Comp.reset(root);
+        Comp.reset(shown);
         getGAMEfolders(Comp.path);
     });
 }
@@ -130,7 +144,60 @@ void frmGameApp::fillPane(bool pspPane, const QString &folder)
     (pspPane ? Psp : Comp).path = folder;
     if (frmGameAppMnu *m = menus())
         (pspPane ? m->lblPSPpath : m->lblCOMPpath)->setText(folder);
+    showFolderNotice(pspPane);
     pspPane ? Check_PSP_Icons() : Check_Comp_Icons();
+}
+
+bool frmGameApp::hasFolder(const QString &folder)
+{
+    return QDir::isAbsolutePath(folder) && ExplorerPaths::folderExists(folder);
+}
+
+bool frmGameApp::requireFolder(bool pspPane, const QString &folder)
+{
+    if (hasFolder(folder))
+        return true;
+    const QString pane = pspPane ? QStringLiteral("PSP") : QStringLiteral("computer");
+    Prompts::MsgBox(folder.isEmpty() ? QStringLiteral("The %1 pane has no folder.\r\nNothing was changed.").arg(pane)
+                                     : QStringLiteral("The %1 pane's folder is missing:\r\n%2\r\nNothing was changed.")
+                                           .arg(pane, ExplorerPaths::withoutSlash(folder)),
+                    Prompts::Critical + Prompts::OKOnly, QStringLiteral("Quorvane: Explore"), this);
+    return false;
+}
+
+void frmGameApp::showFolderNotice(bool pspPane)
+{
+    // What a pane says when it has no folder of its own to show: a sentence, and the folder's
+    // path shortened in its middle to one line (whole in the tooltip).
+    QString says;
+    QString path;
+    const QString folder = pspPane ? Psp.path : Comp.path;
+    const QString pspRoot = ExplorerPaths::normalisedRoot(Psp.root, true);
+    if (pspPane && pspRoot.isEmpty()) {
+        says = QStringLiteral("No PSP folder is set: choose the PSP's drive in Options.");
+    } else if (pspPane && !ExplorerPaths::folderExists(pspRoot)) {
+        says = QStringLiteral("PSP not found:");
+        path = pspRoot;
+    } else if (!folder.isEmpty() && !ExplorerPaths::folderExists(folder)) {
+        says = QStringLiteral("Folder missing:");
+        path = folder;
+    } else if (!pspPane && !m_compRootMissing.isEmpty()) {
+        says = QStringLiteral("Start folder missing, the home folder is shown:");
+        path = m_compRootMissing;
+    } else if (!pspPane && m_compRootUnset) {
+        says = QStringLiteral("No start folder is set: the home folder is shown. File > Computer > Browse sets one.");
+    }
+    path = ExplorerPaths::withoutSlash(path);
+    QLabel *notice = pspPane ? lblPSPNotice : lblCompNotice;
+    const QString whole = path.isEmpty() ? says : says + QLatin1Char('\n') + path;
+    if (notice->toolTip() != whole) {
+        const int room = notice->width() - 2 * notice->margin() - 4;
+        const QString shortPath = notice->fontMetrics().elidedText(path, Qt::ElideMiddle, room);
+        notice->setText(path.isEmpty() ? says : says + QLatin1Char('\n') + shortPath);
+        notice->setToolTip(whole);
+        notice->setAccessibleName(whole);
+    }
+    notice->setVisible(!says.isEmpty());
 }
 
 void frmGameApp::getGAMEfolders(const QString &folder)
@@ -147,6 +214,7 @@ void frmGameApp::getPSPGAMEfolders(const QString &folder)
             Psp.path.clear();
             if (frmGameAppMnu *m = menus())
                 m->lblPSPpath->clear();
+            showFolderNotice(true);
         } else {
             fillPane(true, folder);
         }
@@ -283,6 +351,7 @@ void frmGameApp::PSPFree_Space()
             setRawCount(lblFreePSP, countText(free));
             setRawCount(lblUsedPSP, countText(used));
             setLamp(Lamp::Green);
+            showFolderNotice(true);
             return;
         }
         ProgressBar1->setRange(0, 100);
@@ -295,6 +364,7 @@ void frmGameApp::PSPFree_Space()
             ListView2->clear();
         setLamp(Lamp::Red);
         setPspButtons(false);
+        showFolderNotice(true);
         if (!tmrDetect_PSP->isActive())
             tmrDetect_PSP->start();
     });

@@ -245,10 +245,49 @@ void frmMedia::placeAboveExplorer()
     move(w->frameGeometry().left(), w->frameGeometry().top() - frameHeight);
 }
 
+QSize frmMedia::fittedPlayerSize(const QSize &videoSize, const QSize &room)
+{
+    const QSize player = playerSizeFor(videoSize);
+    if (!videoSize.isValid() || videoSize.isEmpty() || (player.width() <= room.width() && player.height() <= room.height()))
+        return player;
+    // Too large for the work area: the picture as large as fits, in its own proportions, over
+    // the bar of controls.
+    const double scale = qMin(double(room.width()) / videoSize.width(),
+                              double(qMax(1, room.height() - kBarHeight)) / videoSize.height());
+    const QSize picture(qMax(1, int(videoSize.width() * scale + 1e-6)), qMax(1, int(videoSize.height() * scale + 1e-6)));
+    return QSize(picture.width(), picture.height() + kBarHeight);
+}
+
+QSize frmMedia::room() const
+{
+    // The work area less the frame: the design's frame, or the real one once it is known.
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QSize designFrame = Twips::toPx(QSize(FrameWidthTwips, FrameHeightTwips));
+    const QSize frame = frameGeometry().size() - size();
+    return s->availableGeometry().size() - designFrame.expandedTo(frame);
+}
+
+void frmMedia::keepInWorkArea()
+{
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    // Right and bottom edges first, so that the title bar (top left) is the part kept in view.
+    const QRect area = s->availableGeometry();
+    const QRect f = frameGeometry();
+    QPoint p = f.topLeft();
+    p.setX(qMax(area.left(), qMin(p.x(), area.left() + area.width() - f.width())));
+    p.setY(qMax(area.top(), qMin(p.y(), area.top() + area.height() - f.height())));
+    if (p != f.topLeft())
+        move(p);
+}
+
 void frmMedia::applyLayout()
 {
     // The player's size, and so the window's, follows the file; the bar stays at the bottom.
-    const QSize player = playerSizeFor(isVideo() ? m_sourceSize : QSize());
+    const QSize player = isVideo() ? fittedPlayerSize(m_sourceSize, room()) : playerSizeFor(QSize());
     m_video->setVisible(isVideo());
     m_title->setVisible(!isVideo());
     m_applying = true;
@@ -261,7 +300,7 @@ void frmMedia::resize_media()
 {
     applyLayout();
     if (isVideo()) {
-        ShellWindows::keepOnScreen(this);
+        keepInWorkArea();
     } else {
         placeAboveExplorer();
     }

@@ -44,6 +44,9 @@ public:
     // The window and player size (pixels) for a file: the video's picture size, or none for audio.
     static QSize windowSizeFor(const QSize &videoSize);
     static QSize playerSizeFor(const QSize &videoSize);
+    // The player's size for a video in `room` (pixels): the design's where it fits, else the
+    // picture as large as fits in its own proportions over the bar of controls.
+    static QSize fittedPlayerSize(const QSize &videoSize, const QSize &room);
 
     QWidget *MP1 = nullptr;
 
@@ -78,6 +81,10 @@ private:
     bool isVideo() const;
     void placeAboveExplorer();
     void applyLayout();
+    // The room the player has: the work area less the window's frame.
+    QSize room() const;
+    // Moves the window inside the work area, its title bar kept in view.
+    void keepInWorkArea();
 
     std::unique_ptr<MediaBackend::Player> m_player;
     QString m_problem;

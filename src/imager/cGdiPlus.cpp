@@ -1,9 +1,10 @@
 #include "cGdiPlus.h"
 
+#include "FileReplace.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -142,7 +143,7 @@ bool cGdiPlus::PictureBoxToFile(const QImage &picture, const QString &fileName, 
     const QFileInfo target(fileName);
     if (target.isDir())
         return fail(AccessDenied, QStringLiteral("%1 is a folder.").arg(fileName));
-    QSaveFile file(fileName);
+    FileReplace::SaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         if (!target.absoluteDir().exists())
             return fail(FileNotFound, file.errorString());

@@ -296,6 +296,66 @@ bool TemporaryFile::open()
     return QFile::open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+namespace {
+
+// The file a write to `path` replaces: a link's target, the link staying.
+QFileInfo replaced(const QString &path)
+{
+    QFileInfo info(path);
+    if (info.isSymLink()) {
+        const QString target = info.symLinkTarget();
+        if (!target.isEmpty())
+            info = QFileInfo(target);
+    }
+    return info;
+}
+
+} // namespace
+
+SaveFile::SaveFile(const QString &path) : TemporaryFile(replaced(path).absoluteFilePath()),
+    m_target(replaced(path).absoluteFilePath())
+{
+}
+
+bool SaveFile::open(OpenMode)
+{
+    m_cancelled = false;
+    return TemporaryFile::open();
+}
+
+bool SaveFile::commit()
+{
+    if (!isOpen())
+        return false;
+    const auto fail = [&](int err) {
+        setErrorString(systemError(m_target, err));
+        close();
+        return false;
+    };
+    if (m_cancelled || !flush()) {
+        close();
+        return false;
+    }
+    const QByteArray target = QFile::encodeName(m_target);
+    struct stat old {};
+    const mode_t mode = ::stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : mode_t(0644);
+    if (::fchmod(handle(), mode) != 0 || ::fsync(handle()) != 0)
+        return fail(errno);
+    close();
+    if (::rename(QFile::encodeName(fileName()).constData(), target.constData()) != 0) {
+        const int err = errno;
+        setErrorString(systemError(m_target, err));
+        return false;
+    }
+    setAutoRemove(false);
+    // The rename is on disk once the folder is.
+    const Fd dir(::open(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(),
+                        O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.ok())
+        ::fsync(dir.get());
+    return true;
+}
+
 bool write(const QString &path, const QByteArray &bytes, std::optional<QFileDevice::Permissions> mode, QString *error)
 {
     const auto fail = [&](const QString &message) {
@@ -303,12 +363,7 @@ bool write(const QString &path, const QByteArray &bytes, std::optional<QFileDevi
             *error = message;
         return false;
     };
-    QFileInfo info(path);
-    if (info.isSymLink()) {
-        const QString target = info.symLinkTarget();
-        if (!target.isEmpty())
-            info = QFileInfo(target);
-    }
+    const QFileInfo info = replaced(path);
     const QString target = info.absoluteFilePath();
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     const QByteArray name = QFile::encodeName(info.fileName());

@@ -89,4 +89,23 @@ private:
     bool m_autoRemove = true;
 };
 
+// A file the user keeps, written as a stream and replaced whole by commit(), for writers that
+// do not hold all of it at once: the bytes go to a temporary file beside it; commit() gives it
+// the permissions of the file it replaces (rw-r--r-- for a new one), puts it on the disk and
+// renames it over the file, then flushes the folder. A file that is not committed is removed.
+// A symbolic link is followed, as write() does. Used as QSaveFile is.
+class SaveFile : public TemporaryFile
+{
+public:
+    explicit SaveFile(const QString &path);
+    // Opens for writing (`mode` is taken as WriteOnly).
+    bool open(OpenMode mode) override;
+    bool commit();
+    void cancelWriting() { m_cancelled = true; }
+
+private:
+    QString m_target;
+    bool m_cancelled = false;
+};
+
 } // namespace FileReplace

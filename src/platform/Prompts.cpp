@@ -3,10 +3,14 @@
 #include "ProgramLook.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 
 #include <deque>
 
@@ -77,6 +81,53 @@ QString lines(QString text)
     return text;
 }
 
+// The start of `text` that a message box shows whole inside `room`, the work area: a longer
+// text (a file's contents) is cut and the box says so. Without this a box grows with its text,
+// past the screen and its buttons with it, and laying out megabytes takes many seconds.
+QString fitToScreen(const QString &text, const QFont &font, const QSize &room)
+{
+    // The box wraps its text at about half the screen's width (at most 500 pixels) and past
+    // that breaks long words anywhere; the title, the buttons and the margins take the rest.
+    constexpr int kMostChars = 8000;
+    constexpr int kFrame = 160;
+    const QString cut = QStringLiteral("\n\n[The text is cut here: the rest does not fit on the screen.]");
+    const QFontMetrics metrics(font);
+    const int width = qMax(100, qMin(room.width() / 2, 500) - 20);
+    const int height = room.height() - kFrame;
+    const auto fits = [&](const QString &t) {
+        const QRect bounds(0, 0, width, 1 << 24);
+        const int words = metrics.boundingRect(bounds, Qt::TextWordWrap, t).height();
+        const int anywhere = metrics.boundingRect(bounds, Qt::TextWrapAnywhere, t).height();
+        return qMax(words, anywhere) <= height;
+    };
+    if (text.size() <= kMostChars && fits(text))
+        return text;
+    // A long run without a space (a binary file's bytes) gets a place to wrap now and then, so
+    // that the box keeps to its usual width.
+    QString start;
+    start.reserve(kMostChars + kMostChars / 32);
+    int run = 0;
+    for (const QChar ch : QStringView(text).left(kMostChars)) {
+        run = ch.isSpace() ? 0 : run + 1;
+        if (run > 40) {
+            start += QChar(0x200B);
+            run = 1;
+        }
+        start += ch;
+    }
+    // The longest start that fits with the words that say it is cut.
+    int lo = 0;
+    int hi = start.size();
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (fits(start.left(mid) + cut))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return start.left(lo) + cut;
+}
+
 } // namespace
 
 QString appTitle()
@@ -100,7 +151,9 @@ int MsgBox(const QString &prompt, int style, const QString &title, QWidget *pare
     box.setWindowTitle(title.isEmpty() ? appTitle() : title);
     // Messages carry file names and answers from outside: shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);
-    box.setText(lines(prompt));
+    const QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    const QString text = lines(prompt);
+    box.setText(screen ? fitToScreen(text, box.font(), screen->availableGeometry().size()) : text);
     switch (style & 0x70) {
     case Critical: box.setIcon(QMessageBox::Critical); break;
     case Question: box.setIcon(QMessageBox::Question); break;
@@ -114,7 +167,13 @@ int MsgBox(const QString &prompt, int style, const QString &title, QWidget *pare
     box.setDefaultButton(toStandard(defaultResult(style)));
     if (style & SystemModal)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    ProgramLook::prepareDialog(&box, parent);
+    // Owned by the window in use when the caller names none (taken now, before the box itself
+    // is the active window).
+    QWidget *owner = parent ? parent : ProgramLook::windowInUse();
+    ProgramLook::prepareDialog(&box, owner);
+    // The box takes its final size only as it shows (a long text makes it taller): placed once
+    // more then, so that it stays whole on the screen.
+    QTimer::singleShot(0, &box, [&box, owner = QPointer<QWidget>(owner)] { ProgramLook::placeOver(&box, owner); });
     const int clicked = box.exec();
     for (int b : buttons) {
         if (clicked == toStandard(b))

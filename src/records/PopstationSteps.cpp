@@ -2,12 +2,12 @@
 
 #include "AppError.h"
 #include "FileHelpers.h"
+#include "FileReplace.h"
 #include "ToolProcess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace PopstationSteps {
@@ -124,7 +124,7 @@ void copyFileOver(const QString &from, const QString &to)
         fail(AppError::PathNotFound, QFileInfo(to).absolutePath());
     if (!source.open(QIODevice::ReadOnly))
         fail(AppError::PermissionDenied, from);
-    QSaveFile target(to);
+    FileReplace::SaveFile target(to);
     if (!target.open(QIODevice::WriteOnly))
         fail(AppError::PermissionDenied, to);
     char buffer[1 << 16];

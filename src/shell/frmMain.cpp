@@ -375,8 +375,8 @@ void frmMain::Command4_Click()
 {
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
         return;
-    hide();
-    setWindowState(windowState() | Qt::WindowMinimized);
+    // To the tray; on a desktop without one, to the task bar.
+    HideToTray(this);
     activateWindow();
 }
 

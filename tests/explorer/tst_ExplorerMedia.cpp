@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -61,15 +62,16 @@ protected:
         return file(relative, data);
     }
 
-    // A small MJPEG video of 320 x 240, made by GStreamer's own tools.
-    QString video(const QString &relative)
+    // A short MJPEG video (320 x 240 unless told), made by GStreamer's own tools.
+    QString video(const QString &relative, QSize size = QSize(320, 240), int frames = 40)
     {
         const QString path = home.file(relative);
         const QString tool = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
         EXPECT_FALSE(tool.isEmpty()) << "gst-launch-1.0 (gstreamer1.0-tools) is needed";
         QProcess p;
-        p.start(tool, {QStringLiteral("-q"), QStringLiteral("videotestsrc"), QStringLiteral("num-buffers=40"),
-                       QStringLiteral("!"), QStringLiteral("video/x-raw,width=320,height=240,framerate=10/1"),
+        p.start(tool, {QStringLiteral("-q"), QStringLiteral("videotestsrc"), QStringLiteral("num-buffers=%1").arg(frames),
+                       QStringLiteral("!"),
+                       QStringLiteral("video/x-raw,width=%1,height=%2,framerate=10/1").arg(size.width()).arg(size.height()),
                        QStringLiteral("!"), QStringLiteral("jpegenc"), QStringLiteral("!"), QStringLiteral("avimux"),
                        QStringLiteral("!"), QStringLiteral("filesink"), QStringLiteral("location=") + path});
         EXPECT_TRUE(p.waitForFinished(30000));
@@ -195,6 +197,46 @@ TEST_F(ExplorerMedia, VideoTakesItsPictureSize)
         TestTool::waitFor([&] { return media->position() > 1500; }, 5000);
         media->grab().save(shots + QStringLiteral("/media-video.png"));
     }
+}
+
+TEST_F(ExplorerMedia, AFullHdVideoFitsTheWorkAreaInItsOwnProportions)
+{
+    // The design's size where it fits; else the largest picture that fits, over the controls.
+    const struct
+    {
+        QSize video;
+        QSize room;
+        QSize player;
+    } cases[] = {
+        {QSize(320, 240), QSize(1272, 772), frmMedia::playerSizeFor(QSize(320, 240))},
+        {QSize(1920, 1080), QSize(1272, 772), QSize(1272, 715 + 24)},
+        {QSize(1080, 1920), QSize(1272, 772), QSize(420, 748 + 24)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(frmMedia::fittedPlayerSize(c.video, c.room), c.player) << c.video.width() << "x" << c.video.height();
+
+    // The real window with a 1080p file: whole in the work area, title bar included, the
+    // picture 16:9.
+    video(QStringLiteral("comp/full.avi"), QSize(1920, 1080), 10);
+    frmGameApp *w = explorer();
+    w->comp_refresh();
+    select(w->ListView1, QStringLiteral("full.avi"));
+    menus()->mnuPlay->trigger();
+    frmMedia *media = frmMedia::existing();
+    ASSERT_NE(media, nullptr);
+    ASSERT_TRUE(TestTool::waitFor([&] { return media->sourceSize() == QSize(1920, 1080); }, 15000))
+        << media->errorString().toStdString();
+    const QRect area = media->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(media->frameGeometry()))
+        << media->frameGeometry().width() << "x" << media->frameGeometry().height() << " in " << area.width() << "x"
+        << area.height();
+    EXPECT_LT(media->width(), frmMedia::playerSizeFor(QSize(1920, 1080)).width());
+    const QWidget *picture = media->findChild<QWidget *>(QStringLiteral("MP1Video"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_NEAR(double(picture->width()) / picture->height(), 16.0 / 9.0, 0.01);
+    const QString shots = qEnvironmentVariable("QUORVANE_SHOTS");
+    if (!shots.isEmpty())
+        media->grab().save(shots + QStringLiteral("/media-video-1080p.png"));
 }
 
 TEST_F(ExplorerMedia, MarqueeWrapsAtTheLeftEdge)

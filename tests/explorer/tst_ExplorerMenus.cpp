@@ -2,8 +2,10 @@
 #include "ExplorerTestSupport.h"
 
 #include "CommonDialog.h"
+#include "FileHelpers.h"
 #include "Forms.h"
 #include "Prompts.h"
+#include "RealMessageBox.h"
 #include "SettingsStore.h"
 #include "WebSearch.h"
 #include "frmGameApp.h"
@@ -15,7 +17,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMessageBox>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -197,4 +202,87 @@ TEST_F(ExplorerMenus, RefreshExploreAndExit)
     EXPECT_FALSE(w->isVisible());
     m->mnuAbout->trigger();
     EXPECT_EQ(lastPrompt(), QStringLiteral("Quorvane: Explore v3.0"));
+}
+
+namespace {
+
+// A right click on the row `name`, as the user gives it: the row becomes current and the list
+// menu is prepared and popped up (then closed again).
+void rightClick(QTreeWidget *list, const QString &name)
+{
+    QTreeWidgetItem *r = nullptr;
+    for (int i = 0; i < list->topLevelItemCount() && !r; ++i)
+        if (list->topLevelItem(i)->text(0) == name)
+            r = list->topLevelItem(i);
+    ASSERT_NE(r, nullptr) << name.toStdString();
+    list->scrollToItem(r);
+    const QPoint at = list->visualItemRect(r).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, at);
+    if (QMenu *menu = frmGameAppMnu::get()->mnuList1; menu->isVisible())
+        menu->hide();
+}
+
+} // namespace
+
+TEST_F(ExplorerMenus, ViewAddIsOfferedForTextFilesOnlyAndItsBoxFitsTheScreen)
+{
+    // A text file, then an MP3: the entry that adds a file's text to a list goes with the text
+    // file, and the MP3's bytes are never shown nor added.
+    sized(QStringLiteral("comp/track.mp3"), 1024 * 1024);
+    file(QStringLiteral("comp/plugin.txt"), "ms0:/seplugins/x.prx 1");
+    frmGameApp *w = explorer();
+    w->comp_refresh();
+    w->show();
+    frmGameAppMnu *m = menus();
+    rightClick(w->ListView1, QStringLiteral("plugin.txt"));
+    EXPECT_TRUE(m->mnuOpen->isVisible());
+    EXPECT_EQ(m->mnuOpen->text(), QStringLiteral("View - Add"));
+    rightClick(w->ListView1, QStringLiteral("track.mp3"));
+    EXPECT_FALSE(m->mnuOpen->isVisible());
+    Prompts::clearShown();
+    m->mnuOpen_Click();
+    EXPECT_TRUE(Prompts::shown().isEmpty()) << lastPrompt().toStdString();
+
+    // A text file far longer than the screen: the real box shows its start, says it is cut and
+    // keeps its buttons on the screen.
+    QStringList lines;
+    for (int i = 0; i < 40000; ++i)
+        lines << QStringLiteral("ms0:/seplugins/plugin%1.prx 1").arg(i);
+    file(QStringLiteral("comp/long.txt"), lines.join(QStringLiteral("\r\n")).toUtf8());
+    w->comp_refresh();
+    rightClick(w->ListView1, QStringLiteral("long.txt"));
+    ASSERT_TRUE(m->mnuOpen->isVisible());
+    const RealMessageBox::Seen seen = RealMessageBox::answer([&] { m->mnuOpen->trigger(); }, QMessageBox::No,
+                                                             QStringLiteral("explorer-view-add-long.png"));
+    const QString &shown = seen.text;
+    const QRect &frame = seen.frame;
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Add contents\n\nms0:/seplugins/plugin0.prx 1\n")));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("[The text is cut here: the rest does not fit on the screen.]")));
+    EXPECT_TRUE(w->screen()->availableGeometry().contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+}
+
+TEST_F(ExplorerMenus, AddContentsToAListTooLargeToReadKeepsTheList)
+{
+    file(QStringLiteral("comp/plugin.txt"), "ms0:/seplugins/x.prx 1");
+    // A list just over the size read whole: its start, then a hole the file system keeps sparse.
+    const QString list = file(QStringLiteral("comp/huge.txt"), "ms0:/seplugins/kept.prx 1\r\n");
+    {
+        QFile f(list);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(FileTextLimit + 1));
+    }
+    frmGameApp *w = explorer();
+    w->comp_refresh();
+    select(w->ListView1, QStringLiteral("plugin.txt"));
+    Prompts::queueAnswer(Prompts::Yes);
+    CommonDialog::queueFileName(list);
+    menus()->mnuOpen->trigger();
+    EXPECT_TRUE(lastPrompt().contains(QStringLiteral("is too large to add to"))) << lastPrompt().toStdString();
+    EXPECT_TRUE(lastPrompt().contains(QStringLiteral("The list was not changed.")));
+    EXPECT_EQ(QFileInfo(list).size(), FileTextLimit + 1);
+    QFile f(list);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(26), QByteArray("ms0:/seplugins/kept.prx 1\r"));
 }

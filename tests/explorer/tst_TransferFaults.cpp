@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <memory>
@@ -283,5 +284,54 @@ TEST_F(TransferFaults, WhereTheKernelCannotCopyReadAndWriteDo)
         EXPECT_EQ(e.value(QStringLiteral("outcome")).toInt(), int(FileTransfer::Outcome::Done)) << fault.toStdString() << e.out.toStdString();
         EXPECT_EQ(e.steps(), (QStringList{"1024", "2048", "2500"})) << fault.toStdString();
         EXPECT_EQ(home.read(QStringLiteral("dst/game.iso")), home.read(QStringLiteral("src/game.iso"))) << fault.toStdString();
+    }
+}
+
+// The bytes are on the disk before they take their name, and the name is on the disk after.
+TEST_F(TransferFaults, DataIsOnTheDiskBeforeItsNameAndTheNameAfter)
+{
+    write(QStringLiteral("src/game.iso"), 5000);
+    write(QStringLiteral("src/GAME/a.bin"), 3000);
+    write(QStringLiteral("src/GAME/sub/b.bin"), 3000);
+    home.write(QStringLiteral("dst/old/keep.txt"), "kept");
+    const QString dst = QFileInfo(home.file(QStringLiteral("dst"))).canonicalFilePath();
+    const struct
+    {
+        QStringList args;
+        QString flushed;          // the one flush of the bytes
+        QStringList renames;      // then these, in any order
+        QString named;            // then the folder that holds the new names
+    } cases[] = {
+        {{QStringLiteral("file"), home.file(QStringLiteral("src/game.iso")), dst + QStringLiteral("/game.iso")},
+         QStringLiteral("fdatasync %1/.game.iso.qvtmp").arg(dst),
+         {QStringLiteral("rename %1/.game.iso.qvtmp %1/game.iso").arg(dst)},
+         QStringLiteral("fsync %1").arg(dst)},
+        {{QStringLiteral("folder"), home.file(QStringLiteral("src/GAME")), dst + QStringLiteral("/GAME")},
+         QStringLiteral("syncfs %1/.GAME.qvtmp").arg(dst),
+         {QStringLiteral("rename %1/.GAME.qvtmp %1/GAME").arg(dst)},
+         QStringLiteral("fsync %1").arg(dst)},
+        {{QStringLiteral("folder"), home.file(QStringLiteral("src/GAME")), dst + QStringLiteral("/old")},
+         QStringLiteral("syncfs %1/old").arg(dst),
+         {QStringLiteral("rename %1/old/.a.bin.qvtmp %1/old/a.bin").arg(dst),
+          QStringLiteral("rename %1/old/.sub.qvtmp %1/old/sub").arg(dst)},
+         QStringLiteral("fsync %1/old").arg(dst)},
+    };
+    const QRegularExpression temporary(QStringLiteral("\\.qvtmp-\\d+-\\d+"));
+    for (const auto &c : cases) {
+        const QString log = home.file(QStringLiteral("trace.log"));
+        QFile::remove(log);
+        const Ended e = run(c.args, {{QStringLiteral("QV_TRACE"), log}});
+        ASSERT_EQ(e.value(QStringLiteral("outcome")).toInt(), int(FileTransfer::Outcome::Done)) << e.out.toStdString();
+        QStringList lines = QString::fromLocal8Bit(home.read(QStringLiteral("trace.log"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (QString &line : lines)
+            line.replace(temporary, QStringLiteral(".qvtmp"));
+        ASSERT_EQ(lines.size(), c.renames.size() + 2) << lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(lines.first(), c.flushed);
+        QStringList renames = lines.mid(1, c.renames.size());
+        renames.sort();
+        QStringList expected = c.renames;
+        expected.sort();
+        EXPECT_EQ(renames, expected);
+        EXPECT_EQ(lines.last(), c.named);
     }
 }

@@ -2,6 +2,7 @@
 #include "ExplorerTestSupport.h"
 
 #include "ButtonEx.h"
+#include "CommonDialog.h"
 #include "FileHelpers.h"
 #include "FileTransfer.h"
 #include "Forms.h"
@@ -10,6 +11,7 @@
 #include "Prompts.h"
 #include "SettingsStore.h"
 #include "UnreadableFile.h"
+#include "WindowAudit.h"
 #include "frmGameApp.h"
 #include "frmGameAppMnu.h"
 #include "frmProgress.h"
@@ -23,6 +25,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -76,6 +81,9 @@ TEST_F(ExplorerWindow, NoPspSetMeansNoPspAndAnEmptyBrowseDirMeansHome)
     setRoots(QString(), QString());
     frmGameApp *w = explorer();
     EXPECT_EQ(w->CompPath(), QDir::homePath() + QLatin1Char('/'));
+    // Both panes say why they show what they show.
+    EXPECT_TRUE(w->lblCompNotice->toolTip().startsWith(QStringLiteral("No start folder is set")));
+    EXPECT_TRUE(w->lblPSPNotice->toolTip().startsWith(QStringLiteral("No PSP folder is set")));
     EXPECT_EQ(w->ListView2->topLevelItemCount(), 0);
     EXPECT_EQ(w->lamp(), frmGameApp::Lamp::Red);
     for (ButtonEx *b : {w->ButtonEx1, w->ButtonEx2, w->ButtonEx8, w->ButtonEx9})
@@ -327,4 +335,184 @@ TEST_F(ExplorerWindow, ShellTouchesReachTheExplorer)
     Forms::unload(QStringLiteral("frmGameAppMnu"));
     EXPECT_EQ(menus()->lblCOMPpath->text(), comp);
     EXPECT_TRUE(menus()->mnuInfo->isChecked());
+}
+
+namespace {
+
+// Points HOME (the folder a pane without one shows) and the working folder somewhere of the
+// test's own for its life.
+class UserFolders
+{
+public:
+    UserFolders(const QString &homeFolder, const QString &workFolder)
+        : m_home(qgetenv("HOME")), m_work(QDir::currentPath())
+    {
+        qputenv("HOME", QFile::encodeName(homeFolder));
+        QDir::setCurrent(workFolder);
+    }
+    ~UserFolders()
+    {
+        qputenv("HOME", m_home);
+        QDir::setCurrent(m_work);
+    }
+
+private:
+    QByteArray m_home;
+    QString m_work;
+};
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+TEST_F(ExplorerWindow, APaneWhoseFolderIsMissingShowsHomeAndNothingLandsInTheWorkingFolder)
+{
+    const QString userHome = folder(QStringLiteral("user"));
+    const QString work = folder(QStringLiteral("work"));
+    UserFolders where(userHome, work);
+    file(QStringLiteral("psp/ISO/game.iso"), "psp game");
+
+    // "Browse Dir" names an unplugged disk: the computer pane shows the home folder and says so.
+    setRoots(home.file(QStringLiteral("unplugged/Games")), psp);
+    frmGameApp *w = explorer();
+    EXPECT_EQ(w->CompPath(), userHome);
+    EXPECT_FALSE(w->lblCompNotice->isHidden());
+    EXPECT_TRUE(w->lblCompNotice->toolTip().contains(home.file(QStringLiteral("unplugged/Games"))))
+        << w->lblCompNotice->toolTip().toStdString();
+    EXPECT_TRUE(w->lblPSPNotice->isHidden());
+    // A copy from the PSP and New Folder go into the folder the pane shows.
+    w->Combo1->setCurrentIndex(w->Combo1->findText(QStringLiteral("ISO")));
+    w->Combo1_Click();
+    tickRow(w->ListView2, QStringLiteral("game.iso"));
+    w->ButtonEx1->click();
+    EXPECT_EQ(home.read(QStringLiteral("user/game.iso")), QByteArray("psp game"));
+    w->Option1(0)->setChecked(true);
+    Prompts::queueInput(QStringLiteral("saves"));
+    menus()->mnuNewFolder->trigger();
+    EXPECT_TRUE(QFileInfo(userHome + QStringLiteral("SAVES")).isDir());
+    // Plugged back in: the next refresh lists it and the words go.
+    folder(QStringLiteral("unplugged/Games"));
+    w->comp_refresh();
+    EXPECT_EQ(w->CompPath(), home.file(QStringLiteral("unplugged/Games/")));
+    EXPECT_TRUE(w->lblCompNotice->isHidden());
+
+    // No "Xpsp" when the explorer opened, set since: the PSP pane has no folder, says so, and
+    // neither New Folder nor a copy to it writes anywhere.
+    Forms::unload(QStringLiteral("frmGameApp"));
+    setRoots(comp, QString());
+    w = explorer();
+    EXPECT_FALSE(w->lblPSPNotice->isHidden());
+    EXPECT_TRUE(w->lblPSPNotice->toolTip().startsWith(QStringLiteral("No PSP folder is set")));
+    WriteOpt(QStringLiteral("Settings"), QStringLiteral("Xpsp"), psp);
+    w->Option1(1)->setChecked(true);
+    Prompts::clearShown();
+    Prompts::queueInput(QStringLiteral("games"));
+    menus()->mnuNewFolder->trigger();
+    EXPECT_EQ(lastPrompt(), QStringLiteral("The PSP pane has no folder.\r\nNothing was changed."));
+    tickRow(w->ListView1, QStringLiteral("GAME.ISO"));
+    w->ButtonEx2_Click(); // as a press that came before the buttons were disabled
+    EXPECT_EQ(lastPrompt(), QStringLiteral("The PSP pane has no folder.\r\nNothing was changed."));
+    EXPECT_EQ(entriesOf(work), QStringList());
+    EXPECT_EQ(entriesOf(psp), (QStringList{"ISO", "PSP"}));
+    // A PSP that is missing says where it was looked for.
+    Forms::unload(QStringLiteral("frmGameApp"));
+    setRoots(comp, home.file(QStringLiteral("stick")));
+    w = explorer();
+    EXPECT_EQ(w->lblPSPNotice->toolTip(), QStringLiteral("PSP not found:\n") + home.file(QStringLiteral("stick")));
+    w->show();
+    const WindowAudit audit = WindowAudit::run(w);
+    EXPECT_TRUE(audit.clean()) << audit.report().toStdString();
+    const QString shots = qEnvironmentVariable("QUORVANE_SHOTS");
+    if (!shots.isEmpty())
+        w->grab().save(shots + QStringLiteral("/explorer-folder-missing.png"));
+}
+
+TEST_F(ExplorerWindow, ACopyKeepsToTheFoldersAndTicksItStartedWith)
+{
+    // Two ticked files (the last row goes first); while the first is copied the user browses
+    // elsewhere in both panes, to a folder holding another file of the second one's name.
+    FileTransfer::setChunkSize(1024);
+    sized(QStringLiteral("comp/z.iso"), 4096);
+    file(QStringLiteral("comp/b.iso"), "the b that was ticked");
+    file(QStringLiteral("elsewhere/b.iso"), "another b");
+    frmGameApp *w = explorer();
+    w->comp_refresh();
+    tickRow(w->ListView1, QStringLiteral("z.iso"));
+    tickRow(w->ListView1, QStringLiteral("b.iso"));
+    bool moved = false;
+    QTimer::singleShot(0, [&] {
+        CommonDialog::queueFolder(home.file(QStringLiteral("elsewhere")));
+        menus()->mnuBrowse_Click();
+        w->Combo1->setCurrentIndex(w->Combo1->findText(QStringLiteral("ISO")));
+        w->Combo1_Click();
+        moved = w->CompPath() == home.file(QStringLiteral("elsewhere/")) && w->PSPPath() == psp + QStringLiteral("ISO/");
+    });
+    w->ButtonEx2->click();
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(QFileInfo(psp + QStringLiteral("z.iso")).size(), 4096);
+    EXPECT_EQ(home.read(QStringLiteral("psp/b.iso")), QByteArray("the b that was ticked"));
+    EXPECT_EQ(entriesOf(psp + QStringLiteral("ISO")), QStringList());
+    EXPECT_EQ(home.read(QStringLiteral("elsewhere/b.iso")), QByteArray("another b"));
+    EXPECT_TRUE(Prompts::shown().isEmpty()) << lastPrompt().toStdString();
+}
+
+namespace {
+
+// Moves the PSP pane back to its root while the delete question is shown, as the PSP coming
+// back does (the pane is reloaded from its root).
+frmGameApp *g_reloadWhileAsking = nullptr;
+
+void reloadWhileAsking(const Prompts::Shown &shown)
+{
+    if (g_reloadWhileAsking && shown.prompt.startsWith(QStringLiteral("Delete ")))
+        g_reloadWhileAsking->psp_refresh();
+}
+
+} // namespace
+
+TEST_F(ExplorerWindow, ADeleteRemovesWhatTheQuestionNamed)
+{
+    file(QStringLiteral("psp/ISO/old.iso"), "old");
+    file(QStringLiteral("psp/old.iso"), "keep me");
+    frmGameApp *w = explorer();
+    w->Combo1->setCurrentIndex(w->Combo1->findText(QStringLiteral("ISO")));
+    w->Combo1_Click();
+    tickRow(w->ListView2, QStringLiteral("old.iso"));
+    g_reloadWhileAsking = w;
+    Prompts::setObserver(reloadWhileAsking);
+    Prompts::queueAnswer(Prompts::Yes);
+    w->ButtonEx9->click();
+    Prompts::setObserver(nullptr);
+    g_reloadWhileAsking = nullptr;
+    EXPECT_EQ(w->PSPPath(), psp);
+    EXPECT_FALSE(QFileInfo::exists(psp + QStringLiteral("ISO/old.iso")));
+    EXPECT_EQ(home.read(QStringLiteral("psp/old.iso")), QByteArray("keep me"));
+    EXPECT_TRUE(names(w->ListView2).contains(QStringLiteral("old.iso")));
+}
+
+TEST_F(ExplorerWindow, ADragThatEndsOffTheScreenComesBackOnceItRests)
+{
+    frmGameApp *w = explorer();
+    w->show();
+    const QRect screen = w->screen()->geometry();
+    w->move(screen.right() - w->width() - 20, screen.top() + 40);
+    auto *rest = w->findChild<QTimer *>(QStringLiteral("tmrOnScreen"));
+    ASSERT_NE(rest, nullptr);
+    // A drag on the window's surface that ends with its right edge past the screen's.
+    const QPoint grip(w->width() / 2, 4);
+    QTest::mousePress(w, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(w, grip + QPoint(200, 0));
+    QTest::mouseRelease(w, Qt::LeftButton, {}, grip);
+    ASSERT_GT(w->frameGeometry().right(), screen.right()) << "the drag moved it";
+    ASSERT_TRUE(rest->isActive());
+    QMetaObject::invokeMethod(rest, "timeout");
+    EXPECT_EQ(w->frameGeometry().right(), screen.right());
+    // A right press does not drag, and pulls a window off the screen back at once.
+    w->move(screen.x() - 30, screen.y() - 20);
+    QTest::mousePress(w, Qt::RightButton, {}, grip);
+    QTest::mouseRelease(w, Qt::RightButton, {}, grip);
+    EXPECT_EQ(w->frameGeometry().topLeft(), screen.topLeft());
 }

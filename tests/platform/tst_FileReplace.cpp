@@ -111,3 +111,39 @@ TEST(FileReplaceSweep, ATemporaryFileIsMadeNewBesideItsTargetAndGoesUnlessKept)
     EXPECT_EQ(QDir(home.file(QStringLiteral("sys"))).entryList(QDir::Files | QDir::Hidden),
               QStringList{QFileInfo(kept).fileName()});
 }
+
+TEST(FileReplaceSaveFile, AStreamReplacesTheFileWholeOnlyWhenCommitted)
+{
+    TempHome home;
+    const QString path = home.write(QStringLiteral("pics/snap.png"), "old");
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    const QString link = home.file(QStringLiteral("snap-link.png"));
+    ASSERT_TRUE(QFile::link(path, link));
+    const auto left = [&] { return QDir(home.file(QStringLiteral("pics"))).entryList(QDir::Files | QDir::Hidden); };
+
+    // Not committed, or cancelled: the old file stays and nothing else is left.
+    for (const bool cancel : {false, true}) {
+        FileReplace::SaveFile f(link);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("half");
+        if (cancel) {
+            f.cancelWriting();
+            EXPECT_FALSE(f.commit());
+        }
+    }
+    EXPECT_EQ(home.read(QStringLiteral("pics/snap.png")), QByteArray("old"));
+    EXPECT_EQ(left(), QStringList{QStringLiteral("snap.png")});
+
+    // Committed through the link: the link's file is replaced and keeps its permissions.
+    {
+        FileReplace::SaveFile f(link);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 3; ++i)
+            f.write("new ");
+        ASSERT_TRUE(f.commit()) << f.errorString().toStdString();
+    }
+    EXPECT_EQ(home.read(QStringLiteral("pics/snap.png")), QByteArray("new new new "));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFile::permissions(path) & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    EXPECT_EQ(left(), QStringList{QStringLiteral("snap.png")});
+}

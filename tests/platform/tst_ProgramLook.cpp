@@ -4,6 +4,8 @@
 #include "AuditShots.h"
 #include "CommonDialog.h"
 #include "ProgramLook.h"
+#include "Prompts.h"
+#include "RealMessageBox.h"
 #include "TestSupport.h"
 #include "ToolConsole.h"
 
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QWindow>
 
 TEST(ProgramLook, DialogsTakeThePaletteAndOpenOverTheirOwner)
 {
@@ -38,6 +41,33 @@ TEST(ProgramLook, DialogsTakeThePaletteAndOpenOverTheirOwner)
     edge.setText(QStringLiteral("A long message that makes the box wider than half the owner window"));
     ProgramLook::prepareDialog(&edge, &owner);
     EXPECT_TRUE(owner.screen()->availableGeometry().contains(edge.geometry()));
+}
+
+// A box asked for without an owner (from the tray, the error box) is owned by the window in use
+// and, while a window of ours stays on top, stays on top too: it can never open behind a window
+// its modality blocks. Without a window on top it takes no such flag.
+TEST(ProgramLook, DialogsWithoutAnOwnerTakeTheWindowInUseAndStayAboveWindowsOnTop)
+{
+    QWidget top;
+    top.setWindowFlag(Qt::WindowStaysOnTopHint);
+    top.setGeometry(200, 150, 400, 300);
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    top.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ProgramLook::windowInUse() == &top; }));
+    QMessageBox box;
+    box.setText(QStringLiteral("Favorites Successfully Saved"));
+    ProgramLook::prepareDialog(&box, nullptr);
+    ASSERT_NE(box.windowHandle(), nullptr);
+    EXPECT_EQ(box.windowHandle()->transientParent(), top.windowHandle());
+    EXPECT_EQ(box.parentWidget(), nullptr) << "the caller keeps the box's lifetime";
+    EXPECT_TRUE(box.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_LE((box.geometry().center() - top.frameGeometry().center()).manhattanLength(), 2);
+
+    top.hide();
+    QMessageBox plain;
+    ProgramLook::prepareDialog(&plain, nullptr);
+    EXPECT_FALSE(plain.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 // Outside text (a file named like markup, a server's answer) shows as it is, in every label and
@@ -130,4 +160,44 @@ TEST(ProgramLook, UntickedBoxesShowTheirEdgeOnThePanels)
     w.setPalette(pal);
     EXPECT_GE(WindowAudit::run(&w).contrast, 2);
     delete plain;
+}
+
+// A box that shows a file's text never grows past the screen: it shows the start of the text and
+// says that it is cut; a text that fits is shown whole.
+TEST(ProgramLook, AMessageBoxLongerThanTheScreenShowsTheStartOfItsText)
+{
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    QStringList many;
+    for (int i = 0; i < 20000; ++i)
+        many << QStringLiteral("line %1 of a long list").arg(i);
+    const struct
+    {
+        const char *what;
+        QString text;
+        bool cut;
+    } cases[] = {
+        {"short", QStringLiteral("Add contents\r\n\r\nms0:/seplugins/x.prx 1"), false},
+        {"many lines", many.join(QStringLiteral("\r\n")), true},
+        {"one line without a break", QString(200000, QLatin1Char('x')), true},
+    };
+    for (const auto &c : cases) {
+        int result = 0;
+        const RealMessageBox::Seen seen = RealMessageBox::answer(
+            [&] { result = Prompts::MsgBox(c.text, Prompts::YesNo + Prompts::Critical, QStringLiteral("Quorvane")); },
+            QMessageBox::No);
+        EXPECT_EQ(result, Prompts::No);
+        const QString &shown = seen.text;
+        EXPECT_LE(seen.frame.height(), room.height()) << c.what;
+        EXPECT_LE(seen.frame.width(), room.width()) << c.what;
+        const QString normal = QString(c.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (c.cut) {
+            EXPECT_TRUE(shown.endsWith(QStringLiteral("[The text is cut here: the rest does not fit on the screen.]"))) << c.what;
+            // Long runs without a space may wrap at a zero-width space.
+            const QString start = shown.left(shown.lastIndexOf(QStringLiteral("\n\n["))).remove(QChar(0x200B));
+            EXPECT_GT(start.size(), 20) << c.what;
+            EXPECT_TRUE(normal.startsWith(start)) << c.what;
+        } else {
+            EXPECT_EQ(shown, normal) << c.what;
+        }
+    }
 }

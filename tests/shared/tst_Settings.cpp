@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
 #include <QtEndian>
@@ -137,7 +138,9 @@ TEST_F(Settings, FreshStartShowsNothingAndSavesTheGoldenFile)
             continue;
         EXPECT_EQ(stored(k), AppSettings::missingValue(k)) << qPrintable(k.key);
     }
-    EXPECT_EQ(f->txtPop_Up->text(), QDir(home.path()).filePath(QStringLiteral("wav/pop-up_block.wav")));
+    // The program's own sound, where it is (a program folder without art has none of its own).
+    EXPECT_EQ(f->txtPop_Up->text(), AppPaths::resource(QStringLiteral("wav/pop-up_block.wav")));
+    EXPECT_TRUE(QFileInfo(f->txtPop_Up->text()).isFile());
     EXPECT_FALSE(f->Timer1->isActive());
     EXPECT_TRUE(f->lblPSP->text().isEmpty());
     EXPECT_TRUE(f->lblPopFolder->text().isEmpty());
@@ -150,7 +153,7 @@ TEST_F(Settings, FreshStartShowsNothingAndSavesTheGoldenFile)
     EXPECT_TRUE(Prompts::shown().isEmpty());
     EXPECT_EQ(f->ButtonEx3->Caption(), QStringLiteral("Save"));
     QByteArray golden = fixture(QStringLiteral("Opt-fresh.ini"));
-    golden.replace("@PROGRAM@", QDir(home.path()).filePath(QStringLiteral("wav/pop-up_block.wav")).toUtf8());
+    golden.replace("@PROGRAM@", AppPaths::resource(QStringLiteral("wav/pop-up_block.wav")).toUtf8());
     EXPECT_EQ(home.read(QStringLiteral("Opt.ini")), golden);
     // Opt.ini holds the network password: readable by its owner only.
     EXPECT_EQ(QFile::permissions(home.optIni()) & 0x0077, QFileDevice::Permissions());

@@ -43,6 +43,8 @@ void ShellTest::SetUp()
     setCommandLineHandler(nullptr);
     DriveListBox::setVolumeSource(nullptr);
     ToolProcess::instance().setGracePeriod(300);
+    // The main window goes to the tray as designed; tests of a desktop without one say so.
+    TrayIcons::pretendTrayForTests(true);
 }
 
 void ShellTest::TearDown()
@@ -55,6 +57,7 @@ void ShellTest::TearDown()
     setCommandLineHandler(nullptr);
     setCommandLine(QString());
     DriveListBox::setVolumeSource(nullptr);
+    TrayIcons::pretendTrayForTests(std::nullopt);
     for (const QString &program : std::as_const(tools))
         for (qint64 pid : ToolProcess::instance().runningPids(program))
             pids.append(pid);

@@ -8,14 +8,18 @@
 //                                 an older kernel; EINVAL, ENOSYS)
 //   QV_KILL_AT=call:n             SIGKILL on entering the n-th call (1-based) of `call`: rename
 //                                 (rename, renameat, renameat2), symlink, or open (creating opens)
+//   QV_TRACE=file                 appends a line for each flush and rename to `file`, in order:
+//                                 "fsync PATH", "fdatasync PATH", "syncfs PATH", "rename FROM TO"
 // An errno is given by its name (EPERM, EXDEV ...) or number.
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -67,6 +71,34 @@ void maybeKill(const char *call)
     const int which = call[0] == 'r' ? 0 : call[0] == 's' ? 1 : 2;
     if (++calls[which] == (colon ? std::atoi(colon + 1) : 1))
         ::kill(::getpid(), SIGKILL);
+}
+
+// One line of the trace; a descriptor is told by the path it is open on.
+void trace(const char *what, const char *a, const char *b = nullptr)
+{
+    const char *log = env("QV_TRACE");
+    if (!log)
+        return;
+    char line[8192];
+    const int n = std::snprintf(line, sizeof line, "%s %s%s%s\n", what, a, b ? " " : "", b ? b : "");
+    static auto realOpen = reinterpret_cast<int (*)(const char *, int, ...)>(::dlsym(RTLD_NEXT, "open"));
+    const int fd = realOpen(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    [[maybe_unused]] const ssize_t w = ::write(fd, line, size_t(n > 0 && n < int(sizeof line) ? n : 0));
+    ::syscall(SYS_close, fd);
+}
+
+void traceFd(const char *what, int fd)
+{
+    if (!env("QV_TRACE"))
+        return;
+    char link[64];
+    char path[4096] = {};
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    if (::readlink(link, path, sizeof path - 1) < 0)
+        std::strcpy(path, "?");
+    trace(what, path);
 }
 
 // Descriptors opened on a path that QV_FAULT_READ names.
@@ -202,6 +234,7 @@ int rename(const char *from, const char *to)
 {
     static auto next = real<int (*)(const char *, const char *)>("rename");
     maybeKill("rename");
+    trace("rename", from, to);
     return next(from, to);
 }
 
@@ -209,6 +242,7 @@ int renameat(int fromDir, const char *from, int toDir, const char *to)
 {
     static auto next = real<int (*)(int, const char *, int, const char *)>("renameat");
     maybeKill("rename");
+    trace("rename", from, to);
     return next(fromDir, from, toDir, to);
 }
 
@@ -216,7 +250,29 @@ int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned
 {
     static auto next = real<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2");
     maybeKill("rename");
+    trace("rename", from, to);
     return next(fromDir, from, toDir, to, flags);
+}
+
+int fsync(int fd)
+{
+    static auto next = real<int (*)(int)>("fsync");
+    traceFd("fsync", fd);
+    return next(fd);
+}
+
+int fdatasync(int fd)
+{
+    static auto next = real<int (*)(int)>("fdatasync");
+    traceFd("fdatasync", fd);
+    return next(fd);
+}
+
+int syncfs(int fd)
+{
+    static auto next = real<int (*)(int)>("syncfs");
+    traceFd("syncfs", fd);
+    return next(fd);
 }
 
 } // extern "C"

@@ -1,6 +1,7 @@
 #include "FileTypes.h"
 
 #include "AppPaths.h"
+#include "FileReplace.h"
 #include "Prompts.h"
 #include "ReportError.h"
 #include "ToolProcess.h"
@@ -15,7 +16,6 @@
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <map>
@@ -39,10 +39,9 @@ QString configHome()
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        raiseError(AppError::PathFileAccess, QStringLiteral("Quorvane"),
-                   QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
+    QString why;
+    if (!FileReplace::write(path, bytes, std::nullopt, &why))
+        raiseError(AppError::PathFileAccess, QStringLiteral("Quorvane"), QStringLiteral("Cannot write ") + why);
 }
 
 // The registrations: key -> value name -> data, names compared without regard to case.

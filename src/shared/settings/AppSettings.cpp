@@ -344,7 +344,9 @@ const std::vector<Write> &saveOrder()
 
 QString defaultPopUpSound()
 {
-    return QDir(AppPaths::programFolder()).filePath(QStringLiteral("wav/pop-up_block.wav"));
+    // Beside the program as designed, for a portable copy; where the installed program's own
+    // sounds are, for an installed one.
+    return AppPaths::resource(QStringLiteral("wav/pop-up_block.wav"));
 }
 
 QString missingValue(const Key &key)

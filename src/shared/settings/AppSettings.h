@@ -75,7 +75,8 @@ const std::vector<Write> &saveOrder();
 // the program folder).
 QString missingValue(const Key &key);
 
-// The pop-up sound a fresh start uses: <program folder>/wav/pop-up_block.wav.
+// The pop-up sound a fresh start uses: wav/pop-up_block.wav among the program's resources
+// (beside a portable program, under share/quorvane for an installed one; AppPaths::resource).
 QString defaultPopUpSound();
 
 // --- values of controls ---------------------------------------------------------------------

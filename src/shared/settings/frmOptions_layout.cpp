@@ -10,6 +10,7 @@
 #include "ControlsAccessibility.h"
 #include "SharedLook.h"
 #include "ShownPicture.h"
+#include "TrayIcons.h"
 #include "Twips.h"
 #include "VbScrollBar.h"
 #include "WinColor.h"
@@ -608,6 +609,17 @@ void frmOptions::buildLoadPage(QGroupBox *f)
     lblListImage = pathLabel(f, QStringLiteral("lblListImage"), QString(), QRect(104, 122, 128, 16));
     ButtonEx11 = button(f, QStringLiteral("ButtonEx11"), QStringLiteral("Reset"), QPoint(6, 146), QSize(40, 16),
                         QStringLiteral("Clear Listview Images, Check Load, Image Path"));
+
+    // On a desktop without a notification area "Auto Hide" cannot put the window in it: said here
+    // for as long as there is none.
+    QLabel *noTray = label(f, QStringLiteral("lblNoTray"),
+                           QStringLiteral("No notification area on this desktop:\nAuto Hide and Minimize put the "
+                                          "window\non the task bar instead."),
+                           QRect(6, 166, 226, 42));
+    noTray->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const auto followTray = [noTray](bool available) { noTray->setVisible(!available); };
+    connect(&TrayIcons::global(), &TrayIcons::trayAvailabilityChanged, noTray, followTray);
+    followTray(TrayIcons::trayAvailable());
 }
 
 void frmOptions::buildCisoPages(QGroupBox *ciso, QGroupBox *cisoPlus)
