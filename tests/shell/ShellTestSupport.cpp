@@ -83,9 +83,9 @@ QCheckBox *ShellTest::check(const char *name)
     return c;
 }
 
-QLabel *ShellTest::label(const char *name)
+FieldLabel *ShellTest::label(const char *name)
 {
-    auto *l = options()->control<QLabel>(QLatin1String(name));
+    auto *l = dynamic_cast<FieldLabel *>(options()->control(QLatin1String(name)));
     EXPECT_NE(l, nullptr) << name;
     return l;
 }
