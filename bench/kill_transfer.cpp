@@ -254,6 +254,8 @@ int main(int argc, char *argv[])
     QProcess server;
     QString url;
     if (actions.contains(QStringLiteral("install"))) {
+        // Its log of every request goes nowhere: unread, it would fill the pipe and stop the server.
+        server.setStandardErrorFile(QProcess::nullDevice());
         server.start(QStringLiteral("python3"), {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
                                                  QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
                                                  QStringLiteral("--directory"), work + QStringLiteral("/srv")});
