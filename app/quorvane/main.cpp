@@ -16,6 +16,8 @@ int main(int argc, char *argv[])
     SessionBus::disableAutolaunch();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    // The desktop's menu entry it is started from (share/applications/quorvane.desktop).
+    QGuiApplication::setDesktopFileName(QStringLiteral("quorvane"));
     ControlsAccessibility::install();
     ProgramLook::install();
     // The program lives in the tray: closing a tool's console or hiding the main window never ends it.

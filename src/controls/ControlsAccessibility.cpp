@@ -144,10 +144,13 @@ public:
         return s;
     }
 
+    // Answers at once and clicks from the event loop right after, as Qt's own push buttons do:
+    // a click that opens a modal box or runs a copy would otherwise keep the screen reader
+    // waiting for the answer until it gives up. A button deleted meanwhile is not clicked.
     void doAction(const QString &name) override
     {
         if (name == pressAction() || name == toggleAction())
-            button()->click();
+            QMetaObject::invokeMethod(button(), &ButtonEx::click, Qt::QueuedConnection);
         else
             QAccessibleWidget::doAction(name);
     }

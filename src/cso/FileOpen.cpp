@@ -6,6 +6,7 @@
 #include "Forms.h"
 #include "ReportError.h"
 #include "TextHelpers.h"
+#include "TrayIcons.h"
 #include "frmCiso.h"
 #include "modOntop.h"
 
@@ -88,10 +89,8 @@ void File_Open(const QString &argument)
 
         // The compressor stays the program's only visible window.
         if (auto *main = qobject_cast<QWidget *>(Forms::existing(QStringLiteral("frmMain")))) {
-            if (main->windowState() == Qt::WindowNoState) {
-                main->setWindowState(Qt::WindowMinimized);
-                main->hide();
-            }
+            if (main->windowState() == Qt::WindowNoState)
+                HideToTray(main);
         }
 
         // Only an image starts a job: another file would run the tool on whatever the panel holds.

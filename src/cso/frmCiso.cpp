@@ -15,6 +15,7 @@
 #include "WinColor.h"
 #include "modOntop.h"
 #include "frmCisoMnu.h"
+#include "frmOptions.h"
 #include "ucUpDownBox.h"
 
 #include <QCheckBox>
@@ -80,6 +81,10 @@ frmCiso::frmCiso()
     m_placeCheck->setSingleShot(true);
     m_placeCheck->setInterval(300);
     connect(m_placeCheck, &QTimer::timeout, this, &frmCiso::cso_window);
+    // The multi-file list takes the settings' list look when it opens, and a new colour, picture
+    // or Reset at once; the window its opacity.
+    ListLook::follow(lstView_CSO, /*followsTick=*/false);
+    frmOptions::followOpacity(this, 3);
 }
 
 frmCiso::~frmCiso() = default;
@@ -579,11 +584,8 @@ void frmCiso::cso_window()
 
 void frmCiso::applyOpacity()
 {
-    // "Transparent Ciso", through the settings window as every window does.
-    QObject *options = Forms::existing(QStringLiteral("frmOptions"));
-    if (!options || !QMetaObject::invokeMethod(options, "Opacity", Q_ARG(int, CsoSettings::opacity()),
-                                               Q_ARG(QWidget *, this)))
-        setWindowOpacity(CsoSettings::opacity() / 255.0);
+    // "Transparent Ciso".
+    frmOptions::applyOpacity(this, 3);
 }
 
 void frmCiso::resizeEvent(QResizeEvent *event)

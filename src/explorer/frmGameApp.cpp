@@ -64,6 +64,10 @@ frmGameApp::frmGameApp()
     // The listed folders are reloaded when the file-attribute helper is asked to refresh.
     SetExplorerRefresh([] { if (frmGameApp *w = frmGameApp::existing()) w->comp_refresh(); },
                        [] { if (frmGameApp *w = frmGameApp::existing()) w->psp_refresh(); });
+    // Both panes take the settings' list look, and the window its opacity, while it lives.
+    ListLook::follow(ListView1);
+    ListLook::follow(ListView2);
+    frmOptions::followOpacity(this, 1);
 }
 
 frmGameApp::~frmGameApp()
@@ -307,33 +311,12 @@ void frmGameApp::Form_Load()
 void frmGameApp::resizeEvent(QResizeEvent *event)
 {
     SkinnedForm::resizeEvent(event);
-    try {
-        applyListLook();
-    } catch (...) {
-    }
     applyOpacity();
-}
-
-void frmGameApp::applyListLook()
-{
-    if (!OptionsAccess::ticked("chkLvImage"))
-        return;
-    const QString file = OptionsAccess::caption("lblListImage");
-    if (file.isEmpty())
-        return;
-    QImageReader reader(file);
-    const QImage image = reader.read();
-    if (image.isNull())
-        return;
-    for (QTreeWidget *list : {ListView1, ListView2})
-        ListLook::setPicture(list, QPixmap::fromImage(image));
 }
 
 void frmGameApp::applyOpacity()
 {
-    const int alpha = OptionsAccess::sliderValue("ucSlider1(1)");
-    if (frmOptions *options = frmOptions::existing(); options && alpha >= 0)
-        options->Opacity(alpha, this);
+    frmOptions::applyOpacity(this, 1);
 }
 
 // --- dragging ---

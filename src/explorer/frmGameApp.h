@@ -197,7 +197,6 @@ private:
     void buildPanes();
     void buildMiddle();
     void buildHidden();
-    void applyListLook();
     void applyOpacity();
     void pressOnSurface(QMouseEvent *event);
     void popupTopMenu(ButtonEx *button, QMenu *menu);

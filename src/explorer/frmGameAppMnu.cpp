@@ -1,5 +1,6 @@
 #include "frmGameAppMnu.h"
 
+#include "AppSettings.h"
 #include "AppPaths.h"
 #include "ResourceImage.h"
 #include "CommonDialog.h"
@@ -221,20 +222,26 @@ void frmGameAppMnu::Form_Load()
         if (media->playState() == 2)
             Timer1->start();
     }
-    // Built again after a favourites save: the explorer's folders and view come back with it.
+    // The explorer's view as the settings hold it (as loaded, or as these menus chose it since),
+    // and as they change while the menus live; setting a tick runs no command.
+    using Field = AppSettings::Field;
+    const std::pair<Field, QAction *> ticks[] = {{Field::frmGameAppMnu_mnuMediaCntrls, mnuMediaCntrls},
+                                                 {Field::frmGameAppMnu_mnuLargePic, mnuLargePic},
+                                                 {Field::frmGameAppMnu_mnuSmallPic, mnuSmallPic},
+                                                 {Field::frmGameAppMnu_mnuInfo, mnuInfo}};
+    for (const auto &[field, action] : ticks) {
+        action->setChecked(std::get<bool>(AppSettings::value(field)));
+        connect(&AppSettings::get(), &AppSettings::changed, action, [field = field, action = action](Field changed) {
+            if (changed == field)
+                action->setChecked(std::get<bool>(AppSettings::value(field)));
+        });
+    }
+    // Built again after a favourites save: the explorer's folders come back with it.
     try {
         if (frmGameApp *w = frmGameApp::existing()) {
             if (!w->CompPath().isEmpty())
                 lblCOMPpath->setText(w->CompPath());
             lblPSPpath->setText(w->PSPPath());
-            const struct
-            {
-                const char *key;
-                QAction *action;
-            } ticks[] = {{"Media Controls", mnuMediaCntrls}, {"Large Pic", mnuLargePic},
-                         {"Small Pic", mnuSmallPic}, {"Info", mnuInfo}};
-            for (const auto &t : ticks)
-                t.action->setChecked(ReadOpt(kSettings, QLatin1String(t.key)).compare(QLatin1String("True"), Qt::CaseInsensitive) == 0);
         }
     } catch (...) {
     }
@@ -379,9 +386,9 @@ void frmGameAppMnu::mnuSUBHelp_Click()
 void frmGameAppMnu::writeViewModes()
 {
     const auto text = [](const QAction *a) { return a->isChecked() ? QStringLiteral("True") : QStringLiteral("False"); };
-    WriteOpt(kSettings, QStringLiteral("Info"), text(mnuInfo));
-    WriteOpt(kSettings, QStringLiteral("Small Pic"), text(mnuSmallPic));
-    WriteOpt(kSettings, QStringLiteral("Large Pic"), text(mnuLargePic));
+    AppSettings::writeOwnKey(kSettings, QStringLiteral("Info"), text(mnuInfo));
+    AppSettings::writeOwnKey(kSettings, QStringLiteral("Small Pic"), text(mnuSmallPic));
+    AppSettings::writeOwnKey(kSettings, QStringLiteral("Large Pic"), text(mnuLargePic));
 }
 
 void frmGameAppMnu::viewModeClick(QAction *clicked, const QString &procedure)

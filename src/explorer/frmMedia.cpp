@@ -2,6 +2,7 @@
 // the title marquee.
 #include "frmMedia.h"
 
+#include "AppSettings.h"
 #include "ArtPalette.h"
 #include "ButtonEx.h"
 #include "ExplorerUi.h"
@@ -391,8 +392,8 @@ void frmGameAppMnu::mnuMediaCntrls_Click()
 {
     mediaCommand(QStringLiteral("mnuMediaCntrls_Click"), [&] {
         // The menu toggled the tick already.
-        WriteOpt(QStringLiteral("Settings"), QStringLiteral("Media Controls"),
-                 mnuMediaCntrls->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+        AppSettings::writeOwnKey(QStringLiteral("Settings"), QStringLiteral("Media Controls"),
+                                 mnuMediaCntrls->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
     });
 }
 

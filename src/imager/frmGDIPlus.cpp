@@ -87,9 +87,35 @@ frmGDIPlus::frmGDIPlus()
     VScroll1->setFocusPolicy(Qt::StrongFocus);
     VScroll1->installEventFilter(this);
     RichTextBox1->installEventFilter(this);
+    followSettings();
 }
 
 frmGDIPlus::~frmGDIPlus() = default;
+
+void frmGDIPlus::followSettings()
+{
+    using Field = AppSettings::Field;
+    const AppSettings &s = AppSettings::get();
+    static const QPoint corners[] = {{0, 0}, {255, 0}, {0, 96}, {255, 96}};
+    // A page made again shows the counter and the corner as they are now; the design's corner
+    // (top right) leaves the overlay at its design place until a corner is chosen.
+    lblPNGCount->setText(QString::number(s.ucCounter));
+    if (const int corner = s.overlayCorner(); corner >= 0 && corner != 1)
+        imgTop_Corner->move(corners[corner]);
+    connect(&s, &AppSettings::changed, this, [this, &s](Field field) {
+        if (field == Field::ucCounter) {
+            lblPNGCount->setText(QString::number(s.ucCounter));
+        } else if (int(field) >= int(Field::opt_Image_0) && int(field) <= int(Field::opt_Image_3)) {
+            const int corner = int(field) - int(Field::opt_Image_0);
+            if (s.opt_Image[std::size_t(corner)])
+                imgTop_Corner->move(corners[corner]);
+        } else if (field == Field::lblPNGDefault) {
+            // The settings window's picker shows its picture as the page's background at once.
+            step([&] { m_pic[0]->setPixmap(loadPicture(s.lblPNGDefault)); });
+        }
+    });
+    frmOptions::followOpacity(this, 4);
+}
 
 frmGDIPlus *frmGDIPlus::get()
 {
@@ -126,9 +152,9 @@ void frmGDIPlus::popup(const char *menuName)
 void frmGDIPlus::Form_Load()
 {
     scrollBarActive = false;
-    frmOptions *options = frmOptions::instance();
+    const AppSettings &settings = AppSettings::get();
     step([&] {
-        if (options && options->Check4 && options->Check4->isChecked())
+        if (settings.Check4.ticked())
             PutON(this);
     });
     step([&] { VScroll1->setValue(0); });
@@ -142,7 +168,7 @@ void frmGDIPlus::Form_Load()
         frmGDIMenu *m = menus();
         if (!m)
             return;
-        if (options && options->chkPNGDefault && options->chkPNGDefault->isChecked()) {
+        if (settings.chkPNGDefault.ticked()) {
             // A missing picture leaves the page without one; the marks and the style stand.
             step([&] { m_pic[0]->setPixmap(loadPicture(ReadOpt(QStringLiteral("Settings"), QStringLiteral("PNG Default")))); });
             m->mnuBackGround->setChecked(true);
@@ -159,11 +185,7 @@ void frmGDIPlus::Form_Load()
 
 void frmGDIPlus::applyOpacity()
 {
-    step([&] {
-        frmOptions *options = frmOptions::instance();
-        if (options && options->ucSlider1[4])
-            options->Opacity(options->ucSlider1[4]->Value() & 0xFF, this);
-    });
+    step([&] { frmOptions::applyOpacity(this, 4); });
 }
 
 void frmGDIPlus::resizeEvent(QResizeEvent *event)

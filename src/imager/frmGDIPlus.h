@@ -126,6 +126,9 @@ private:
     void buildTopBar();
     void buildLeftColumn();
     void applyOpacity();
+    // The settings the page follows while it lives: the PNG counter, the overlay's corner, a
+    // default background picked in the settings window, and its opacity.
+    void followSettings();
     frmGDIMenu *menus() const;
     void popup(const char *menuName);
 

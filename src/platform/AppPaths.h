@@ -6,9 +6,13 @@
 // Where the program keeps its files.
 //
 // The program folder holds Opt.ini and "Game Record/"; it is $QUORVANE_HOME when that is set,
-// else the executable's folder when it is writable (a portable install), else
-// $XDG_DATA_HOME/quorvane. Read-only resources (images/, menus/, wav/) are looked up in the
-// program folder first, then beside the executable, then in the install prefix.
+// else the executable's folder when the program is a portable copy that may write there (its
+// art, images/, lies beside it: the build's bin/ or a folder copied whole), else
+// $XDG_DATA_HOME/quorvane (an installed program). Read-only resources (images/, menus/, wav/,
+// icons/) are looked up in the program folder first, then beside the executable, then in the
+// installed program's data folder (<prefix>/share/quorvane, found from the executable's own
+// place, so a copy installed under any prefix finds its own), and for the build's own programs
+// (the tests) in the build's bin/. Plugins the same way, under <prefix>/<libdir>/quorvane.
 class AppPaths
 {
 public:
@@ -28,6 +32,16 @@ public:
     // The folder of the running executable.
     static QString executableFolder();
     // Where a plugin library the programs load on demand (the web engine, the media player) may
-    // be, most likely first: beside the executable, in the build's bin/, under <libdir>/quorvane.
+    // be, most likely first: beside the executable, in the build's bin/ (the build's own
+    // programs only), under <libdir>/quorvane of the prefix the program is installed in.
     static QStringList pluginCandidates(const QString &fileName);
+
+    // Whether `folder` carries the program's art beside a program (an images/ folder).
+    static bool carriesArt(const QString &folder);
+    // <prefix>/share/quorvane and <prefix>/<libdir>/quorvane, taken from the executable's folder
+    // <prefix>/bin (whether or not they exist).
+    static QString installedDataFolder();
+    static QString installedPluginFolder();
+    // The build's bin/ when this executable lies in the build folder it was built in, else "".
+    static QString buildArtFolder();
 };

@@ -11,6 +11,10 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace ProgramLook {
 
@@ -43,6 +47,123 @@ QPalette palette()
     return pal;
 }
 
+namespace {
+
+// The window of ours that was active last (popups and tool tips aside).
+QPointer<QWidget> &lastActive()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+bool isOrdinaryWindow(const QWidget *w)
+{
+    const Qt::WindowType type = w->windowType();
+    return w->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen
+        && type != Qt::Desktop;
+}
+
+bool staysOnTop(const QWidget *w)
+{
+    return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// The frame the window manager put around a window of ours last; none until one was seen.
+QMargins &lastFrame()
+{
+    static QMargins frame;
+    return frame;
+}
+
+// Whether the window manager puts a frame around the window.
+bool hasFrame(const QWidget *w)
+{
+    return isOrdinaryWindow(w) && !w->windowFlags().testFlag(Qt::FramelessWindowHint);
+}
+
+QMargins frameOf(const QWidget *w)
+{
+    const QRect f = w->frameGeometry();
+    const QRect g = w->geometry();
+    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+}
+
+QRect workAreaOf(const QWidget *w)
+{
+    QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// Moves the frame `frame` (top-left and size) inside `area`, its top-left kept visible first.
+QPoint insideArea(QRect frame, const QRect &area)
+{
+    frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width() + 1)));
+    frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height() + 1)));
+    return frame.topLeft();
+}
+
+// Watches a placed window for the frame the window manager gives it once shown, and moves it
+// back inside the work area with that frame; gives up a few seconds after the show (a window
+// manager that frames nothing, or the user's own moves after that, are left alone).
+class WorkAreaKeeper : public QObject
+{
+public:
+    explicit WorkAreaKeeper(QWidget *w) : QObject(w), m_window(w)
+    {
+        setObjectName(QStringLiteral("workAreaKeeper"));
+        m_window->installEventFilter(this);
+        m_giveUp.setSingleShot(true);
+        m_giveUp.setInterval(3000);
+        connect(&m_giveUp, &QTimer::timeout, this, &QObject::deleteLater);
+        if (m_window->isVisible())
+            m_giveUp.start();
+    }
+    void restart()
+    {
+        m_giveUp.stop();
+        if (m_window->isVisible())
+            m_giveUp.start();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            m_giveUp.start();
+            keep();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (m_window->isVisible())
+                keep();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void keep()
+    {
+        const QMargins frame = frameOf(m_window);
+        if (!frame.isNull())
+            lastFrame() = frame;
+        const QRect f = m_window->frameGeometry();
+        const QPoint inside = insideArea(f, workAreaOf(m_window));
+        if (inside != f.topLeft())
+            m_window->move(inside);
+    }
+
+    QWidget *m_window;
+    QTimer m_giveUp;
+};
+
+} // namespace
+
 void install()
 {
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
@@ -51,16 +172,91 @@ void install()
     if (!qobject_cast<ProgramStyle *>(QApplication::style()))
         QApplication::setStyle(new ProgramStyle);
     QApplication::setPalette(palette());
+    // Remembers the window in use, for boxes asked for while none is active (from the tray).
+    QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [](QWindow *focus) {
+        if (!focus)
+            return;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->windowHandle() == focus && isOrdinaryWindow(w))
+                lastActive() = w;
+        }
+    });
+}
+
+QWidget *windowInUse()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow(); active && isOrdinaryWindow(active))
+        return active;
+    if (QWidget *last = lastActive(); last && last->isVisible())
+        return last;
+    QWidget *shown = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !isOrdinaryWindow(w) || w->windowType() == Qt::Tool)
+            continue;
+        if (staysOnTop(w))
+            return w;
+        if (!shown)
+            shown = w;
+    }
+    return shown;
+}
+
+bool anyShownStaysOnTop()
+{
+    const QWidgetList all = QApplication::topLevelWidgets();
+    return std::any_of(all.cbegin(), all.cend(),
+                       [](const QWidget *w) { return w->isVisible() && isOrdinaryWindow(w) && staysOnTop(w); });
+}
+
+QSize frameSizeOf(const QWidget *w)
+{
+    if (!w)
+        return QSize();
+    if (!frameOf(w).isNull() || !hasFrame(w))
+        return w->frameGeometry().size();
+    return w->size().grownBy(lastFrame());
+}
+
+void keepInWorkArea(QWidget *w)
+{
+    if (!w || !w->isWindow())
+        return;
+    const QSize outer = frameSizeOf(w);
+    const QPoint at = insideArea(QRect(w->frameGeometry().topLeft(), outer), workAreaOf(w));
+    if (at != w->frameGeometry().topLeft())
+        w->move(at);
+    if (auto *keeper = w->findChild<WorkAreaKeeper *>(QStringLiteral("workAreaKeeper"), Qt::FindDirectChildrenOnly))
+        keeper->restart();
+    else
+        new WorkAreaKeeper(w);
 }
 
 void prepareDialog(QDialog *dialog, QWidget *owner)
 {
     if (!dialog)
         return;
+    QWidget *over = owner ? owner->window() : windowInUse();
+    if (over == dialog)
+        over = nullptr;
+    // A modal dialog must never open behind a window of ours that stays on top: that window is
+    // blocked by it and the program would look frozen. (Set first: changing a window's flags
+    // makes its native window anew.)
+    if (anyShownStaysOnTop())
+        dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // The window in use owns the dialog, so the window manager keeps it above that window. A
+    // dialog made without a parent is given it as its native owner only: the caller keeps the
+    // dialog's lifetime (it may live on the caller's stack, and the window may go first).
+    if (over && !dialog->parentWidget()) {
+        dialog->winId();
+        if (dialog->windowHandle() && over->windowHandle())
+            dialog->windowHandle()->setTransientParent(over->windowHandle());
+    }
     dialog->setPalette(palette());
     dialog->ensurePolished();
     dialog->adjustSize();
-    placeOver(dialog, owner);
+    placeOver(dialog, over);
 }
 
 void placeOver(QWidget *w, QWidget *owner, QPoint offset)
@@ -74,15 +270,14 @@ void placeOver(QWidget *w, QWidget *owner, QPoint offset)
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    // The frame's size where the window has one already (move() places the frame).
-    const QSize outer = w->frameGeometry().size().expandedTo(w->size());
+    // The frame's size, as it is or as the window manager is likely to make it (move() places
+    // the frame).
+    const QSize outer = frameSizeOf(w).expandedTo(w->size());
     QRect r(QPoint(), outer.boundedTo(area.size()));
     r.moveCenter(over ? over->frameGeometry().center() : area.center());
     r.translate(offset);
-    // Kept whole on that screen.
-    r.moveLeft(std::clamp(r.left(), area.left(), std::max(area.left(), area.right() - r.width() + 1)));
-    r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.bottom() - r.height() + 1)));
-    w->move(r.topLeft());
+    w->move(insideArea(r, area));
+    keepInWorkArea(w);
 }
 
 } // namespace ProgramLook

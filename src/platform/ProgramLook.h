@@ -18,13 +18,30 @@ QPalette palette();
 // input, file and folder boxes) looks like the program. Both programs call it at start-up.
 void install();
 
-// Gives `dialog` the program's palette and style, and places it over `owner`'s window (else the
-// active window), centred and kept on that screen.
+// Gives `dialog` the program's palette and style and an owner: `owner`'s window, else the window
+// in use (windowInUse). A dialog made without a parent gets that window as its native owner
+// (transient parent), so the window manager keeps it above it; when a shown window of ours stays
+// on top, the dialog does too, so no window manager (nor none) puts it behind a window its
+// modality blocks. It is placed over the owner, centred, its frame kept inside the work area.
 void prepareDialog(QDialog *dialog, QWidget *owner);
 
 // Centres the window `w` over `owner`'s window (else the active window, else the screen's work
-// area), moved by `offset`, and keeps it whole on that screen.
+// area), moved by `offset`, and keeps it, frame included, inside that screen's work area.
 void placeOver(QWidget *w, QWidget *owner, QPoint offset = QPoint());
+
+// The window the user works in: the active modal dialog, else the active window, else the window
+// of ours that was active last and still shows, else a shown window of ours that stays on top;
+// nullptr when none of ours shows.
+QWidget *windowInUse();
+// Whether a shown window of ours stays on top of the others.
+bool anyShownStaysOnTop();
+
+// The size `w` takes on the screen with its frame: the real one once the window manager has
+// framed it, else the frame last seen around a window of ours (a borderless window has none).
+QSize frameSizeOf(const QWidget *w);
+// Keeps `w`, frame included, inside the work area of its screen: now, and again when it is next
+// shown and the window manager has put its frame around it (known only then), for a few seconds.
+void keepInWorkArea(QWidget *w);
 
 } // namespace ProgramLook
 

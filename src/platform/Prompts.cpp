@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -166,10 +167,13 @@ int MsgBox(const QString &prompt, int style, const QString &title, QWidget *pare
     box.setDefaultButton(toStandard(defaultResult(style)));
     if (style & SystemModal)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    ProgramLook::prepareDialog(&box, parent);
+    // Owned by the window in use when the caller names none (taken now, before the box itself
+    // is the active window).
+    QWidget *owner = parent ? parent : ProgramLook::windowInUse();
+    ProgramLook::prepareDialog(&box, owner);
     // The box takes its final size only as it shows (a long text makes it taller): placed once
     // more then, so that it stays whole on the screen.
-    QTimer::singleShot(0, &box, [&box, parent] { ProgramLook::placeOver(&box, parent); });
+    QTimer::singleShot(0, &box, [&box, owner = QPointer<QWidget>(owner)] { ProgramLook::placeOver(&box, owner); });
     const int clicked = box.exec();
     for (int b : buttons) {
         if (clicked == toStandard(b))

@@ -1,6 +1,7 @@
 // The PS1 conversion wizard: controls, Load, pages, dragging and the game-ID fields.
 #include "frmPOPstation.h"
 
+#include "AppSettings.h"
 #include "ButtonEx.h"
 #include "CsoUi.h"
 #include "FileListBox.h"
@@ -265,8 +266,7 @@ frmPOPstationMnu *frmPOPstation::menus() const
 
 QString frmPOPstation::popFolder()
 {
-    auto *label = Forms::control<QLabel>(QStringLiteral("frmOptions"), QStringLiteral("lblPopFolder"));
-    return label ? label->text() : QString();
+    return AppSettings::get().lblPopFolder;
 }
 
 // --- Load ---
@@ -274,16 +274,19 @@ QString frmPOPstation::popFolder()
 void frmPOPstation::Form_Load()
 {
     // Every step goes on whatever the one before did. The shape comes with the skin; the tool
-    // paths and the page folder remembered in Opt.ini are shown again in a window made anew.
+    // paths and the page folder of the settings (as loaded, or as this window chose them since)
+    // are shown again in a window made anew.
+    const AppSettings &settings = AppSettings::get();
     const struct
     {
         QLineEdit *field;
-        const char *key;
-    } remembered[] = {{txtPopstation, "POPstation Dir"}, {txtDocMaker, "DocMaker Exe"}, {txtDocDir, "DocMaker Dir"}};
+        const QString &value;
+    } remembered[] = {{txtPopstation, settings.frmPOPstation.txtPopstation},
+                      {txtDocMaker, settings.frmPOPstation.txtDocMaker},
+                      {txtDocDir, settings.frmPOPstation.txtDocDir}};
     for (const auto &r : remembered) {
-        const QString value = ReadOpt(QStringLiteral("Settings"), QLatin1String(r.key), QString());
-        if (!value.isEmpty())
-            r.field->setText(value);
+        if (!r.value.isEmpty())
+            r.field->setText(r.value);
     }
     // The page list shows the page folder; without one it stays empty (listing whatever folder
     // the program runs in would only cost start-up time).

@@ -2,6 +2,7 @@
 // starts, the game-folder steps, the copy to the PSP and the preview.
 #include "frmPOPstation.h"
 
+#include "AppSettings.h"
 #include "ButtonEx.h"
 #include "CommonDialog.h"
 #include "FileHelpers.h"
@@ -166,7 +167,7 @@ void frmPOPstation::pickTool(const QString &filter, QLineEdit *field, const QStr
     if (path.isEmpty())
         return;
     field->setText(path);
-    WriteOpt(QStringLiteral("Settings"), key, path);
+    AppSettings::writeOwnKey(QStringLiteral("Settings"), key, path);
 }
 
 void frmPOPstation::pickPageFolder()
@@ -178,7 +179,7 @@ void frmPOPstation::pickPageFolder()
     }
     File1->setPath(folder);
     txtDocDir->setText(folder);
-    WriteOpt(QStringLiteral("Settings"), QStringLiteral("DocMaker Dir"), txtDocDir->text());
+    AppSettings::writeOwnKey(QStringLiteral("Settings"), QStringLiteral("DocMaker Dir"), txtDocDir->text());
 }
 
 // --- the game folder ---

@@ -119,6 +119,7 @@ frmRecords::frmRecords()
 
     // A window moved by the window system is put back on the screen once it rests.
     ShellWindows::keepOnScreenAfterMoves(this, 250);
+    frmOptions::followOpacity(this, 2);
 }
 
 frmRecords::~frmRecords() = default;
@@ -427,8 +428,9 @@ frmRecordsMnu *frmRecords::menus() const
 void frmRecords::Form_Load()
 {
     // 1. The picture (and the shape cut from it) came with the window.
-    // 2. The games list's picture while the settings say so.
-    SkipOnError([&] { applyListLook(); });
+    // 2. The games list's look (the picture while the settings say so), now and while the
+    // window lives.
+    SkipOnError([&] { ListLook::follow(ListView1); });
     // 3.
     SkipOnError([&] { resetChoices(QDate(2000, 1, 1)); });
     // 4. The record-file list shows the record folder, made when it is missing so that lists
@@ -447,15 +449,6 @@ void frmRecords::Form_Load()
     // 7.
     SkipOnError([&] { setListHeight(ListTallHeight); });
     // The browser window is not touched here: it is made when a page is first shown.
-}
-
-void frmRecords::applyListLook()
-{
-    if (!OptionsAccess::ticked("chkLvImage"))
-        return;
-    const QPixmap picture(OptionsAccess::caption("lblListImage"));
-    if (!picture.isNull())
-        ListLook::setPicture(ListView1, picture);
 }
 
 // --- placement, opacity ---
@@ -494,10 +487,8 @@ void frmRecords::showEvent(QShowEvent *event)
 
 void frmRecords::applyOpacity()
 {
-    // "Transparent Records": the settings window's third slider.
-    const int alpha = OptionsAccess::sliderValue("ucSlider1(2)");
-    if (frmOptions *options = frmOptions::existing(); options && alpha >= 0)
-        options->Opacity(alpha, this);
+    // "Transparent Records".
+    frmOptions::applyOpacity(this, 2);
 }
 
 // --- popup menus ---

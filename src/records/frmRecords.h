@@ -171,7 +171,6 @@ private:
     void buildFilePanel();
     void buildHiddenLabels();
     void applyOpacity();
-    void applyListLook();
     frmRecordsMnu *menus() const;
     bool filePanelEvent(QObject *watched, QEvent *event);
     bool listEvent(QObject *watched, QEvent *event);

@@ -1,9 +1,13 @@
 #include "ShellStartup.h"
 
+#include "AppPaths.h"
+#include "AppSettings.h"
 #include "Forms.h"
 #include "LoadSettings.h"
+#include "MediaPlugin.h"
 #include "OptionsAccess.h"
 #include "ReportError.h"
+#include "ShellWindows.h"
 #include "StartupReport.h"
 #include "ToolProcess.h"
 #include "TrayIcons.h"
@@ -11,10 +15,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -32,14 +40,44 @@ Hooks &hooks()
     return h;
 }
 
+// What "check" prints before the start-up report, one line each: whether the main window found
+// its skin, whether the main tray icon has a picture, where the pop-up sound is and whether it
+// is there, and whether the media plugin loads. Tests of an installed copy read them.
+void printChecks()
+{
+    auto *main = Forms::existing<frmMain>(QStringLiteral("frmMain"));
+    const QSystemTrayIcon *icon = TrayIcons::global().systemTrayIcon(TrayInstance::Main);
+    const QIcon tray = icon ? icon->icon() : QIcon();
+    const QString sound = AppSettings::defaultPopUpSound();
+    QString problem;
+    const bool media = MediaPlugin::factory(&problem) != nullptr;
+    const auto yes = [](bool b) { return b ? "yes" : "no"; };
+    std::fprintf(stderr, "quorvane-check skin %s\n", yes(main && main->hasSkin()));
+    std::fprintf(stderr, "quorvane-check tray-icon %s\n", yes(!tray.isNull() && !tray.availableSizes().isEmpty()));
+    std::fprintf(stderr, "quorvane-check sound %s %s\n", yes(QFileInfo(sound).isFile()), qPrintable(sound));
+    std::fprintf(stderr, "quorvane-check program-folder %s\n", qPrintable(AppPaths::programFolder()));
+    std::fprintf(stderr, "quorvane-check media-plugin %s %s\n", yes(media), qPrintable(problem));
+    std::fflush(stderr);
+}
+
+enum class ProbeEnd { Stay, Quit, CheckAndQuit };
+
+void report(ProbeEnd end)
+{
+    if (end == ProbeEnd::CheckAndQuit)
+        printChecks();
+    reportStartup(end != ProbeEnd::Stay);
+}
+
 // QUORVANE_STARTUP_PROBE=1 prints "quorvane-started <microseconds since the epoch>" on standard
 // error once the main window has been painted and, when a notification area has taken the main
-// tray icon, the icon too; "quit" also ends the program then. Used by the start-up benchmark,
-// which builds an empty window that reports the same way.
+// tray icon, the icon too; "quit" also ends the program then; "check" prints the checks above
+// first and ends it too. Used by the start-up benchmark, which builds an empty window that
+// reports the same way, and by tests that start the program.
 class StartupProbe : public QObject
 {
 public:
-    explicit StartupProbe(bool quit) : QObject(qApp), m_quit(quit) { qApp->installEventFilter(this); }
+    explicit StartupProbe(ProbeEnd end) : QObject(qApp), m_end(end) { qApp->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -54,9 +92,9 @@ protected:
         if (!m_mainPainted || (!m_trayPainted && trayIconWaiting()))
             return false;
         qApp->removeEventFilter(this);
-        const bool quit = m_quit;
+        const ProbeEnd end = m_end;
         deleteLater();
-        QTimer::singleShot(0, qApp, [quit] { reportStartup(quit); });
+        QTimer::singleShot(0, qApp, [end] { report(end); });
         return false;
     }
 
@@ -72,21 +110,52 @@ private:
         return std::any_of(all.cbegin(), all.cend(), [](const QWidget *w) { return isTrayIcon(w); });
     }
 
-    bool m_quit;
+    ProbeEnd m_end;
     bool m_mainPainted = false;
     bool m_trayPainted = false;
 };
+
+// Every other request to end the program arrives as the application's Quit event: SIGTERM, SIGHUP
+// and SIGINT (QuitOnSignals asks the application to quit), the session manager's end of the
+// session, the platform's own termination. While the main window is loaded it takes the road of
+// Exit, so the host servers are closed as "Unload USBhost" and "Unload NEThost" say. Left to Qt,
+// the event would close only the windows that show (a tool's console among them, which ends its
+// tool) and never the main window hidden in the tray.
+class QuitAsExit : public QObject
+{
+public:
+    explicit QuitAsExit(QObject *parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Quit || watched != QCoreApplication::instance()
+            || !Forms::existing(QStringLiteral("frmMain")))
+            return false;
+        exitShell();
+        return true;
+    }
+};
+
+void takeQuitRequestsAsExit()
+{
+    static QPointer<QuitAsExit> filter;
+    if (filter || !qApp)
+        return;
+    filter = new QuitAsExit(qApp);
+    qApp->installEventFilter(filter);
+}
 
 void startupProbe(frmMain *main)
 {
     const QByteArray probe = qgetenv("QUORVANE_STARTUP_PROBE");
     if (probe.isEmpty())
         return;
-    const bool quit = probe == "quit";
+    const ProbeEnd end = probe == "check" ? ProbeEnd::CheckAndQuit : probe == "quit" ? ProbeEnd::Quit : ProbeEnd::Stay;
     if (main->isVisible())
-        new StartupProbe(quit);
+        new StartupProbe(end);
     else
-        QTimer::singleShot(0, qApp, [quit] { reportStartup(quit); });
+        QTimer::singleShot(0, qApp, [end] { report(end); });
 }
 
 } // namespace
@@ -144,6 +213,7 @@ void Hide_Form()
 
 frmMain *startShell(const QStringList &arguments)
 {
+    takeQuitRequestsAsExit();
     setCommandLine(commandLineOf(arguments));
     auto *main = Forms::get<frmMain>(QStringLiteral("frmMain"));
     if (!main)
@@ -156,8 +226,28 @@ frmMain *startShell(const QStringList &arguments)
     return main;
 }
 
+void exitShell()
+{
+    // The main window's closing is the program's shut-down (host consoles closed as the options
+    // say, its tray icons removed); then the five icons go in any case, the cisoplus icon
+    // included, and the program ends. Nothing is asked and nothing saved.
+    if (auto *main = qobject_cast<QWidget *>(Forms::existing(QStringLiteral("frmMain")))) {
+        main->close();
+        Forms::unload(QStringLiteral("frmMain"));
+    }
+    DelTrayIcon();
+    DelTray1();
+    DelTray2();
+    DelTray3();
+    DelTray4();
+    ShellWindows::endProgram();
+}
+
 void shutDownShell()
 {
+    // An event loop ended some other way still ends with the main window's shut-down (run once).
+    if (auto *main = qobject_cast<QWidget *>(Forms::existing(QStringLiteral("frmMain"))))
+        main->close();
     Forms::unloadAll();
     // The tray icons are widgets underneath: they go while the application can still take them
     // down, not with its last objects.

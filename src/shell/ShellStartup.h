@@ -36,8 +36,15 @@ void Hide_Form();
 
 // Starts the program: loads the main window (the whole start-up) and shows it unless the
 // start-up hid it. Returns the main window, or nullptr when it is not registered.
+// From then on, every request to quit that reaches the application (a signal through
+// QuitOnSignals, the end of the desktop session) ends the program as Exit does, while the main
+// window is loaded.
 frmMain *startShell(const QStringList &arguments);
 
-// After the event loop: the windows go, then the tool registry (tools keep running), while the
-// application still exists.
+// Exit: the main window's shut-down (QueryUnload and Unload: the host servers closed as the
+// options say), every tray icon removed, then the end of the program (ShellWindows::endProgram).
+void exitShell();
+
+// After the event loop: the main window's shut-down when the loop ended without it, then the
+// windows go, then the tool registry (tools keep running), while the application still exists.
 void shutDownShell();

@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QMenu>
 #include <QMetaObject>
+#include <QPointer>
 
 namespace {
 
@@ -96,8 +97,7 @@ void mainIconMessage(int message)
             return;
         if (message == TrayMessage::LeftButtonUp) {
             if (main->isVisible()) {
-                main->hide();
-                main->setWindowState(main->windowState() | Qt::WindowMinimized);
+                HideToTray(main);
             } else {
                 main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
                 main->show();
@@ -118,6 +118,17 @@ void mainIconMessage(int message)
 void registerOwners()
 {
     TrayIcons &tray = TrayIcons::global();
+    // The notification area went while the main window was in it: the window comes back,
+    // minimised to the task bar, so the program is never left running unseen.
+    static QPointer<TrayIcons> watched;
+    if (watched != &tray) {
+        watched = &tray;
+        QObject::connect(&tray, &TrayIcons::trayAvailabilityChanged, &tray, [](bool available) {
+            auto *main = qobject_cast<QWidget *>(Forms::existing(QStringLiteral("frmMain")));
+            if (!available && main && !main->isVisible())
+                HideToTray(main);
+        });
+    }
     tray.setOwner(TrayInstance::Main,
                   {[] { return Forms::get(QStringLiteral("frmMain")); },
                    [](int message) {

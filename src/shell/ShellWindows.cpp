@@ -2,6 +2,7 @@
 
 #include "Forms.h"
 #include "OptionsAccess.h"
+#include "ProgramLook.h"
 #include "Twips.h"
 #include "modOntop.h"
 
@@ -33,7 +34,7 @@ void placeBeside(QWidget *w, const QWidget *main)
     if (!w || !main)
         return;
     const QRect m = main->frameGeometry();
-    const QSize size = w->frameGeometry().size();
+    const QSize size = ProgramLook::frameSizeOf(w);
     const QRect area = workArea();
     // Single-precision twips as designed: 20 twips are 1 1/3 pixels.
     const float gap = 20.0f;
@@ -48,6 +49,7 @@ void placeBeside(QWidget *w, const QWidget *main)
     p.setX(std::max(p.x(), area.x()));
     p.setY(std::max(p.y(), area.y()));
     w->move(p);
+    ProgramLook::keepInWorkArea(w);
 }
 
 namespace {
@@ -57,10 +59,11 @@ void placeAtBottom(QWidget *w, bool right)
     if (!w)
         return;
     const QRect area = workArea();
-    const QSize size = w->frameGeometry().size();
+    const QSize size = ProgramLook::frameSizeOf(w);
     const int top = area.y() + area.height() - size.height();
     const int left = right ? area.x() + area.width() - size.width() : area.x();
     w->move(left, top);
+    ProgramLook::keepInWorkArea(w);
 }
 
 } // namespace

@@ -27,6 +27,8 @@ QRect workArea();
 // fits on neither side it is kept inside the work area (so also when it would cross the bottom).
 void placeBeside(QWidget *w, const QWidget *main);
 // The bottom-right / bottom-left corner of the work area; the size never changes.
+// Every placement counts the frame a decorated window gets (ProgramLook::frameSizeOf) and puts
+// the window back inside the work area once the window manager has framed it.
 void placeBottomRight(QWidget *w);
 void placeBottomLeft(QWidget *w);
 

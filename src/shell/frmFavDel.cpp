@@ -12,7 +12,6 @@
 #include "ListLook.h"
 #include "Prompts.h"
 #include "ReportError.h"
-#include "OptionsAccess.h"
 #include "ShellWindows.h"
 #include "Twips.h"
 
@@ -33,22 +32,6 @@ QIcon rowIcon(const char *file)
 {
     const QString relative = QStringLiteral("icons/") + QLatin1String(file);
     return ResourceImage::icon(relative);
-}
-
-// The list look held by the settings window: colours as colour numbers in two labels, and a
-// tiled picture while "Lv Img" is ticked. The editor is re-created after every close, so it takes
-// the look itself when it loads, as the settings loader gave it at start-up.
-void applyListLook(QTreeWidget *list)
-{
-    if (const auto back = AppSettings::wholeNumber(OptionsAccess::caption("lblLv_BackColor")))
-        ListLook::setBackColor(list, std::uint32_t(*back));
-    if (const auto fore = AppSettings::wholeNumber(OptionsAccess::caption("lblLv_Color")))
-        ListLook::setForeColor(list, std::uint32_t(*fore));
-    if (OptionsAccess::ticked("chkLvImage")) {
-        const QPixmap picture(OptionsAccess::caption("lblListImage"));
-        if (!picture.isNull())
-            ListLook::setPicture(list, picture);
-    }
 }
 
 // The list's own colours until the settings give it theirs.
@@ -133,7 +116,8 @@ void frmFavDel::Form_Load()
     // Errors are ignored: the editor works without its look.
     try {
         ShellWindows::applyTopmost(this);
-        applyListLook(ListView1);
+        // The list look of the settings, now and while the editor lives.
+        ListLook::follow(ListView1);
         reshape();
     } catch (...) {
     }

@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "AppPaths.h"
+#include "AppSettings.h"
 #include "ControlsAccessibility.h"
 #include "ResourceImage.h"
 #include "ArtPalette.h"
@@ -87,6 +88,7 @@ frmMain::frmMain()
     buildPicker();
     buildList();
     buildScratch();
+    followSettings();
 
     m_settle = new QTimer(this);
     m_settle->setSingleShot(true);
@@ -102,6 +104,61 @@ frmMain::frmMain()
 }
 
 frmMain::~frmMain() = default;
+
+void frmMain::followSettings()
+{
+    using Field = AppSettings::Field;
+    const AppSettings &s = AppSettings::get();
+    // The transport choice: a button chosen by the settings runs its reaction as a click does;
+    // two "False" leave none chosen.
+    const auto showTransport = [this, &s] {
+        for (int i = 0; i < 2; ++i) {
+            if (!s.frmMain.Option1[std::size_t(i)])
+                Option1[i]->setChecked(false);
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (s.frmMain.Option1[std::size_t(i)])
+                Option1[i]->setChecked(true);
+        }
+    };
+    showTransport();
+    // The served folder ("Dir", "Path") is taken when the folder is restored at start-up.
+    connect(&s, &AppSettings::changed, this, [this, &s, showTransport](Field field) {
+        switch (field) {
+        case Field::frmMain_Option1_0:
+        case Field::frmMain_Option1_1:
+            showTransport();
+            break;
+        case Field::Check4:
+            // "Stay Ontop" takes this window out of the topmost band or into it at once.
+            Guarded(QStringLiteral("Options"), QStringLiteral("Check4_Click"), [&] {
+                if (s.Check4.ticked())
+                    PutON(this);
+                if (s.Check4.clear())
+                    TakeOFF(this);
+            });
+            break;
+        case Field::Option1_0:
+        case Field::Option1_1: {
+            // The program icon chosen; the personal one only with a file.
+            const int index = field == Field::Option1_0 ? 0 : 1;
+            if (!s.Option1[std::size_t(index)])
+                break;
+            Guarded(QStringLiteral("Options"), QStringLiteral("Option1_Click") + QString::number(index), [&] {
+                if (index == 1 && s.lblIconPath.isEmpty())
+                    return;
+                setWindowIcon(frmOptions::iconOf(index));
+                IconTip(windowIcon(), QStringLiteral("Quorvane"));
+            });
+            break;
+        }
+        default:
+            break;
+        }
+    });
+    frmOptions::followOpacity(this, 0);
+    ListLook::follow(ListView1);
+}
 
 const QStringList &frmMain::columnTitles()
 {
@@ -273,14 +330,7 @@ void frmMain::Form_Load()
     });
     // 10-13. The served folder.
     restoreServedFolder();
-    // 14. The list's background picture.
-    SkipOnError([&] {
-        if (OptionsAccess::ticked("chkLvImage")) {
-            const QPixmap picture(OptionsAccess::caption("lblListImage"));
-            if (!picture.isNull())
-                ListLook::setPicture(ListView1, picture);
-        }
-    });
+    // 14. The list's background picture: the list follows the settings' look (followSettings).
     SkipOnError([&] { settings->commit(); });
     settings.reset();
     // 15. The window's shape.
@@ -307,18 +357,18 @@ void frmMain::placeSplash()
 
 void frmMain::loadIconSettings()
 {
-    frmOptions *options = frmOptions::instance();
-    if (!options)
-        return;
+    // The settings window, which holds the status tick and the drive-list auto refresh.
+    frmOptions::instance();
     // 5, 6. The five icon paths, the icon choice, the pictures.
-    SkipOnError([&] { options->LoadIconSettings(); });
+    SkipOnError([&] { frmOptions::LoadIconSettings(); });
     // 7. The program icon: the default or the personal one, as chosen.
     SkipOnError([&] {
+        const AppSettings &s = AppSettings::get();
         QIcon chosen;
-        if (OptionsAccess::selected("Option1(0)"))
-            chosen = options->iconOf(0);
-        else if (OptionsAccess::selected("Option1(1)"))
-            chosen = options->iconOf(1);
+        if (s.Option1[0])
+            chosen = frmOptions::iconOf(0);
+        else if (s.Option1[1])
+            chosen = frmOptions::iconOf(1);
         if (!chosen.isNull())
             setWindowIcon(chosen);
     });
@@ -375,8 +425,8 @@ void frmMain::Command4_Click()
 {
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
         return;
-    hide();
-    setWindowState(windowState() | Qt::WindowMinimized);
+    // To the tray; on a desktop without one, to the task bar.
+    HideToTray(this);
     activateWindow();
 }
 
@@ -464,9 +514,7 @@ void frmMain::resizeEvent(QResizeEvent *event)
 
 void frmMain::applyOpacity()
 {
-    const int alpha = OptionsAccess::sliderValue("ucSlider1(0)");
-    if (frmOptions *options = frmOptions::existing(); options && alpha >= 0)
-        options->Opacity(alpha, this);
+    frmOptions::applyOpacity(this, 0);
 }
 
 void frmMain::btn_Resize_Click(int index)

@@ -129,6 +129,9 @@ private:
     // Pops up a menu of frmMenu at `global` with its first item active.
     void popupMenuAt(const QString &menuName, const QPoint &global);
     void applyOpacity();
+    // The settings this window follows while it lives: its transport choice and served folder
+    // (fields of its own), "Stay Ontop", the program icon, its opacity and the list look.
+    void followSettings();
     void setClientSize(QSize px);
     QImage skinFor(QSize px) const;
     void ListView1_Click();

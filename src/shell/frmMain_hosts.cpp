@@ -2,6 +2,7 @@
 // start-up restore of the served folder.
 #include "frmMain.h"
 
+#include "AppSettings.h"
 #include "DirListBox.h"
 #include "DriveListBox.h"
 #include "HostServers.h"
@@ -109,8 +110,8 @@ void frmMain::Execute()
         // 9-12. Remembered for the next start, in one replacement of Opt.ini (all or nothing).
         {
             SettingsTransaction remembered;
-            if (WriteOpt(kSettings, QStringLiteral("Dir"), served.drive)
-                && WriteOpt(kSettings, QStringLiteral("Path"), served.savedPath)
+            if (AppSettings::writeOwnKey(kSettings, QStringLiteral("Dir"), served.drive)
+                && AppSettings::writeOwnKey(kSettings, QStringLiteral("Path"), served.savedPath)
                 && WriteOptQuoted(QStringLiteral("INI"), QStringLiteral("Path"), HostServers::unquoted(served.target)))
                 remembered.commit();
         }
@@ -152,6 +153,9 @@ void frmMain::Option1_Click(int index)
 {
     Guarded(kMain, QStringLiteral("Option1_Click %1").arg(index), [&] {
         if (Option1[index]->isChecked()) {
+            // The settings hold the choice (the other button clears with it), then Opt.ini.
+            AppSettings::setOption(index == 0 ? AppSettings::Field::frmMain_Option1_0 : AppSettings::Field::frmMain_Option1_1,
+                                   true);
             WriteOpt(kSettings, QStringLiteral("USB Stream"), boolText(Option1[0]->isChecked()));
             WriteOpt(kSettings, QStringLiteral("NET Stream"), boolText(Option1[1]->isChecked()));
             if (index == 0) {
@@ -181,8 +185,12 @@ void frmMain::restoreServedFolder()
         Text2->setText(Text1->text().isEmpty() ? HostServers::servedPath(QStringLiteral("/"), QString())
                                                : QLatin1Char('"') + Text1->text() + QLatin1Char('"'));
     });
-    // 11. The drive.
-    step([&] { Drive1->setDrive(Text3->text()); });
+    // 11. The drive, as the settings loader read it.
+    step([&] {
+        Text3->setText(AppSettings::get().frmMain.Text3);
+        Text4->setText(AppSettings::get().frmMain.Text4);
+        Drive1->setDrive(Text3->text());
+    });
     // 12, 13. The folder, taken as stored.
     step([&] {
         const QString folder = HostServers::restoredFolder(Text3->text(), Text4->text(), Text7->text());

@@ -2,18 +2,15 @@
 #include "frmMenu.h"
 
 #include "DevEject.h"
-#include "Forms.h"
 #include "MainAccess.h"
 #include "Prompts.h"
 #include "ReportError.h"
 #include "OptionsAccess.h"
-#include "ShellWindows.h"
-#include "TrayIcons.h"
+#include "ShellStartup.h"
 #include "UpdateCheck.h"
 #include "WebSearch.h"
 #include "frmMain.h"
 
-#include <QCoreApplication>
 #include <QStringList>
 
 namespace {
@@ -142,21 +139,7 @@ void frmMenu::mnuTExit_Click()
 
 void frmMenu::exitProgram(const QString &procedure)
 {
-    Guarded(kModule, procedure, [&] {
-        // The main window's closing is the program's shut-down (host consoles closed as the
-        // options say, its tray icons removed); then the five icons go in any case, the
-        // cisoplus icon included, and the program ends. Nothing is asked and nothing saved.
-        if (QWidget *main = qobject_cast<QWidget *>(Forms::existing(QStringLiteral("frmMain")))) {
-            main->close();
-            Forms::unload(QStringLiteral("frmMain"));
-        }
-        DelTrayIcon();
-        DelTray1();
-        DelTray2();
-        DelTray3();
-        DelTray4();
-        ShellWindows::endProgram();
-    });
+    Guarded(kModule, procedure, [] { exitShell(); });
 }
 
 // --- web searches ---

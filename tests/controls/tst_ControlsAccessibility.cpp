@@ -8,12 +8,14 @@
 #include "ucUpDownBox.h"
 
 #include <QAccessible>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -68,6 +70,7 @@ TEST(ControlsAccessibility, ButtonIsAPushButtonNamedByItsCaptionThatPressClicks)
     ASSERT_TRUE(a->actionInterface());
     EXPECT_TRUE(a->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(clicks.wait(5000));
     EXPECT_EQ(clicks.size(), 1);
 
     // Pressed while the mouse holds it down; focused with the focus.
@@ -85,7 +88,52 @@ TEST(ControlsAccessibility, ButtonIsAPushButtonNamedByItsCaptionThatPressClicks)
     EXPECT_TRUE(a->state().disabled);
     EXPECT_FALSE(a->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
     EXPECT_EQ(clicks.size(), 2); // the mouse click above, no more
+}
+
+// A screen reader waits for Press to answer: a click that opens a modal box or runs a copy must
+// not hold it, so Press answers first and the click follows from the event loop, as Qt's own
+// push buttons do. A button gone by then is not clicked.
+TEST(ControlsAccessibility, PressAnswersBeforeTheClickRuns)
+{
+    QWidget window;
+    auto *b = new ButtonEx(&window);
+    b->setCaption(QStringLiteral("Notes"));
+    auto *toggle = new ButtonEx(&window);
+    toggle->setCaption(QStringLiteral("Stay on top"));
+    toggle->setStyle(1);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    bool clickRunning = false;
+    QObject::connect(b, &ButtonEx::Click, b, [&] {
+        // What a modal box does: an event loop of its own inside the click.
+        clickRunning = true;
+        QEventLoop modal;
+        QTimer::singleShot(0, &modal, &QEventLoop::quit);
+        modal.exec();
+        clickRunning = false;
+    });
+    QSignalSpy clicks(b, &ButtonEx::Click);
+    actions(b)->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks.size(), 0) << "Press ran the click before it answered";
+    EXPECT_FALSE(clickRunning);
+    EXPECT_TRUE(clicks.wait(5000));
+    EXPECT_EQ(clicks.size(), 1);
+
+    // A toggle's Press and Toggle change its state from the event loop too.
+    for (const QString &action : {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::toggleAction()}) {
+        const int before = toggle->Value();
+        actions(toggle)->doAction(action);
+        EXPECT_EQ(toggle->Value(), before) << action.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return toggle->Value() != before; }, 5000)) << action.toStdString();
+    }
+
+    // Pressed, then deleted before the event loop ran: nothing is clicked and nothing crashes.
+    actions(b)->doAction(QAccessibleActionInterface::pressAction());
+    delete b;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks.size(), 1);
 }
 
 TEST(ControlsAccessibility, ButtonFollowsItsCaptionAndPictureButtonsTakeTheirTooltip)
@@ -126,7 +174,7 @@ TEST(ControlsAccessibility, ToggleButtonIsACheckButton)
     EXPECT_TRUE(a->state().checkable);
     EXPECT_FALSE(a->state().checked);
     a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(b->Value(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b->Value() == 0; }, 5000));
     EXPECT_TRUE(a->state().checked);
     QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(b->Value(), 1);

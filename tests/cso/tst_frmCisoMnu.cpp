@@ -3,6 +3,7 @@
 #include "ButtonEx.h"
 #include "CsoTestSupport.h"
 #include "FileOpen.h"
+#include "TrayIcons.h"
 #include "SettingsStore.h"
 #include "frmCiso.h"
 #include "frmCisoMnu.h"
@@ -256,6 +257,8 @@ TEST_F(CommandLine, TheCisoPlusPanelAndABarePath)
 
 TEST_F(CommandLine, NoAutoExecuteOnlyShowsTheWindowAndOtherFilesStartNothing)
 {
+    // With a notification area the main window goes into it (without one, to the task bar).
+    TrayIcons::pretendTrayForTests(true);
     auto *main = new QWidget;
     main->setObjectName(QStringLiteral("frmMain"));
     Forms::registerForm(QStringLiteral("frmMain"), [main] { return main; });
@@ -275,6 +278,7 @@ TEST_F(CommandLine, NoAutoExecuteOnlyShowsTheWindowAndOtherFilesStartNothing)
     File_Open(QStringLiteral("\"/games/EBOOT.PBP\""));
     EXPECT_EQ(w()->Text1->text(), QStringLiteral("/games/Other.iso"));
     EXPECT_TRUE(Prompts::shown().isEmpty());
+    TrayIcons::pretendTrayForTests(std::nullopt);
 }
 
 TEST_F(CommandLine, AnOpenQuoteWithoutItsCloseIsReported)

@@ -4,10 +4,12 @@ Through the accessibility bus only: press the main window's "View" button, choos
 find the records window and its named controls, open the "Help" menu's "About" box and close it,
 open a record list by selecting its name (the list is put in the record folder first), hear the
 counts line change, choose a game in the games table and show its notes with "Notes", then
-choose "Exit" in the "File" menu and find the window gone.
+choose "Exit" in the "File" menu and find the window gone. Before a list is open, "Notes" answers
+Press at once; its error box follows the answer, never holds it.
 """
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import atspi_bus as bus  # noqa: E402
@@ -35,6 +37,21 @@ def main():
         bus.wait_for("the editor labelled %r" % name, lambda: bus.labelled(records, name), 5)
     games = bus.wait_for("the games list", lambda: bus.first(records, lambda a: a.name == "Games"
                                                           and a.getRoleName() in ("tree table", "table", "tree")), 5)
+
+    # "Notes" before any list is open (no game chosen) opens the error box, which is modal: Press
+    # answers at once all the same (a screen reader waits for the answer), and the box follows.
+    notes = bus.find(records, "push button", "Notes")
+    started = time.monotonic()
+    bus.do(notes, "Press")
+    took = time.monotonic() - started
+    if took > 2:
+        raise AssertionError("Press on Notes took %.1f s to answer" % took)
+
+    def error_box():
+        return bus.window(("dialog", "alert"), "Quorvane:")
+    box = bus.wait_for("the error box of Notes", error_box, 10)
+    bus.do(bus.wait_for("its OK button", lambda: bus.find(box, "push button", "OK")), "Press")
+    bus.wait_for("the error box closed", lambda: error_box() is None)
 
     # Help > About: the about box, closed with its OK button ("About" is the first item; the box
     # is modal, so an action call on the item would wait for it to close).

@@ -44,9 +44,10 @@ def main():
     bus.wait_for("Opt.ini with the change", saved)
 
     # The button's caption changes ("Saving", "Finished", "Save" again) are announced as name
-    # changes. (By the time they are read the button says "Save" again: the count tells.)
+    # changes. (A change may be read after the next one: the count of all three tells.)
     def save_renamed():
-        return sum(1 for role, name in bus.names_heard[heard_before:] if role == "push button" and name == "Save")
+        return sum(1 for role, name in bus.names_heard[heard_before:]
+                   if role == "push button" and name in ("Saving", "Finished", "Save"))
     try:
         bus.wait_for("the Save button's caption changes announced", lambda: save_renamed() >= 2, 10)
     except AssertionError:

@@ -120,7 +120,7 @@ TEST_F(GuideWindow, TheSettingsWindowReachesThePage)
     // The counter, the overlay corner, the default background and the opacity slider.
     o->ucCounter->setValue(42);
     EXPECT_EQ(editor()->lblPNGCount->text(), QStringLiteral("42"));
-    o->opt_Image_Click(3);
+    o->opt_Image[3]->setChecked(true);
     EXPECT_EQ(editor()->imgTop_Corner->pos(), QPoint(255, 96));
     const QString path = picture(QStringLiteral("def.png"), Qt::red);
     CommonDialog::queueFileName(path);

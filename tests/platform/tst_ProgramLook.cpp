@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QWindow>
 
 TEST(ProgramLook, DialogsTakeThePaletteAndOpenOverTheirOwner)
 {
@@ -40,6 +41,33 @@ TEST(ProgramLook, DialogsTakeThePaletteAndOpenOverTheirOwner)
     edge.setText(QStringLiteral("A long message that makes the box wider than half the owner window"));
     ProgramLook::prepareDialog(&edge, &owner);
     EXPECT_TRUE(owner.screen()->availableGeometry().contains(edge.geometry()));
+}
+
+// A box asked for without an owner (from the tray, the error box) is owned by the window in use
+// and, while a window of ours stays on top, stays on top too: it can never open behind a window
+// its modality blocks. Without a window on top it takes no such flag.
+TEST(ProgramLook, DialogsWithoutAnOwnerTakeTheWindowInUseAndStayAboveWindowsOnTop)
+{
+    QWidget top;
+    top.setWindowFlag(Qt::WindowStaysOnTopHint);
+    top.setGeometry(200, 150, 400, 300);
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    top.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ProgramLook::windowInUse() == &top; }));
+    QMessageBox box;
+    box.setText(QStringLiteral("Favorites Successfully Saved"));
+    ProgramLook::prepareDialog(&box, nullptr);
+    ASSERT_NE(box.windowHandle(), nullptr);
+    EXPECT_EQ(box.windowHandle()->transientParent(), top.windowHandle());
+    EXPECT_EQ(box.parentWidget(), nullptr) << "the caller keeps the box's lifetime";
+    EXPECT_TRUE(box.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_LE((box.geometry().center() - top.frameGeometry().center()).manhattanLength(), 2);
+
+    top.hide();
+    QMessageBox plain;
+    ProgramLook::prepareDialog(&plain, nullptr);
+    EXPECT_FALSE(plain.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 // Outside text (a file named like markup, a server's answer) shows as it is, in every label and

@@ -36,7 +36,6 @@ protected:
     RecordsLook()
     {
         resetFormsAndDialogs();
-        frmOptions::takeBrowserPopUpTick();
         WebBrowser::setEngineForTests(&engine);
         registerSharedForms();
         registerCsoForms();

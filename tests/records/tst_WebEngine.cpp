@@ -39,7 +39,6 @@ protected:
     {
         resetFormsAndDialogs();
         PopUpSound::resetPlayed();
-        frmOptions::takeBrowserPopUpTick();
         // Nothing of the profile on disk: each test program is a fresh browser.
         WebBrowser::setStorageFolder(QString());
         home.write(QStringLiteral("Opt.ini"), QStringLiteral("[Settings]\r\nUpdate Host=127.0.0.1\r\nUpdate Port=%1\r\n")

@@ -1,6 +1,7 @@
 // The PS1 conversion wizard's window: design state, pages and game-ID fields, the nineteen
 // buttons with real tool processes (the recorder as popstation, docmaker and wine) and real files,
 // the preview, and Exit.
+#include "AppSettings.h"
 #include "ButtonEx.h"
 #include "CommonDialog.h"
 #include "CsoForms.h"
@@ -498,11 +499,12 @@ TEST_F(Wizard, PreviewShowsThePicturesThatArePresentInThePictureWindow)
 
 TEST_F(Wizard, AfterExitTheNewWindowShowsTheRememberedToolsAndDesignState)
 {
-    WriteOpt(QStringLiteral("Settings"), QStringLiteral("POPstation Dir"), popstation);
-    WriteOpt(QStringLiteral("Settings"), QStringLiteral("DocMaker Exe"), docmaker);
+    // Remembered as the wizard remembers them: in Opt.ini and in the settings.
+    AppSettings::writeOwnKey(QStringLiteral("Settings"), QStringLiteral("POPstation Dir"), popstation);
+    AppSettings::writeOwnKey(QStringLiteral("Settings"), QStringLiteral("DocMaker Exe"), docmaker);
     const QString pages = home.file(QStringLiteral("pages"));
     home.write(QStringLiteral("pages/0001.png"), "png");
-    WriteOpt(QStringLiteral("Settings"), QStringLiteral("DocMaker Dir"), pages);
+    AppSettings::writeOwnKey(QStringLiteral("Settings"), QStringLiteral("DocMaker Dir"), pages);
 
     frmPOPstation *f = w();
     f->txtISO->setText(QStringLiteral("/x.img"));

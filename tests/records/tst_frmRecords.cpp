@@ -526,8 +526,9 @@ TEST_F(RecordsWindow, AGameChosenThroughAssistiveTechnologyIsTheSelectedRow)
     QAccessibleInterface *notes = QAccessible::queryAccessibleInterface(r->ButtonEx1);
     ASSERT_TRUE(notes && notes->actionInterface());
     notes->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // Press answers at once; the click follows from the event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return r->ListView1->height() == frmRecords::ListShortHeight; }, 5000));
     EXPECT_FALSE(errorShown(QStringLiteral("Records"), QStringLiteral("ButtonEx1_Click")));
-    EXPECT_EQ(r->ListView1->height(), frmRecords::ListShortHeight);
 
     // The editors write into it.
     r->cmboLoc->lineEdit()->clear();

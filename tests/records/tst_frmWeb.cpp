@@ -61,7 +61,6 @@ protected:
     {
         resetFormsAndDialogs();
         PopUpSound::resetPlayed();
-        frmOptions::takeBrowserPopUpTick();
         frmWeb::setCtrlKeyProbe([this] { return ctrl; });
         WebBrowser::setEngineForTests(&engine);
         home.write(QStringLiteral("Opt.ini"), "[Settings]\r\nUpdate Host=info.example\r\nUpdate Port=8080\r\n");
@@ -219,9 +218,9 @@ TEST_F(WebWindow, PopUpsAreRefusedWithTheSoundWhileTickedUnlessCtrlIsHeld)
     EXPECT_TRUE(Prompts::shown().isEmpty());
 }
 
-TEST_F(WebWindow, ThePopUpsItemTogglesItselfOnlyAndTheSettingsTickWaitsForTheWindow)
+TEST_F(WebWindow, ThePopUpsItemTogglesItselfOnlyAndEveryWindowFollowsTheSetting)
 {
-    // Before the window exists the settings' box leaves its tick for it, without making it.
+    // Before the window exists the settings' box is not lost, and does not make it.
     options()->chkPop_Up->setCheckState(Qt::Checked);
     options()->chkPop_Up->setCheckState(Qt::Unchecked);
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmWeb")));
@@ -234,7 +233,14 @@ TEST_F(WebWindow, ThePopUpsItemTogglesItselfOnlyAndTheSettingsTickWaitsForTheWin
     options()->chkPop_Up->setCheckState(Qt::Checked);
     options()->chkPop_Up->setCheckState(Qt::Unchecked);
     EXPECT_FALSE(web()->mnuPopUp->isChecked());
-    // A window made anew after the close box starts ticked, as designed.
+    // A window made anew after the close box takes "Block Pop_Ups" as it is now (clear), not the
+    // item's own last click; and made again with the box ticked, it blocks.
+    web()->mnuPopUp->trigger();
+    ASSERT_TRUE(web()->mnuPopUp->isChecked());
+    web()->close();
+    ASSERT_TRUE(TestTool::waitFor([] { return !Forms::isLoaded(QStringLiteral("frmWeb")); }));
+    EXPECT_FALSE(web()->mnuPopUp->isChecked());
+    options()->chkPop_Up->setCheckState(Qt::Checked);
     web()->close();
     ASSERT_TRUE(TestTool::waitFor([] { return !Forms::isLoaded(QStringLiteral("frmWeb")); }));
     EXPECT_TRUE(web()->mnuPopUp->isChecked());

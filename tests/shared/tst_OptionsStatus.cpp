@@ -2,6 +2,7 @@
 // compressor window's flags, tray icons, and the boxes that switch the checks.
 #include "Forms.h"
 #include "ProcessStatus.h"
+#include "ProgramIcons.h"
 #include "Prompts.h"
 #include "SharedForms.h"
 #include "TestSupport.h"
@@ -95,7 +96,7 @@ TEST_F(OptionsStatusTest, TickShowsTheToolsOnTheWindowAndInTheTray)
     // A picture chosen for the USB host's icon goes into the tray.
     QPixmap usbPicture(16, 16);
     usbPicture.fill(Qt::blue);
-    form->imgIcon[2]->setPixmap(usbPicture);
+    ProgramIcons::setPicture(2, usbPicture);
 
     RunningTool pc(tools(), QStringLiteral("usbhostfs_pc"));
     RunningTool ciso(tools(), QStringLiteral("ciso.exe"));
@@ -125,7 +126,7 @@ TEST_F(OptionsStatusTest, TickShowsTheToolsOnTheWindowAndInTheTray)
     EXPECT_EQ(tray.record(TrayInstance::UsbHost).icon.cacheKey(), shownIcon);
     QPixmap redPicture(16, 16);
     redPicture.fill(Qt::red);
-    form->imgIcon[2]->setPixmap(redPicture);
+    ProgramIcons::setPicture(2, redPicture);
     monitor->tmrAuto_Timer();
     EXPECT_EQ(tray.record(TrayInstance::UsbHost).icon.pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
 

@@ -20,7 +20,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QTimer>
 #include <QtEndian>
 
@@ -137,7 +139,9 @@ TEST_F(Settings, FreshStartShowsNothingAndSavesTheGoldenFile)
             continue;
         EXPECT_EQ(stored(k), AppSettings::missingValue(k)) << qPrintable(k.key);
     }
-    EXPECT_EQ(f->txtPop_Up->text(), QDir(home.path()).filePath(QStringLiteral("wav/pop-up_block.wav")));
+    // The program's own sound, where it is (a program folder without art has none of its own).
+    EXPECT_EQ(f->txtPop_Up->text(), AppPaths::resource(QStringLiteral("wav/pop-up_block.wav")));
+    EXPECT_TRUE(QFileInfo(f->txtPop_Up->text()).isFile());
     EXPECT_FALSE(f->Timer1->isActive());
     EXPECT_TRUE(f->lblPSP->text().isEmpty());
     EXPECT_TRUE(f->lblPopFolder->text().isEmpty());
@@ -150,7 +154,7 @@ TEST_F(Settings, FreshStartShowsNothingAndSavesTheGoldenFile)
     EXPECT_TRUE(Prompts::shown().isEmpty());
     EXPECT_EQ(f->ButtonEx3->Caption(), QStringLiteral("Save"));
     QByteArray golden = fixture(QStringLiteral("Opt-fresh.ini"));
-    golden.replace("@PROGRAM@", QDir(home.path()).filePath(QStringLiteral("wav/pop-up_block.wav")).toUtf8());
+    golden.replace("@PROGRAM@", AppPaths::resource(QStringLiteral("wav/pop-up_block.wav")).toUtf8());
     EXPECT_EQ(home.read(QStringLiteral("Opt.ini")), golden);
     // Opt.ini holds the network password: readable by its owner only.
     EXPECT_EQ(QFile::permissions(home.optIni()) & 0x0077, QFileDevice::Permissions());
@@ -187,6 +191,23 @@ TEST_F(Settings, EveryKeyLoadedIsSavedBack)
         EXPECT_FALSE(w->toolTip().contains(QLatin1String("sesame"))) << qPrintable(w->objectName());
 }
 
+// Opened and saved without a change, a full Opt.ini (the keys of the settings window, of the
+// other windows, the favourites) comes back byte for byte: the settings window shows what was
+// loaded, and Save writes what it shows.
+TEST_F(Settings, AFullOptIniSavedWithoutChangesKeepsItsBytes)
+{
+    const QByteArray full = fixture(QStringLiteral("Opt-full.ini"));
+    home.write(QStringLiteral("Opt.ini"), full);
+    AppSettings::loadIconSettings();
+    LoadSettings();
+    frmOptions *f = options();
+    f->show();
+    f->List1->setCurrentRow(4);
+    f->ButtonEx3_Click();
+    EXPECT_TRUE(Prompts::shown().isEmpty());
+    EXPECT_EQ(home.read(QStringLiteral("Opt.ini")), full);
+}
+
 TEST_F(Settings, ReactionsRunInTheDesignedOrder)
 {
     registerStandIns();
@@ -206,17 +227,16 @@ TEST_F(Settings, ReactionsRunInTheDesignedOrder)
     });
     LoadSettings();
     frmOptions *f = options();
-    // Of the windows it touches the loader builds none (the main window comes from the "Stay
-    // Ontop" reaction): each takes its values, in the loader's order, when it is first made,
-    // which the checks below do.
-    EXPECT_EQ(created(), QStringList{"frmMain"});
+    const AppSettings &s = AppSettings::get();
+    // The loader makes no window: each takes its fields when it is made, as its own tests show.
+    EXPECT_TRUE(created().isEmpty());
 
     EXPECT_EQ(f->lblPort->text(), QStringLiteral(" -p 8000"));
     EXPECT_EQ(f->lblPassword->text(), QStringLiteral(" -l two words"));
     EXPECT_EQ(f->lblMaxClient->text(), QStringLiteral(" -c 0"));
     EXPECT_EQ(f->lblReadOnly->text(), QStringLiteral(" -r"));
-    EXPECT_FALSE(standIn<QRadioButton>(QStringLiteral("frmMain"), QStringLiteral("Option1(0)"))->isChecked());
-    EXPECT_TRUE(standIn<QRadioButton>(QStringLiteral("frmMain"), QStringLiteral("Option1(1)"))->isChecked());
+    EXPECT_FALSE(s.frmMain.Option1[0]);
+    EXPECT_TRUE(s.frmMain.Option1[1]);
     EXPECT_EQ(f->chkExecute->checkState(), Qt::Unchecked);
     EXPECT_EQ(f->chkCSOPlusExecute->checkState(), Qt::Checked);
 
@@ -228,17 +248,15 @@ TEST_F(Settings, ReactionsRunInTheDesignedOrder)
 
     EXPECT_TRUE(f->Timer1->isActive());
     EXPECT_EQ(f->txtTime->text(), QStringLiteral("30"));
-    // The browser is not made for its "Pop Ups" tick: the tick waits for it.
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmWeb")));
-    EXPECT_EQ(frmOptions::takeBrowserPopUpTick(), std::optional<bool>(false));
-    // The lists: the background from the number, the text colour left as it was.
-    for (int n = 1; n <= 5; ++n) {
-        Forms::get(ListLook::targets()[n - 1].first);
-        EXPECT_EQ(ListLook::backColor(ListLook::target(n)), QColor(255, 0, 0)) << n;
-    }
-    EXPECT_EQ(ListLook::foreColor(ListLook::target(2)), QTreeWidget().palette().color(QPalette::Text));
-    EXPECT_EQ(standIn<QLabel>(QStringLiteral("frmGDIPlus"), QStringLiteral("lblPNGCount"))->text(), QStringLiteral("7"));
-    EXPECT_EQ(standIn<QWidget>(QStringLiteral("frmGDIPlus"), QStringLiteral("imgTop_Corner"))->pos(), QPoint(255, 96));
+    // The browser's "Pop Ups" tick follows the box.
+    EXPECT_TRUE(s.chkPop_Up.clear());
+    // A list: the background from the number, the text colour left as it was.
+    QTreeWidget list;
+    ListLook::follow(&list);
+    EXPECT_EQ(ListLook::backColor(&list), QColor(255, 0, 0));
+    EXPECT_EQ(ListLook::foreColor(&list), QTreeWidget().palette().color(QPalette::Text));
+    EXPECT_EQ(s.ucCounter, 7);
+    EXPECT_EQ(s.overlayCorner(), 3);
     // Opacities: an empty one is 255; a number beyond the range is held at 255.
     EXPECT_EQ(f->lbl_Opacity[5]->text(), QStringLiteral("255"));
     EXPECT_EQ(f->ucSlider1[5]->Value(), 255);
@@ -248,13 +266,12 @@ TEST_F(Settings, ReactionsRunInTheDesignedOrder)
     EXPECT_EQ(f->chkHide_Explore->checkState(), Qt::Checked);
     EXPECT_EQ(f->chkNET->checkState(), Qt::PartiallyChecked);
     // The explorer's view ticks: a word leaves its tick.
-    EXPECT_TRUE(standIn<QAction>(QStringLiteral("frmGameAppMnu"), QStringLiteral("mnuMediaCntrls"))->isChecked());
-    EXPECT_TRUE(standIn<QAction>(QStringLiteral("frmGameAppMnu"), QStringLiteral("mnuInfo"))->isChecked());
-    EXPECT_FALSE(standIn<QAction>(QStringLiteral("frmGameAppMnu"), QStringLiteral("mnuSmallPic"))->isChecked());
-    // The converter's fields take the empty text; its file list follows the manual folder.
-    EXPECT_TRUE(standIn<QLineEdit>(QStringLiteral("frmPOPstation"), QStringLiteral("txtPopstation"))->text().isEmpty());
-    EXPECT_EQ(standIn<QObject>(QStringLiteral("frmPOPstation"), QStringLiteral("File1"))->property("Path").toString(),
-              home.file(QStringLiteral("empty-docs")));
+    EXPECT_TRUE(s.frmGameAppMnu.mnuMediaCntrls);
+    EXPECT_TRUE(s.frmGameAppMnu.mnuInfo);
+    EXPECT_FALSE(s.frmGameAppMnu.mnuSmallPic);
+    // The converter's fields take the empty text, and its manual folder.
+    EXPECT_TRUE(s.frmPOPstation.txtPopstation.isEmpty());
+    EXPECT_EQ(s.frmPOPstation.txtDocDir, home.file(QStringLiteral("empty-docs")));
 }
 
 TEST_F(Settings, WithoutTheOtherWindowsTheLoaderSkipsTheirFields)

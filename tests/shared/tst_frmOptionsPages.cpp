@@ -1,6 +1,7 @@
 // The settings window's own behaviour on real widgets: keep on screen, opacity and stay on top,
 // the interval bar, the pickers and switches, the icon choice, the list look and the guide
 // defaults.
+#include "AppSettings.h"
 #include "ButtonEx.h"
 #include "CommonDialog.h"
 #include "DevEject.h"
@@ -8,6 +9,7 @@
 #include "LoadSettings.h"
 #include "OptionsFixture.h"
 #include "Prompts.h"
+#include "SettingsStore.h"
 #include "TrayIcons.h"
 #include "VbScrollBar.h"
 #include "modOntop.h"
@@ -15,6 +17,7 @@
 #include "ucUpDownBox.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QGuiApplication>
@@ -135,19 +138,23 @@ TEST_F(Pages, OpacityOfRealWindows)
     ASSERT_EQ(Prompts::shown().size(), 1);
     EXPECT_TRUE(Prompts::shown()[0].prompt.contains(QLatin1String("Opacity")));
 
-    // A slider changes its window only while that window is shown; its label always.
+    // A slider changes its label and its field at once, and its window while that window is
+    // shown (a hidden one takes it at its next resize); no window is made for it.
     registerStandIns();
-    auto *guide = Forms::get<QWidget>(QStringLiteral("frmGDIPlus"));
-    auto *web = Forms::get<QWidget>(QStringLiteral("frmWeb"));
-    guide->show();
+    QWidget guide, web;
+    frmOptions::followOpacity(&guide, 4);
+    frmOptions::followOpacity(&web, 5);
+    guide.show();
     f->ucSlider1[4]->setValue(100);
-    EXPECT_NEAR(guide->windowOpacity(), 100 / 255.0, 0.01);
+    EXPECT_NEAR(guide.windowOpacity(), 100 / 255.0, 0.01);
     EXPECT_EQ(f->lbl_Opacity[4]->text(), QStringLiteral("100"));
     f->ucSlider1[5]->setValue(60);
-    EXPECT_NEAR(web->windowOpacity(), 1.0, 0.01);
+    EXPECT_NEAR(web.windowOpacity(), 1.0, 0.01);
     EXPECT_EQ(f->lbl_Opacity[5]->text(), QStringLiteral("60"));
+    EXPECT_EQ(AppSettings::get().opacity(5), 60);
     f->ucSlider1[4]->setValue(255);
-    EXPECT_NEAR(guide->windowOpacity(), 1.0, 0.01);
+    EXPECT_NEAR(guide.windowOpacity(), 1.0, 0.01);
+    EXPECT_TRUE(created().isEmpty());
 }
 
 TEST_F(Pages, StayOnTopKeepsTheWindowShownAndInPlace)
@@ -165,17 +172,6 @@ TEST_F(Pages, StayOnTopKeepsTheWindowShownAndInPlace)
     EXPECT_FALSE(IsOnTop(&w));
     EXPECT_TRUE(w.isVisible());
 
-    // "Stay Ontop" acts on the main window at once, and only on it.
-    registerStandIns();
-    frmOptions *f = options();
-    auto *main = Forms::get<QWidget>(QStringLiteral("frmMain"));
-    auto *explorer = Forms::get<QWidget>(QStringLiteral("frmGameApp"));
-    PutON(explorer);
-    f->Check4->setCheckState(Qt::Unchecked);
-    EXPECT_FALSE(IsOnTop(main));
-    EXPECT_TRUE(IsOnTop(explorer));
-    f->Check4->setCheckState(Qt::Checked);
-    EXPECT_TRUE(IsOnTop(main));
 }
 
 TEST_F(Pages, IntervalBarStartsFromItsDesignValueAndStopsTheRefresh)
@@ -380,50 +376,47 @@ TEST_F(Pages, IconChoiceChangesTheWindowsAndTheTrayIcons)
     EXPECT_TRUE(Prompts::shown()[0].prompt.contains(QLatin1String("ButtonEx19_Click")));
     EXPECT_EQ(tip(TrayInstance::NetHost), netTip);
 
-    // The personal icon once a file is chosen; then back to the default.
+    // The personal icon once a file is chosen; then back to the default (the main window
+    // follows the choice: its own tests).
     const QString mine = picture(QStringLiteral("mine.ico"), Qt::blue);
     CommonDialog::queueFileName(mine);
     emit f->ButtonEx1->Click();
     EXPECT_EQ(tip(TrayInstance::Main), QStringLiteral("Quorvane"));
     EXPECT_EQ(main->windowIcon().pixmap(8, 8).toImage().pixelColor(1, 1), QColor(Qt::blue));
+    EXPECT_EQ(AppSettings::get().lblIconPath, mine);
     f->Option1[0]->setChecked(true);
-    EXPECT_NE(main->windowIcon().pixmap(8, 8).toImage().pixelColor(1, 1), QColor(Qt::blue));
-    EXPECT_EQ(tip(TrayInstance::Main), QStringLiteral("Quorvane"));
+    EXPECT_TRUE(AppSettings::get().Option1[0]);
+    EXPECT_FALSE(AppSettings::get().Option1[1]);
 }
 
 TEST_F(Pages, ListLookPictureColoursAndReset)
 {
-    registerStandIns();
     frmOptions *f = options();
     const QString tile = picture(QStringLiteral("tile.png"));
     f->chkLvImage->setCheckState(Qt::Unchecked);
 
-    // The list of target n, its window made now if the settings have not met it yet.
-    const auto list = [](int n) {
-        Forms::get(ListLook::targets()[n - 1].first);
-        return ListLook::target(n);
-    };
+    // Five lists that follow the settings' look, and the compressor's, which the box does not
+    // change once it has its look.
+    std::array<QTreeWidget, 6> lists;
+    for (int n = 0; n < 6; ++n)
+        ListLook::follow(&lists[std::size_t(n)], n < 5);
 
-    // Picking a picture ticks the box and gives all six lists the picture: the windows that are
-    // not made yet are not made for it, and have it when they are.
-    Forms::get(QStringLiteral("frmMain"));
+    // Picking a picture ticks the box and gives every list the picture.
     CommonDialog::queueFileName(tile);
     emit f->ButtonEx9->Click();
     EXPECT_EQ(f->chkLvImage->checkState(), Qt::Checked);
     EXPECT_EQ(f->lblListImage->text(), tile);
-    EXPECT_EQ(created(), QStringList{"frmMain"});
-    for (int n = 1; n <= 5; ++n)
-        EXPECT_FALSE(ListLook::picture(list(n)).isNull()) << n;
-    // Unticking removes it from five; the compressor's list takes the look itself (its window,
-    // made only now, gets the picture it was given).
+    for (int n = 0; n < 6; ++n)
+        EXPECT_FALSE(ListLook::picture(&lists[std::size_t(n)]).isNull()) << n;
+    // Unticking removes it from five; the compressor's list keeps it.
     f->chkLvImage->setCheckState(Qt::Unchecked);
-    for (int n = 1; n <= 5; ++n)
-        EXPECT_TRUE(ListLook::picture(ListLook::target(n)).isNull()) << n;
-    EXPECT_FALSE(ListLook::picture(list(6)).isNull());
+    for (int n = 0; n < 5; ++n)
+        EXPECT_TRUE(ListLook::picture(&lists[std::size_t(n)]).isNull()) << n;
+    EXPECT_FALSE(ListLook::picture(&lists[5]).isNull());
     // Ticking with a path whose file is gone changes nothing.
     QFile::remove(tile);
     f->chkLvImage->setCheckState(Qt::Checked);
-    EXPECT_TRUE(ListLook::picture(ListLook::target(1)).isNull());
+    EXPECT_TRUE(ListLook::picture(&lists[0]).isNull());
 
     // A cancelled colour dialog changes nothing; a chosen one every list.
     f->lblLv_BackColor->setText(QStringLiteral("255"));
@@ -435,72 +428,160 @@ TEST_F(Pages, ListLookPictureColoursAndReset)
     CommonDialog::queueColor(0x00FF00);
     f->Image3_Click();
     EXPECT_EQ(f->lblLv_BackColor->text(), QString::number(0x00FF00));
-    for (int n = 1; n <= 6; ++n)
-        EXPECT_EQ(ListLook::backColor(ListLook::target(n)), QColor(0, 255, 0)) << n;
+    for (int n = 0; n < 6; ++n)
+        EXPECT_EQ(ListLook::backColor(&lists[std::size_t(n)]), QColor(0, 255, 0)) << n;
     CommonDialog::queueColor(0x0000FF);
     f->Image1_Click();
-    EXPECT_EQ(ListLook::foreColor(ListLook::target(6)), QColor(255, 0, 0));
+    EXPECT_EQ(ListLook::foreColor(&lists[5]), QColor(255, 0, 0));
 
     emit f->ButtonEx11->Click();
     EXPECT_TRUE(f->lblListImage->text().isEmpty());
     EXPECT_EQ(f->lblLv_BackColor->text(), QStringLiteral("16777215"));
     EXPECT_EQ(f->lblLv_Color->text(), QStringLiteral("0"));
     EXPECT_EQ(f->chkLvImage->checkState(), Qt::Unchecked);
-    for (int n = 1; n <= 6; ++n) {
-        EXPECT_TRUE(ListLook::picture(ListLook::target(n)).isNull()) << n;
-        EXPECT_EQ(ListLook::backColor(ListLook::target(n)), QColor(Qt::white)) << n;
-        EXPECT_EQ(ListLook::foreColor(ListLook::target(n)), QColor(Qt::black)) << n;
+    for (int n = 0; n < 6; ++n) {
+        EXPECT_TRUE(ListLook::picture(&lists[std::size_t(n)]).isNull()) << n;
+        EXPECT_EQ(ListLook::backColor(&lists[std::size_t(n)]), QColor(Qt::white)) << n;
+        EXPECT_EQ(ListLook::foreColor(&lists[std::size_t(n)]), QColor(Qt::black)) << n;
     }
+
+    // A list made now takes the look as it is.
+    QTreeWidget later;
+    ListLook::follow(&later);
+    EXPECT_EQ(ListLook::backColor(&later), QColor(Qt::white));
 
     // The extension list never keeps a highlighted row.
     f->ListView1->topLevelItem(0)->setSelected(true);
     EXPECT_TRUE(f->ListView1->selectedItems().isEmpty());
 }
 
-TEST_F(Pages, GuideDefaultsAndThePopUpTick)
+TEST_F(Pages, GuideDefaultsAndThePopUpSound)
 {
-    registerStandIns();
+    // The guide editor and the browser follow these fields (their own tests): here, what the
+    // window writes into them.
     frmOptions *f = options();
+    const AppSettings &s = AppSettings::get();
     const QString back = picture(QStringLiteral("back.png"), Qt::yellow);
     CommonDialog::queueFileName(back);
     emit f->btnPNGDefault->Click();
     EXPECT_EQ(f->lblPNGDefault->text(), back);
-    auto *page = standIn<QLabel>(QStringLiteral("frmGDIPlus"), QStringLiteral("picDisplay(0)"));
-    EXPECT_EQ(page->pixmap().toImage().pixelColor(0, 0), QColor(Qt::yellow));
+    EXPECT_EQ(s.lblPNGDefault, back);
+    // A file that is no picture changes nothing and names the picker.
+    CommonDialog::queueFileName(home.write(QStringLiteral("bad.png"), "no picture"));
+    emit f->btnPNGDefault->Click();
+    EXPECT_EQ(s.lblPNGDefault, back);
+    ASSERT_EQ(Prompts::shown().size(), 1);
+    EXPECT_TRUE(Prompts::shown()[0].prompt.contains(QLatin1String("btnPNGDefault_Click")));
 
-    const QPoint corners[] = {{0, 0}, {255, 0}, {0, 96}, {255, 96}};
-    auto *overlay = standIn<QWidget>(QStringLiteral("frmGDIPlus"), QStringLiteral("imgTop_Corner"));
     for (int i : {3, 0, 2, 1}) {
         f->opt_Image[i]->setChecked(true);
-        EXPECT_EQ(overlay->pos(), corners[i]) << i;
+        EXPECT_EQ(s.overlayCorner(), i) << i;
+        for (int j = 0; j < 4; ++j)
+            EXPECT_EQ(s.opt_Image[std::size_t(j)], i == j) << i << j;
     }
     f->ucCounter->setValue(7);
-    EXPECT_EQ(standIn<QLabel>(QStringLiteral("frmGDIPlus"), QStringLiteral("lblPNGCount"))->text(), QStringLiteral("7"));
+    EXPECT_EQ(s.ucCounter, 7);
 
     CommonDialog::queueFileName(QStringLiteral("/opt/sounds/pop.wav"));
     emit f->ButtonEx21->Click();
     EXPECT_EQ(f->txtPop_Up->text(), QStringLiteral("/opt/sounds/pop.wav"));
+    EXPECT_EQ(s.txtPop_Up, QStringLiteral("/opt/sounds/pop.wav"));
     EXPECT_EQ(CommonDialog::shown().last().title, QStringLiteral("Sound File"));
     CommonDialog::queueCancel();
     emit f->ButtonEx21->Click();
     EXPECT_EQ(f->txtPop_Up->text(), QStringLiteral("/opt/sounds/pop.wav"));
 
-    // No browser window is made for the tick: the next one made takes it.
-    f->chkPop_Up->setCheckState(Qt::Checked);
-    f->chkPop_Up->setCheckState(Qt::Unchecked);
+    for (const Qt::CheckState state : {Qt::Unchecked, Qt::PartiallyChecked, Qt::Checked}) {
+        f->chkPop_Up->setCheckState(state);
+        EXPECT_EQ(s.chkPop_Up.state, state == Qt::Unchecked ? 0 : (state == Qt::Checked ? 1 : 2));
+    }
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmWeb")));
-    EXPECT_EQ(frmOptions::takeBrowserPopUpTick(), std::optional<bool>(false));
-    EXPECT_EQ(frmOptions::takeBrowserPopUpTick(), std::nullopt);
-    f->chkPop_Up->setCheckState(Qt::Checked);
-    EXPECT_EQ(frmOptions::takeBrowserPopUpTick(), std::optional<bool>(true));
+}
 
-    auto *popUps = standIn<QAction>(QStringLiteral("frmWeb"), QStringLiteral("mnuPopUp"));
-    f->chkPop_Up->setCheckState(Qt::Unchecked);
-    EXPECT_FALSE(popUps->isChecked());
-    popUps->setChecked(true); // the browser's own item does not change the box
-    EXPECT_EQ(f->chkPop_Up->checkState(), Qt::Unchecked);
-    f->chkPop_Up->setCheckState(Qt::PartiallyChecked);
-    EXPECT_TRUE(popUps->isChecked());
-    f->chkPop_Up->setCheckState(Qt::Unchecked);
-    EXPECT_FALSE(popUps->isChecked());
+// Every control of a field shows the record, follows its changes from anywhere, and writes the
+// user's changes into it; the grey state and typing into a number box included.
+TEST_F(Pages, EveryControlEditsItsFieldAndShowsTheRecordsChanges)
+{
+    using Field = AppSettings::Field;
+    using Kind = AppSettings::Kind;
+    frmOptions *f = options();
+    // -f with its mapping file, so its rule leaves the box as set.
+    AppSettings::setText(Field::lblMapping, QStringLiteral("/etc/psp.map"));
+    int bound = 0;
+    for (int n = 0; n < AppSettings::kFieldCount; ++n) {
+        const Field field = Field(n);
+        const AppSettings::Key *key = AppSettings::keyOf(field);
+        if (key && key->owner != AppSettings::Owner::Options)
+            continue;
+        QObject *c = f->control(AppSettings::controlName(field));
+        ASSERT_NE(c, nullptr) << qPrintable(AppSettings::controlName(field));
+        SCOPED_TRACE(qPrintable(AppSettings::controlName(field)));
+        ++bound;
+        switch (AppSettings::kindOf(field)) {
+        case Kind::Check: {
+            auto *box = qobject_cast<QCheckBox *>(c);
+            ASSERT_NE(box, nullptr);
+            AppSettings::setCheck(field, 2);
+            EXPECT_EQ(box->checkState(), Qt::PartiallyChecked);
+            AppSettings::setCheck(field, 1);
+            EXPECT_EQ(box->checkState(), Qt::Checked);
+            box->setCheckState(Qt::Unchecked);
+            // The mapping-file rule has the last word on -f: it is clear either way.
+            EXPECT_TRUE(std::get<AppSettings::Check>(AppSettings::value(field)).clear());
+            break;
+        }
+        case Kind::Option: {
+            auto *button = qobject_cast<QRadioButton *>(c);
+            ASSERT_NE(button, nullptr);
+            AppSettings::setOption(field, true);
+            EXPECT_TRUE(button->isChecked());
+            AppSettings::setOption(field, false);
+            EXPECT_FALSE(button->isChecked());
+            button->setChecked(true);
+            EXPECT_TRUE(std::get<bool>(AppSettings::value(field)));
+            break;
+        }
+        case Kind::Number: {
+            auto *box = qobject_cast<ucUpDownBox *>(c);
+            ASSERT_NE(box, nullptr);
+            AppSettings::setNumber(field, box->Min() + 1);
+            EXPECT_EQ(box->Value(), box->Min() + 1);
+            box->setValue(box->Min());
+            EXPECT_EQ(std::get<int>(AppSettings::value(field)), box->Min());
+            // Typing that is no number: the box holds 0 and keeps the text as typed; Save holds
+            // it within the range.
+            box->textBox()->setText(QStringLiteral("x"));
+            EXPECT_EQ(std::get<int>(AppSettings::value(field)), 0);
+            EXPECT_EQ(box->textBox()->text(), QStringLiteral("x"));
+            EXPECT_EQ(AppSettings::storedText(field), QString::number(qMax(0, box->Min())));
+            break;
+        }
+        case Kind::Text: {
+            const QString text = QStringLiteral("/from/the/record");
+            AppSettings::setText(field, text);
+            if (auto *edit = qobject_cast<QLineEdit *>(c)) {
+                EXPECT_EQ(edit->text(), text);
+                edit->setText(QStringLiteral("typed"));
+                EXPECT_EQ(std::get<QString>(AppSettings::value(field)), QStringLiteral("typed"));
+            } else {
+                auto *label = dynamic_cast<FieldLabel *>(c);
+                ASSERT_NE(label, nullptr);
+                EXPECT_EQ(label->text(), text);
+                label->setText(QStringLiteral("set"));
+                EXPECT_EQ(std::get<QString>(AppSettings::value(field)), QStringLiteral("set"));
+            }
+            break;
+        }
+        }
+    }
+    EXPECT_EQ(bound, int(AppSettings::saveOrder().size()) + 4) << "the 94 keys and the four switch texts";
+    // An opacity's slider shows its number and writes it.
+    AppSettings::setText(Field::lbl_Opacity_2, QStringLiteral("80"));
+    EXPECT_EQ(f->ucSlider1[2]->Value(), 80);
+    f->ucSlider1[2]->setValue(90);
+    EXPECT_EQ(AppSettings::get().lbl_Opacity[2], QStringLiteral("90"));
+    // Set past the window (QLabel::setText), a label is saved as it shows.
+    static_cast<QLabel *>(f->lblCiso)->setText(QStringLiteral("/shown/ciso"));
+    ASSERT_TRUE(f->Save());
+    EXPECT_EQ(ReadOpt(QStringLiteral("Settings"), QStringLiteral("Ciso Directory")), QStringLiteral("/shown/ciso"));
 }

@@ -43,6 +43,8 @@ void ShellTest::SetUp()
     setCommandLineHandler(nullptr);
     DriveListBox::setVolumeSource(nullptr);
     ToolProcess::instance().setGracePeriod(300);
+    // The main window goes to the tray as designed; tests of a desktop without one say so.
+    TrayIcons::pretendTrayForTests(true);
 }
 
 void ShellTest::TearDown()
@@ -55,6 +57,7 @@ void ShellTest::TearDown()
     setCommandLineHandler(nullptr);
     setCommandLine(QString());
     DriveListBox::setVolumeSource(nullptr);
+    TrayIcons::pretendTrayForTests(std::nullopt);
     for (const QString &program : std::as_const(tools))
         for (qint64 pid : ToolProcess::instance().runningPids(program))
             pids.append(pid);
@@ -80,9 +83,9 @@ QCheckBox *ShellTest::check(const char *name)
     return c;
 }
 
-QLabel *ShellTest::label(const char *name)
+FieldLabel *ShellTest::label(const char *name)
 {
-    auto *l = options()->control<QLabel>(QLatin1String(name));
+    auto *l = dynamic_cast<FieldLabel *>(options()->control(QLatin1String(name)));
     EXPECT_NE(l, nullptr) << name;
     return l;
 }

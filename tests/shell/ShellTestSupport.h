@@ -4,14 +4,13 @@
 // window), no tray icons, empty dialog seams, and its tools ended at the end.
 
 #include "ToolTestSupport.h"
+#include "frmOptions.h"
 
 #include <QString>
 #include <QStringList>
 
 class QCheckBox;
-class QLabel;
 class frmMain;
-class frmOptions;
 
 class ShellTest : public ToolTestBase
 {
@@ -25,7 +24,7 @@ protected:
     // The settings window and its controls.
     frmOptions *options();
     QCheckBox *check(const char *name);
-    QLabel *label(const char *name);
+    FieldLabel *label(const char *name);
     void tick(const char *name, bool on = true);
     void setCaption(const char *name, const QString &text);
 

@@ -152,7 +152,7 @@ TEST_F(WindowAccess, MenuButtonsOpenFromTheKeyboardAndThroughPress)
     for (const auto &way : ways) {
         closeMenus();
         way.open();
-        EXPECT_TRUE(file->isVisible()) << way.what;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return file->isVisible(); }, 5000)) << way.what;
         ASSERT_TRUE(file->activeAction()) << way.what << ": the first item is active for the arrows";
         EXPECT_EQ(file->activeAction()->objectName(), QStringLiteral("mnuMExecute")) << way.what;
         // Under the button, not wherever the pointer is.
@@ -303,7 +303,7 @@ TEST_F(WindowAccess, ClickableLabelsAnswerTheKeyboardAndPress)
     EXPECT_EQ(CommonDialog::shown().front().kind, CommonDialog::Kind::Color);
     CommonDialog::queueCancel();
     QAccessible::queryAccessibleInterface(swatches[1])->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(CommonDialog::shown().size(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([] { return CommonDialog::shown().size() == 2; }, 5000));
     CommonDialog::reset();
 
     // The update page's links are links.

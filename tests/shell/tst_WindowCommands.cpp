@@ -2,20 +2,28 @@
 // windows offscreen.
 #include "MenuFixture.h"
 
+#include "AuditShots.h"
 #include "CisoToolIndex.h"
 #include "CsoForms.h"
+#include "FileOpen.h"
+#include "SettingsStore.h"
 #include "Forms.h"
 #include "Prompts.h"
+#include "ShellStartup.h"
 #include "ShellTray.h"
 #include "ShellWindows.h"
 #include "modOntop.h"
 #include "ToolProcess.h"
+#include "ToolWindows.h"
 #include "TrayIcons.h"
 #include "frmMain.h"
 #include "frmMenu.h"
+#include "frmOptions.h"
 
 #include <QAction>
 #include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
@@ -355,30 +363,116 @@ TEST_F(TrayTest, AHolderWindowClosedBySessionRemovesItsIcon)
     EXPECT_TRUE(TrayIcons::global().isShown(TrayInstance::Main));
 }
 
-TEST_F(TrayTest, BothExitsRunTheMainWindowsShutDownRemoveAllFiveIconsAndEnd)
+// Stock GNOME has no notification area: every road that would hide the main window in the tray
+// minimises it to the task bar instead, and a notification area that goes while the window is in
+// it gives the window back, minimised. With one, the roads hide it as designed.
+TEST_F(TrayTest, WithoutANotificationAreaTheMainWindowGoesToTheTaskBar)
 {
-    // The shut-down closes the USB server's console as "Close Usb" says.
+    registerCsoForms();
+    const QString image = file(QStringLiteral("Game.iso"));
+    const struct
+    {
+        const char *what;
+        std::function<void()> road;
+    } roads[] = {
+        {"Minimize", [&] { action("mnuMinimize")->trigger(); }},
+        {"the main icon's left click", [&] { send(TrayInstance::Main, TrayMessage::LeftButtonUp); }},
+        {"an image opened from the file manager", [&] { File_Open(image); }},
+        {"Auto Hide at start-up", [&] {
+             WriteOpt(QStringLiteral("Settings"), QStringLiteral("Auto Start"), QStringLiteral("1"));
+             Forms::unload(QStringLiteral("frmMain"));
+             start();
+             WriteOpt(QStringLiteral("Settings"), QStringLiteral("Auto Start"), QStringLiteral("0"));
+         }},
+    };
+    for (const bool tray : {false, true}) {
+        TrayIcons::pretendTrayForTests(tray);
+        for (const auto &r : roads) {
+            frmMain *main = mainWindow();
+            main->setWindowState(Qt::WindowNoState);
+            main->show();
+            r.road();
+            main = mainWindow();
+            EXPECT_TRUE(main->windowState() & Qt::WindowMinimized) << r.what << " tray " << tray;
+            EXPECT_EQ(main->isVisible(), !tray) << r.what << " tray " << tray;
+            if (QWidget *compressor = qobject_cast<QWidget *>(Forms::existing(QStringLiteral("frmCiso"))))
+                compressor->hide();
+        }
+    }
+
+    // In the tray when the notification area goes: back on the task bar.
+    frmMain *main = mainWindow();
+    ASSERT_FALSE(main->isVisible());
+    TrayIcons::pretendTrayForTests(false);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(main->windowState() & Qt::WindowMinimized);
+
+    // The settings window says why, on the page of "Auto Hide", for as long as there is none.
+    QLabel *why = options()->findChild<QLabel *>(QStringLiteral("lblNoTray"));
+    ASSERT_NE(why, nullptr);
+    QWidget *page = why->parentWidget();
+    EXPECT_TRUE(why->isVisibleTo(page));
+    EXPECT_TRUE(why->text().contains(QStringLiteral("Auto Hide")));
+    options()->show();
+    options()->List1->setCurrentRow(4); // "Load"
+    ASSERT_TRUE(why->isVisible());
+    auditWindow(options(), QStringLiteral("options-load-without-notification-area"));
+    options()->hide();
+    TrayIcons::pretendTrayForTests(true);
+    EXPECT_FALSE(why->isVisibleTo(page));
+}
+
+TEST_F(TrayTest, EveryRoadOutRunsTheMainWindowsShutDownRemovesAllFiveIconsAndEnds)
+{
+    // The shut-down closes the USB server's console as "Close Usb" says; the network server,
+    // whose "Close Net" is clear, runs on with its console showing.
+    env.set("QUORVANE_TOOL_STAY_MS", "-1");
     const QString program = tool(QStringLiteral("hostfs_exit"));
-    for (const char *exit : {"mnuTExit", "mnuMExit"}) {
+    const QString other = tool(QStringLiteral("nethostfs_exit"));
+    const auto quitEvent = [] {
+        // What SIGTERM, SIGHUP and SIGINT (QuitOnSignals) and the session manager's end of the
+        // session deliver.
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    };
+    const struct
+    {
+        const char *what;
+        bool mainHidden;
+        std::function<void()> road;
+        int programEnds;
+    } roads[] = {
+        {"tray Exit, main hidden", true, [&] { action("mnuTExit")->trigger(); }, 1},
+        {"main menu Exit", false, [&] { action("mnuMExit")->trigger(); }, 1},
+        {"quit request, main hidden in the tray", true, quitEvent, 1},
+        {"quit request, main shown", false, quitEvent, 1},
+        {"event loop ended otherwise", true, [] { shutDownShell(); }, 0},
+    };
+    for (const auto &r : roads) {
         start(); // the start-up loads the settings again
         setCaption("lblUSBHost", program);
+        setCaption("lblNetHost", other);
         tick("Check1");
         tick("chkUSB");
         for (TrayInstance i : {TrayInstance::Main, TrayInstance::UsbHost, TrayInstance::NetHost, TrayInstance::Ciso,
                                TrayInstance::CisoPlus})
             TrayIcons::global().add(i, QIcon(), QStringLiteral("tip"));
         action("mnuUsbHostfs")->trigger();
-        ASSERT_EQ(ToolProcess::instance().runningPids(program).size(), 1) << exit;
-        // From the tray the main window may be hidden: the same road.
-        if (qstrcmp(exit, "mnuTExit") == 0)
+        action("mnuNetHostfs")->trigger();
+        ASSERT_EQ(ToolProcess::instance().runningPids(program).size(), 1) << r.what;
+        ASSERT_EQ(ToolProcess::instance().runningPids(other).size(), 1) << r.what;
+        if (r.mainHidden)
             mainWindow()->hide();
         programEnds = 0;
-        action(exit)->trigger();
-        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmMain"))) << exit;
+        r.road();
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmMain"))) << r.what;
         for (TrayInstance i : {TrayInstance::Main, TrayInstance::UsbHost, TrayInstance::NetHost, TrayInstance::Ciso,
                                TrayInstance::CisoPlus})
-            EXPECT_FALSE(TrayIcons::global().isShown(i)) << exit << " " << int(i);
-        EXPECT_TRUE(TestTool::waitFor([&] { return ToolProcess::instance().runningPids(program).isEmpty(); })) << exit;
-        EXPECT_EQ(programEnds, 1) << exit;
+            EXPECT_FALSE(TrayIcons::global().isShown(i)) << r.what << " " << int(i);
+        EXPECT_TRUE(TestTool::waitFor([&] { return ToolProcess::instance().runningPids(program).isEmpty(); })) << r.what;
+        EXPECT_EQ(ToolProcess::instance().runningPids(other).size(), 1) << r.what;
+        EXPECT_EQ(programEnds, r.programEnds) << r.what;
+        CloseApplication(other);
+        EXPECT_TRUE(TestTool::waitFor([&] { return ToolProcess::instance().runningPids(other).isEmpty(); })) << r.what;
     }
 }

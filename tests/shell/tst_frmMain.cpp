@@ -1,3 +1,4 @@
+#include "AppSettings.h"
 #include "ButtonEx.h"
 #include "DirListBox.h"
 #include "DriveListBox.h"
@@ -10,6 +11,8 @@
 #include "TrayIcons.h"
 #include "frmMain.h"
 #include "frmOptions.h"
+#include "modOntop.h"
+#include "ProgramIcons.h"
 #include "ucSlider.h"
 
 #include <QFile>
@@ -266,4 +269,38 @@ TEST_F(MainWindow, TransportChoiceIsStoredAndRemovesTheHostIcons)
     m->Option1[0]->setChecked(true);
     EXPECT_EQ(ReadOpt(QStringLiteral("Settings"), QStringLiteral("USB Stream")), QStringLiteral("True"));
     EXPECT_EQ(ReadOpt(QStringLiteral("Settings"), QStringLiteral("NET Stream")), QStringLiteral("False"));
+}
+
+TEST_F(MainWindow, FollowsStayOnTopTheIconChoiceAndItsOpacity)
+{
+    frmMain *m = start();
+    frmOptions *f = options();
+    QWidget other;
+    other.show();
+    PutON(&other);
+    // "Stay Ontop" acts on this window at once, and only on it.
+    f->Check4->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(IsOnTop(m));
+    EXPECT_TRUE(IsOnTop(&other));
+    f->Check4->setCheckState(Qt::Checked);
+    EXPECT_TRUE(IsOnTop(m));
+
+    // The program icon follows the choice: the personal one with its file, then the default.
+    QPixmap blue(8, 8);
+    blue.fill(Qt::blue);
+    const QString mine = home.file(QStringLiteral("mine.png"));
+    ASSERT_TRUE(blue.save(mine));
+    AppSettings::setText(AppSettings::Field::lblIconPath, mine);
+    ProgramIcons::setPicture(1, blue);
+    const auto colour = [m] { return m->windowIcon().pixmap(8, 8).toImage().pixelColor(1, 1); };
+    f->Option1[1]->setChecked(true);
+    EXPECT_EQ(colour(), QColor(Qt::blue));
+    EXPECT_EQ(TrayIcons::global().record(TrayInstance::Main).tip, QStringLiteral("Quorvane"));
+    f->Option1[0]->setChecked(true);
+    EXPECT_NE(colour(), QColor(Qt::blue));
+
+    // Its opacity while it shows.
+    m->show();
+    f->ucSlider1[0]->setValue(100);
+    EXPECT_NEAR(m->windowOpacity(), 100 / 255.0, 0.01);
 }

@@ -72,9 +72,9 @@ frmWeb::frmWeb()
     buildClient();
     applyLook();
 
-    // The settings' "Block Pop_Ups" as the settings window left it for a browser not yet made.
-    if (const auto tick = frmOptions::takeBrowserPopUpTick())
-        mnuPopUp->setChecked(*tick);
+    // "Pop Ups" follows the settings' "Block Pop_Ups" (a grey box leaves it), from now on; the
+    // item's own click changes only the item.
+    followSettings();
 
     resize(Twips::toPx(ClientWidth), Twips::toPx(ClientHeight) + menuBar->sizeHint().height());
 }
@@ -307,11 +307,22 @@ void frmWeb::layoutClient()
         if (h >= 0)
             WebBrowser1->resize(WebBrowser1->width(), h);
     });
-    SkipOnError([&] {
-        frmOptions *options = frmOptions::instance();
-        if (options && options->ucSlider1[5])
-            options->Opacity(options->ucSlider1[5]->Value(), this);
+    SkipOnError([&] { frmOptions::applyOpacity(this, 5); });
+}
+
+void frmWeb::followSettings()
+{
+    const auto popUps = [this] {
+        const AppSettings::Check box = AppSettings::get().chkPop_Up;
+        if (box.ticked() || box.clear())
+            mnuPopUp->setChecked(box.ticked());
+    };
+    popUps();
+    connect(&AppSettings::get(), &AppSettings::changed, this, [popUps](AppSettings::Field field) {
+        if (field == AppSettings::Field::chkPop_Up)
+            popUps();
     });
+    frmOptions::followOpacity(this, 5);
 }
 
 void frmWeb::setAddressRowReachable(bool reachable)
@@ -465,7 +476,7 @@ void frmWeb::mnuSettings_Click()
     if (!options->isVisible()) {
         options->move(frameGeometry().topLeft());
         options->show();
-        if (auto *ontop = options->control<QCheckBox>(QStringLiteral("Check4")); ontop && ontop->checkState() == Qt::Checked)
+        if (AppSettings::get().Check4.ticked())
             PutON(options);
     }
 }

@@ -131,6 +131,8 @@ private:
     void buildMenus();
     void buildClient();
     void applyLook();
+    // The settings this window follows: the pop-up tick and its opacity.
+    void followSettings();
     void setAddressRowReachable(bool reachable);
     void tickClock();
 

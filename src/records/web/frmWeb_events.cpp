@@ -1,6 +1,7 @@
 // The browser window: the browser's events (status and title, pop-ups, navigation errors).
 #include "frmWeb.h"
 
+#include "AppSettings.h"
 #include "Forms.h"
 #include "NavigateErrors.h"
 #include "PopUpSound.h"
@@ -62,9 +63,7 @@ void frmWeb::WebBrowser1_NewWindow2(bool &Cancel)
         return;
     }
     Cancel = true;
-    auto *sound = Forms::control<QLineEdit>(QStringLiteral("frmOptions"), QStringLiteral("txtPop_Up"));
-    if (sound)
-        PopUpSound::play(sound->text());
+    PopUpSound::play(AppSettings::get().txtPop_Up);
 }
 
 void frmWeb::WebBrowser1_NavigateError(const QString &url, int statusCode)

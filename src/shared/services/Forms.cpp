@@ -16,6 +16,7 @@ struct Registry
     // What waits for a window that is not loaded (whenLoaded).
     QHash<QString, QList<std::function<void(QObject *)>>> waiting;
     quint64 creations = 0;
+    QList<std::function<void()>> resetHooks;
 };
 
 Registry &registry()
@@ -116,6 +117,13 @@ void reset()
 {
     unloadAll();
     registry().factories.clear();
+    for (const auto &hook : registry().resetHooks)
+        hook();
+}
+
+void onReset(std::function<void()> hook)
+{
+    registry().resetHooks.append(std::move(hook));
 }
 
 } // namespace Forms

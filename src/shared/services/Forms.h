@@ -35,8 +35,11 @@ quint64 creations();
 void unload(const QString &name);
 // Unloads every window and drops what waits for one (end of the program, end of a test).
 void unloadAll();
-// Forgets every factory and window (tests).
+// Forgets every factory and window (tests), then runs the reset hooks: what lives beside the
+// windows (the settings record) starts again as in a fresh program.
 void reset();
+// Adds a hook that reset() runs.
+void onReset(std::function<void()> hook);
 
 // Runs `apply` on the window: at once when it is loaded, else right after its next creation and
 // Load, in the order the calls were made, once each; nothing when no factory is registered. Code

@@ -5,7 +5,10 @@
 #include "ReportError.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMetaMethod>
 #include <QSystemTrayIcon>
+#include <QWidget>
 
 namespace {
 
@@ -49,15 +52,67 @@ TrayIcons::~TrayIcons()
     releaseIcons();
 }
 
+static std::optional<bool> &pretendedTray()
+{
+    static std::optional<bool> pretended;
+    return pretended;
+}
+
 TrayIcons &TrayIcons::global()
 {
     static QPointer<TrayIcons> one;
     if (!one) {
         one = new TrayIcons(QCoreApplication::instance());
+        one->m_trayAvailable = trayAvailable();
         if (QCoreApplication *app = QCoreApplication::instance())
             connect(app, &QCoreApplication::aboutToQuit, one, &TrayIcons::releaseIcons);
+        // The X11 platform tells when a notification area comes or goes (its tray window
+        // changed): a signal of the platform's native interface, which has no public header,
+        // so it is found by its signature. QPlatformNativeInterface is a plain QObject.
+        if (auto *native = reinterpret_cast<QObject *>(QGuiApplication::platformNativeInterface())) {
+            const QMetaObject *meta = native->metaObject();
+            const int changed = meta->indexOfSignal("systemTrayWindowChanged(QScreen*)");
+            const int recheck = staticMetaObject.indexOfSlot("recheckTray()");
+            if (changed >= 0 && recheck >= 0)
+                connect(native, meta->method(changed), one, staticMetaObject.method(recheck));
+        }
     }
     return *one;
+}
+
+bool TrayIcons::trayAvailable()
+{
+    if (pretendedTray())
+        return *pretendedTray();
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void TrayIcons::pretendTrayForTests(std::optional<bool> available)
+{
+    pretendedTray() = available;
+    global().recheckTray();
+}
+
+void TrayIcons::recheckTray()
+{
+    const bool now = trayAvailable();
+    if (now == m_trayAvailable)
+        return;
+    m_trayAvailable = now;
+    emit trayAvailabilityChanged(now);
+}
+
+void HideToTray(QWidget *window)
+{
+    if (!window)
+        return;
+    if (TrayIcons::trayAvailable()) {
+        window->hide();
+        window->setWindowState(window->windowState() | Qt::WindowMinimized);
+    } else {
+        window->setWindowState((window->windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+        window->show();
+    }
 }
 
 void TrayIcons::releaseIcons()

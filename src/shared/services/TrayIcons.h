@@ -7,8 +7,10 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QSystemTrayIcon;
+class QWidget;
 
 // The program's five notification-area icons: the main program, the USB host server, the network
 // host server, ciso and cisoplus. Each has one record for the life of the program and one
@@ -108,9 +110,23 @@ public:
     // Records are still kept afterwards; nothing is shown any more.
     void releaseIcons();
 
+    // Whether the desktop has a notification area that shows the icons now (stock GNOME has
+    // none). While it has none, a window whose way back is its tray icon is minimised to the
+    // task bar instead of hidden (HideToTray). The global set follows the desktop: it tells when
+    // a notification area comes or goes (trayAvailabilityChanged).
+    static bool trayAvailable();
+    // Tests: pretend a notification area is there or not (nullopt: ask the desktop again).
+    static void pretendTrayForTests(std::optional<bool> available);
+
 signals:
     // Every mouse message of a shown icon, after the owner's handler ran.
     void mouseMessage(TrayInstance instance, int message);
+    // A notification area came (true) or went (false).
+    void trayAvailabilityChanged(bool available);
+
+private slots:
+    // Asks the desktop again and tells when the answer changed.
+    void recheckTray();
 
 private:
     void write(TrayInstance instance, const QIcon &icon, const QString &tip);
@@ -125,7 +141,13 @@ private:
     };
     std::array<Slot, kTrayInstanceCount> m_slots;
     bool m_released = false;
+    bool m_trayAvailable = false;
 };
+
+// Puts away a window whose way back is its tray icon (the main window): hidden and minimised while
+// a notification area shows the icons; with none, minimised to the task bar instead, so it is
+// never lost. The callers decide when (the design's "hide when its state is normal").
+void HideToTray(QWidget *window);
 
 // The design's procedures. Each reports a run-time error with "Module 1" and its own name.
 // Main icon (owner frmMain).

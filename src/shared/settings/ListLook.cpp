@@ -1,9 +1,11 @@
 #include "ListLook.h"
 
+#include "AppSettings.h"
 #include "Forms.h"
 #include "WinColor.h"
 
 #include <QBrush>
+#include <QFileInfo>
 #include <QTreeWidget>
 
 namespace ListLook {
@@ -95,14 +97,70 @@ QTreeWidget *target(int n)
     return w ? w->findChild<QTreeWidget *>(t.second) : nullptr;
 }
 
-void whenLoaded(int n, std::function<void(QTreeWidget *)> apply)
+namespace {
+
+using Field = AppSettings::Field;
+
+void applyColour(QTreeWidget *list, const QString &text, bool background)
 {
-    if (n < 1 || n > kTargetCount)
+    const auto colour = AppSettings::wholeNumber(text);
+    if (!colour)
         return;
-    const auto &t = targets()[n - 1];
-    Forms::whenLoaded(t.first, [control = t.second, apply = std::move(apply)](QObject *w) {
-        if (auto *list = w->findChild<QTreeWidget *>(control))
-            apply(list);
+    if (background)
+        setBackColor(list, std::uint32_t(*colour));
+    else
+        setForeColor(list, std::uint32_t(*colour));
+}
+
+// The picture of `path`; an empty path removes it, one that cannot be read changes nothing.
+void applyPicture(QTreeWidget *list, const QString &path)
+{
+    if (path.isEmpty()) {
+        setPicture(list, QPixmap());
+        return;
+    }
+    const QPixmap picture(path);
+    if (!picture.isNull())
+        setPicture(list, picture);
+}
+
+} // namespace
+
+void follow(QTreeWidget *list, bool followsTick)
+{
+    if (!list)
+        return;
+    const AppSettings &s = AppSettings::get();
+    applyColour(list, s.lblLv_BackColor, true);
+    applyColour(list, s.lblLv_Color, false);
+    if (s.chkLvImage.ticked() && !s.lblListImage.isEmpty())
+        applyPicture(list, s.lblListImage);
+    QObject::connect(&s, &AppSettings::changed, list, [list, followsTick](Field field) {
+        const AppSettings &s = AppSettings::get();
+        switch (field) {
+        case Field::lblLv_BackColor:
+            applyColour(list, s.lblLv_BackColor, true);
+            break;
+        case Field::lblLv_Color:
+            applyColour(list, s.lblLv_Color, false);
+            break;
+        case Field::lblListImage:
+            // A new picture (the box is ticked for it first), or none after Reset.
+            if (s.chkLvImage.ticked() || !followsTick || s.lblListImage.isEmpty())
+                applyPicture(list, s.lblListImage);
+            break;
+        case Field::chkLvImage:
+            if (!followsTick)
+                break;
+            // Ticked: the picture when its file is there; any other state removes it.
+            if (!s.chkLvImage.ticked())
+                setPicture(list, QPixmap());
+            else if (QFileInfo(s.lblListImage).isFile())
+                applyPicture(list, s.lblListImage);
+            break;
+        default:
+            break;
+        }
     });
 }
 

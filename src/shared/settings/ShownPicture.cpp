@@ -5,7 +5,19 @@
 #include <utility>
 
 ShownPicture::ShownPicture(QWidget *parent, const QStringList &resources)
-    : QLabel(parent), m_resources(resources)
+    : ShownPicture(parent, [resources] {
+        for (const QString &resource : resources) {
+            const QPixmap p = ResourceImage::pixmap(resource);
+            if (!p.isNull())
+                return p;
+        }
+        return QPixmap();
+    })
+{
+}
+
+ShownPicture::ShownPicture(QWidget *parent, std::function<QPixmap()> source)
+    : QLabel(parent), m_source(std::move(source))
 {
 }
 
@@ -17,7 +29,7 @@ QPixmap ShownPicture::picture()
 
 void ShownPicture::setUserPicture(const QPixmap &picture)
 {
-    m_resources.clear();
+    m_source = nullptr;
     setPixmap(picture);
 }
 
@@ -29,16 +41,12 @@ void ShownPicture::showEvent(QShowEvent *event)
 
 void ShownPicture::readPicture()
 {
-    if (m_resources.isEmpty())
+    if (!m_source)
         return;
-    const QStringList resources = std::exchange(m_resources, QStringList());
+    const auto source = std::exchange(m_source, nullptr);
     if (!pixmap().isNull())
         return;
-    for (const QString &resource : resources) {
-        const QPixmap p = ResourceImage::pixmap(resource);
-        if (!p.isNull()) {
-            setPixmap(p);
-            return;
-        }
-    }
+    const QPixmap p = source();
+    if (!p.isNull())
+        setPixmap(p);
 }

@@ -46,6 +46,7 @@ frmOptions::frmOptions()
     connectReactions();
     connectPickers();
     new OptionsMonitor(this);   // tool status, auto refresh, update check, file types
+    bindFields();
 
     // A move by the window system ends without telling the window: the corrections run once the
     // window has kept still for a moment.

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "AppSettings.h"
 #include "CommonDialog.h"
 #include "ImageList.h"
+#include "SharedLook.h"
+#include "ShownPicture.h"
 #include "SkinnedForm.h"
 
 #include <QHash>
@@ -27,21 +30,43 @@ class VbScrollBar;
 class ucSlider;
 class ucUpDownBox;
 
-// The settings window. Its controls are the program's live settings (the record AppSettings):
-// LoadSettings fills them at start-up, every window reads a setting from its control when it
-// needs it, and Save writes them all to Opt.ini.
+// A label of the settings window that shows a field of the settings record: setText() changes
+// the field (and so every reader sees it at once); the record's changes show here. Unbound, it is
+// a plain label. In path mode a path too long for it shows with "..." in the middle.
+class FieldLabel : public PathLabel
+{
+public:
+    FieldLabel(QWidget *parent, bool path) : PathLabel(parent), m_path(path) {}
+
+    void bind(AppSettings::Field field) { m_field = field; }
+    std::optional<AppSettings::Field> field() const { return m_field; }
+    // Changes the field it shows (its text follows), or, unbound, the text.
+    void setText(const QString &text);
+    void clear() { setText(QString()); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_path;
+    std::optional<AppSettings::Field> m_field;
+};
+
+// The settings window: an editor of the settings record (AppSettings). Its controls show the
+// record's fields and write to them as the user changes them, so a change takes effect for every
+// reader at once; Save writes the record to Opt.ini. Close only hides it.
 //
-// Other windows reach it by name through the window registry, which creates it hidden and runs
-// its Load on first use:
-//     auto *ontop = Forms::control<QCheckBox>("frmOptions", "Check4");
-//     frmOptions::instance()->CDialog1.ShowOpen();          // the shared common dialog
+// Other windows open it by name through the window registry, which creates it hidden and runs
+// its Load on first use; they read settings from the record, never from its controls. The
+// shared common dialog, CDialog1, and Opacity are borrowed by other windows:
+//     frmOptions::instance()->CDialog1.ShowOpen();
 //     frmOptions::instance()->Opacity(alpha, window);
 // Every control carries its design name as objectName; control arrays are one object per
 // element named "Name(index)" ("ucSlider1(3)", "lblUSB_NET_ON(2)").
 //
 // Pages: List1's rows pick one of twelve frames (Frame0..Frame11), all in one place; blank rows
 // show none. The window is dragged by its background and its title (Label1) and kept on the
-// screen after a drag. Close (Command4) only hides it.
+// screen after a drag.
 class frmOptions : public SkinnedForm
 {
     Q_OBJECT
@@ -87,17 +112,22 @@ public:
     // The click: captions "Saving", "Finished", "Save" with a pause between; a save that fails
     // shows the error box and never "Finished".
     void ButtonEx3_Click();
-    // The writes alone; false (with `error` describing it) when Opt.ini or the autostart entry
-    // could not be written.
+    // The writes alone (what the window shows, see AppSettings::save); false (with `error`
+    // describing it) when Opt.ini or the autostart entry could not be written.
     bool Save(QString *error = nullptr);
 
     // --- opacity and stay on top ---
     // Makes `window` translucent: alpha 0 (invisible) to 255 (opaque), held within that range.
-    Q_INVOKABLE void Opacity(int alpha, QWidget *window);
+    // The windows follow their opacity field and call this themselves; no settings window is
+    // needed for it.
+    static void Opacity(int alpha, QWidget *window);
     // The windows of the six opacity sliders, by index ("frmMain", "frmGameApp", ...).
     static QString opacityWindow(int index);
-    void ucSlider1_Change(int index);
-    void Check4_Click();
+    // Gives `window` its opacity of the settings (index as opacityWindow) ...
+    static void applyOpacity(QWidget *window, int index);
+    // ... and, while it lives, each new one while it is visible (a hidden window takes it at its
+    // next resize).
+    static void followOpacity(QWidget *window, int index);
 
     // --- tool paths and host-server switches ---
     void ButtonEx5_Click();   // ciso
@@ -107,45 +137,27 @@ public:
     void ButtonEx17_Click();  // drive-mapping file
     void ButtonEx2_Click();   // PSP drive
     void ButtonEx4_Click();   // PopStation work folder
-    void chk_F_Click();
-    void chkReadOnly_Click();
-    void chkMaxClient_Click();
-    void chkPassword_Click();
-    void chkPort_Click();
 
     // --- program and tray icons ---
-    void Option1_Click(int index);
     void ButtonEx1_Click();
     void ButtonEx18_Click();
     void ButtonEx19_Click();
     void ButtonEx20_Click(int index);
-    // The seven icon keys as the main window's start-up reads them: the five paths into their
-    // labels, the two option buttons (whose reaction runs), and the pictures of imgIcon(1..5)
-    // from the paths that are set.
-    void LoadIconSettings();
-    // The picture of imgIcon(index) as an icon (the tray icons and the main window use them).
-    QIcon iconOf(int index) const;
-
+    // The seven icon keys as the main window's start-up reads them (AppSettings::loadIconSettings).
+    static void LoadIconSettings();
+    // The picture of imgIcon(index) as an icon (ProgramIcons::icon).
+    static QIcon iconOf(int index);
 
     // --- list-view look ---
     void Image3_Click();      // background colour
     void Image1_Click();      // text colour
     void ButtonEx9_Click();   // background picture
     void ButtonEx11_Click();  // Reset
-    void chkLvImage_Click();
     void ListView1_Click();
 
     // --- guide page and pop-up sound ---
     void btnPNGDefault_Click();
-    void opt_Image_Click(int index);
-    void ucCounter_Change();
     void ButtonEx21_Click();
-    void chkPop_Up_Click();
-    // The browser window's "Pop Ups" tick follows "Block Pop_Ups", but the browser (and its web
-    // engine) is never made for it: a tick set while the browser is absent waits, and the next
-    // browser window takes it when it is made (takeBrowserPopUpTick, once).
-    static void setBrowserPopUpTick(bool on);
-    static std::optional<bool> takeBrowserPopUpTick();
 
     // The shared common dialog of the pickers; the menus and the guide editor borrow it too.
     CommonDialog CDialog1;
@@ -164,15 +176,15 @@ public:
     QTimer *tmrAuto = nullptr;
     QTimer *Timer1 = nullptr;
     // Hidden fields below the client area.
-    QLabel *lblIconPath = nullptr;
-    QLabel *lblUSBIconPath = nullptr;
-    QLabel *lblNETIconPath = nullptr;
-    QLabel *lblCisoIconPath = nullptr;
-    QLabel *lblCisoPlusIconPath = nullptr;
-    QLabel *lblReadOnly = nullptr;
-    QLabel *lblPort = nullptr;
-    QLabel *lblPassword = nullptr;
-    QLabel *lblMaxClient = nullptr;
+    FieldLabel *lblIconPath = nullptr;
+    FieldLabel *lblUSBIconPath = nullptr;
+    FieldLabel *lblNETIconPath = nullptr;
+    FieldLabel *lblCisoIconPath = nullptr;
+    FieldLabel *lblCisoPlusIconPath = nullptr;
+    FieldLabel *lblReadOnly = nullptr;
+    FieldLabel *lblPort = nullptr;
+    FieldLabel *lblPassword = nullptr;
+    FieldLabel *lblMaxClient = nullptr;
     QLabel *Label3 = nullptr;
 
     // Page "Settings" (Frame1).
@@ -188,7 +200,7 @@ public:
     QLineEdit *txtPop_Up = nullptr;
     ButtonEx *ButtonEx21 = nullptr;
     ButtonEx *ButtonEx4 = nullptr;
-    QLabel *lblPopFolder = nullptr;
+    FieldLabel *lblPopFolder = nullptr;
     QLabel *Label27 = nullptr;
     QCheckBox *chk_ADS_L_HIDE = nullptr;
     QCheckBox *chk_ADS_L_Timer = nullptr;
@@ -209,7 +221,7 @@ public:
     QLabel *Label25 = nullptr;
     QLabel *Label26 = nullptr;
     std::array<ButtonEx *, 2> ButtonEx20{};
-    std::array<QLabel *, 6> imgIcon{};
+    std::array<ShownPicture *, 6> imgIcon{};
 
     // Page "Unload" (Frame3).
     QCheckBox *chkUSB = nullptr;
@@ -224,7 +236,7 @@ public:
     ucUpDownBox *ucMaxClient = nullptr;
     QCheckBox *chkReadOnly = nullptr;
     ButtonEx *ButtonEx7 = nullptr;
-    QLabel *lblNetHost = nullptr;
+    FieldLabel *lblNetHost = nullptr;
     QCheckBox *Check9 = nullptr;
     QCheckBox *chkNETSystray = nullptr;
     QCheckBox *chkRunNET = nullptr;
@@ -235,7 +247,7 @@ public:
     // Page "Opacity" (Frame11).
     std::array<QLabel *, 6> Label4{};
     std::array<ucSlider *, 6> ucSlider1{};
-    std::array<QLabel *, 6> lbl_Opacity{};
+    std::array<FieldLabel *, 6> lbl_Opacity{};
 
     // Page "UsbHost" (Frame8).
     QCheckBox *chk_V = nullptr;
@@ -250,14 +262,14 @@ public:
     QCheckBox *chk_K = nullptr;
     QCheckBox *chk_F = nullptr;
     ButtonEx *ButtonEx17 = nullptr;
-    QLabel *lblMapping = nullptr;
+    FieldLabel *lblMapping = nullptr;
     QCheckBox *chk_C = nullptr;
     QCheckBox *chk_M = nullptr;
     QCheckBox *chk_T = nullptr;
     ucUpDownBox *ucUpDownTimeOut = nullptr;
     QCheckBox *chk_N = nullptr;
     ButtonEx *ButtonEx8 = nullptr;
-    QLabel *lblUSBHost = nullptr;
+    FieldLabel *lblUSBHost = nullptr;
     QCheckBox *Check1 = nullptr;
     QCheckBox *chkUSBSystray = nullptr;
     QCheckBox *chkRunUSB = nullptr;
@@ -280,15 +292,15 @@ public:
     QCheckBox *chkISO_Folder = nullptr;
     QCheckBox *chkFreeSpace = nullptr;
     QLabel *Label11 = nullptr;
-    QLabel *lblPSP = nullptr;
+    FieldLabel *lblPSP = nullptr;
     ButtonEx *ButtonEx2 = nullptr;
     QLabel *Image1 = nullptr;
     QLabel *Image3 = nullptr;
-    QLabel *lblLv_Color = nullptr;
-    QLabel *lblLv_BackColor = nullptr;
+    FieldLabel *lblLv_Color = nullptr;
+    FieldLabel *lblLv_BackColor = nullptr;
     QCheckBox *chkLvImage = nullptr;
     ButtonEx *ButtonEx9 = nullptr;
-    QLabel *lblListImage = nullptr;
+    FieldLabel *lblListImage = nullptr;
     ButtonEx *ButtonEx11 = nullptr;
 
     // Page "Ciso..." (Frame5).
@@ -300,7 +312,7 @@ public:
     QLabel *Label15 = nullptr;
     QLabel *lblCiso_ON = nullptr;
     ButtonEx *ButtonEx5 = nullptr;
-    QLabel *lblCiso = nullptr;
+    FieldLabel *lblCiso = nullptr;
 
     // Page "CisoPlus" (Frame7).
     QCheckBox *chkCSOPlusExecute = nullptr;
@@ -311,7 +323,7 @@ public:
     QLabel *Label22 = nullptr;
     QLabel *lblCPlus_ON = nullptr;
     ButtonEx *ButtonEx6 = nullptr;
-    QLabel *lblCisoPlus = nullptr;
+    FieldLabel *lblCisoPlus = nullptr;
 
     // Page "Extensions" (Frame10).
     QTreeWidget *ListView1 = nullptr;
@@ -327,15 +339,15 @@ public:
     QLabel *Label16 = nullptr;
     ButtonEx *ButtonEx16 = nullptr;
     QLabel *imgCustom_Icon = nullptr;
-    QLabel *lblIcon_Path = nullptr;
-    QLabel *lblSoftware_Path = nullptr;
+    FieldLabel *lblIcon_Path = nullptr;
+    FieldLabel *lblSoftware_Path = nullptr;
 
     // Page "Guide+" (Frame6).
     QCheckBox *chkPNGCount = nullptr;
     ucUpDownBox *ucCounter = nullptr;
     QCheckBox *chkPNGDefault = nullptr;
     ButtonEx *btnPNGDefault = nullptr;
-    QLabel *lblPNGDefault = nullptr;
+    FieldLabel *lblPNGDefault = nullptr;
     QLabel *lblRTBIndent = nullptr;
     ucUpDownBox *ucRTBIndent = nullptr;
     std::array<QRadioButton *, 4> opt_Image{};
@@ -377,31 +389,35 @@ private:
     void indexControls();
     void connectReactions();
     void connectPickers();
+    // The editor (frmOptions_fields.cpp): every field's control shows the record and writes to
+    // it as the user changes it; the record's changes show in the controls.
+    void bindFields();
+    void showField(AppSettings::Field field);
+    void takeControl(AppSettings::Field field);
+    // Fields whose labels were changed by code that went round them (QLabel::setText): taken
+    // before Save, which saves what the window shows.
+    void takeLabels();
 
     // The shared dialog as an Open dialog with `filter`, a cancel being no error (the file name
     // is then empty); the title is whatever the caller left in it. Returns the name chosen.
     QString openFile(const QString &filter);
     // A file picker of the tool paths: filter, no cancel error, Open; a chosen name goes to
     // `target`.
-    void pickToolPath(const QString &procedure, const QString &filter, QLabel *target);
+    void pickToolPath(const QString &procedure, const QString &filter, AppSettings::Field target);
     // One of the five icon pickers.
-    void pickIcon(const QString &procedure, const QString &title, QLabel *pathLabel, int image,
+    void pickIcon(const QString &procedure, const QString &title, AppSettings::Field pathField, int image,
                   const QString &holder, int trayUpdate);
     // The colour pick of the list look (background or text colour).
-    void pickListColour(QLabel *label, bool background);
+    void pickListColour(AppSettings::Field field);
     void startDrag(QMouseEvent *event);
 
     QHash<QString, QObject *> m_controls;
-    bool m_mappingRuleRunning = false;
+    // Each field's control (nullptr: none here), and the field of each bound control.
+    std::array<QObject *, AppSettings::kFieldCount> m_fieldControls{};
+    QHash<const QObject *, AppSettings::Field> m_controlFields;
+    bool m_showingRecord = false;   // the record's values are being shown: not written back
     bool m_dragWatching = false;
     bool m_systemMove = false;
     bool m_lookFinished = false;
     QTimer *m_settle = nullptr;
-    // iconOf's last icon of each picture.
-    struct IconMade
-    {
-        qint64 key = 0;
-        QIcon icon;
-    };
-    mutable std::array<IconMade, 6> m_iconsMade{};
 };

@@ -9,7 +9,9 @@
 #include "ControlPaint.h"
 #include "ControlsAccessibility.h"
 #include "SharedLook.h"
+#include "ProgramIcons.h"
 #include "ShownPicture.h"
+#include "TrayIcons.h"
 #include "Twips.h"
 #include "VbScrollBar.h"
 #include "WinColor.h"
@@ -64,17 +66,23 @@ QRadioButton *option(QWidget *p, const QString &name, QRect r, const QString &ti
     return o;
 }
 
-QLabel *label(QWidget *p, const QString &name, const QString &text, QRect r)
+// A label; those that hold a field of the settings record show it once the window is bound to
+// the record.
+FieldLabel *label(QWidget *p, const QString &name, const QString &text, QRect r)
 {
-    auto *l = place<QLabel>(p, name, r);
+    auto *l = new FieldLabel(p, false);
+    l->setObjectName(name);
+    l->setGeometry(r);
     l->setText(text);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return l;
 }
 
-QLabel *pathLabel(QWidget *p, const QString &name, const QString &text, QRect r)
+FieldLabel *pathLabel(QWidget *p, const QString &name, const QString &text, QRect r)
 {
-    auto *l = place<PathLabel>(p, name, r);
+    auto *l = new FieldLabel(p, true);
+    l->setObjectName(name);
+    l->setGeometry(r);
     l->setText(text);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     l->setMouseTracking(true);
@@ -146,17 +154,18 @@ QLabel *pictureLabel(QLabel *l, const QString &name, QRect r, const QString &tip
     return l;
 }
 
-QLabel *image(QWidget *p, const QString &name, QRect r, const QPixmap &picture, const QString &tip)
-{
-    QLabel *l = pictureLabel(new QLabel(p), name, r, tip);
-    l->setPixmap(picture);
-    return l;
-}
-
 // One of the program's own pictures, read when the label is first shown.
 QLabel *shownPicture(QWidget *p, const QString &name, QRect r, const QStringList &resources, const QString &tip)
 {
     return pictureLabel(new ShownPicture(p, resources), name, r, tip);
+}
+
+// Picture `index` of the program icons, read when the label is first shown.
+ShownPicture *iconPicture(QWidget *p, int index, QRect r, const QString &tip)
+{
+    auto *l = new ShownPicture(p, [index] { return ProgramIcons::picture(index); });
+    pictureLabel(l, indexed("imgIcon", index), r, tip);
+    return l;
 }
 
 void textColour(QWidget *w, const QColor &c)
@@ -343,7 +352,7 @@ void frmOptions::buildHiddenFields()
     // Fields without an editor of their own, below the client area (never seen).
     int top = 280;
     auto hidden = [&](const char *name) {
-        QLabel *l = label(this, QLatin1String(name), QString(), QRect(0, top, 320, 13));
+        FieldLabel *l = label(this, QLatin1String(name), QString(), QRect(0, top, 320, 13));
         l->hide();
         top += 14;
         return l;
@@ -422,14 +431,11 @@ void frmOptions::buildSettingsPage(QGroupBox *f)
 
 void frmOptions::buildIconPage(QGroupBox *f)
 {
-    const QPixmap program = firstPixmap({"icons/quorvane-32.png", "icons/quorvane.png"});
-    // The tray pictures are read when the page shows or a tray icon is made from them.
-    const char *trayPictures[] = {"icons/tray-usbhost-32.png", "icons/tray-nethost-32.png", "icons/tray-ciso-32.png",
-                                  "icons/tray-cisoplus-32.png"};
+    // The pictures are read when the page shows or an icon is made from them.
     for (int i = 0; i < 2; ++i) {
         const QString tip = i == 0 ? QStringLiteral("Default Icon") : QStringLiteral("Personal Icon");
         Option1[std::size_t(i)] = option(f, indexed("Option1", i), QRect(8 + i * 76, 30, 16, 16), tip);
-        imgIcon[std::size_t(i)] = image(f, indexed("imgIcon", i), QRect(28 + i * 76, 22, 32, 32), program, tip);
+        imgIcon[std::size_t(i)] = iconPicture(f, i, QRect(28 + i * 76, 22, 32, 32), tip);
     }
     Option1[0]->setChecked(true);
     ButtonEx1 = picker(f, QStringLiteral("ButtonEx1"), QPoint(142, 30), QStringLiteral("Select your Icon."));
@@ -440,10 +446,7 @@ void frmOptions::buildIconPage(QGroupBox *f)
     for (int i = 0; i < 4; ++i) {
         const int y = 70 + i * 26;
         *labels[i] = label(f, QLatin1String(names[i]), QLatin1String(texts[i]), QRect(8, y, 120, 16));
-        imgIcon[std::size_t(i + 2)] = shownPicture(f, indexed("imgIcon", i + 2), QRect(160, y - 2, 20, 20),
-                                                   {QLatin1String(trayPictures[i]), QStringLiteral("icons/quorvane-32.png"),
-                                                    QStringLiteral("icons/quorvane.png")},
-                                                   QStringLiteral("Personal Icon"));
+        imgIcon[std::size_t(i + 2)] = iconPicture(f, i + 2, QRect(160, y - 2, 20, 20), QStringLiteral("Personal Icon"));
     }
     ButtonEx18 = picker(f, QStringLiteral("ButtonEx18"), QPoint(134, 70), QStringLiteral("Select your Icon."));
     ButtonEx19 = picker(f, QStringLiteral("ButtonEx19"), QPoint(134, 96), QStringLiteral("Select your Icon."));
@@ -608,6 +611,17 @@ void frmOptions::buildLoadPage(QGroupBox *f)
     lblListImage = pathLabel(f, QStringLiteral("lblListImage"), QString(), QRect(104, 122, 128, 16));
     ButtonEx11 = button(f, QStringLiteral("ButtonEx11"), QStringLiteral("Reset"), QPoint(6, 146), QSize(40, 16),
                         QStringLiteral("Clear Listview Images, Check Load, Image Path"));
+
+    // On a desktop without a notification area "Auto Hide" cannot put the window in it: said here
+    // for as long as there is none.
+    QLabel *noTray = label(f, QStringLiteral("lblNoTray"),
+                           QStringLiteral("No notification area on this desktop:\nAuto Hide and Minimize put the "
+                                          "window\non the task bar instead."),
+                           QRect(6, 166, 226, 42));
+    noTray->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const auto followTray = [noTray](bool available) { noTray->setVisible(!available); };
+    connect(&TrayIcons::global(), &TrayIcons::trayAvailabilityChanged, noTray, followTray);
+    followTray(TrayIcons::trayAvailable());
 }
 
 void frmOptions::buildCisoPages(QGroupBox *ciso, QGroupBox *cisoPlus)
@@ -618,7 +632,8 @@ void frmOptions::buildCisoPages(QGroupBox *ciso, QGroupBox *cisoPlus)
     {
         QGroupBox *f;
         QCheckBox **execute, **remove, **hide, **tray, **run;
-        QLabel **caption, **flag, **path;
+        QLabel **caption, **flag;
+        FieldLabel **path;
         ButtonEx **pick;
         const char *names[9];
         const char *hideText, *runText, *runTip, *captionText, *pickTip;
@@ -681,7 +696,7 @@ void frmOptions::buildExtensionsPage(QGroupBox *f)
     txtYour_Icon = textBox(f, QStringLiteral("txtYour_Icon"), QStringLiteral("Path to the Icon"), QRect(6, 118, 182, 18));
     txtYour_Icon->setPlaceholderText(QStringLiteral("Path to the Icon"));
     ButtonEx13 = picker(f, QStringLiteral("ButtonEx13"), QPoint(192, 119), QStringLiteral("Select Icon Path"));
-    imgCustom_Icon = image(f, QStringLiteral("imgCustom_Icon"), QRect(216, 119, 16, 16), QPixmap(), QString());
+    imgCustom_Icon = pictureLabel(new QLabel(f), QStringLiteral("imgCustom_Icon"), QRect(216, 119, 16, 16), QString());
     txtYour_Software = textBox(f, QStringLiteral("txtYour_Software"), QStringLiteral("Path to the Software"),
                                QRect(6, 140, 182, 18));
     txtYour_Software->setPlaceholderText(QStringLiteral("Path to the Software"));

@@ -1,4 +1,4 @@
-// Tool paths, the host servers' switches, and the wiring of every reaction of the window.
+// Tool paths, the PSP drive and the work folder, and the wiring of the window's own reactions.
 #include "frmOptions.h"
 
 #include "ButtonEx.h"
@@ -22,14 +22,7 @@
 namespace {
 
 const QString kModule = QStringLiteral("Options");
-
-// A check box's change, as the design's Click reaction sees it: every change of its value,
-// by the user or by code.
-template <class F>
-void onChange(QCheckBox *box, QObject *context, F &&f)
-{
-    QObject::connect(box, &QCheckBox::stateChanged, context, std::forward<F>(f));
-}
+using Field = AppSettings::Field;
 
 } // namespace
 
@@ -50,50 +43,9 @@ void frmOptions::connectReactions()
     connect(VScroll4, &QAbstractSlider::valueChanged, this, &frmOptions::VScroll4_Change);
     connect(ButtonEx3, &ButtonEx::Click, this, &frmOptions::ButtonEx3_Click);
 
-    // Opacity and stay on top.
-    for (int i = 0; i < int(ucSlider1.size()); ++i)
-        connect(ucSlider1[std::size_t(i)], &ucSlider::change, this, [this, i] { ucSlider1_Change(i); });
-    onChange(Check4, this, [this] { Check4_Click(); });
-
-    // Host-server switches and the mapping-file rule.
-    onChange(chk_F, this, [this] { chk_F_Click(); });
-    onChange(chkReadOnly, this, [this] { chkReadOnly_Click(); });
-    onChange(chkMaxClient, this, [this] { chkMaxClient_Click(); });
-    onChange(chkPassword, this, [this] { chkPassword_Click(); });
-    onChange(chkPort, this, [this] { chkPort_Click(); });
-
-    // The two "Auto Execute" boxes: ticking one clears the other.
-    onChange(chkExecute, this, [this] {
-        if (chkExecute->checkState() == Qt::Checked)
-            chkCSOPlusExecute->setCheckState(Qt::Unchecked);
-    });
-    onChange(chkCSOPlusExecute, this, [this] {
-        if (chkCSOPlusExecute->checkState() == Qt::Checked)
-            chkExecute->setCheckState(Qt::Unchecked);
-    });
-
-    // Program icon.
-    for (int i = 0; i < int(Option1.size()); ++i) {
-        connect(Option1[std::size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                Option1_Click(i);
-        });
-    }
-
-    // List look.
-    onChange(chkLvImage, this, [this] { chkLvImage_Click(); });
+    // The extension list's rows carry their choice in their check marks.
     connect(ListView1, &QTreeWidget::itemClicked, this, [this] { ListView1_Click(); });
     connect(ListView1, &QTreeWidget::itemSelectionChanged, this, [this] { ListView1_Click(); });
-
-    // Guide page and pop-up sound.
-    for (int i = 0; i < int(opt_Image.size()); ++i) {
-        connect(opt_Image[std::size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                opt_Image_Click(i);
-        });
-    }
-    connect(ucCounter, &ucUpDownBox::change, this, &frmOptions::ucCounter_Change);
-    onChange(chkPop_Up, this, [this] { chkPop_Up_Click(); });
 
     // A box set to the grey state by a stored "2" is an ordinary two-state box again once the
     // user changes it.
@@ -145,47 +97,47 @@ QString frmOptions::openFile(const QString &filter)
     return CDialog1.FileName;
 }
 
-void frmOptions::pickToolPath(const QString &procedure, const QString &filter, QLabel *target)
+void frmOptions::pickToolPath(const QString &procedure, const QString &filter, AppSettings::Field target)
 {
     Guarded(kModule, procedure, [&] {
         const QString chosen = openFile(filter);
         CDialog1.FileName.clear();
         if (!chosen.isEmpty())
-            target->setText(chosen);
+            AppSettings::setText(target, chosen);
     });
 }
 
 void frmOptions::ButtonEx5_Click()
 {
-    pickToolPath(QStringLiteral("ButtonEx5_Click"), QStringLiteral("Ciso (ciso.exe)|ciso.exe"), lblCiso);
+    pickToolPath(QStringLiteral("ButtonEx5_Click"), QStringLiteral("Ciso (ciso.exe)|ciso.exe"), Field::lblCiso);
 }
 
 void frmOptions::ButtonEx6_Click()
 {
-    pickToolPath(QStringLiteral("ButtonEx6_Click"), QStringLiteral("Ciso (cisoplus.exe)|cisoplus.exe"), lblCisoPlus);
+    pickToolPath(QStringLiteral("ButtonEx6_Click"), QStringLiteral("Ciso (cisoplus.exe)|cisoplus.exe"), Field::lblCisoPlus);
 }
 
 void frmOptions::ButtonEx7_Click()
 {
-    pickToolPath(QStringLiteral("ButtonEx7_Click"), QStringLiteral("Nethostfs (nethostfs.exe)|nethostfs.exe"), lblNetHost);
+    pickToolPath(QStringLiteral("ButtonEx7_Click"), QStringLiteral("Nethostfs (nethostfs.exe)|nethostfs.exe"), Field::lblNetHost);
 }
 
 void frmOptions::ButtonEx8_Click()
 {
     pickToolPath(QStringLiteral("ButtonEx8_Click"),
                  QStringLiteral("USBhostfs (usbhostfs.exe)|usbhostfs.exe| USBHostfs_pc (usbhostfs_pc.exe)|usbhostfs_pc.exe"),
-                 lblUSBHost);
+                 Field::lblUSBHost);
 }
 
 void frmOptions::ButtonEx17_Click()
 {
-    pickToolPath(QStringLiteral("ButtonEx17_Click"), QStringLiteral("Mapping (*.*)|*.*"), lblMapping);
+    pickToolPath(QStringLiteral("ButtonEx17_Click"), QStringLiteral("Mapping (*.*)|*.*"), Field::lblMapping);
 }
 
 void frmOptions::ButtonEx2_Click()
 {
     Guarded(kModule, QStringLiteral("ButtonEx2_Click"), [&] {
-        const QString folder = SelectFolder(this, QStringLiteral("Select PSP Drive"), lblPSP->text());
+        const QString folder = SelectFolder(this, QStringLiteral("Select PSP Drive"), AppSettings::get().lblPSP);
         if (folder.isEmpty()) {
             Prompts::MsgBox(QStringLiteral("No Drive selected"), Prompts::OKOnly, QString(), this);
             return;
@@ -194,68 +146,18 @@ void frmOptions::ButtonEx2_Click()
         // mount point; any other folder stands in for the stick as it is (never the root of the
         // computer's own disk, where copies to the PSP would land).
         const QString root = DevEject::removableRootOf(folder);
-        lblPSP->setText(root.isEmpty() ? folder : root);
+        AppSettings::setText(Field::lblPSP, root.isEmpty() ? folder : root);
     });
 }
 
 void frmOptions::ButtonEx4_Click()
 {
     Guarded(kModule, QStringLiteral("ButtonEx4_Click"), [&] {
-        const QString folder = SelectFolder(this, QStringLiteral("Select PopStation Folder"), lblPopFolder->text());
+        const QString folder = SelectFolder(this, QStringLiteral("Select PopStation Folder"), AppSettings::get().lblPopFolder);
         if (folder.isEmpty()) {
             Prompts::MsgBox(QStringLiteral("No Folder selected"), Prompts::OKOnly, QString(), this);
             return;
         }
-        lblPopFolder->setText(folder);
-    });
-}
-
-// ---------------------------------------------------------------------------------------------
-// Switches
-
-void frmOptions::chk_F_Click()
-{
-    Guarded(kModule, QStringLiteral("chk_F_Click"), [&] {
-        // -f needs a mapping file. Clearing the box from here does not come back to the message.
-        if (m_mappingRuleRunning || !lblMapping->text().isEmpty())
-            return;
-        Prompts::MsgBox(QStringLiteral("You must select a file\r\n\r\nLoad the host drive mappings from a file"),
-                        Prompts::Critical + Prompts::OKOnly, QStringLiteral("Quorvane: USBHostfs"), this);
-        m_mappingRuleRunning = true;
-        chk_F->setCheckState(Qt::Unchecked);
-        m_mappingRuleRunning = false;
-    });
-}
-
-void frmOptions::chkReadOnly_Click()
-{
-    Guarded(kModule, QStringLiteral("chkReadOnly_Click"), [&] {
-        lblReadOnly->setText(chkReadOnly->checkState() == Qt::Checked ? QStringLiteral(" -r") : QString());
-    });
-}
-
-void frmOptions::chkMaxClient_Click()
-{
-    Guarded(kModule, QStringLiteral("chkMaxClient_Click"), [&] {
-        lblMaxClient->setText(chkMaxClient->checkState() == Qt::Checked
-                                  ? QStringLiteral(" -c ") + QString::number(ucMaxClient->Value())
-                                  : QString());
-    });
-}
-
-void frmOptions::chkPassword_Click()
-{
-    Guarded(kModule, QStringLiteral("chkPassword_Click"), [&] {
-        // The text as typed: no quoting, blanks kept (the host server receives it as one argument).
-        lblPassword->setText(chkPassword->checkState() == Qt::Checked ? QStringLiteral(" -l ") + txtPassword->text()
-                                                                     : QString());
-    });
-}
-
-void frmOptions::chkPort_Click()
-{
-    Guarded(kModule, QStringLiteral("chkPort_Click"), [&] {
-        lblPort->setText(chkPort->checkState() == Qt::Checked ? QStringLiteral(" -p ") + QString::number(ucPort->Value())
-                                                             : QString());
+        AppSettings::setText(Field::lblPopFolder, folder);
     });
 }

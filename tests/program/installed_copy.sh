@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# An installed copy works on its own: the build ($1) is installed to a temporary prefix, the
+# build folder is made unreachable (a private mount namespace lays an empty folder over it), and
+# the installed program is started on the X server of run_tray_xvfb.sh, under its notification
+# area, with the start-up probe's checks: its skin, its tray icon's picture, its pop-up sound and
+# its media plugin all come from the prefix, and it keeps its files in the user's data folder,
+# not beside the program (which is writable here: we run as root). The desktop entry and the icon
+# are installed, and the entry is valid.
+# Exits 77 (skipped) when a private mount namespace cannot be made.
+set -u
+build="$(cd "$1" && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+prefix="$work/prefix"
+
+if ! unshare --mount --propagation private true 2>/dev/null; then
+  echo "no private mount namespace here (needs root or user namespaces): skipped"
+  exit 77
+fi
+
+if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
+  echo "cmake --install failed"
+  cat "$work/install.log"
+  exit 1
+fi
+status=0
+fail() { echo "$*"; status=1; }
+
+# Everything under the prefix.
+if grep -E '^-- (Installing|Up-to-date): ' "$work/install.log" | grep -v -- ": $prefix/" | grep .; then
+  fail "installed outside the prefix"
+fi
+for f in bin/quorvane bin/quorvane-checker share/quorvane/images share/quorvane/wav share/quorvane/menus \
+         share/applications/quorvane.desktop share/icons/hicolor/64x64/apps/quorvane.png; do
+  [ -e "$prefix/$f" ] || fail "missing: $f"
+done
+ls "$prefix"/lib*/quorvane/quorvane_media.so >/dev/null 2>&1 || fail "the media plugin is not under the prefix"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$prefix/share/applications/quorvane.desktop" || fail "the desktop entry is not valid"
+fi
+grep -qx "Exec=\"$prefix/bin/quorvane\" %f" "$prefix/share/applications/quorvane.desktop" \
+  || fail "the desktop entry does not start the installed program"
+
+# The installed program, with the build folder out of its reach.
+mkdir -p "$work/home"
+export HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config"
+unset QUORVANE_HOME
+unshare --mount --propagation private bash -c '
+  mount -t tmpfs none "$1" || exit 3
+  if [ -e "$1/bin" ]; then echo "the build folder is still there"; exit 3; fi
+  QUORVANE_STARTUP_PROBE=check timeout 60 "$2/bin/quorvane"
+' unreachable "$build" "$prefix" 2>"$work/program.log"
+rc=$?
+cat "$work/program.log"
+[ "$rc" -eq 0 ] || fail "the installed program ended with $rc"
+grep -q '^quorvane-started ' "$work/program.log" || fail "no start-up report"
+for check in "skin yes" "tray-icon yes" "sound yes $prefix/share/quorvane/wav/pop-up_block.wav" \
+             "program-folder $XDG_DATA_HOME/quorvane" "media-plugin yes"; do
+  grep -q "^quorvane-check $check" "$work/program.log" || fail "expected: $check"
+done
+[ -d "$XDG_DATA_HOME/quorvane/Game Record" ] || fail "the record folder is not in the user's data folder"
+if ls "$prefix/bin" | grep -v -x -e quorvane -e quorvane-checker | grep .; then
+  fail "files were written beside the installed program"
+fi
+[ "$status" -eq 0 ] && echo "the installed copy works without the build folder"
+exit "$status"
