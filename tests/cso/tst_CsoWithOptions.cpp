@@ -80,8 +80,8 @@ TEST_F(WithOptions, JobsStartFromTheSettingsWindowsPathsAndBoxes)
 
 TEST_F(WithOptions, TheMultiListTakesTheListLook)
 {
-    options->control<QLabel>(QStringLiteral("lblLv_Color"))->setText(QStringLiteral("65280"));
-    options->control<QLabel>(QStringLiteral("lblLv_BackColor"))->setText(QStringLiteral("0"));
+    options->lblLv_Color->setText(QStringLiteral("65280"));
+    options->lblLv_BackColor->setText(QStringLiteral("0"));
     frmCiso *w = frmCiso::get();
     frmCisoMnu::get()->mnuCiso_Click(0);
     // The process check has run once for ciso (its flag no longer reads "Idle").
