@@ -13,7 +13,6 @@
 #include "Forms.h"
 #include "ListLook.h"
 #include "OptionButton.h"
-#include "OptionsAccess.h"
 #include "ReportError.h"
 #include "SettingsStore.h"
 #include "SharedLook.h"
@@ -325,7 +324,7 @@ void frmMain::Form_Load()
     SkipOnError([] { QDir().mkpath(AppPaths::recordFolder()); });
     // 9. Stay on top.
     SkipOnError([&] {
-        if (OptionsAccess::ticked("Check4"))
+        if (AppSettings::get().Check4.ticked())
             PutON(this);
     });
     // 10-13. The served folder.
@@ -388,21 +387,22 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 void frmMain::QueryUnload()
 {
-    if (OptionsAccess::ticked("chkUSB"))
-        CloseApplication(OptionsAccess::caption("lblUSBHost"));
-    if (OptionsAccess::ticked("chkNET"))
-        CloseApplication(OptionsAccess::caption("lblNetHost"));
+    const AppSettings &s = AppSettings::get();
+    if (s.chkUSB.ticked())
+        CloseApplication(s.lblUSBHost);
+    if (s.chkNET.ticked())
+        CloseApplication(s.lblNetHost);
 }
 
 void frmMain::Unload()
 {
     SkipOnError([&] {
-        if (OptionsAccess::ticked("chkUSB"))
-            CloseApplication(OptionsAccess::caption("lblUSBHost"));
+        if (AppSettings::get().chkUSB.ticked())
+            CloseApplication(AppSettings::get().lblUSBHost);
     });
     SkipOnError([&] {
-        if (OptionsAccess::ticked("chkNET"))
-            CloseApplication(OptionsAccess::caption("lblNetHost"));
+        if (AppSettings::get().chkNET.ticked())
+            CloseApplication(AppSettings::get().lblNetHost);
     });
     // Every icon goes, the cisoplus one too: none is left behind in the notification area.
     SkipOnError([] { DelTrayIcon(); });
