@@ -1,19 +1,9 @@
 #include "CsoSettings.h"
 
 #include "AppSettings.h"
-#include "Forms.h"
-#include "ProcessStatus.h"
-
-#include <QTimer>
-#include <QVariant>
+#include "ToolWatch.h"
 
 namespace CsoSettings {
-
-namespace {
-
-const QString kOptions = QStringLiteral("frmOptions");
-
-} // namespace
 
 QString programPath(CsoTool tool)
 {
@@ -42,17 +32,12 @@ bool stayOnTop()
 
 ProcessStatus *processStatus()
 {
-    QObject *options = Forms::get(kOptions);
-    if (!options)
-        return nullptr;
-    if (auto *status = options->findChild<ProcessStatus *>())
-        return status;
-    return qobject_cast<ProcessStatus *>(options->property("processStatus").value<QObject *>());
+    return &ToolWatch::instance()->status();
 }
 
 QTimer *processTimer()
 {
-    return Forms::control<QTimer>(kOptions, QStringLiteral("tmrAuto"));
+    return ToolWatch::instance()->tmrAuto();
 }
 
 } // namespace CsoSettings

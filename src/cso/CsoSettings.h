@@ -22,7 +22,7 @@ bool autoExecute(CsoTool tool);
 // "Stay Ontop".
 bool stayOnTop();
 
-// The settings window's process check and its timer, when there is one.
+// The program's process check and its timer (they run from start-up).
 ProcessStatus *processStatus();
 QTimer *processTimer();
 

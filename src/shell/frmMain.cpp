@@ -17,6 +17,7 @@
 #include "SettingsStore.h"
 #include "SharedLook.h"
 #include "ShellStartup.h"
+#include "ToolWatch.h"
 #include "frmOptions.h"
 #include "modOntop.h"
 #include "ToolWindows.h"
@@ -356,8 +357,9 @@ void frmMain::placeSplash()
 
 void frmMain::loadIconSettings()
 {
-    // The settings window, which holds the status tick and the drive-list auto refresh.
-    frmOptions::instance();
+    // The tool check and the drive-list auto refresh run from here on; the settings window is made
+    // when the user first opens it.
+    ToolWatch::instance();
     // 5, 6. The five icon paths, the icon choice, the pictures.
     SkipOnError([&] { frmOptions::LoadIconSettings(); });
     // 7. The program icon: the default or the personal one, as chosen.

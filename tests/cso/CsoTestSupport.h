@@ -1,7 +1,8 @@
 #pragma once
 
 // What the compressor's tests share: a stand-in for the settings window (frmOptions) with the
-// controls the compressor reads, its process check and timer, and the registry set-up.
+// settings the compressor reads, the program's process check and its timer, and the registry
+// set-up.
 
 #include "AppPaths.h"
 #include "AppSettings.h"
@@ -13,6 +14,7 @@
 #include "Prompts.h"
 #include "TestSupport.h"
 #include "TextHelpers.h"
+#include "ToolWatch.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -23,7 +25,8 @@
 #include <QWidget>
 
 // A stand-in for the settings window: boxes and texts, by their design names, that edit the
-// settings record the compressor reads (and show its changes), and its process check and timer.
+// settings record the compressor reads (and show its changes), and the program's process check
+// and its timer.
 class FakeOptions : public QWidget
 {
 public:
@@ -58,19 +61,17 @@ public:
                     b->setChecked(std::get<AppSettings::Check>(AppSettings::value(field)).ticked());
             });
         }
-        status = new ProcessStatus(this, &tray);
+        // The program's tool check, which follows the boxes through the settings record; ticked
+        // here only (check()), each tick walked in place.
+        ToolWatch *watch = ToolWatch::instance();
+        status = &watch->status();
+        tmrAuto = watch->tmrAuto();
+        tmrAuto->stop();
+        status->setThreaded(false);
         // Only tools of the test's own program folder count, never those of tests beside it.
         const QString tools = QDir(AppPaths::programFolder()).filePath(QStringLiteral("tools"));
         QDir().mkpath(tools);
         status->setScope(QFileInfo(tools).canonicalFilePath());
-        tmrAuto = new QTimer(this);
-        tmrAuto->setObjectName(QStringLiteral("tmrAuto"));
-        // The check as the settings window runs it, on its timer.
-        QObject::connect(tmrAuto, &QTimer::timeout, this, [this] { runCheck(); });
-        QObject::connect(box("chkRunCiso"), &QCheckBox::toggled, this,
-                         [this](bool on) { status->checkSwitched(WatchedTool::Ciso, on); });
-        QObject::connect(box("chkRunCisoPlus"), &QCheckBox::toggled, this,
-                         [this](bool on) { status->checkSwitched(WatchedTool::CisoPlus, on); });
     }
     const FieldText *label(const char *name) const
     {
@@ -80,15 +81,7 @@ public:
     QCheckBox *box(const char *name) const { return findChild<QCheckBox *>(QLatin1String(name)); }
     // One tick of tmrAuto: the process check, then whoever else follows the timer.
     void check() { QMetaObject::invokeMethod(tmrAuto, "timeout"); }
-    void runCheck()
-    {
-        ProcessCheckSettings s;
-        s.checkCiso = box("chkRunCiso")->isChecked();
-        s.checkCisoPlus = box("chkRunCisoPlus")->isChecked();
-        status->tick(s);
-    }
 
-    TrayIcons tray;
     ProcessStatus *status = nullptr;
     QTimer *tmrAuto = nullptr;
 

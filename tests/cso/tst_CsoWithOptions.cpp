@@ -12,6 +12,7 @@
 #include "TextHelpers.h"
 #include "ToolProcess.h"
 #include "ToolTestSupport.h"
+#include "ToolWatch.h"
 #include "frmCiso.h"
 #include "frmCisoMnu.h"
 #include "frmOptions.h"
@@ -96,8 +97,8 @@ TEST_F(WithOptions, TheSettingsWindowsCheckDrivesTheCompressorsFlags)
 {
     const QString tools = home.file(QStringLiteral("tools"));
     options->lblCiso->setText(TestTool::install(tools, QStringLiteral("ciso")));
-    auto *status = options->findChild<ProcessStatus *>();
-    ASSERT_TRUE(status);
+    // The program's check, which the settings window shows.
+    ProcessStatus *status = &ToolWatch::instance()->status();
     status->setThreaded(false); // each tick checked at once
     status->setScope(QFileInfo(tools).canonicalFilePath());
     auto tick = [this] { QMetaObject::invokeMethod(static_cast<QObject *>(options->tmrAuto), "timeout"); };
