@@ -1,11 +1,12 @@
 // Kills copies, saves and downloads at random moments and looks at what is left.
 //
-//   killtest_transfer [KILLS] [file|folder|nolinks|save|install ...]   default: 200 kills of each
+//   killtest_transfer [KILLS] [file|folder|newfolder|nolinks|save|install ...]   default: 200 kills of each
 //
 // For each action a child process (this program with --child) writes into a folder over and over:
 //   file     the explorer's copy of a 32 MiB file, two contents in turn, over an existing file;
 //   folder   the explorer's copy of a folder of 100 files and three links whose names are files
 //            in the target folder (which is put back before every run);
+//   newfolder  the same copy into a folder that is not there yet: it is there whole or not at all;
 //   nolinks  the same on a file system that cannot hold links (symlink fails with EPERM, through
 //            tests/tools' fsfault; left out when the tests are not built);
 //   save     a settings save (the program's one way of replacing a kept file);
@@ -81,6 +82,8 @@ bool writeOnce(const QString &action, const QString &work, const QString &url, i
         const QString src = work + (turn % 2 ? QStringLiteral("/src/b.iso") : QStringLiteral("/src/a.iso"));
         return FileTransfer::copyFile(src, dst + QStringLiteral("/game.iso"), {}).ok();
     }
+    if (action == QLatin1String("newfolder")) // a folder of a new name each time
+        return FileTransfer::copyFolder(work + QStringLiteral("/src/GAME"), dst + QStringLiteral("/GAME-%1").arg(turn), {}).ok();
     if (action == QLatin1String("folder") || action == QLatin1String("nolinks"))
         return FileTransfer::copyFolder(work + QStringLiteral("/src/GAME"), dst + QStringLiteral("/GAME"), {}).ok();
     if (action == QLatin1String("save"))
@@ -168,6 +171,18 @@ int lostFiles(const QString &action, const QString &work)
             if (QFileInfo::exists(dst + name) && readFile(dst + name) != readFile(work + QStringLiteral("/src") + name))
                 ++lost;
         }
+    } else if (action == QLatin1String("newfolder")) {
+        // Whole or not there: every file and link of the source in each folder that has its name.
+        for (const QString &folder : QDir(dst).entryList({QStringLiteral("GAME-*")}, QDir::Dirs)) {
+            for (int i = 0; i < kFolderFiles; ++i) {
+                const QString name = QStringLiteral("/f%1.bin").arg(i);
+                if (readFile(dst + QLatin1Char('/') + folder + name) != readFile(work + QStringLiteral("/src/GAME") + name))
+                    ++lost;
+            }
+            for (const auto &link : kLinks)
+                if (linkText(dst + QLatin1Char('/') + folder + QLatin1Char('/') + QLatin1String(link[0])) != link[1])
+                    ++lost;
+        }
     } else if (action == QLatin1String("save")) {
         const QByteArray now = readFile(dst + QStringLiteral("/Opt.ini"));
         if (now != "[S]\r\nk=A\r\n" && now != "[S]\r\nk=B\r\n")
@@ -234,9 +249,10 @@ int main(int argc, char *argv[])
     const QString shim;
 #endif
     if (actions.isEmpty()) {
-        actions = {QStringLiteral("file"), QStringLiteral("folder"), QStringLiteral("save"), QStringLiteral("install")};
+        actions = {QStringLiteral("file"), QStringLiteral("folder"), QStringLiteral("newfolder"), QStringLiteral("save"),
+                   QStringLiteral("install")};
         if (!shim.isEmpty())
-            actions.insert(2, QStringLiteral("nolinks"));
+            actions.insert(3, QStringLiteral("nolinks"));
     }
 
     // The sources, on the disk the program runs from.
@@ -254,6 +270,8 @@ int main(int argc, char *argv[])
     QProcess server;
     QString url;
     if (actions.contains(QStringLiteral("install"))) {
+        // Its log of every request goes nowhere: unread, it would fill the pipe and stop the server.
+        server.setStandardErrorFile(QProcess::nullDevice());
         server.start(QStringLiteral("python3"), {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
                                                  QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
                                                  QStringLiteral("--directory"), work + QStringLiteral("/srv")});
@@ -270,10 +288,10 @@ int main(int argc, char *argv[])
     }
 
     const QString self = QCoreApplication::applicationFilePath();
-    std::printf("%-8s %6s %6s %12s %24s\n", "action", "kills", "lost", "temps left", "temps after next write");
+    std::printf("%-9s %6s %6s %12s %24s\n", "action", "kills", "lost", "temps left", "temps after next write");
     for (const QString &action : actions) {
         const Figures f = kill(self, action, kills, work, url, shim);
-        std::printf("%-8s %6d %6d %12d %24d\n", qPrintable(action), f.runs, f.lost, f.tempsLeft, f.tempsAfterNext);
+        std::printf("%-9s %6d %6d %12d %24d\n", qPrintable(action), f.runs, f.lost, f.tempsLeft, f.tempsAfterNext);
         std::fflush(stdout);
     }
     server.kill();

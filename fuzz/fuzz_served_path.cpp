@@ -1,9 +1,9 @@
 // Execute's served path and what it remembers: a drive and a folder (any text but NUL), the
 // "ISO Folder" choice and the ISO sub-folder's name; the three values go into an Opt.ini held in
-// memory as Execute writes them. Checked: the served path is the folder's path in double quotes;
-// the three writes are all refused exactly when one of them holds a line break, and then the
-// file is as it was; otherwise [INI] "Path" reads back as the bare path and nothing else in the
-// file reads differently.
+// memory as Execute writes them ([INI] "Path" always inside one pair of double quotes). Checked:
+// the served path is the folder's path in double quotes; the three writes are all refused exactly
+// when one of them holds a line break, and then the file is as it was; otherwise [INI] "Path"
+// reads back as the bare path and nothing else in the file reads differently.
 #include "FuzzSupport.h"
 #include "HostServers.h"
 #include "IniDocument.h"
@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     IniDocument changed = doc;
     const bool written = changed.setValue(QStringLiteral("Settings"), QStringLiteral("Dir"), served.drive)
         && changed.setValue(QStringLiteral("Settings"), QStringLiteral("Path"), served.savedPath)
-        && changed.setValue(QStringLiteral("INI"), QStringLiteral("Path"), served.target);
+        && changed.setValue(QStringLiteral("INI"), QStringLiteral("Path"), HostServers::unquoted(served.target), nullptr,
+                            IniDocument::Quotes::Always);
     const auto broken = [](const QString &s) { return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n')); };
     const bool refused = broken(served.drive) || broken(served.savedPath) || broken(served.target)
         || !QStringView(served.savedPath).isValidUtf16() || !QStringView(served.target).isValidUtf16()

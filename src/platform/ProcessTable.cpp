@@ -51,6 +51,11 @@ bool isAscii(QByteArrayView s)
     return true;
 }
 
+bool hasExeEnding(QByteArrayView base)
+{
+    return base.size() >= 4 && qstrnicmp(base.data() + base.size() - 4, ".exe", 4) == 0;
+}
+
 // normalize() of a path's bytes, for comparing with names already normalized. ASCII (every tool
 // name) is compared in place; anything else goes through QString.
 class NormalizedName
@@ -60,8 +65,8 @@ public:
     {
         m_ascii = isAscii(m_base);
         if (!m_ascii)
-            m_other = ProcessTable::normalize(QString::fromLocal8Bit(m_base)).toUtf8();
-        else if (m_base.size() >= 4 && qstrnicmp(m_base.data() + m_base.size() - 4, ".exe", 4) == 0)
+            m_other = ProcessTable::normalizeBytes(m_base);
+        else if (hasExeEnding(m_base))
             m_base.chop(4);
     }
     bool operator==(const QByteArray &normalized) const
@@ -140,6 +145,21 @@ QString ProcessTable::normalize(const QString &name)
     if (n.endsWith(QLatin1String(".exe")))
         n.chop(4);
     return n;
+}
+
+QByteArray ProcessTable::normalizeBytes(QByteArrayView path)
+{
+    QByteArrayView base = baseOf(path);
+    if (!isAscii(base))
+        return normalize(QString::fromLocal8Bit(base)).toUtf8();
+    if (hasExeEnding(base))
+        base.chop(4);
+    QByteArray lower(base.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < base.size(); ++i) {
+        const char c = base[i];
+        lower[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    }
+    return lower;
 }
 
 bool ProcessTable::scan(std::vector<Entry> &out, QString *error)

@@ -37,4 +37,7 @@ public:
 
     // The form names are compared in: lower case, without a trailing ".exe", without folders.
     static QString normalize(const QString &name);
+    // The same of a path's bytes (as /proc gives them), in UTF-8; an ASCII path, which every
+    // tool's is, without a detour through QString.
+    static QByteArray normalizeBytes(QByteArrayView path);
 };

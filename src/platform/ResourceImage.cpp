@@ -2,9 +2,7 @@
 
 #include "AppPaths.h"
 
-#include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
 #include <QSysInfo>
@@ -13,7 +11,10 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace ResourceImage {
 
@@ -147,11 +148,25 @@ bool readPngRows(png_structp png, png_infop info, png_bytepp rows)
     return texts == 0;
 }
 
+// When a file was last changed, and how long it was: a file is read again when either changed.
+struct Stamp
+{
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    bool operator==(const Stamp &) const = default;
+};
+
+Stamp stampOf(const struct stat &st)
+{
+    return Stamp{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 struct Entry
 {
-    QDateTime modified;
-    qint64 size = -1;
+    Stamp stamp;
+    bool decoded = false; // `image` is the file of `stamp` decoded (null when it cannot be)
     QImage image;
+    QByteArray bytes; // the file of `stamp` read ahead (bitmapSize), until it is decoded
 };
 
 QHash<QString, Entry> &cache()
@@ -160,37 +175,54 @@ QHash<QString, Entry> &cache()
     return entries;
 }
 
+// The file name's extension in lower case ("bmp").
+QByteArray suffixOf(const QString &path)
+{
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || dot < path.lastIndexOf(QLatin1Char('/')))
+        return QByteArray();
+    return path.mid(dot + 1).toLower().toLatin1();
+}
+
 // Our own decoders for the art's own kinds of picture; a null image for the image reader's.
-QImage fastDecode(const QString &path, const QByteArray &suffix)
+QImage fastDecode(const QString &path, const QByteArray &suffix, QByteArray bytes)
 {
     QImage (*decode)(QByteArrayView) = suffix == "bmp" ? decodeBitmap : suffix == "png" ? decodePng : nullptr;
-    QFile file(path);
-    if (!decode || !file.open(QIODevice::ReadOnly))
+    if (!decode)
         return QImage();
-    return decode(file.readAll());
+    if (bytes.isEmpty()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return QImage();
+        bytes = file.readAll();
+    }
+    return decode(bytes);
 }
 
 } // namespace
 
 QImage loadFile(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
+    // One stat, no file times in local time: a start reads a few dozen pictures.
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return QImage();
     Entry &e = cache()[path];
-    const QDateTime modified = info.lastModified();
-    if (e.size == info.size() && e.modified == modified)
+    if (e.stamp != stampOf(st)) {
+        e = Entry();
+        e.stamp = stampOf(st);
+    }
+    if (e.decoded)
         return e.image;
-    const QByteArray suffix = info.suffix().toLower().toLatin1();
-    e.image = fastDecode(path, suffix);
+    const QByteArray suffix = suffixOf(path);
+    e.image = fastDecode(path, suffix, std::exchange(e.bytes, QByteArray()));
     if (e.image.isNull()) {
         QImageReader reader(path, suffix);
         // Our own art is named for what it holds: the built-in reader of that format, no guessing.
         reader.setAutoDetectImageFormat(suffix != "bmp" && suffix != "png");
         e.image = reader.read();
     }
-    e.modified = modified;
-    e.size = info.size();
+    e.decoded = true;
     return e.image;
 }
 
@@ -239,10 +271,22 @@ QSize bitmapSize(const QString &relative)
         return *it;
     QSize size;
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        const BitmapHeader h = bitmapHeader(file.read(54), file.size());
+    struct stat st {};
+    if (file.open(QIODevice::ReadOnly) && ::fstat(file.handle(), &st) == 0 && S_ISREG(st.st_mode)) {
+        // A face whose size is asked for is drawn soon after: a small file is read whole, and its
+        // bytes wait in the cache for that drawing, which so does not open the file again.
+        constexpr qint64 kReadAhead = 64 * 1024;
+        const bool whole = st.st_size <= kReadAhead;
+        const QByteArray bytes = whole ? file.readAll() : file.read(54);
+        const BitmapHeader h = bitmapHeader(bytes, st.st_size);
         if (h.valid)
             size = QSize(h.width, h.height);
+        Entry &e = cache()[path];
+        if (whole && h.valid && qint64(bytes.size()) == st.st_size && !(e.decoded && e.stamp == stampOf(st))) {
+            e = Entry();
+            e.stamp = stampOf(st);
+            e.bytes = bytes;
+        }
     }
     sizes.insert(path, size);
     return size;

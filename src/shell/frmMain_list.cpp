@@ -111,12 +111,13 @@ void frmMain::Dir1_Change()
             for (int i = 0; i < File1->listCount(); ++i) {
                 const QString name = File1->list(i);
                 const QString path = joined(folder, name);
+                const FileTexts texts = DescribeFile(path);
                 auto *row = new TextRow;
                 row->setText(0, name);
-                row->setText(1, FileSize(path));
+                row->setText(1, texts.size);
                 row->setText(2, FileExtension(path));
-                row->setText(3, FileDate(path));
-                row->setText(4, GetAttrib(path));
+                row->setText(3, texts.date);
+                row->setText(4, texts.attributes);
                 rows.append(row);
             }
         } catch (...) {

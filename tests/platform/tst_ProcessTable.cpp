@@ -78,4 +78,9 @@ TEST(ProcessTable, Normalize)
     EXPECT_EQ(ProcessTable::normalize(QStringLiteral("usbhostfs_pc")), QStringLiteral("usbhostfs_pc"));
     EXPECT_EQ(ProcessTable::normalize(QStringLiteral("a.exe.exe")), QStringLiteral("a.exe"));
     EXPECT_EQ(ProcessTable::normalize(QStringLiteral("C:\\PSP\\CisoPlus.exe")), QStringLiteral("cisoplus"));
+    // A path's bytes as /proc gives them normalize the same, ASCII or not.
+    for (const QString &path : {QStringLiteral("/opt/x/NetHostFS.EXE"), QStringLiteral("a.exe.exe"),
+                                QStringLiteral("C:\\PSP\\CisoPlus.exe"), QStringLiteral("/opt/Ärger/ÜBER.EXE"),
+                                QStringLiteral("/usr/bin/.exe"), QStringLiteral("/ciso.ex"), QStringLiteral("")})
+        EXPECT_EQ(ProcessTable::normalizeBytes(path.toUtf8()), ProcessTable::normalize(path).toUtf8()) << qPrintable(path);
 }

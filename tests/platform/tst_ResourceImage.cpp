@@ -180,6 +180,14 @@ TEST(ResourceImage, APictureIsReadOnceAndAgainWhenItChanges)
     home.write(QStringLiteral("images/x.bmp"), encoded(blue)); // another size
     EXPECT_EQ(ResourceImage::load(QStringLiteral("images/x.bmp")), blue);
     EXPECT_TRUE(ResourceImage::load(QStringLiteral("images/none.bmp")).isNull());
+    // A face whose size was asked for is drawn from what was read then, unless it changed since.
+    home.write(QStringLiteral("images/y.bmp"), encoded(red));
+    home.write(QStringLiteral("images/z.bmp"), encoded(red));
+    EXPECT_EQ(ResourceImage::bitmapSize(QStringLiteral("images/y.bmp")), QSize(4, 4));
+    EXPECT_EQ(ResourceImage::bitmapSize(QStringLiteral("images/z.bmp")), QSize(4, 4));
+    home.write(QStringLiteral("images/y.bmp"), encoded(blue));
+    EXPECT_EQ(ResourceImage::load(QStringLiteral("images/y.bmp")), blue);
+    EXPECT_EQ(ResourceImage::load(QStringLiteral("images/z.bmp")), red);
     // A PNG, by our own reader as by the image reader.
     home.write(QStringLiteral("images/x.png"), encoded(red, "png"));
     EXPECT_EQ(ResourceImage::load(QStringLiteral("images/x.png")), red);

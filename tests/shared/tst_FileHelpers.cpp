@@ -4,6 +4,7 @@
 #include "PropertiesDialog.h"
 #include "Prompts.h"
 #include "TestSupport.h"
+#include "TextHelpers.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -256,6 +257,41 @@ TEST_F(FileHelpersTest, FileDateInTheLocaleFormat)
     f.close();
     EXPECT_EQ(FileDate(file), QStringLiteral("1/2/24 3:04:05 PM")); // en_US, seconds, no zone
     EXPECT_EQ(FileDate(home.file(QStringLiteral("gone"))), QString());
+}
+
+// One look at a file gives what the three separate questions give, for every kind of entry a
+// folder listing meets; a file gone meanwhile asks its one question.
+TEST_F(FileHelpersTest, DescribeFileAnswersAsSizeDateAndAttributesDo)
+{
+    const QString plain = home.write(QStringLiteral("plain.iso"), QByteArray(3000, 'x'));
+    QFile f(plain);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2024, 1, 2), QTime(15, 4, 5, 999)), QFileDevice::FileModificationTime));
+    f.close();
+    const QString ro = home.write(QStringLiteral("ro.cso"), "x");
+    chmod(ro, 0444);
+    const QString hidden = home.write(QStringLiteral(".hidden.iso"), "xy");
+    const QString dir = mkdir(QStringLiteral("folder"));
+    const QString link = home.file(QStringLiteral("link.iso"));
+    ASSERT_EQ(::symlink(QFile::encodeName(plain).constData(), QFile::encodeName(link).constData()), 0);
+    for (const QString &path : {plain, ro, hidden, dir, link}) {
+        SCOPED_TRACE(path.toStdString());
+        const FileTexts texts = DescribeFile(path);
+        EXPECT_EQ(texts.size, FileSize(path));
+        EXPECT_EQ(texts.date, FileDate(path));
+        EXPECT_EQ(texts.attributes, GetAttrib(path));
+    }
+    EXPECT_EQ(DescribeFile(plain).size, QStringLiteral("2.93 KB"));
+    EXPECT_EQ(DescribeFile(plain).date, QStringLiteral("1/2/24 3:04:05 PM"));
+    EXPECT_TRUE(Prompts::shown().isEmpty());
+
+    Prompts::queueAnswer(Prompts::No);
+    const FileTexts gone = DescribeFile(home.file(QStringLiteral("gone.iso")));
+    EXPECT_EQ(gone.size, QString());
+    EXPECT_EQ(gone.date, QString());
+    EXPECT_EQ(gone.attributes, QString());
+    ASSERT_EQ(Prompts::shown().size(), 1);
+    EXPECT_TRUE(Prompts::shown()[0].prompt.contains(QStringLiteral("Would you like to run Refresh?")));
 }
 
 TEST(FileHelpers, TimeFormatLosesItsZoneAsTheTwoPatternsTakeItAway)

@@ -323,6 +323,38 @@ TEST_F(ProcessStatusTest, ThreadedWalksShowWhatChangedWithoutAnotherTick)
     EXPECT_EQ(text(WatchedTool::NetHostfs), QStringLiteral("OFF"));
 }
 
+namespace {
+// Counts the queued calls an object receives.
+class QueuedCalls : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::MetaCall;
+        return false;
+    }
+};
+} // namespace
+
+// The default: every check off. A tick then posts nothing anywhere and starts no thread.
+TEST_F(ProcessStatusTest, ThreadedTicksWithEveryCheckOffWakeNothing)
+{
+    status.setThreaded(true);
+    QueuedCalls calls;
+    status.walker().installEventFilter(&calls);
+    status.installEventFilter(&calls);
+    for (int i = 0; i < 5; ++i) {
+        status.tick(ProcessCheckSettings{});
+        QCoreApplication::processEvents();
+    }
+    EXPECT_LE(calls.count, 1);
+    EXPECT_EQ(status.walker().walks(), 0u);
+    EXPECT_EQ(TestTool::threadsNamed(QStringLiteral("ProcessWalker")), 0);
+    status.walker().removeEventFilter(&calls);
+    status.removeEventFilter(&calls);
+}
+
 TEST_F(ProcessStatusTest, ThreadedAFailingProcessListIsReportedOnce)
 {
     status.setProcRoot(home.file(QStringLiteral("no-proc")));

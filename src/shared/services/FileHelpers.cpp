@@ -9,6 +9,7 @@
 #include "Prompts.h"
 #include "ReportError.h"
 #include "ResourceImage.h"
+#include "TextHelpers.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -16,6 +17,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -156,14 +158,46 @@ void ShowProperties(const QString &path, QWidget *owner)
     });
 }
 
-long FileAttributes(const QString &path)
+// The text of an attribute number by the program's table.
+static QString attributeText(long a)
 {
-    if (path.isEmpty() || path.contains(QChar(0)))
-        raiseError(AppError::InvalidCall, QStringLiteral("Quorvane"));
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    if (::stat(name.constData(), &st) != 0)
-        raiseError(numberForErrno(errno), QStringLiteral("Quorvane"));
+    switch (a) {
+    case 0: return QStringLiteral("Normal");
+    case 1: return QStringLiteral("ReadOnly");
+    case 2: return QStringLiteral("Hidden");
+    case 4: return QStringLiteral("System");
+    case 8: return QStringLiteral("Volume");
+    case 16: return QStringLiteral("Directory");
+    case 32: return QStringLiteral("Normal");
+    case 33: return QStringLiteral("Read-only");
+    case 34: return QStringLiteral("Hidden");
+    case 35: return QStringLiteral("Read-only, Hidden");
+    case 64: return QStringLiteral("Alias");
+    default: return QString::number(a);
+    }
+}
+
+// A last-modified time in the locale's short date and long time without its zone.
+static QString dateText(const QDateTime &modified)
+{
+    if (!modified.isValid())
+        return QString();
+    const QLocale locale;
+    // The locale's short date and long time without its time zone: the seconds stay, the zone
+    // name goes. Worked out once per locale: a folder listing asks for it once per file.
+    thread_local QLocale formatLocale(QLocale::C);
+    thread_local QString format;
+    if (format.isEmpty() || formatLocale != locale) {
+        format = locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ')
+            + TimeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat));
+        formatLocale = locale;
+    }
+    return locale.toString(modified, format);
+}
+
+// The attribute number of a path that exists, from what stat told of it.
+static long attributesOf(const QString &path, const QByteArray &name, const struct stat &st)
+{
     long attributes = 0;
     if (S_ISDIR(st.st_mode))
         attributes |= 16;
@@ -177,6 +211,31 @@ long FileAttributes(const QString &path)
     return attributes;
 }
 
+long FileAttributes(const QString &path)
+{
+    if (path.isEmpty() || path.contains(QChar(0)))
+        raiseError(AppError::InvalidCall, QStringLiteral("Quorvane"));
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        raiseError(numberForErrno(errno), QStringLiteral("Quorvane"));
+    return attributesOf(path, name, st);
+}
+
+FileTexts DescribeFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (path.isEmpty() || path.contains(QChar(0)) || ::stat(name.constData(), &st) != 0)
+        return {FileSize(path), FileDate(path), GetAttrib(path)};
+    FileTexts texts;
+    if (S_ISREG(st.st_mode) && !isHiddenName(path))
+        texts.size = FileSizeText(st.st_size);
+    texts.date = dateText(QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000));
+    texts.attributes = attributeText(attributesOf(path, name, st));
+    return texts;
+}
+
 void SetExplorerRefresh(std::function<void()> compRefresh, std::function<void()> pspRefresh)
 {
     explorerRefresh().comp = std::move(compRefresh);
@@ -187,21 +246,7 @@ QString GetAttrib(const QString &path)
 {
     QString text;
     sorted(QStringLiteral("GetAttrib"), [&] {
-        const long a = FileAttributes(path);
-        switch (a) {
-        case 0: text = QStringLiteral("Normal"); break;
-        case 1: text = QStringLiteral("ReadOnly"); break;
-        case 2: text = QStringLiteral("Hidden"); break;
-        case 4: text = QStringLiteral("System"); break;
-        case 8: text = QStringLiteral("Volume"); break;
-        case 16: text = QStringLiteral("Directory"); break;
-        case 32: text = QStringLiteral("Normal"); break;
-        case 33: text = QStringLiteral("Read-only"); break;
-        case 34: text = QStringLiteral("Hidden"); break;
-        case 35: text = QStringLiteral("Read-only, Hidden"); break;
-        case 64: text = QStringLiteral("Alias"); break;
-        default: text = QString::number(a); break;
-        }
+        text = attributeText(FileAttributes(path));
     }, [&] {
         const int answer = Prompts::MsgBox(
             QStringLiteral("Invalid file!\r") + path
@@ -270,20 +315,7 @@ QString FileDate(const QString &path)
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
         return QString();
-    const QDateTime modified = info.lastModified();
-    if (!modified.isValid())
-        return QString();
-    const QLocale locale;
-    // The locale's short date and long time without its time zone: the seconds stay, the zone
-    // name goes. Worked out once per locale: a folder listing asks for it once per file.
-    thread_local QLocale formatLocale(QLocale::C);
-    thread_local QString format;
-    if (format.isEmpty() || formatLocale != locale) {
-        format = locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ')
-            + TimeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat));
-        formatLocale = locale;
-    }
-    return locale.toString(modified, format);
+    return dateText(info.lastModified());
 }
 
 bool FileExists(const QString &path)

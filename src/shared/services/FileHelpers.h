@@ -34,6 +34,17 @@ long FileAttributes(const QString &path);
 // then, as for every error, the result is "".
 QString GetAttrib(const QString &path);
 
+// The size, date and attribute texts of `path` as FileSize, FileDate and GetAttrib give them,
+// from one look at the file (a folder listing asks for all three of every file). A path gone
+// meanwhile gives what they give, GetAttrib's question included.
+struct FileTexts
+{
+    QString size;
+    QString date;
+    QString attributes;
+};
+FileTexts DescribeFile(const QString &path);
+
 // The explorer registers the reloads of its two panes here (computer pane, then PSP pane).
 void SetExplorerRefresh(std::function<void()> compRefresh, std::function<void()> pspRefresh);
 

@@ -165,6 +165,7 @@ void ProcessStatus::setThreaded(bool threaded)
     // The names are handed to the walker again (threaded) or walked at the next tick (in place).
     m_names.clear();
     m_asked = {};
+    m_namesMade = false;
     m_held = false;
 }
 
@@ -324,9 +325,12 @@ bool ProcessStatus::askFor(const ProcessCheckSettings &s)
 {
     // The names to look for, made again only when the checks switched on changed.
     const std::array<bool, kWatchedToolCount> asked{s.checkUsb, s.checkUsb, s.checkNet, s.checkCiso, s.checkCisoPlus};
-    if (asked == m_asked && !m_names.isEmpty())
+    // With every check off as well: the walker knows there is nothing to look for, and a tick
+    // that changes nothing posts it nothing.
+    if (asked == m_asked && m_namesMade)
         return false;
     m_asked = asked;
+    m_namesMade = true;
     m_names.clear();
     for (int i = 0; i < kWatchedToolCount; ++i) {
         m_nameIndex[std::size_t(i)] = asked[std::size_t(i)] ? int(m_names.size()) : -1;

@@ -163,6 +163,7 @@ private:
 
     QStringList m_names;                               // the names asked for, for the checks on
     std::array<bool, kWatchedToolCount> m_asked{};     // ... which they are made of
+    bool m_namesMade = false;                          // ... m_names are those of m_asked
     std::array<int, kWatchedToolCount> m_nameIndex{};  // a tool's place in m_names, or -1
     quint64 m_generation = 0;                          // of m_names, as handed to the walker
     bool m_held = false;                               // a result for m_names is held:

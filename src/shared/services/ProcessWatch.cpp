@@ -55,7 +55,7 @@ struct Path
 // The form names are compared in (see ProcessTable::normalize), as bytes.
 QByteArray normalizedName(QByteArrayView path)
 {
-    return ProcessTable::normalize(QString::fromLocal8Bit(path)).toUtf8();
+    return ProcessTable::normalizeBytes(path);
 }
 
 // `gone` is set when the process no longer exists.

@@ -102,7 +102,11 @@ QString FileSize(const QString &path)
 {
     if (!isNormalFile(path))
         return QString();
-    const qint64 length = QFileInfo(path).size();
+    return FileSizeText(QFileInfo(path).size());
+}
+
+QString FileSizeText(qint64 length)
+{
     if (length < 0)
         return QString();
     QLocale locale;

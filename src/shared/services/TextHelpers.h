@@ -30,6 +30,8 @@ constexpr int DelayMaxMs = 10000;
 // 1024, two decimals, no grouping). Sizes are 64-bit: a 4 GiB image reads "4.00 GB". "" for a
 // missing, hidden or non-regular file.
 QString FileSize(const QString &path);
+// The same text of a length in bytes.
+QString FileSizeText(qint64 length);
 
 // A byte count as size text in the locale's number format: whole bytes below 1024, then KB, MB
 // and GB with `decimals` decimals; with `withUnit` false, the number alone. Every value falls in
