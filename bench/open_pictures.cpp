@@ -5,6 +5,8 @@
 //       default: 5 runs of a 64 MiB project; PICTURES > 0 puts only that many pictures in it
 //   open_pictures --write FILE [MiB] [PICTURES]
 //       writes the project alone
+//   open_pictures --shot FILE DIR
+//       opens FILE with the real message box and saves pictures of the screen into DIR
 //
 // The pictures are 4096 x 4096 pixels of one colour: a few dozen kilobytes of PNG each, 64 MB
 // decoded. Each run is a child process (this program with --child FILE), so its peak memory is
@@ -22,7 +24,10 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QMessageBox>
+#include <QScreen>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -59,11 +64,45 @@ QByteArray project(qint64 bytes, int limit, int *count)
 
 // One open in this process; prints "open_ms answer_ms peak_mib shown_pixels longest_gap_ms" and
 // the message.
-int child(const QString &file)
+// With `shots`, the real message box shows, and the screen is saved there while the project
+// opens, with the message over the editor, and once it is open.
+int child(const QString &file, const QString &shots = QString())
 {
     QTemporaryDir home;
     qputenv("QUORVANE_HOME", home.path().toLocal8Bit());
-    Prompts::setTestMode(true);
+    Prompts::setTestMode(shots.isEmpty());
+    const auto shoot = [&](const QString &name) {
+        QGuiApplication::primaryScreen()->grabWindow(0).save(shots + QLatin1Char('/') + name);
+    };
+    QTimer whileOpening;
+    QTimer messageShown;
+    if (!shots.isEmpty()) {
+        whileOpening.setSingleShot(true);
+        whileOpening.setInterval(300);
+        QObject::connect(&whileOpening, &QTimer::timeout, [&] { shoot(QStringLiteral("guide-opening.png")); });
+        whileOpening.start();
+        int ticks = 0;
+        messageShown.setInterval(20);
+        QObject::connect(&messageShown, &QTimer::timeout, [&] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                // The Open Project dialog, answered as a user would.
+                dialog->selectFile(file);
+                QMetaObject::invokeMethod(dialog, &QDialog::accept);
+                return;
+            }
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || ++ticks < 10)
+                return;
+            messageShown.stop();
+            shoot(QStringLiteral("guide-pictures-left-out.png"));
+            box->grab().save(shots + QStringLiteral("/guide-pictures-left-out-box.png"));
+            std::fprintf(stderr, "message box at %d,%d %dx%d on a screen of %dx%d\n", box->frameGeometry().x(),
+                         box->frameGeometry().y(), box->frameGeometry().width(), box->frameGeometry().height(),
+                         box->screen()->geometry().width(), box->screen()->geometry().height());
+            box->accept();
+        });
+        messageShown.start();
+    }
     registerSharedForms();
     registerImagerForms();
     frmGDIPlus *editor = frmGDIPlus::get();
@@ -91,7 +130,8 @@ int child(const QString &file)
         answered = true;
     });
     clock.start();
-    CommonDialog::queueFileName(file);
+    if (shots.isEmpty())
+        CommonDialog::queueFileName(file);
     frmGDIMenu::get()->mnuCOpen_Click();
     const qint64 blocked = clock.elapsed();
     while (!answered)
@@ -100,6 +140,13 @@ int child(const QString &file)
     editor->repaint();
     longest = std::max(longest, clock.elapsed() - lastTurn);
     probe.stop();
+    if (!shots.isEmpty()) {
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 500)
+            QApplication::processEvents();
+        shoot(QStringLiteral("guide-opened.png"));
+    }
 
     qint64 pixels = 0;
     const QTextDocument *doc = editor->RichTextBox1->document();
@@ -150,6 +197,8 @@ int main(int argc, char **argv)
     const QStringList args = QApplication::arguments();
     if (args.value(1) == QLatin1String("--child"))
         return child(args.value(2));
+    if (args.value(1) == QLatin1String("--shot"))
+        return child(args.value(2), args.value(3));
     if (args.value(1) == QLatin1String("--write")) {
         // Writes the project alone (for a look at it in the editor): --write FILE [MiB] [PICTURES]
         int count = 0;
