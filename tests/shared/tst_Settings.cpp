@@ -201,8 +201,9 @@ TEST_F(Settings, AFullOptIniSavedWithoutChangesKeepsItsBytes)
     // table, each with a value.
     home.write(QStringLiteral("Opt.ini"), fixture(QStringLiteral("Opt-full.ini")));
     for (const AppSettings::Key &k : AppSettings::keys()) {
-        if (ReadOpt(k.section, k.key, QString()).isEmpty())
+        if (ReadOpt(k.section, k.key, QString()).isEmpty()) {
             ASSERT_TRUE(WriteOpt(k.section, k.key, QStringLiteral("7"))) << qPrintable(k.key);
+        }
     }
     const QByteArray full = home.read(QStringLiteral("Opt.ini"));
     for (const AppSettings::Key &k : AppSettings::keys())

@@ -459,26 +459,9 @@ void frmWeb::mnuHome_Click()
 
 void frmWeb::mnuSettings_Click()
 {
-    frmOptions *options = frmOptions::instance();
-    if (!options)
-        return;
-    options->lbl_Menu_Click->setText(QStringLiteral("Settings"));
-    options->lbl_Menu_Click->adjustSize();
-    for (int i : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})
-        options->Frame[std::size_t(i)]->hide();
-    options->Frame[1]->show();
-    // The page list follows, so the settings window shows which page this is.
-    const auto rows = options->List1->findItems(QStringLiteral("Settings"), Qt::MatchExactly);
-    if (!rows.isEmpty()) {
-        const QSignalBlocker quiet(options->List1);
-        options->List1->setCurrentItem(rows.first());
-    }
-    if (!options->isVisible()) {
-        options->move(frameGeometry().topLeft());
-        options->show();
-        if (AppSettings::get().Check4.ticked())
-            PutON(options);
-    }
+    // The settings window's "Settings" page, its page list following.
+    if (frmOptions *options = frmOptions::instance())
+        options->showPageAndRow(QStringLiteral("Settings"));
 }
 
 void frmWeb::mnuPopUp_Click()
