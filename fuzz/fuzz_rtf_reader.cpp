@@ -1,5 +1,6 @@
 // The RTF reader on any bytes, then the writer on what it read. Checked on every input:
 // - the reader takes exactly what starts with "{\rtf" and never fails on it;
+// - its pictures stay within the budget given, and what was left out is said;
 // - what the writer makes of the document is RTF the reader takes again, giving the same text;
 // - writing that second document gives the very same bytes (a round trip is stable);
 // - the writer's output is seven-bit and its braces balance.
@@ -48,8 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(std::min<size_t>(size, 64 * 1024)));
     QTextDocument doc;
-    const bool read = RtfReader::read(input, &doc);
+    // A small budget of picture pixels, so that inputs of this size reach its bound.
+    constexpr qint64 budget = 64 * 64 * 4;
+    RtfReader::Pictures pictures;
+    const bool read = RtfReader::read(input, &doc, nullptr, &pictures, budget);
     FUZZ_CHECK(read == RtfReader::isRtf(input));
+    FUZZ_CHECK(pictures.pixels <= budget);
+    FUZZ_CHECK(pictures.leftOut() == !pictures.leftOutText().isEmpty());
+    FUZZ_CHECK(pictures.tooLarge.size() + pictures.pastBudget.size() <= pictures.count);
     if (!read) {
         FUZZ_CHECK(doc.isEmpty());
         return 0;

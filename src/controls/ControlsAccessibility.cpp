@@ -396,6 +396,26 @@ private:
     int m_frame = 0;
 };
 
+const char *kNamedValue = "quorvaneNamedValue";
+
+// A label that shows a value (a counter): named by what it shows followed by the value it shows
+// now, which is also its Value. The label announces each new text as a change of its name.
+class NamedValueAccessible : public QAccessibleWidget
+{
+public:
+    explicit NamedValueAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const QString value = static_cast<QLabel *>(widget())->text();
+        if (t == QAccessible::Name)
+            return widget()->property(kNamedValue).toString() + QStringLiteral(": ") + value;
+        if (t == QAccessible::Value)
+            return value;
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface *factory(const QString &className, QObject *object)
 {
     auto *w = qobject_cast<QWidget *>(object);
@@ -413,6 +433,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         return new OptionAccessible(w);
     if (className == QLatin1String("QLabel") && w->property(kLabelCommand).toBool())
         return new LabelCommandAccessible(w);
+    if (className == QLatin1String("QLabel") && w->property(kNamedValue).isValid())
+        return new NamedValueAccessible(w);
     // A window built on a plain widget (every skinned window): a frame, or a dialog when it says
     // so, named by its title.
     if (className == QLatin1String("QWidget") && w->objectName() == QLatin1String("ucBar")
@@ -434,6 +456,19 @@ void install()
         return;
     installed = true;
     QAccessible::installFactory(factory);
+}
+
+void nameWithValue(QLabel *label, const QString &name)
+{
+    install();
+    // No accessible name of its own: with one, the label would not announce its new texts.
+    label->setAccessibleName(QString());
+    label->setProperty(kNamedValue, name);
+    // An interface made before (for its first text, while assistive technology listened) is
+    // made anew.
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(label);
+    if (iface && !dynamic_cast<NamedValueAccessible *>(iface))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
 }
 
 QString nameOf(const QWidget *control)

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QLabel;
 class QMenu;
 class QPoint;
 class QWidget;
@@ -20,6 +21,8 @@ class QWidget;
 //                  arrows as Increase / Decrease.
 //   ucFirefoxWait  progress bar, busy while it plays.
 //   OptionButton   radio button.
+//   value labels   a label given nameWithValue(): static text named by what it shows and its
+//                  value, with that value as its Value.
 //   windows        a top-level plain widget (every skinned window) is a frame with its title,
 //                  or a dialog when it has the "accessibleRole" property set to "dialog".
 // Every control constructor calls install(), so it is in force before anything is asked; the
@@ -42,6 +45,10 @@ QString nameOf(const QWidget *control);
 //   a group's controls together where the group stands.
 // Skinned windows do this when first shown; other windows call it themselves.
 void prepareWindow(QWidget *window);
+
+// Makes `label`, which shows a value (a counter), speak as "`name`: value", the value being its
+// text at the moment it is asked; a change of its text is announced as a change of its name.
+void nameWithValue(QLabel *label, const QString &name);
 
 // Gives `control` (and, for a spin box, its text box) the name a screen reader speaks.
 void setName(QWidget *control, const QString &name);

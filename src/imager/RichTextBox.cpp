@@ -104,6 +104,7 @@ void RichTextBox::adoptDocument(QTextDocument *doc)
     QTextDocument *old = document();
     const bool ours = old && old != doc && old->parent() == this;
     setDocument(doc);
+    RtfCommon::layOutHiddenText(doc);
     if (ours)
         delete old;
     m_lastWasUndo = false;
@@ -133,6 +134,11 @@ QString RichTextBox::Text() const
     s.remove(QChar::ObjectReplacementCharacter);
     s.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     return s;
+}
+
+int RichTextBox::TextLength() const
+{
+    return std::max(0, document()->characterCount() - 1);
 }
 
 void RichTextBox::setText(const QString &text)
@@ -169,8 +175,9 @@ void RichTextBox::setFileName(const QString &path)
     if (file.error() != QFileDevice::NoError)
         raiseError(AppError::DeviceIO, QStringLiteral("RichTextBox"), file.errorString());
     QTextDocument *doc = newDocument();
+    RtfReader::Pictures pictures;
     if (RtfReader::isRtf(data)) {
-        RtfReader::read(data, doc);
+        RtfReader::read(data, doc, nullptr, &pictures);
     } else {
         QByteArray bytes = data;
         if (bytes.startsWith("\xEF\xBB\xBF"))
@@ -189,6 +196,10 @@ void RichTextBox::setFileName(const QString &path)
     doc->setModified(false);
     adoptDocument(doc);
     m_fileName = path;
+    if (pictures.leftOut())
+        emit PicturesLeftOut(QStringLiteral("\"%1\" opened without some of its pictures. %2\r\n\r\nSaving the "
+                                            "project writes it without them.")
+                                 .arg(QFileInfo(path).fileName(), pictures.leftOutText()));
 }
 
 void RichTextBox::SaveFile(const QString &path) const
@@ -615,7 +626,10 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
         QTextDocument pasted;
         pasted.setDefaultFont(document()->defaultFont());
         pasted.setIndentWidth(document()->indentWidth());
-        if (!RtfReader::read(source->data(QLatin1String(mime)), &pasted))
+        // The pasted pictures share the document's budget with those it holds.
+        RtfReader::Pictures pictures;
+        const qint64 left = std::max<qint64>(0, RtfCommon::MaxDocumentPixels - RtfCommon::picturePixels(document()));
+        if (!RtfReader::read(source->data(QLatin1String(mime)), &pasted, nullptr, &pictures, left))
             break;
         // Pictures come along with their resources.
         for (QTextBlock b = pasted.begin(); b.isValid(); b = b.next())
@@ -627,6 +641,9 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
                 }
         textCursor().insertFragment(QTextDocumentFragment(&pasted));
         ensureCursorVisible();
+        if (pictures.leftOut())
+            emit PicturesLeftOut(QStringLiteral("The text was pasted without some of its pictures. ")
+                                 + pictures.leftOutText());
         return;
     }
     if (source->hasImage() && !source->hasText()) {

@@ -43,9 +43,14 @@ public:
     // --- text and files ---
     QString Text() const;
     void setText(const QString &text);
+    // The number of character positions of the text, the extent of SelStart and SelLength: a
+    // line break and a picture count one each.
+    int TextLength() const;
     QString FileName() const { return m_fileName; }
     // Loads `path` and names it the current file; an empty path only forgets the name. A file
-    // that cannot be read raises an AppException and leaves the text as it was.
+    // that cannot be read raises an AppException and leaves the text as it was. Pictures past
+    // the document's budget (RtfCommon::MaxDocumentPixels) are left out and named by
+    // PicturesLeftOut.
     void setFileName(const QString &path);
     // Writes the whole content as RTF, replacing the file whole; raises an AppException on failure.
     void SaveFile(const QString &path) const;
@@ -131,6 +136,8 @@ signals:
     void SelChange();
     // The whole text is laid out: lineCount() is exact until the next change.
     void layoutSettled();
+    // Pictures of an opened file or of a paste were left out; `what` names them and says why.
+    void PicturesLeftOut(const QString &what);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,10 +1,14 @@
 #include "RtfCommon.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAtomicInteger>
 #include <QBuffer>
 #include <QImageReader>
 #include <QPixmap>
+#include <QSet>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextObjectInterface>
 #include <QUrl>
 #include <QtEndian>
 
@@ -43,22 +47,125 @@ QByteArray bmpFromDib(const QByteArray &dib)
     return bmp;
 }
 
-QImage decodePicture(const QByteArray &data, const QByteArray &format, int maxSide)
+QTextCharFormat hiddenTextFormat(const QTextCharFormat &visible, const QString &text)
 {
-    if (data.isEmpty())
+    QTextCharFormat f = visible;
+    f.setObjectType(HiddenTextObject);
+    f.setProperty(HiddenTextProperty, text);
+    return f;
+}
+
+namespace {
+
+// Lays out hidden text as nothing: without a handler of its own, an object is laid out a pixel
+// narrower than nothing.
+class HiddenTextHandler : public QObject, public QTextObjectInterface
+{
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+
+public:
+    QSizeF intrinsicSize(QTextDocument *, int, const QTextFormat &) override { return QSizeF(0, 0); }
+    void drawObject(QPainter *, const QRectF &, QTextDocument *, int, const QTextFormat &) override {}
+};
+
+} // namespace
+
+void layOutHiddenText(QTextDocument *doc)
+{
+    static HiddenTextHandler *handler = new HiddenTextHandler;
+    doc->documentLayout()->registerHandler(HiddenTextObject, handler);
+    const char *const watched = "quorvaneHiddenTextLaidOut";
+    if (doc->property(watched).toBool())
+        return;
+    doc->setProperty(watched, true);
+    QObject::connect(doc, &QTextDocument::documentLayoutChanged, handler,
+                     [doc] { doc->documentLayout()->registerHandler(HiddenTextObject, handler); });
+}
+
+QString hiddenTextOf(const QTextCharFormat &format)
+{
+    if (format.objectType() != HiddenTextObject)
+        return {};
+    QString text = format.stringProperty(HiddenTextProperty);
+    if (text.isNull())
+        text = QLatin1String("");
+    return text;
+}
+
+namespace {
+
+// Whether every chunk of PNG data lies within the data: the PNG library takes a chunk's length
+// as the file gives it and makes room for all of it first, so one damaged length in a picture of
+// a few hundred bytes had it fill a gigabyte.
+bool pngChunksFit(const QByteArray &data)
+{
+    if (!data.startsWith("\x89PNG\r\n\x1a\n"))
+        return true;   // not PNG after all: the reader says so
+    const auto *d = reinterpret_cast<const uchar *>(data.constData());
+    qint64 at = 8;
+    while (at + 8 <= data.size()) {
+        const qint64 length = qFromBigEndian<quint32>(d + at);
+        const bool end = data.mid(at + 4, 4) == "IEND";
+        at += 12 + length;
+        if (at > data.size())
+            return false;
+        if (end)
+            return true;
+    }
+    return true;
+}
+
+} // namespace
+
+QImage decodePicture(const QByteArray &data, const QByteArray &format, int maxSide, qint64 pixelsLeft,
+                     PictureFit *fit)
+{
+    PictureFit dummy;
+    PictureFit &why = fit ? *fit : dummy;
+    why = PictureFit::Damaged;
+    if (data.isEmpty() || (format == "PNG" && !pngChunksFit(data)))
         return {};
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     const QSize size = reader.size();
-    if (!size.isValid() || size.width() > maxSide || size.height() > maxSide
-        || qint64(size.width()) * size.height() > 16LL * 1024 * 1024)
+    if (!size.isValid())
         return {};
+    const qint64 pixels = qint64(size.width()) * size.height();
+    if (size.width() > maxSide || size.height() > maxSide || pixels > 16LL * 1024 * 1024) {
+        why = PictureFit::TooLarge;
+        return {};
+    }
+    if (pixelsLeft >= 0 && pixels > pixelsLeft) {
+        why = PictureFit::PastBudget;
+        return {};
+    }
     QImage image;
-    if (!reader.read(&image))
+    if (!reader.read(&image) || image.isNull())
         return {};
+    why = PictureFit::Fits;
     return image;
+}
+
+qint64 picturePixels(const QTextDocument *doc)
+{
+    QSet<QString> seen;
+    qint64 pixels = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.isImageFormat())
+                continue;
+            const QTextImageFormat image = f.toImageFormat();
+            if (seen.contains(image.name()))
+                continue;
+            seen.insert(image.name());
+            const QImage picture = pictureOf(doc, image);
+            pixels += qint64(picture.width()) * picture.height();
+        }
+    return pixels;
 }
 
 QTextImageFormat addPicture(QTextDocument *doc, const QImage &image, QSizeF size)
@@ -86,3 +193,5 @@ QImage pictureOf(const QTextDocument *doc, const QTextImageFormat &format)
 }
 
 } // namespace RtfCommon
+
+#include "RtfCommon.moc"

@@ -15,6 +15,7 @@
 #include <QTextList>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -38,6 +39,8 @@ struct CharState
     int vertical = 0;       // 1 superscript, -1 subscript
     int color = 0;          // colour table index, 0 = automatic
     int highlight = 0;
+    bool caps = false;
+    bool hidden = false;
 
     bool operator==(const CharState &) const = default;
 };
@@ -66,9 +69,24 @@ struct Picture
 {
     PictKind kind = PictKind::None;
     int picw = 0, pich = 0, goalw = 0, goalh = 0, scalex = 100, scaley = 100;
-    QByteArray hex;
+    QByteArray hex;             // the bytes given in hex digits, decoded as they come
+    int nibble = -1;            // the first digit of a byte whose second is still to come
     QByteArray bin;
 };
+
+// The value of a hex digit; -1 for a character that ends a run of picture data ("{", "}",
+// "\"), -2 for any other (blanks and line breaks, skipped).
+constexpr std::array<qint8, 256> kHexDigits = [] {
+    std::array<qint8, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[c] = -2;
+    for (int c = 0; c < 10; ++c)
+        t['0' + c] = qint8(c);
+    for (int c = 0; c < 6; ++c)
+        t['a' + c] = t['A' + c] = qint8(10 + c);
+    t['{'] = t['}'] = t['\\'] = -1;
+    return t;
+}();
 
 // The control words the reader knows, looked up once per word.
 enum class Kw {
@@ -80,6 +98,7 @@ enum class Kw {
     bin,
     blue,
     bullet,
+    caps,
     cb,
     cell,
     cf,
@@ -164,6 +183,7 @@ enum class Kw {
     u,
     uc,
     ulnone,
+    v,
     wbitmap,
     wmetafile,
     zwbo,
@@ -179,6 +199,7 @@ Kw keyword(std::string_view w)
         {"bin", Kw::bin},
         {"blue", Kw::blue},
         {"bullet", Kw::bullet},
+        {"caps", Kw::caps},
         {"cb", Kw::cb},
         {"cell", Kw::cell},
         {"cf", Kw::cf},
@@ -263,6 +284,7 @@ Kw keyword(std::string_view w)
         {"u", Kw::u},
         {"uc", Kw::uc},
         {"ulnone", Kw::ulnone},
+        {"v", Kw::v},
         {"wbitmap", Kw::wbitmap},
         {"wmetafile", Kw::wmetafile},
         {"zwbo", Kw::zwbo},
@@ -375,6 +397,8 @@ Kw keyword(std::string_view w)
         {"themelang", Kw::SkippedDestination},
         {"factoidname", Kw::SkippedDestination},
         {"smarttag", Kw::SkippedDestination},
+        // The plain-text stand-in of nested tables, for readers that know no tables.
+        {"nonesttables", Kw::SkippedDestination},
     };
     const auto it = table.find(w);
     if (it != table.end())
@@ -477,7 +501,10 @@ QByteArray codecName(int codePage)
 class Parser
 {
 public:
-    Parser(const QByteArray &in, QTextDocument *doc) : m_in(in), m_doc(doc), m_cursor(doc) {}
+    Parser(const QByteArray &in, QTextDocument *doc, RtfReader::Pictures *pictures, qint64 pixelBudget)
+        : m_in(in), m_doc(doc), m_cursor(doc), m_pictures(pictures), m_pixelsLeft(std::max<qint64>(0, pixelBudget))
+    {
+    }
 
     void run();
 
@@ -549,6 +576,13 @@ private:
     bool m_pendingBreak = false;
 
     Picture m_pict;
+    RtfReader::Pictures *m_pictures;
+    qint64 m_pixelsLeft;
+
+    // The hidden text inserted last: hidden runs that meet (nothing shown between them) are one.
+    int m_hiddenEnd = -1;
+    QTextCharFormat m_hiddenFormat;
+    QString m_hiddenText;
 };
 
 void Parser::run()
@@ -987,6 +1021,10 @@ void Parser::word(std::string_view w, bool hasParam, int param)
         ch.italic = on;
     } else if (k == Kw::strike || k == Kw::striked) {
         ch.strike = on;
+    } else if (k == Kw::caps) {
+        ch.caps = on;
+    } else if (k == Kw::v) {
+        ch.hidden = on;
     } else if (k == Kw::ulnone) {
         ch.underline = false;
     } else if (k == Kw::Underline) {
@@ -1068,10 +1106,40 @@ void Parser::plainBytes()
                 m_red = m_green = m_blue = -1;
             }
             break;
-        case Dest::Picture:
-            if (m_pict.hex.size() < 2 * RtfCommon::MaxPictureBytes && std::isxdigit(static_cast<unsigned char>(c)))
-                m_pict.hex.append(c);
+        case Dest::Picture: {
+            // The hex digits up to the next group or control word, decoded in one go: pictures
+            // are most of a large file.
+            const auto *in = reinterpret_cast<const uchar *>(m_in.constData());
+            qsizetype end = m_pos - 1;
+            while (end < n && kHexDigits[in[end]] != -1)
+                ++end;
+            const qsizetype start = m_pos - 1;
+            m_pos = end;
+            const qsizetype room = RtfCommon::MaxPictureBytes - m_pict.hex.size();
+            if (room <= 0)
+                break;
+            const qsizetype old = m_pict.hex.size();
+            m_pict.hex.resize(old + std::min(room, (end - start) / 2 + 1));
+            auto *out = reinterpret_cast<uchar *>(m_pict.hex.data()) + old;
+            qsizetype taken = 0;
+            int nibble = m_pict.nibble;
+            for (qsizetype i = start; i < end; ++i) {
+                const int d = kHexDigits[in[i]];
+                if (d < 0)
+                    continue;
+                if (nibble < 0) {
+                    nibble = d;
+                    continue;
+                }
+                if (old + taken >= RtfCommon::MaxPictureBytes)
+                    break;
+                out[taken++] = uchar(nibble << 4 | d);
+                nibble = -1;
+            }
+            m_pict.nibble = nibble;
+            m_pict.hex.resize(old + taken);
             break;
+        }
         case Dest::Text:
         case Dest::ListText: {
             // A run of plain ASCII goes in at once.
@@ -1205,6 +1273,8 @@ QTextCharFormat Parser::charFormat(const CharState &s)
     f.setFontItalic(s.italic);
     f.setFontUnderline(s.underline);
     f.setFontStrikeOut(s.strike);
+    if (s.caps)
+        f.setFontCapitalization(QFont::AllUppercase);
     if (s.vertical)
         f.setVerticalAlignment(s.vertical > 0 ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignSubScript);
     if (s.color > 0 && s.color < m_colors.size() && m_colors.at(s.color).isValid())
@@ -1224,6 +1294,23 @@ void Parser::flushText()
     if (m_text.isEmpty())
         return;
     breakIfPending();
+    if (m_textFormat.hidden) {
+        CharState state = m_textFormat;
+        state.hidden = false;
+        const QTextCharFormat visible = charFormat(state);
+        QString text = std::exchange(m_text, QString());
+        if (m_hiddenEnd == m_cursor.position() && m_hiddenFormat == visible) {
+            // Joins the hidden run just before when it looks the same (the writer writes such
+            // runs as one), so that a document reads back as it was written.
+            m_cursor.deletePreviousChar();
+            text.prepend(m_hiddenText);
+        }
+        m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), RtfCommon::hiddenTextFormat(visible, text));
+        m_hiddenEnd = m_cursor.position();
+        m_hiddenFormat = visible;
+        m_hiddenText = text;
+        return;
+    }
     m_cursor.insertText(m_text, charFormat(m_textFormat));
     m_text.clear();
 }
@@ -1286,16 +1373,30 @@ void Parser::finishPicture()
     flushText();
     if (m_pict.kind == PictKind::None || m_pict.kind == PictKind::Unsupported)
         return;
-    QByteArray data = m_pict.bin.isEmpty() ? QByteArray::fromHex(m_pict.hex) : m_pict.bin;
+    const int number = ++m_pictures->count;
+    if (m_pixelsLeft <= 0) {
+        // Every picture has a pixel: nothing more fits, and nothing more is decoded.
+        m_pictures->pastBudget.append(number);
+        return;
+    }
+    QByteArray data = m_pict.bin.isEmpty() ? m_pict.hex : m_pict.bin;
     QByteArray format = m_pict.kind == PictKind::Png ? "PNG" : m_pict.kind == PictKind::Jpeg ? "JPEG" : "BMP";
     if (m_pict.kind == PictKind::Dib) {
         data = RtfCommon::bmpFromDib(data);
         if (data.isEmpty())
             return;
     }
-    const QImage image = RtfCommon::decodePicture(data, format, RtfReader::MaxPictureSide);
+    RtfCommon::PictureFit fit = RtfCommon::PictureFit::Damaged;
+    const QImage image = RtfCommon::decodePicture(data, format, RtfReader::MaxPictureSide, m_pixelsLeft, &fit);
+    if (fit == RtfCommon::PictureFit::TooLarge)
+        m_pictures->tooLarge.append(number);
+    else if (fit == RtfCommon::PictureFit::PastBudget)
+        m_pictures->pastBudget.append(number);
     if (image.isNull())
         return;
+    const qint64 pixels = qint64(image.width()) * image.height();
+    m_pixelsLeft -= pixels;
+    m_pictures->pixels += pixels;
     QSizeF size(image.width(), image.height());
     if (m_pict.goalw > 0 && m_pict.goalh > 0)
         size = QSizeF(m_pict.goalw / double(RtfCommon::TwipsPerPixel), m_pict.goalh / double(RtfCommon::TwipsPerPixel));
@@ -1321,14 +1422,18 @@ bool RtfReader::isRtf(const QByteArray &data)
     return data.mid(i, 5) == "{\\rtf";
 }
 
-bool RtfReader::read(const QByteArray &data, QTextDocument *doc, QString *error)
+bool RtfReader::read(const QByteArray &data, QTextDocument *doc, QString *error, Pictures *pictures,
+                     qint64 pixelBudget)
 {
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     doc->clear();
     bool ok = isRtf(data);
+    Pictures own;
+    Pictures &report = pictures ? *pictures : own;
+    report = Pictures();
     if (ok) {
-        Parser parser(data, doc);
+        Parser parser(data, doc, &report, pixelBudget);
         parser.run();
     } else if (error) {
         *error = QStringLiteral("The file is not in Rich Text Format.");
@@ -1336,4 +1441,57 @@ bool RtfReader::read(const QByteArray &data, QTextDocument *doc, QString *error)
     doc->setUndoRedoEnabled(undo);
     doc->setModified(false);
     return ok;
+}
+
+namespace {
+
+// "picture 3", "pictures 3, 5 and 21 to 60": picture numbers as a user reads them, runs joined.
+QString pictureNumbers(const QList<int> &numbers)
+{
+    QStringList runs;
+    for (qsizetype i = 0; i < numbers.size();) {
+        qsizetype j = i;
+        while (j + 1 < numbers.size() && numbers.at(j + 1) == numbers.at(j) + 1)
+            ++j;
+        runs << (j > i + 1 ? QStringLiteral("%1 to %2").arg(numbers.at(i)).arg(numbers.at(j))
+                 : j == i + 1 ? QStringLiteral("%1, %2").arg(numbers.at(i)).arg(numbers.at(j))
+                              : QString::number(numbers.at(i)));
+        i = j + 1;
+    }
+    constexpr qsizetype shown = 6;
+    if (runs.size() > shown) {
+        runs = runs.mid(0, shown);
+        runs << QStringLiteral("others");
+    }
+    QString text = numbers.size() == 1 ? QStringLiteral("picture ") : QStringLiteral("pictures ");
+    if (runs.size() == 1)
+        return text + runs.front();
+    return text + runs.mid(0, runs.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + runs.back();
+}
+
+} // namespace
+
+QString RtfReader::Pictures::leftOutText(qint64 budget) const
+{
+    if (!leftOut())
+        return {};
+    const qsizetype out = tooLarge.size() + pastBudget.size();
+    QStringList reasons;
+    if (!tooLarge.isEmpty())
+        reasons << QStringLiteral("%1: larger than %2 x %2 pixels or 16 million pixels")
+                       .arg(pictureNumbers(tooLarge))
+                       .arg(MaxPictureSide);
+    if (!pastBudget.isEmpty())
+        reasons << QStringLiteral("%1: past the %2 million pixels that the pictures of one document may hold together")
+                       .arg(pictureNumbers(pastBudget))
+                       .arg(budget / 1000000);
+    QString which;
+    if (out < count)
+        which = QStringLiteral("%1 of the %2 pictures %3")
+                    .arg(out)
+                    .arg(count)
+                    .arg(out == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+    else
+        which = count == 1 ? QStringLiteral("The picture was") : QStringLiteral("All %1 pictures were").arg(count);
+    return which + QStringLiteral(" left out:\r\n- ") + reasons.join(QStringLiteral(";\r\n- ")) + QLatin1Char('.');
 }

@@ -24,9 +24,12 @@ struct CharState
     bool italic = false;
     bool underline = false;
     bool strike = false;
+    bool caps = false;
     int vertical = 0;
     int color = 0;
     int highlight = 0;
+
+    bool operator==(const CharState &) const = default;
 };
 
 int twips(double px)
@@ -48,6 +51,7 @@ private:
     void switchTo(const CharState &s);
     void text(const QString &s, bool fontName = false);
     void picture(const QTextImageFormat &f);
+    void hidden(const QString &s);
     void paragraph(const QTextBlock &block);
     QString familyOf(const QTextCharFormat &f) const;
 
@@ -102,6 +106,7 @@ CharState Writer::stateOf(const QTextCharFormat &f)
     s.italic = f.fontItalic();
     s.underline = f.fontUnderline();
     s.strike = f.fontStrikeOut();
+    s.caps = f.fontCapitalization() == QFont::AllUppercase;
     s.vertical = f.verticalAlignment() == QTextCharFormat::AlignSuperScript ? 1
         : f.verticalAlignment() == QTextCharFormat::AlignSubScript     ? -1
                                                                         : 0;
@@ -137,6 +142,7 @@ void Writer::switchTo(const CharState &s)
     flag(s.italic, m_state.italic, "\\i", "\\i0");
     flag(s.underline, m_state.underline, "\\ul", "\\ulnone");
     flag(s.strike, m_state.strike, "\\strike", "\\strike0");
+    flag(s.caps, m_state.caps, "\\caps", "\\caps0");
     if (s.vertical != m_state.vertical)
         w += s.vertical > 0 ? "\\super" : s.vertical < 0 ? "\\sub" : "\\nosupersub";
     if (s.color != m_state.color)
@@ -177,7 +183,9 @@ void Writer::text(const QString &s, bool fontName)
             if (ok && b.size() == 1) {
                 m_out += "\\'" + QByteArray::number(uchar(b.at(0)), 16).rightJustified(2, '0');
             } else if (u >= 0x20) {
-                m_out += "\\u" + QByteArray::number(qint16(u)) + '?';
+                // The stand-in for readers without Unicode is a "?", written as its code: a
+                // bare "?" right after the number makes one common reader lose the next character.
+                m_out += "\\u" + QByteArray::number(qint16(u)) + "\\'3f";
             }
         }
         // Keep lines short, as word processors do; a line break between characters is no text.
@@ -211,6 +219,14 @@ void Writer::picture(const QTextImageFormat &f)
     m_lineLength = 0;
 }
 
+void Writer::hidden(const QString &s)
+{
+    m_out += "{\\v ";
+    m_lineLength += 4;
+    text(s);
+    m_out += '}';
+}
+
 void Writer::paragraph(const QTextBlock &block)
 {
     const QTextBlockFormat bf = block.blockFormat();
@@ -240,7 +256,16 @@ void Writer::paragraph(const QTextBlock &block)
     if (bf.bottomMargin() > 0)
         p += "\\sa" + QByteArray::number(twips(bf.bottomMargin()));
     m_out += p;
-    m_out += ' ';
+    // Every paragraph states its character formatting in full, as word processors write it:
+    // readers differ in what they carry over a \pard.
+    m_out += "\\plain";
+    m_state = CharState();
+    m_state.font = -1;
+    m_state.halfPoints = -1;
+    {
+        auto first = block.begin();
+        switchTo(stateOf(first.atEnd() ? block.charFormat() : first.fragment().charFormat()));
+    }
     if (list) {
         // The bullet or number as shown, then the numbering rule for the readers that use it.
         if (bullet) {
@@ -253,11 +278,24 @@ void Writer::paragraph(const QTextBlock &block)
         }
     }
     m_lineLength = int(p.size());
+    QString hiddenRun;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment frag = it.fragment();
         const QTextCharFormat cf = frag.charFormat();
-        switchTo(stateOf(cf));
-        if (cf.isImageFormat()) {
+        const CharState state = stateOf(cf);
+        const QString hiddenText = RtfCommon::hiddenTextOf(cf);
+        if (!hiddenRun.isNull() && (hiddenText.isNull() || !(state == m_state))) {
+            hidden(hiddenRun);
+            hiddenRun = QString();
+        }
+        switchTo(state);
+        if (!hiddenText.isNull()) {
+            // Hidden runs that meet are written as one, as the reader joins them.
+            for (qsizetype i = 0; i < frag.length(); ++i)
+                hiddenRun += hiddenText;
+            if (hiddenRun.isNull())
+                hiddenRun = QLatin1String("");
+        } else if (cf.isImageFormat()) {
             const QTextImageFormat img = cf.toImageFormat();
             for (qsizetype i = 0; i < frag.length(); ++i)
                 picture(img);
@@ -265,6 +303,8 @@ void Writer::paragraph(const QTextBlock &block)
             text(frag.text());
         }
     }
+    if (!hiddenRun.isNull())
+        hidden(hiddenRun);
     switchTo(stateOf(block.charFormat()));
     m_out += "\\par\r\n";
     m_lineLength = 0;

@@ -45,7 +45,8 @@ void frmGDIMenu::mnuSelectAll_Click()
         return;
     box->setFocus(Qt::OtherFocusReason);
     box->setSelStart(0);
-    box->setSelLength(int(box->Text().size()));
+    // Every position of the text: pictures are not in Text, and line breaks count one there.
+    box->setSelLength(box->TextLength());
 }
 
 void frmGDIMenu::mnuPasteClean_Click()

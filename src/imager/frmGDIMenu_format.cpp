@@ -153,19 +153,30 @@ void frmGDIMenu::mnuDialog_Click()
             dlg.FontStrikethru = *v;
         if (const auto v = box->SelUnderline())
             dlg.FontUnderline = *v;
-        if (const auto v = box->SelColor())
-            dlg.Color = *v;
+        const std::optional<std::uint32_t> colour = box->SelColor();
+        if (colour)
+            dlg.Color = *colour;
         dlg.ShowFont();
-        box->setSelBold(dlg.FontBold);
-        box->setSelItalic(dlg.FontItalic);
-        box->setSelFontName(dlg.FontName);
-        box->setSelFontSize(float(dlg.FontSize));
-        box->setSelStrikeThru(dlg.FontStrikethru);
-        box->setSelUnderline(dlg.FontUnderline);
-        box->setSelColor(dlg.Color);
+        // Only what the user changed in the dialog is applied; every other attribute stays as
+        // it was, run by run. The dialog has no colour: the text keeps its colours.
+        const int changed = dlg.FontChanged;
+        if (changed & CommonDialog::FontFieldBold)
+            box->setSelBold(dlg.FontBold);
+        if (changed & CommonDialog::FontFieldItalic)
+            box->setSelItalic(dlg.FontItalic);
+        if (changed & CommonDialog::FontFieldName)
+            box->setSelFontName(dlg.FontName);
+        if (changed & CommonDialog::FontFieldSize)
+            box->setSelFontSize(float(dlg.FontSize));
+        if (changed & CommonDialog::FontFieldStrikethru)
+            box->setSelStrikeThru(dlg.FontStrikethru);
+        if (changed & CommonDialog::FontFieldUnderline)
+            box->setSelUnderline(dlg.FontUnderline);
         frmGDIPlus *e = editor();
-        colourButton(e->btnFile(11), dlg.Color);
-        colourButton(e->btnFile(16), dlg.Color);
+        if (colour) {
+            colourButton(e->btnFile(11), *colour);
+            colourButton(e->btnFile(16), *colour);
+        }
         e->FocusText();
         e->SetUpRTB2();
         e->FocusText();

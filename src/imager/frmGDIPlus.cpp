@@ -81,6 +81,10 @@ frmGDIPlus::frmGDIPlus()
     connect(RichTextBox1, &RichTextBox::SelChange, this, &frmGDIPlus::RichTextBox1_SelChange);
     // A long text is laid out behind the editing: the scroll bar's range follows when it is.
     connect(RichTextBox1, &RichTextBox::layoutSettled, this, [this] { step([&] { SetUpRTB2(); }); });
+    // Pictures left out of an opened project or a paste: one message says which.
+    connect(RichTextBox1, &RichTextBox::PicturesLeftOut, this, [this](const QString &what) {
+        Prompts::MsgBox(what, Prompts::OKOnly + Prompts::Exclamation, QStringLiteral("Quorvane: Guide+"), this);
+    });
     connect(VScroll1, &QScrollBar::valueChanged, this, &frmGDIPlus::VScroll1_Change);
     connect(VScroll1, &QScrollBar::sliderMoved, this, &frmGDIPlus::VScroll1_Scroll);
     // Clicking the bar gives it the focus, as a scroll bar of the platform did.

@@ -4,6 +4,7 @@
 #include "AppPaths.h"
 #include "ArtPalette.h"
 #include "ButtonEx.h"
+#include "ControlsAccessibility.h"
 #include "RichTextBox.h"
 #include "WinColor.h"
 
@@ -161,7 +162,7 @@ void frmGDIPlus::buildControls()
     lblProject = whiteLabel(this, "lblProject", QRect(3, 301, 440, 17), QStringLiteral("Project Title: "), 9.0);
     lblPNGCount = whiteLabel(this, "lblPNGCount", QRect(446, 303, 72, 14), QStringLiteral("0"), 8.0);
     lblPNGCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblPNGCount->setAccessibleName(QStringLiteral("PNG counter"));
+    ControlsAccessibility::nameWithValue(lblPNGCount, QStringLiteral("PNG counter"));
 
     buildTopBar();
     buildLeftColumn();

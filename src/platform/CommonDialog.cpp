@@ -11,9 +11,12 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
 
+#include <cstdlib>
 #include <deque>
+#include <limits>
 
 namespace {
 
@@ -64,6 +67,47 @@ QString entry(const QString &description, const QStringList &patterns)
     return description.trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' '))
         + QLatin1Char(')');
 }
+
+// Qt takes a name that starts with ":" for one of its own resources: its file dialog gives such a
+// name back as typed (a save then lands in the program's working folder), asks nothing before
+// replacing such a file, and finds no such file to open. This one takes the name in the folder
+// it shows.
+class FileDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    // The chosen path where Qt's own would be wrong; empty otherwise.
+    QString resolved;
+
+protected:
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (files.size() != 1 || !files.front().startsWith(QLatin1Char(':'))) {
+            QFileDialog::accept();
+            return;
+        }
+        const QString path = QDir::cleanPath(directory().absolutePath() + QLatin1Char('/') + files.front());
+        const QFileInfo info(path);
+        if (acceptMode() == AcceptOpen) {
+            if (!info.isFile()) {
+                QFileDialog::accept();   // says the file is not there
+                return;
+            }
+        } else if (info.exists()) {
+            if (info.isDir())
+                return;
+            if (!testOption(DontConfirmOverwrite)
+                && Prompts::MsgBox(QStringLiteral("%1 already exists.\r\nDo you want to replace it?").arg(files.front()),
+                                   Prompts::YesNo + Prompts::Exclamation, windowTitle(), this)
+                       != Prompts::Yes)
+                return;
+        }
+        resolved = path;
+        QDialog::accept();
+    }
+};
 
 } // namespace
 
@@ -128,7 +172,7 @@ void CommonDialog::showFile(Kind kind)
             chosenIndex = a.filterIndex;
         }
     } else {
-        QFileDialog dlg(m_owner, DialogTitle);
+        FileDialog dlg(m_owner, DialogTitle);
         dlg.setOptions(QFileDialog::HideNameFilterDetails | QFileDialog::DontUseNativeDialog);
         dlg.setAcceptMode(kind == Kind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         if (kind == Kind::Open)
@@ -153,7 +197,7 @@ void CommonDialog::showFile(Kind kind)
             dlg.selectFile(FileName);
         ProgramLook::prepareDialog(&dlg, m_owner);
         if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
-            chosen = dlg.selectedFiles().front();
+            chosen = dlg.resolved.isEmpty() ? dlg.selectedFiles().front() : dlg.resolved;
             const qsizetype at = filters.indexOf(dlg.selectedNameFilter());
             if (at >= 0)
                 chosenIndex = int(at) + 1;
@@ -211,34 +255,59 @@ QFont CommonDialog::currentFont() const
     return f;
 }
 
-void CommonDialog::setFont(const QFont &font)
+namespace {
+
+// The face of `family` that is bold and italic as asked, nearest to the normal or bold weight:
+// the font dialog, given no face, picks one of its own ("Oblique" for a plain font).
+QString faceFor(const QString &family, bool bold, bool italic)
 {
-    FontName = font.family();
-    if (font.pointSizeF() > 0)
-        FontSize = font.pointSizeF();
-    FontBold = font.bold();
-    FontItalic = font.italic();
-    FontUnderline = font.underline();
-    FontStrikethru = font.strikeOut();
+    QString best;
+    int bestScore = std::numeric_limits<int>::max();
+    for (const QString &face : QFontDatabase::styles(family)) {
+        const QFont f = QFontDatabase::font(family, face, 12);
+        if ((f.style() != QFont::StyleNormal) != italic || (f.weight() >= QFont::DemiBold) != bold)
+            continue;
+        const int score = std::abs(f.weight() - (bold ? QFont::Bold : QFont::Normal)) * 100 + int(face.size());
+        if (score < bestScore) {
+            bestScore = score;
+            best = face;
+        }
+    }
+    return best;
 }
+
+} // namespace
 
 void CommonDialog::ShowFont()
 {
+    QFont given = currentFont();
+    const QString face = faceFor(given.family(), FontBold, FontItalic);
+    if (!face.isEmpty())
+        given.setStyleName(face);
     std::optional<QFont> chosen;
-    std::optional<std::uint32_t> color;
+    QFontDialog dlg(given, m_owner);
+    dlg.setOption(QFontDialog::DontUseNativeDialog);
+    // What the dialog shows of `given`: what OK gives when the user changes nothing.
+    const QFont shown = dlg.currentFont();
     if (Prompts::testMode()) {
         seam().shown.append(Shown{Kind::Font, DialogTitle, Filter, {}, FilterIndex, FileName,
                                   InitDir, Flags, CancelError, Color, currentFont()});
         const Answer a = nextAnswer();
         if (!a.cancel) {
-            chosen = a.font.value_or(currentFont());
-            color = a.color;
+            QFont font = shown;
+            if (a.fontChange)
+                a.fontChange(font);
+            if (font != shown) {
+                // The user picks the face of the family that is bold and italic as asked.
+                if (font.family() != shown.family() || font.bold() != shown.bold() || font.italic() != shown.italic())
+                    font.setStyleName(faceFor(font.family(), font.bold(), font.italic()));
+                dlg.setCurrentFont(font);
+            }
+            chosen = dlg.currentFont();
         }
     } else {
-        QFontDialog dlg(currentFont(), m_owner);
         if (!DialogTitle.isEmpty())
             dlg.setWindowTitle(DialogTitle);
-        dlg.setOption(QFontDialog::DontUseNativeDialog);
         ProgramLook::prepareDialog(&dlg, m_owner);
         if (dlg.exec() == QDialog::Accepted)
             chosen = dlg.selectedFont();
@@ -248,9 +317,25 @@ void CommonDialog::ShowFont()
             raiseCancel();
         return;
     }
-    setFont(*chosen);
-    if (color)
-        Color = *color;
+    FontChanged = 0;
+    if (chosen->family() != shown.family()) {
+        FontName = chosen->family();
+        FontChanged |= FontFieldName;
+    }
+    if (chosen->pointSizeF() > 0 && !qFuzzyCompare(chosen->pointSizeF(), shown.pointSizeF())) {
+        FontSize = chosen->pointSizeF();
+        FontChanged |= FontFieldSize;
+    }
+    const auto flag = [this](bool now, bool was, bool &property, FontField field) {
+        if (now != was) {
+            property = now;
+            FontChanged |= field;
+        }
+    };
+    flag(chosen->bold(), shown.bold(), FontBold, FontFieldBold);
+    flag(chosen->italic(), shown.italic(), FontItalic, FontFieldItalic);
+    flag(chosen->underline(), shown.underline(), FontUnderline, FontFieldUnderline);
+    flag(chosen->strikeOut(), shown.strikeOut(), FontStrikethru, FontFieldStrikethru);
 }
 
 QString &CommonDialog::lastFolder()
@@ -312,12 +397,23 @@ void CommonDialog::queueColor(std::uint32_t color)
     seam().answers.push_back(a);
 }
 
-void CommonDialog::queueFont(const QFont &font, std::optional<std::uint32_t> color)
+void CommonDialog::queueFont(const QFont &font)
+{
+    queueFontChange([font](QFont &shown) {
+        shown.setFamily(font.family());
+        shown.setPointSizeF(font.pointSizeF());
+        shown.setBold(font.bold());
+        shown.setItalic(font.italic());
+        shown.setUnderline(font.underline());
+        shown.setStrikeOut(font.strikeOut());
+    });
+}
+
+void CommonDialog::queueFontChange(const std::function<void(QFont &)> &change)
 {
     Answer a;
     a.cancel = false;
-    a.font = font;
-    a.color = color;
+    a.fontChange = change ? change : [](QFont &) {};
     seam().answers.push_back(a);
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -29,9 +30,17 @@ class QWidget;
 // without it, a cancelled file dialog leaves FileName and FileTitle empty, and a cancelled
 // colour or font dialog changes nothing.
 //
+// The font dialog has no colour, and it shows what it is given as near as it can (sizes in
+// whole points, the nearest face and style of the family). OK writes back only the fields the
+// user changed in it (FontChanged says which); the others keep their values exactly.
+//
+// The file dialogs give a full path in the folder they show, also for a name that Qt would
+// take for one of its resources (":x.rtf").
+//
 // Test seam: while Prompts::testMode() is on, no dialog is ever shown. Each Show call (and each
 // browseForFolder) is recorded (shown()) and answered by the next queued answer; with none
-// queued it is cancelled.
+// queued it is cancelled. A font answer is given to the real font dialog, unshown, and read back
+// from it, so it carries only what that dialog can hold.
 class CommonDialog
 {
 public:
@@ -80,6 +89,16 @@ public:
     bool FontItalic = false;
     bool FontUnderline = false;
     bool FontStrikethru = false;
+    // Out: the font fields the user changed in the last font dialog.
+    enum FontField : int {
+        FontFieldName = 0x1,
+        FontFieldSize = 0x2,
+        FontFieldBold = 0x4,
+        FontFieldItalic = 0x8,
+        FontFieldUnderline = 0x10,
+        FontFieldStrikethru = 0x20,
+    };
+    int FontChanged = 0;
 
     void ShowOpen();
     void ShowSave();
@@ -121,14 +140,20 @@ public:
         bool cancel = true;
         QString fileName;               // file dialogs, folder picker
         std::optional<int> filterIndex; // file dialogs: the entry the user chose
-        std::optional<std::uint32_t> color;
-        std::optional<QFont> font;      // font dialog (its colour comes from `color`)
+        std::optional<std::uint32_t> color;  // colour dialog
+        // Font dialog: what the user changes in the font it shows (none: OK as it opened).
+        std::function<void(QFont &)> fontChange;
     };
     // The next dialog picks `path` (file dialogs and folder picker).
     static void queueFileName(const QString &path, std::optional<int> filterIndex = std::nullopt);
     static void queueFolder(const QString &path) { queueFileName(path); }
     static void queueColor(std::uint32_t color);
-    static void queueFont(const QFont &font, std::optional<std::uint32_t> color = std::nullopt);
+    // The next font dialog: the user picks `font` (face, size, effects) and presses OK.
+    static void queueFont(const QFont &font);
+    // The next font dialog: the user changes what it shows as `change` does, and presses OK.
+    static void queueFontChange(const std::function<void(QFont &)> &change);
+    // The next font dialog is closed with OK, nothing changed.
+    static void queueFontUnchanged() { queueFontChange({}); }
     static void queueCancel();
     static void queueAnswer(const Answer &answer);
     static const QList<Shown> &shown();
@@ -138,7 +163,6 @@ public:
 private:
     void showFile(Kind kind);
     QFont currentFont() const;
-    void setFont(const QFont &font);
     [[noreturn]] static void raiseCancel();
 
     static QString &lastFolder();

@@ -69,6 +69,18 @@ TEST_F(GuideEdit, SelectAll)
     menus()->mnuSelectAll_Click();
     EXPECT_EQ(box()->SelStart(), 0);
     EXPECT_EQ(box()->SelText(), QStringLiteral("a\r\nbc"));
+
+    // A picture is a character of the text too: all of it is selected and cleared.
+    newProject();
+    box()->insertPlainText(QStringLiteral("ab"));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    box()->InsertPicture(picture);
+    box()->insertPlainText(QStringLiteral("cd"));
+    menus()->mnuSelectAll_Click();
+    menus()->mnuDelete_Click();
+    EXPECT_EQ(box()->Text(), QString());
+    EXPECT_EQ(box()->TextLength(), 0);
 }
 
 TEST_F(GuideEdit, CleanPastePastesPlainTextAndLeavesTheClipboard)

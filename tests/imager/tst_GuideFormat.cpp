@@ -1,8 +1,12 @@
 // The formatting commands: the toggles flip their mark and give the whole selection the new
 // state, the paragraph commands, and the colour and font dialogs.
 #include "ImagerTestSupport.h"
+#include "RealDialogs.h"
 #include "ucUpDownBox.h"
 
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QPushButton>
 #include <QTextBlock>
 
 namespace {
@@ -122,35 +126,93 @@ TEST_F(GuideFormat, ColourOfAMixedSelectionStartsFromTheLastColour)
     EXPECT_TRUE(Prompts::shown().isEmpty());
 }
 
-TEST_F(GuideFormat, FontDialogAppliesEveryShownAttributeToTheWholeSelection)
+TEST_F(GuideFormat, FontAppliesOnlyWhatTheUserChangedRunByRun)
 {
-    newProject(QStringLiteral("serif sans"));
-    select(0, 5);
-    box()->setSelFontName(QStringLiteral("DejaVu Serif"));
-    box()->setSelItalic(true);
-    select(0, 10);
-    options()->CDialog1.FontName = QStringLiteral("Last Face");
-    QFont chosen(QStringLiteral("DejaVu Sans Mono"));
-    chosen.setPointSizeF(14);
-    chosen.setBold(true);
-    chosen.setStrikeOut(true);
-    CommonDialog::queueFont(chosen, 0x0000C0);
+    // A red line at 8.5 points, OK without changes: the line stays as it was, though the dialog
+    // holds whole points and has no colour.
+    newProject(QStringLiteral("red line\nnext"));
+    select(0, 8);
+    box()->setSelColor(0x0000FF);
+    box()->setSelFontSize(8.5f);
+    const QString face = *box()->SelFontName();
+    CommonDialog::queueFontUnchanged();
     menus()->mnuDialog_Click();
     ASSERT_EQ(CommonDialog::shown().size(), 1);
     EXPECT_EQ(CommonDialog::shown()[0].flags, 259);
-    // Mixed face and italic kept the dialog's last values when it opened.
-    EXPECT_EQ(CommonDialog::shown()[0].font.family(), QStringLiteral("Last Face"));
-    EXPECT_EQ(box()->SelFontName(), QStringLiteral("DejaVu Sans Mono"));
-    EXPECT_EQ(box()->SelFontSize(), 14.0f);
-    EXPECT_EQ(box()->SelBold(), true);
     EXPECT_EQ(box()->SelItalic(), false);
-    EXPECT_EQ(box()->SelStrikeThru(), true);
-    EXPECT_EQ(box()->SelColor(), 0x0000C0u);
-    EXPECT_EQ(editor()->btnFile(11)->ForeColor(), 0x0000C0u);
-    EXPECT_EQ(editor()->btnFile(16)->ForeColor(), 0x0000C0u);
+    EXPECT_EQ(box()->SelBold(), false);
+    EXPECT_EQ(box()->SelFontSize(), 8.5f);
+    EXPECT_EQ(box()->SelFontName(), face);
+    EXPECT_EQ(box()->SelColor(), 0x0000FFu);
+    EXPECT_EQ(editor()->btnFile(11)->ForeColor(), 0x0000FFu);
+    EXPECT_EQ(editor()->btnFile(16)->ForeColor(), 0x0000FFu);
+    const QByteArray rtf = box()->TextRTF();
+    EXPECT_TRUE(rtf.contains("\\fs17\\cf1 red line")) << rtf.constData();
+    EXPECT_FALSE(rtf.contains("\\i")) << rtf.constData();
+
+    // Two colours, two sizes and two faces; the shared dialog last held the page's colour. Bold
+    // alone is changed: every run keeps its colour, size and face.
+    select(0, 3);
+    box()->setSelColor(0x00AA00);
+    box()->setSelFontSize(12);
+    box()->setSelFontName(QStringLiteral("DejaVu Serif"));
+    select(0, 8);
+    options()->CDialog1.Color = 0xFFFFFF;
+    options()->CDialog1.FontName = QStringLiteral("DejaVu Sans");
+    CommonDialog::queueFontChange([](QFont &f) { f.setBold(true); });
+    menus()->mnuDialog_Click();
+    EXPECT_EQ(box()->SelBold(), true);
+    select(0, 3);
+    EXPECT_EQ(box()->SelColor(), 0x00AA00u);
+    EXPECT_EQ(box()->SelFontSize(), 12.0f);
+    EXPECT_EQ(box()->SelFontName(), QStringLiteral("DejaVu Serif"));
+    select(3, 5);
+    EXPECT_EQ(box()->SelColor(), 0x0000FFu);
+    EXPECT_EQ(box()->SelFontSize(), 8.5f);
+    EXPECT_EQ(box()->SelFontName(), face);
+    EXPECT_EQ(box()->SelBold(), true);
+    // The buttons keep their colour: the selection had none of its own.
+    EXPECT_EQ(editor()->btnFile(16)->ForeColor(), 0x0000FFu);
+
+    // A face chosen for the mixed selection goes to all of it; the sizes stay. The dialog opened
+    // on the face it held last.
+    select(0, 8);
+    options()->CDialog1.FontName = QStringLiteral("Last Face");
+    CommonDialog::queueFontChange([](QFont &f) { f.setFamily(QStringLiteral("DejaVu Sans Mono")); });
+    menus()->mnuDialog_Click();
+    EXPECT_EQ(CommonDialog::shown().back().font.family(), QStringLiteral("Last Face"));
+    EXPECT_EQ(box()->SelFontName(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(box()->SelFontSize(), std::nullopt);
+    EXPECT_EQ(box()->SelBold(), true);
+
     // Cancel: nothing changes.
     CommonDialog::queueCancel();
     menus()->mnuDialog_Click();
     EXPECT_EQ(box()->SelFontName(), QStringLiteral("DejaVu Sans Mono"));
     EXPECT_TRUE(Prompts::shown().isEmpty());
+}
+
+// The same through Qt's own font dialog, shown and closed with OK as the user does.
+TEST_F(GuideFormat, FontThroughTheRealDialogKeepsWhatTheUserLeft)
+{
+    newProject(QStringLiteral("red line"));
+    select(0, 8);
+    box()->setSelColor(0x0000FF);
+    box()->setSelFontSize(8.5f);
+    box()->setSelFontName(QStringLiteral("DejaVu Sans"));
+    QString shownFace;
+    withRealDialogs([&] { menus()->mnuDialog_Click(); }, [&](QWidget *w) {
+        auto *fonts = qobject_cast<QFontDialog *>(w);
+        ASSERT_NE(fonts, nullptr) << w->metaObject()->className();
+        shownFace = fonts->currentFont().styleName();
+        if (const QString dir = qEnvironmentVariable("QUORVANE_SHOTS"); !dir.isEmpty())
+            fonts->grab().save(QDir(dir).filePath(QStringLiteral("gdimenu-font-dialog.png")));
+        fonts->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    // The dialog opened on the plain face, and OK left the line as it was.
+    EXPECT_EQ(shownFace, QStringLiteral("Book"));
+    EXPECT_EQ(box()->SelItalic(), false);
+    EXPECT_EQ(box()->SelFontSize(), 8.5f);
+    EXPECT_EQ(box()->SelColor(), 0x0000FFu);
+    EXPECT_EQ(box()->SelFontName(), QStringLiteral("DejaVu Sans"));
 }

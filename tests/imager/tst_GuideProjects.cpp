@@ -2,7 +2,10 @@
 // and by file type, the title, and nothing lost without a question or a message.
 #include "ImagerTestSupport.h"
 #include "ReadOnlyFolder.h"
+#include "RtfCommon.h"
 
+#include <QBuffer>
+#include <QElapsedTimer>
 #include <QLabel>
 
 namespace {
@@ -285,6 +288,46 @@ TEST_F(GuideProjects, TheNewProjectFlagOutlivesTheEditor)
     EXPECT_FALSE(menus()->NewProject);
     // The shared dialog keeps what the last user left in it.
     EXPECT_EQ(dlg().Filter, QStringLiteral(" Text Document (*.txt)|*.txt| Rich Text Format (*.rtf)|*.rtf"));
+}
+
+TEST_F(GuideProjects, AProjectFullOfLargePicturesOpensWithinItsBudgetAndSaysWhatWasLeftOut)
+{
+    // A project at the size limit, full of pictures of 4096 x 4096 pixels that compress to little:
+    // all of them decoded would take 45 GB. The first two fit the document's budget.
+    QImage large(4096, 4096, QImage::Format_RGB32);
+    large.fill(QColor(40, 90, 160));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(large.save(&buffer, "PNG"));
+    large = QImage();
+    const QByteArray picture = "{\\pict\\pngblip\\picw4096\\pich4096\\picwgoal1800\\pichgoal1200\r\n" + png.toHex() + "}";
+    QByteArray rtf = "{\\rtf1\\ansi Pictures:\\par ";
+    int count = 0;
+    while (rtf.size() + picture.size() + 2 < RichTextBox::MaxFileSize) {
+        rtf += picture;
+        ++count;
+    }
+    rtf += "}";
+    const QString path = writeFile(QStringLiteral("pictures.rtf"), rtf);
+    rtf.clear();
+
+    QElapsedTimer clock;
+    clock.start();
+    open(path);
+    // Bounded far above what it takes: the open decodes two pictures, not hundreds.
+    EXPECT_LT(clock.elapsed(), 60000);
+    EXPECT_EQ(title(), QStringLiteral("Project Title: pictures.rtf"));
+    EXPECT_EQ(box()->TextLength(), QStringLiteral("Pictures:").size() + 1 + 2);
+    EXPECT_LE(RtfCommon::picturePixels(box()->document()), RtfCommon::MaxDocumentPixels);
+    ASSERT_EQ(Prompts::shown().size(), 1);
+    EXPECT_EQ(Prompts::shown()[0].title, QStringLiteral("Quorvane: Guide+"));
+    EXPECT_EQ(Prompts::shown()[0].prompt,
+              QStringLiteral("\"pictures.rtf\" opened without some of its pictures. %1 of the %2 pictures were left "
+                             "out:\r\n- pictures 3 to %2: past the 48 million pixels that the pictures of one document "
+                             "may hold together.\r\n\r\nSaving the project writes it without them.")
+                  .arg(count - 2)
+                  .arg(count));
 }
 
 TEST_F(GuideProjects, ASaveTakesWhatAKilledSaveLeftBesideTheProject)

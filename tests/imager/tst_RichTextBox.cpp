@@ -2,7 +2,10 @@
 // shown, the events, and pictures from the clipboard.
 #include "AppError.h"
 #include "ImagerTestSupport.h"
+#include "RtfCommon.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -103,6 +106,48 @@ TEST_F(RichText, APictureOnTheClipboardIsPastedIntoTheText)
     EXPECT_EQ(box.Text(), QStringLiteral("ab"));
     const QByteArray rtf = box.TextRTF();
     EXPECT_TRUE(rtf.contains("\\pngblip"));
+}
+
+TEST_F(RichText, HiddenTextTakesNoRoomInTheBox)
+{
+    box.resize(400, 100);
+    box.setTextRTF("{\\rtf1 a{\\v hidden}b\\par}");
+    box.document()->documentLayout()->documentSize();
+    QTextCursor c = box.textCursor();
+    c.setPosition(1);
+    const int before = box.cursorRect(c).x();
+    c.setPosition(2);
+    EXPECT_EQ(box.cursorRect(c).x(), before);
+    EXPECT_EQ(box.Text(), QStringLiteral("ab"));
+    // Saved, it stays hidden text.
+    EXPECT_TRUE(box.TextRTF().contains("a{\\v hidden}b"));
+}
+
+TEST_F(RichText, PastedPicturesShareTheDocumentsBudget)
+{
+    // Three pictures of 16 million pixels fill the budget: the picture of a paste is left out,
+    // with its text, and the box says so.
+    QImage large(4000, 4000, QImage::Format_RGB32);
+    large.fill(Qt::darkGreen);
+    for (int i = 0; i < 3; ++i)
+        box.InsertPicture(large);
+    ASSERT_EQ(RtfCommon::picturePixels(box.document()), RtfCommon::MaxDocumentPixels);
+    QImage small(4, 4, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    small.save(&buffer, "PNG");
+    auto *data = new QMimeData;
+    data->setData(QStringLiteral("text/rtf"), "{\\rtf1 pasted {\\pict\\pngblip " + png.toHex() + "}}");
+    QGuiApplication::clipboard()->setMimeData(data);
+    QSignalSpy leftOut(&box, &RichTextBox::PicturesLeftOut);
+    box.Paste();
+    EXPECT_EQ(box.document()->toPlainText(), QStringLiteral("\uFFFC\uFFFC\uFFFCpasted "));
+    ASSERT_EQ(leftOut.size(), 1);
+    EXPECT_EQ(leftOut[0][0].toString().toStdString(),
+              "The text was pasted without some of its pictures. The picture was left out:\r\n"
+              "- picture 1: past the 48 million pixels that the pictures of one document may hold together.");
 }
 
 TEST_F(RichText, TransparencyIsTheExtendedStyle)

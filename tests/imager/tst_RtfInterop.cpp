@@ -1,6 +1,7 @@
 // RTF that another program shares: LibreOffice Writer opens a page the writer made, saves it as
 // its own document, writes that out as its own RTF, and the reader takes it back with the same
-// text and formatting. Runs where LibreOffice is installed (scripts/setup installs it).
+// text and formatting. Runs where LibreOffice is installed (scripts/setup installs it). pandoc,
+// where it is installed, reads the paragraphs of a page with their own formatting.
 #include "RtfReader.h"
 #include "RtfTestSupport.h"
 #include "RtfWriter.h"
@@ -41,6 +42,11 @@ QByteArray page()
     QTextCharFormat strike;
     strike.setFontStrikeOut(true);
     c.insertText(QStringLiteral("struck"), strike);
+    QTextCharFormat caps;
+    caps.setFontCapitalization(QFont::AllUppercase);
+    c.insertText(QStringLiteral(" loud"), caps);
+    c.insertText(QString(QChar::ObjectReplacementCharacter),
+                 RtfCommon::hiddenTextFormat(QTextCharFormat(), QStringLiteral(" secret")));
     QTextBlockFormat hanging;
     hanging.setLeftMargin(60);
     hanging.setTextIndent(-30);
@@ -93,7 +99,8 @@ TEST_F(RtfInterop, LibreOfficeOpensOurRtfAndWeReadItsOwn)
     shown.remove(QChar(0xFEFF));
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Chapter {1} Caf\u00E9 \u20AC \u041F\u0440\u0438\u0432\u0435\u0442\n")))
         << qPrintable(shown);
-    EXPECT_TRUE(shown.contains(QStringLiteral("Italic underlined struck\n")));
+    // (Its plain-text export writes hidden text out too; its own RTF keeps it hidden, below.)
+    EXPECT_TRUE(shown.contains(QStringLiteral("Italic underlined struck loud secret\n"))) << qPrintable(shown);
     EXPECT_TRUE(shown.contains(QStringLiteral("\u2022 First bullet\n"))) << qPrintable(shown);
 
     // Its own document, then its own RTF, read by us with the same text and formatting.
@@ -107,7 +114,7 @@ TEST_F(RtfInterop, LibreOfficeOpensOurRtfAndWeReadItsOwn)
     const QStringList paragraphs = RtfTest::paragraphs(doc);
     ASSERT_EQ(paragraphs.size(), 6) << qPrintable(paragraphs.join(QLatin1Char('|')));
     EXPECT_EQ(paragraphs[0], QStringLiteral("Chapter {1} Caf\u00E9 \u20AC \u041F\u0440\u0438\u0432\u0435\u0442"));
-    EXPECT_EQ(paragraphs[1], QStringLiteral("Italic underlined struck"));
+    EXPECT_EQ(paragraphs[1], QStringLiteral("Italic underlined struck loud\uFFFC"));
     EXPECT_EQ(paragraphs[3], QStringLiteral("First bullet"));
     EXPECT_EQ(paragraphs[5], QStringLiteral("Picture: \uFFFC"));
     const QTextCharFormat title = formatAt(doc, QStringLiteral("Chapter"));
@@ -119,6 +126,13 @@ TEST_F(RtfInterop, LibreOfficeOpensOurRtfAndWeReadItsOwn)
     EXPECT_TRUE(formatAt(doc, QStringLiteral("Italic")).fontItalic());
     EXPECT_TRUE(formatAt(doc, QStringLiteral("underlined")).fontUnderline());
     EXPECT_TRUE(formatAt(doc, QStringLiteral("struck")).fontStrikeOut());
+    // Capitals stay capitals, hidden text stays hidden (and kept).
+    EXPECT_EQ(formatAt(doc, QStringLiteral("loud")).fontCapitalization(), QFont::AllUppercase);
+    const QTextBlock second = doc.findBlockByNumber(1);
+    QString hidden;
+    for (auto it = second.begin(); !it.atEnd(); ++it)
+        hidden += RtfCommon::hiddenTextOf(it.fragment().charFormat());
+    EXPECT_EQ(hidden, QStringLiteral(" secret"));
     const QTextBlock hanging = doc.findBlockByNumber(2);
     EXPECT_DOUBLE_EQ(hanging.blockFormat().leftMargin(), 60.0);
     EXPECT_DOUBLE_EQ(hanging.blockFormat().textIndent(), -30.0);
@@ -134,4 +148,39 @@ TEST_F(RtfInterop, LibreOfficeOpensOurRtfAndWeReadItsOwn)
             image = RtfCommon::pictureOf(&doc, it.fragment().charFormat().toImageFormat());
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(0, 128, 255));
+}
+
+namespace {
+
+class RtfPandoc : public HomeTest
+{
+};
+
+} // namespace
+
+// pandoc carries no character formatting over a paragraph's start, and its reader of "\uN?"
+// lost the character after a bare "?".
+TEST_F(RtfPandoc, ReadsEachParagraphWithItsFormatting)
+{
+    const QString pandoc = QStandardPaths::findExecutable(QStringLiteral("pandoc"));
+    if (pandoc.isEmpty())
+        GTEST_SKIP() << "pandoc is not installed";
+    QTextDocument doc;
+    QTextCursor c = startPage(doc, QStringLiteral("Heading"), QColor(200, 60, 0));
+    c.insertBlock(QTextBlockFormat());
+    c.insertText(QStringLiteral("Still bold"));
+    c.insertBlock(QTextBlockFormat());
+    c.insertText(QStringLiteral("Plain \u041F\u0440\u0438\u0432\u0435\u0442 and "), QTextCharFormat());
+    QTextCharFormat italic;
+    italic.setFontItalic(true);
+    c.insertText(QStringLiteral("italic"), italic);
+    QProcess run;
+    run.start(pandoc, {QStringLiteral("--from=rtf"), QStringLiteral("--to=html"),
+                       home.write(QStringLiteral("page.rtf"), RtfWriter::write(&doc))});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    const QString html = QString::fromUtf8(run.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(html.contains(QStringLiteral("<strong>Heading</strong>"))) << qPrintable(html);
+    EXPECT_TRUE(html.contains(QStringLiteral("<strong>Still bold</strong>"))) << qPrintable(html);
+    EXPECT_TRUE(html.contains(QStringLiteral("<p>Plain \u041F\u0440\u0438\u0432\u0435\u0442 and <em>italic</em></p>")))
+        << qPrintable(html);
 }

@@ -3,15 +3,19 @@
 #include "RtfReader.h"
 #include "RtfTestSupport.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextList>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -39,6 +43,36 @@ QByteArray hexOf(const QImage &image, const char *format)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
     return data.toHex();
+}
+
+// A PNG chunk with its length and checksum.
+QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
+{
+    const auto bigEndian = [](quint32 v) {
+        QByteArray b;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            b += char((v >> shift) & 0xFF);
+        return b;
+    };
+    quint32 crc = 0xFFFFFFFF;
+    for (const char c : type + data) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0u - (crc & 1)));
+    }
+    return bigEndian(quint32(data.size())) + type + data + bigEndian(crc ^ 0xFFFFFFFF);
+}
+
+// A PNG file whose header says `width` x `height` pixels, with no pixels in it.
+QByteArray pngClaiming(quint32 width, quint32 height)
+{
+    QByteArray header;
+    for (const quint32 v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header += char((v >> shift) & 0xFF);
+    header += QByteArray::fromHex("0802000000");
+    return QByteArray::fromHex("89504e470d0a1a0a") + pngChunk("IHDR", header) + pngChunk("IDAT", {})
+        + pngChunk("IEND", {});
 }
 
 QByteArray read(const QByteArray &rtf, QTextDocument &doc)
@@ -145,6 +179,31 @@ TEST(RtfReader, LibreOfficeFileWithUnicodeAndCodePages)
               Qt::AlignHCenter);
 }
 
+TEST(RtfReader, PandocFileWithAGroupForEachParagraph)
+{
+    // pandoc writes each paragraph as a group of its own, lists with their bullet or number
+    // in the text, and "?" as the stand-in of every Unicode character.
+    QTextDocument doc;
+    RtfReader::read(fixture("pandoc.rtf"), &doc);
+    EXPECT_EQ(paragraphs(doc),
+              (QStringList{QStringLiteral("Chapter 1: The Forest Temple"),
+                           QStringLiteral("Enter the temple from the north gate and pick up the silver key. The old route is "
+                                          "the river closed. Caf\u00E9 costs 5 \u20AC \u2014 "
+                                          "\u041F\u0440\u0438\u0432\u0435\u0442."),
+                           QStringLiteral("\u2022\tLight both torches"), QStringLiteral("\u2022\tPush the statue east"),
+                           QStringLiteral("1.\tFirst step"), QStringLiteral("2.\tSecond step"),
+                           QStringLiteral("Tip: save before the boss.")}));
+    const QTextCharFormat heading = formatAt(doc, QStringLiteral("Chapter"));
+    EXPECT_EQ(heading.fontWeight(), QFont::Bold);
+    EXPECT_DOUBLE_EQ(heading.fontPointSize(), 18.0);
+    EXPECT_EQ(heading.fontFamilies().toStringList(), QStringList{QStringLiteral("Helvetica")});
+    EXPECT_TRUE(formatAt(doc, QStringLiteral("north gate")).fontItalic());
+    EXPECT_EQ(formatAt(doc, QStringLiteral("silver key")).fontWeight(), QFont::Bold);
+    EXPECT_EQ(formatAt(doc, QStringLiteral("Enter")).fontWeight(), QFont::Normal);
+    EXPECT_TRUE(formatAt(doc, QStringLiteral("the river")).fontStrikeOut());
+    EXPECT_DOUBLE_EQ(blockWith(doc, QStringLiteral("Tip")).blockFormat().leftMargin(), 48.0);
+}
+
 TEST(RtfReader, TextEscapesAndCodePages)
 {
     const struct
@@ -246,6 +305,24 @@ TEST(RtfReader, APictureClaimingAHugeSizeIsLeftOut)
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("ab"));
 }
 
+TEST(RtfReader, APictureWithADamagedChunkLengthIsLeftOutWithoutFillingMemory)
+{
+    // A text chunk after the pixels that claims 512 MB: the PNG library made room for it all
+    // before it found the data short.
+    QImage image(5, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png = QByteArray::fromHex(hexOf(image, "PNG"));
+    png.insert(png.size() - 12, QByteArray::fromHex("20000000") + "tEXt" + "Comment");
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    QTextDocument doc;
+    RtfReader::read("{\\rtf1 a{\\pict\\pngblip " + png.toHex() + "}b}", &doc);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("ab"));
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "KB more at the peak";
+}
+
 TEST(RtfReader, NotRtfIsRefused)
 {
     QTextDocument doc;
@@ -299,4 +376,57 @@ TEST(RtfReader, DeepNestingIsBoundedAndQuick)
     QTextDocument shallow;
     RtfReader::read("{\\rtf1 " + QByteArray(100, '{') + "x" + QByteArray(100, '}') + "}", &shallow);
     EXPECT_EQ(shallow.toPlainText(), QStringLiteral("x"));
+}
+
+TEST(RtfReader, TextOtherProgramsHideStaysHidden)
+{
+    // The plain-text stand-in of a nested table (with and without "\*"), hidden text and text in
+    // capitals, as Word writes them.
+    QTextDocument doc;
+    RtfReader::read("{\\rtf1 cell\\nestcell{\\nonesttables\\par }row\\par "
+                    "{\\*\\nonesttables stand-in\\par }a{\\v secret\\line two}b\\v more\\v0 c {\\caps shout}\\par}",
+                    &doc);
+    EXPECT_EQ(paragraphs(doc), (QStringList{QStringLiteral("cell\trow"), QStringLiteral("a\uFFFCb\uFFFCc shout")}));
+    const QTextBlock line = doc.lastBlock();
+    QStringList hidden;
+    for (auto it = line.begin(); !it.atEnd(); ++it)
+        if (const QString h = RtfCommon::hiddenTextOf(it.fragment().charFormat()); !h.isNull())
+            hidden << h;
+    EXPECT_EQ(hidden, (QStringList{QStringLiteral("secret\u2028two"), QStringLiteral("more")}));
+    EXPECT_EQ(formatAt(doc, QStringLiteral("shout")).fontCapitalization(), QFont::AllUppercase);
+    // Hidden text takes no room: "b" stands right after "a".
+    RtfCommon::layOutHiddenText(&doc);
+    doc.setTextWidth(1000);
+    doc.documentLayout()->documentSize();
+    const QTextLine l = line.layout()->lineAt(0);
+    EXPECT_EQ(l.cursorToX(2), l.cursorToX(1));
+    EXPECT_GT(l.cursorToX(3), l.cursorToX(2));
+}
+
+TEST(RtfReader, PicturesPastTheDocumentsBudgetAreLeftOutAndNamed)
+{
+    // Five pictures of 100 pixels, a budget of 250: the first two fit, the third would pass it,
+    // and so would every one after it; a picture too large on its own is named as such.
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QByteArray pict = "{\\pict\\pngblip " + hexOf(image, "PNG") + "}";
+    const QByteArray huge = pngClaiming(100000, 100000);
+    const QByteArray rtf = "{\\rtf1 " + pict + pict + "{\\pict\\pngblip " + huge.toHex() + "}" + pict + pict + pict + "}";
+    QTextDocument doc;
+    RtfReader::Pictures pictures;
+    ASSERT_TRUE(RtfReader::read(rtf, &doc, nullptr, &pictures, 250));
+    EXPECT_EQ(pictureCount(doc), 2);
+    EXPECT_EQ(pictures.count, 6);
+    EXPECT_EQ(pictures.pixels, 200);
+    EXPECT_EQ(pictures.tooLarge, QList<int>{3});
+    EXPECT_EQ(pictures.pastBudget, (QList<int>{4, 5, 6}));
+    EXPECT_EQ(pictures.leftOutText().toStdString(),
+              std::string("4 of the 6 pictures were left out:\r\n"
+                             "- picture 3: larger than 8192 x 8192 pixels or 16 million pixels;\r\n"
+                             "- pictures 4 to 6: past the 48 million pixels that the pictures of one document may "
+                             "hold together."));
+    // Within the budget nothing is left out and nothing is said.
+    ASSERT_TRUE(RtfReader::read("{\\rtf1 " + pict + pict + "}", &doc, nullptr, &pictures));
+    EXPECT_FALSE(pictures.leftOut());
+    EXPECT_TRUE(pictures.leftOutText().isEmpty());
 }

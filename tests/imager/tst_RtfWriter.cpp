@@ -159,7 +159,9 @@ TEST(RtfWriter, WritesPlainRtfOtherProgramsRead)
     }
     EXPECT_EQ(depth, 0);
     EXPECT_TRUE(rtf.contains("{\\fonttbl{\\f0\\fnil\\fcharset0 DejaVu Sans;}"));
-    EXPECT_TRUE(rtf.contains("Chapter \\{1\\} \\\\ Caf\\'e9 \\'80 \\u1055? \\u-10179?\\u-8704?"));
+    // The stand-in of a Unicode character is written as its code.
+    EXPECT_TRUE(rtf.contains("Chapter \\{1\\} \\\\ Caf\\'e9 \\'80 \\u1055\\'3f \\u-10179\\'3f\\u-8704\\'3f"));
+    EXPECT_FALSE(rtf.contains('?'));
     EXPECT_TRUE(rtf.contains("\\tab "));
     EXPECT_TRUE(rtf.contains("\\line "));
     // Bullets in the form WordPad, Word and LibreOffice all read.
@@ -186,6 +188,8 @@ TEST(RtfWriter, OddFontNamesAndAnEmptyLastListItemSurviveTwoRounds)
         "{\\rtf1{\\fonttbl{\\f0 A\\'3bB;}{\\f1 \\u1055?x;}{\\f2\\fcharset2 \\'01 Sym;}}\\f0 a\\f1 b\\f2 c}",
         "{\\rtf1 {\\listtext 1.\\tab}\\ls1 a\\par {\\listtext 2.\\tab}\\ls1\\par}",
         "{\\rtf1 a\\u0?b\\'00c\\u65532?d}",
+        // Hidden runs that meet, in fonts of one name.
+        "{\\rtf1{\\fonttbl{\\f0 A;}}\\deff0\\f0 x\\v one\\plain\\v two\\par}",
     };
     for (const QByteArray &in : inputs) {
         QTextDocument a;
@@ -206,4 +210,59 @@ TEST(RtfWriter, OddFontNamesAndAnEmptyLastListItemSurviveTwoRounds)
     RtfReader::read(inputs[1], &list);
     ASSERT_EQ(list.blockCount(), 2);
     EXPECT_NE(list.lastBlock().textList(), nullptr);
+}
+
+TEST(RtfWriter, EveryParagraphCarriesItsCharacterFormattingWhole)
+{
+    // A bold, coloured heading, a paragraph that goes on in its formatting, and a plain one with
+    // capitals and hidden text.
+    QTextDocument doc;
+    QTextCursor c = startPage(doc, QStringLiteral("Heading"), QColor(200, 60, 0));
+    c.insertBlock(QTextBlockFormat());
+    c.insertText(QStringLiteral("Still bold"));
+    c.insertBlock(QTextBlockFormat());
+    c.insertText(QStringLiteral("Plain "), QTextCharFormat());
+    QTextCharFormat caps;
+    caps.setFontCapitalization(QFont::AllUppercase);
+    c.insertText(QStringLiteral("caps"), caps);
+    c.insertText(QString(QChar::ObjectReplacementCharacter),
+                 RtfCommon::hiddenTextFormat(QTextCharFormat(), QStringLiteral("hidden")));
+    const QByteArray rtf = RtfWriter::write(&doc);
+    // As WordPad and LibreOffice write it: reset, then the whole formatting of the first run.
+    EXPECT_TRUE(rtf.contains("\\pard\\qc\\plain\\f0\\fs32\\b\\cf1 Heading")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("\\pard\\plain\\f0\\fs32\\b\\cf1 Still bold")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("\\pard\\plain\\f0\\fs18 Plain \\caps caps\\caps0 {\\v hidden}")) << rtf.constData();
+
+    // Each paragraph read alone, by a reader that carries nothing over a \pard, has its formatting.
+    const qsizetype body = rtf.indexOf("\\pard");
+    const QByteArray header = rtf.left(body);
+    int read = 0;
+    for (QByteArray part : rtf.mid(body).split('\r')) {
+        part = part.trimmed();
+        if (!part.startsWith("\\pard"))
+            continue;
+        QTextDocument alone;
+        RtfReader::read(header + part + '}', &alone);
+        const QString text = alone.begin().text();
+        const QTextCharFormat was = formatAt(doc, text.left(4));
+        const QTextCharFormat is = formatAt(alone, text.left(4));
+        EXPECT_EQ(is.fontWeight(), was.fontWeight()) << qPrintable(text);
+        EXPECT_EQ(is.fontPointSize(), was.hasProperty(QTextFormat::FontPointSize) ? was.fontPointSize() : 9.0)
+            << qPrintable(text);
+        EXPECT_EQ(is.foreground().color(), was.foreground().color()) << qPrintable(text);
+        ++read;
+    }
+    EXPECT_EQ(read, 3);
+
+    // Capitals and hidden text come back as they were.
+    QTextDocument back;
+    back.setDefaultFont(doc.defaultFont());
+    RtfReader::read(rtf, &back);
+    EXPECT_EQ(formatAt(back, QStringLiteral("caps")).fontCapitalization(), QFont::AllUppercase);
+    EXPECT_EQ(back.lastBlock().text(), QStringLiteral("Plain caps\uFFFC"));
+    QString kept;
+    for (auto it = back.lastBlock().begin(); !it.atEnd(); ++it)
+        kept += RtfCommon::hiddenTextOf(it.fragment().charFormat());
+    EXPECT_EQ(kept, QStringLiteral("hidden"));
+    EXPECT_EQ(RtfWriter::write(&back).toStdString(), rtf.toStdString());
 }

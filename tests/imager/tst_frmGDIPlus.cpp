@@ -6,6 +6,7 @@
 #include "ucSlider.h"
 #include "ucUpDownBox.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -120,6 +121,14 @@ TEST_F(GuideWindow, TheSettingsWindowReachesThePage)
     // The counter, the overlay corner, the default background and the opacity slider.
     o->ucCounter->setValue(42);
     EXPECT_EQ(editor()->lblPNGCount->text(), QStringLiteral("42"));
+    // A screen reader hears the number with the counter's name, and hears each new number.
+    QAccessibleInterface *counter = QAccessible::queryAccessibleInterface(editor()->lblPNGCount);
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->role(), QAccessible::StaticText);
+    EXPECT_EQ(counter->text(QAccessible::Name), QStringLiteral("PNG counter: 42"));
+    EXPECT_EQ(counter->text(QAccessible::Value), QStringLiteral("42"));
+    o->ucCounter->setValue(43);
+    EXPECT_EQ(counter->text(QAccessible::Name), QStringLiteral("PNG counter: 43"));
     o->opt_Image[3]->setChecked(true);
     EXPECT_EQ(editor()->imgTop_Corner->pos(), QPoint(255, 96));
     const QString path = picture(QStringLiteral("def.png"), Qt::red);
@@ -130,6 +139,26 @@ TEST_F(GuideWindow, TheSettingsWindowReachesThePage)
     o->ucSlider1[4]->setValue(128);
     EXPECT_NEAR(editor()->windowOpacity(), 128 / 255.0, 0.01);
     editor()->hide();
+}
+
+TEST_F(GuideWindow, ThePngCounterIsAnnouncedWhenItChanges)
+{
+    // Qt tells only a listening screen reader: run_a11y_xvfb.sh runs this test with one.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "no accessibility bus offscreen; run through run_a11y_xvfb.sh";
+    ASSERT_TRUE(TestTool::waitFor([] { return QAccessible::isActive(); }, 20000)) << "the accessibility bus did not answer";
+    frmGDIPlus *e = editor();
+    static QList<QObject *> renamed;
+    renamed.clear();
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+        if (event->type() == QAccessible::NameChanged)
+            renamed << event->object();
+    });
+    options()->ucCounter->setValue(7);
+    QAccessible::installUpdateHandler(before);
+    EXPECT_EQ(renamed.count(e->lblPNGCount), 1);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(e->lblPNGCount)->text(QAccessible::Name),
+              QStringLiteral("PNG counter: 7"));
 }
 
 TEST_F(GuideWindow, GuardedButtonsWaitForAProject)

@@ -1,7 +1,14 @@
 #include "AppError.h"
 #include "CommonDialog.h"
+#include "RealDialogs.h"
 
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -118,23 +125,55 @@ TEST_F(CommonDialogTest, ColourFontAndFolder)
     dlg.ShowColor(); // cancelled without CancelError: nothing changes
     EXPECT_EQ(dlg.Color, 0x0000FFu);
 
+    // The font dialog: the seam's answers go through the real dialog, which holds whole points.
+    dlg.FontName = QStringLiteral("DejaVu Sans");
     dlg.FontBold = true;
     dlg.FontSize = 12;
     QFont chosen(QStringLiteral("DejaVu Serif"));
     chosen.setPointSizeF(10.5);
     chosen.setItalic(true);
     chosen.setStrikeOut(true);
-    CommonDialog::queueFont(chosen, 0x123456);
+    CommonDialog::queueFont(chosen);
     dlg.ShowFont();
     EXPECT_TRUE(CommonDialog::shown().back().font.bold());
     EXPECT_EQ(CommonDialog::shown().back().font.pointSizeF(), 12);
     EXPECT_EQ(dlg.FontName, QStringLiteral("DejaVu Serif"));
-    EXPECT_EQ(dlg.FontSize, 10.5);
+    EXPECT_EQ(dlg.FontSize, 11);
     EXPECT_FALSE(dlg.FontBold);
     EXPECT_TRUE(dlg.FontItalic);
     EXPECT_TRUE(dlg.FontStrikethru);
     EXPECT_FALSE(dlg.FontUnderline);
-    EXPECT_EQ(dlg.Color, 0x123456u);
+    EXPECT_EQ(dlg.FontChanged, CommonDialog::FontFieldName | CommonDialog::FontFieldSize | CommonDialog::FontFieldBold
+                                   | CommonDialog::FontFieldItalic | CommonDialog::FontFieldStrikethru);
+    // It has no colour.
+    EXPECT_EQ(dlg.Color, 0x0000FFu);
+
+    // OK as it opened changes nothing, though the dialog shows 8.5 points as a whole number and
+    // a face the family lacks as another; a change of one field writes back that field alone.
+    const struct
+    {
+        const char *face;
+        bool bold, italic;
+    } opened[] = {{"DejaVu Sans", false, false}, {"DejaVu Serif", true, true}, {"MS Sans Serif", true, false}};
+    for (const auto &o : opened) {
+        dlg.FontName = QLatin1String(o.face);
+        dlg.FontSize = 8.5;
+        dlg.FontBold = o.bold;
+        dlg.FontItalic = o.italic;
+        dlg.FontUnderline = false;
+        dlg.FontStrikethru = false;
+        CommonDialog::queueFontUnchanged();
+        dlg.ShowFont();
+        EXPECT_EQ(dlg.FontChanged, 0) << o.face;
+        CommonDialog::queueFontChange([](QFont &f) { f.setUnderline(true); });
+        dlg.ShowFont();
+        EXPECT_EQ(dlg.FontChanged, CommonDialog::FontFieldUnderline) << o.face;
+        EXPECT_EQ(dlg.FontName, QLatin1String(o.face));
+        EXPECT_EQ(dlg.FontSize, 8.5);
+        EXPECT_EQ(dlg.FontBold, o.bold);
+        EXPECT_EQ(dlg.FontItalic, o.italic);
+        EXPECT_TRUE(dlg.FontUnderline);
+    }
 
     CommonDialog::queueFolder(QStringLiteral("/media/psp/ISO"));
     EXPECT_EQ(CommonDialog::browseForFolder(nullptr, QStringLiteral("Select ISO Folder")),
@@ -142,6 +181,52 @@ TEST_F(CommonDialogTest, ColourFontAndFolder)
     EXPECT_EQ(CommonDialog::browseForFolder(nullptr, QStringLiteral("again")), QString());
     EXPECT_EQ(CommonDialog::shown().back().kind, CommonDialog::Kind::Folder);
     EXPECT_EQ(CommonDialog::shown().back().title, QStringLiteral("again"));
+}
+
+// Qt takes a name that starts with ":" for one of its resources. Through the real file dialog
+// such a name is saved in the folder the dialog shows, replacing a file there only when the user
+// says so, and a file of that name opens.
+TEST_F(CommonDialogTest, ANameQtTakesForAResourceStaysInTheFolderShown)
+{
+    QTemporaryDir dir;
+    // (QTemporaryDir::filePath takes the name for an absolute path too.)
+    const QString there = dir.path() + QStringLiteral("/:x.rtf");
+    CommonDialog dlg;
+    dlg.InitDir = dir.path();
+    dlg.Filter = QStringLiteral(" Rich Text Format (*.rtf)|*.rtf");
+    dlg.Flags = CommonDialog::OFNOverwritePrompt;
+    QStringList boxes;
+    const auto typeAndAccept = [](QWidget *w) {
+        auto *files = qobject_cast<QFileDialog *>(w);
+        ASSERT_NE(files, nullptr) << w->metaObject()->className();
+        files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral(":x.rtf"));
+        QMetaObject::invokeMethod(files, "accept");
+    };
+    withRealDialogs([&] { dlg.ShowSave(); }, typeAndAccept);
+    EXPECT_EQ(dlg.FileName.toStdString(), there.toStdString());
+    EXPECT_EQ(dlg.FileTitle.toStdString(), ":x.rtf");
+
+    // It is there now: the dialog asks before replacing it; No leaves the user in the dialog.
+    QFile file(there);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    int fileDialogs = 0;
+    withRealDialogs([&] { dlg.ShowSave(); }, [&](QWidget *w) {
+        if (auto *box = qobject_cast<QMessageBox *>(w)) {
+            boxes << box->text();
+            box->button(QMessageBox::No)->click();
+        } else if (++fileDialogs == 1) {
+            typeAndAccept(w);
+        } else {
+            qobject_cast<QDialog *>(w)->reject();
+        }
+    });
+    EXPECT_EQ(boxes.join(QLatin1Char('|')).toStdString(), ":x.rtf already exists.\nDo you want to replace it?");
+    EXPECT_EQ(fileDialogs, 2);
+    EXPECT_TRUE(dlg.FileName.isEmpty());
+
+    withRealDialogs([&] { dlg.ShowOpen(); }, typeAndAccept);
+    EXPECT_EQ(dlg.FileName.toStdString(), there.toStdString());
 }
 
 } // namespace

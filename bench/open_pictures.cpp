@@ -1,0 +1,176 @@
+// Opens a guide project full of large pictures in the editor and reports what it takes: how long
+// the window gives no answer, the process's peak memory, and the message the user gets.
+//
+//   open_pictures [RUNS] [MiB] [PICTURES]
+//       default: 5 runs of a 64 MiB project; PICTURES > 0 puts only that many pictures in it
+//
+// The pictures are 4096 x 4096 pixels of one colour: a few dozen kilobytes of PNG each, 64 MB
+// decoded. Each run is a child process (this program with --child FILE), so its peak memory is
+// its own; the figures are the median, least and most of the runs, with the machine's load.
+#include "CommonDialog.h"
+#include "Forms.h"
+#include "ImagerForms.h"
+#include "Prompts.h"
+#include "RichTextBox.h"
+#include "SharedForms.h"
+#include "frmGDIMenu.h"
+#include "frmGDIPlus.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray project(qint64 bytes, int limit, int *count)
+{
+    QImage large(4096, 4096, QImage::Format_RGB32);
+    large.fill(QColor(40, 90, 160));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    large.save(&buffer, "PNG");
+    const QByteArray picture = "{\\pict\\pngblip\\picw4096\\pich4096\\picwgoal1800\\pichgoal1200\r\n" + png.toHex() + "}";
+    QByteArray rtf = "{\\rtf1\\ansi Pictures:\\par ";
+    *count = 0;
+    while (rtf.size() + picture.size() + 2 < bytes && (limit <= 0 || *count < limit)) {
+        rtf += picture;
+        ++*count;
+    }
+    rtf += "}";
+    return rtf;
+}
+
+// One open in this process; prints "blocked_ms answer_ms peak_mib shown_pixels" and the message.
+int child(const QString &file)
+{
+    QTemporaryDir home;
+    qputenv("QUORVANE_HOME", home.path().toLocal8Bit());
+    Prompts::setTestMode(true);
+    registerSharedForms();
+    registerImagerForms();
+    frmGDIPlus *editor = frmGDIPlus::get();
+    editor->show();
+    QApplication::processEvents();
+
+    QElapsedTimer clock;
+    bool answered = false;
+    qint64 answer = 0;
+    // Posted before the open: it runs when the event loop turns again, the window's first chance
+    // to answer the user.
+    QTimer::singleShot(0, [&] {
+        answer = clock.elapsed();
+        answered = true;
+    });
+    clock.start();
+    CommonDialog::queueFileName(file);
+    frmGDIMenu::get()->mnuCOpen_Click();
+    const qint64 blocked = clock.elapsed();
+    while (!answered)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    editor->repaint();
+
+    qint64 pixels = 0;
+    const QTextDocument *doc = editor->RichTextBox1->document();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) {
+                const QVariant v = doc->resource(QTextDocument::ImageResource,
+                                                 QUrl(it.fragment().charFormat().toImageFormat().name()));
+                const QImage image = v.value<QImage>();
+                pixels += qint64(image.width()) * image.height() * it.fragment().length();
+            }
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    std::printf("%lld %lld %.0f %lld\n", static_cast<long long>(blocked), static_cast<long long>(answer),
+                double(u.ru_maxrss) / 1024.0, static_cast<long long>(pixels));
+    const QString message = Prompts::shown().isEmpty() ? QStringLiteral("(no message)") : Prompts::shown().back().prompt;
+    std::printf("%s\n", qPrintable(QString(message).replace(QLatin1String("\r\n"), QLatin1String(" / "))));
+    std::fflush(stdout);
+    Forms::reset();
+    return 0;
+}
+
+struct Spread
+{
+    double median, least, most;
+};
+
+Spread spread(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return {n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.front(), v.back()};
+}
+
+QByteArray load()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray("?");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.value(1) == QLatin1String("--child"))
+        return child(args.value(2));
+
+    const int runs = std::max(1, args.value(1, QStringLiteral("5")).toInt());
+    const qint64 mib = std::max(1, args.value(2, QStringLiteral("64")).toInt());
+    const int limit = args.value(3, QStringLiteral("0")).toInt();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("pictures.rtf"));
+    int count = 0;
+    {
+        QFile f(file);
+        f.open(QIODevice::WriteOnly);
+        f.write(project(mib * 1024 * 1024 - 1024, limit, &count));
+    }
+    std::printf("project: %.1f MiB, %d pictures of 4096 x 4096; load before: %s\n",
+                double(QFile(file).size()) / (1024 * 1024), count, load().constData());
+    std::vector<double> blocked, answer, peak;
+    QString message;
+    long long pixels = 0;
+    for (int i = 0; i < runs; ++i) {
+        QProcess p;
+        p.start(QApplication::applicationFilePath(), {QStringLiteral("--child"), file});
+        if (!p.waitForFinished(-1) || p.exitCode() != 0) {
+            std::printf("run %d failed: %s\n", i + 1, p.readAllStandardError().constData());
+            return 1;
+        }
+        const QList<QByteArray> lines = p.readAllStandardOutput().split('\n');
+        const QList<QByteArray> f = lines.value(0).split(' ');
+        blocked.push_back(f.value(0).toDouble());
+        answer.push_back(f.value(1).toDouble());
+        peak.push_back(f.value(2).toDouble());
+        pixels = f.value(3).toLongLong();
+        message = QString::fromUtf8(lines.value(1));
+    }
+    const Spread b = spread(blocked), a = spread(answer), m = spread(peak);
+    std::printf("open (window blocked): median %.0f ms (%.0f-%.0f)\n", b.median, b.least, b.most);
+    std::printf("window answers after:  median %.0f ms (%.0f-%.0f)\n", a.median, a.least, a.most);
+    std::printf("peak memory:           median %.0f MiB (%.0f-%.0f)\n", m.median, m.least, m.most);
+    std::printf("pictures shown:        %lld pixels\n", pixels);
+    std::printf("message: %s\n", qPrintable(message));
+    std::printf("load after: %s (%d runs)\n", load().constData(), runs);
+    return 0;
+}
