@@ -1,77 +1,43 @@
 #include "CsoSettings.h"
 
-#include "Forms.h"
-#include "ProcessStatus.h"
-#include "ucSlider.h"
-
-#include <QAbstractButton>
-#include <QLabel>
-#include <QTimer>
+#include "AppSettings.h"
+#include "ToolWatch.h"
 
 namespace CsoSettings {
 
-namespace {
-
-const QString kOptions = QStringLiteral("frmOptions");
-
-} // namespace
-
-QString caption(const char *control)
-{
-    const QLabel *label = Forms::control<QLabel>(kOptions, QLatin1String(control));
-    return label ? label->text() : QString();
-}
-
-bool ticked(const char *control)
-{
-    const QAbstractButton *box = Forms::control<QAbstractButton>(kOptions, QLatin1String(control));
-    return box && box->isChecked();
-}
-
 QString programPath(CsoTool tool)
 {
-    return caption(tool == CsoTool::Ciso ? "lblCiso" : "lblCisoPlus");
+    return tool == CsoTool::Ciso ? AppSettings::get().lblCiso : AppSettings::get().lblCisoPlus;
 }
 
 bool startHidden(CsoTool tool)
 {
-    return ticked(tool == CsoTool::Ciso ? "chkHideCiso" : "chkHideCisoPlus");
+    return (tool == CsoTool::Ciso ? AppSettings::get().chkHideCiso : AppSettings::get().chkHideCisoPlus).ticked();
 }
 
 bool autoDelete(CsoTool tool)
 {
-    return ticked(tool == CsoTool::Ciso ? "chkCSODelete" : "chkDeleteCisoPlus");
+    return (tool == CsoTool::Ciso ? AppSettings::get().chkCSODelete : AppSettings::get().chkDeleteCisoPlus).ticked();
 }
 
 bool autoExecute(CsoTool tool)
 {
-    return ticked(tool == CsoTool::Ciso ? "chkExecute" : "chkCSOPlusExecute");
+    return (tool == CsoTool::Ciso ? AppSettings::get().chkExecute : AppSettings::get().chkCSOPlusExecute).ticked();
 }
 
 bool stayOnTop()
 {
-    return ticked("Check4");
-}
-
-int opacity()
-{
-    const ucSlider *slider = Forms::control<ucSlider>(kOptions, QStringLiteral("ucSlider1(3)"));
-    return slider ? std::clamp(slider->Value(), 0, 255) : 255;
+    return AppSettings::get().Check4.ticked();
 }
 
 ProcessStatus *processStatus()
 {
-    QObject *options = Forms::get(kOptions);
-    if (!options)
-        return nullptr;
-    if (auto *status = options->findChild<ProcessStatus *>())
-        return status;
-    return qobject_cast<ProcessStatus *>(options->property("processStatus").value<QObject *>());
+    return &ToolWatch::instance()->status();
 }
 
 QTimer *processTimer()
 {
-    return Forms::control<QTimer>(kOptions, QStringLiteral("tmrAuto"));
+    return ToolWatch::instance()->tmrAuto();
 }
 
 } // namespace CsoSettings

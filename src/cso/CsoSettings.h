@@ -7,14 +7,9 @@
 class ProcessStatus;
 class QTimer;
 
-// The live settings the compressor reads from the settings window (frmOptions), at the moment it
-// needs them. Without a settings window every box reads clear and every path empty.
+// The settings the compressor reads from the settings record (AppSettings) at the moment it
+// needs them.
 namespace CsoSettings {
-
-// The caption of a label of frmOptions ("" when absent).
-QString caption(const char *control);
-// Whether a check box of frmOptions is ticked.
-bool ticked(const char *control);
 
 // "Ciso Directory" / "CisoPlus Directory": the tool's program path.
 QString programPath(CsoTool tool);
@@ -26,10 +21,8 @@ bool autoDelete(CsoTool tool);
 bool autoExecute(CsoTool tool);
 // "Stay Ontop".
 bool stayOnTop();
-// "Transparent Ciso" (slider 3), 0 to 255; 255 without a settings window.
-int opacity();
 
-// The settings window's process check and its timer, when there is one.
+// The program's process check and its timer (they run from start-up).
 ProcessStatus *processStatus();
 QTimer *processTimer();
 

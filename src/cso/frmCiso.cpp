@@ -494,21 +494,9 @@ void frmCiso::chk_M_CSOPlus_Click(int index)
 
 void frmCiso::applyListLook()
 {
-    // The list's colours and picture as the settings window holds them; an empty colour keeps
-    // the list's own.
-    const QString fore = CsoSettings::caption("lblLv_Color");
-    const QString back = CsoSettings::caption("lblLv_BackColor");
-    if (!fore.isEmpty())
-        ListLook::setForeColor(lstView_CSO, WinColor::fromText(fore));
-    if (!back.isEmpty())
-        ListLook::setBackColor(lstView_CSO, WinColor::fromText(back));
-    const QString picture = CsoSettings::caption("lblListImage");
-    if (CsoSettings::ticked("chkLvImage") && !picture.isEmpty()) {
-        QImageReader reader(picture);
-        const QImage image = reader.read();
-        if (!image.isNull())
-            ListLook::setPicture(lstView_CSO, QPixmap::fromImage(image));
-    }
+    // The settings' colours (an empty one keeps the list's own) and, while "Lv Img" is ticked,
+    // its picture.
+    ListLook::apply(lstView_CSO);
 }
 
 // --- modes ---

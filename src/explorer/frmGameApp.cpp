@@ -2,6 +2,7 @@
 // and the menus of the top bar.
 #include "frmGameApp.h"
 
+#include "AppSettings.h"
 #include "ArtPalette.h"
 #include "ButtonEx.h"
 #include "ControlsAccessibility.h"
@@ -11,7 +12,6 @@
 #include "FormDrag.h"
 #include "Forms.h"
 #include "ListLook.h"
-#include "OptionsAccess.h"
 #include "ReportError.h"
 #include "SettingsStore.h"
 #include "ShellWindows.h"

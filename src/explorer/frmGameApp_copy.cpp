@@ -2,9 +2,9 @@
 // progress window, Cancel, Select All and Delete.
 #include "frmGameApp.h"
 
+#include "AppSettings.h"
 #include "ButtonEx.h"
 #include "Forms.h"
-#include "OptionsAccess.h"
 #include "Prompts.h"
 #include "ReportError.h"
 #include "ShellWindows.h"
@@ -140,7 +140,7 @@ void frmGameApp::copyChecked(bool toPsp)
         return;
     m_busy = true;
     try {
-        if (OptionsAccess::ticked("chkHide_Explore"))
+        if (AppSettings::get().chkHide_Explore.ticked())
             hide();
         for (const Ticked &t : job.rows) {
             frmProgress *progress = progressWindow();
@@ -228,7 +228,7 @@ frmGameApp::CopyStep frmGameApp::copyFileRow(const CopyJob &job, const QString &
     progress->setSizeTo(countText(0));
     ShellWindows::placeBottomRight(progress);
     progress->show();
-    if (OptionsAccess::ticked("chkHide_Explore"))
+    if (AppSettings::get().chkHide_Explore.ticked())
         progress->btn_Cancel->setEnabled(true);
 
     const FileTransfer::Result result = FileTransfer::copyFile(
@@ -266,7 +266,7 @@ frmGameApp::CopyStep frmGameApp::copyFolderRow(const CopyJob &job, const QString
     ShellWindows::placeBottomRight(progress);
     progress->show();
     progress->ucFirefoxWait1->PlayWait();
-    if (OptionsAccess::ticked("chkHide_Explore"))
+    if (AppSettings::get().chkHide_Explore.ticked())
         progress->btn_Cancel->setEnabled(true);
     QCoreApplication::processEvents();
 

@@ -2,9 +2,9 @@
 // presence, space and status lamp.
 #include "frmGameApp.h"
 
+#include "AppSettings.h"
 #include "ButtonEx.h"
 #include "FileHelpers.h"
-#include "OptionsAccess.h"
 #include "Prompts.h"
 #include "ReportError.h"
 #include "SettingsStore.h"
@@ -336,7 +336,7 @@ void frmGameApp::PSPFree_Space()
 {
     trapped(QStringLiteral("PSPFree_Space"), {kInvalid, kNotSet}, [&] {
         setLamp(Lamp::Yellow);
-        if (!OptionsAccess::ticked("chkFreeSpace"))
+        if (!AppSettings::get().chkFreeSpace.ticked())
             return;
         const QString root = ExplorerPaths::normalisedRoot(Psp.root, true);
         if (ExplorerPaths::folderExists(root)) {

@@ -9,7 +9,6 @@
 #include "Forms.h"
 #include "ItemInfo.h"
 #include "MediaPlugin.h"
-#include "OptionsAccess.h"
 #include "Prompts.h"
 #include "ReportError.h"
 #include "SettingsStore.h"

@@ -2,6 +2,7 @@
 // Bullet, Indent and Hanging Indent.
 #include "frmGDIMenu.h"
 
+#include "AppSettings.h"
 #include "AppError.h"
 #include "ButtonEx.h"
 #include "CommonDialog.h"
@@ -109,8 +110,7 @@ void frmGDIMenu::mnuIndent_Click()
     step([&] {
         int margin = 0;
         if (mnuIndent->isChecked()) {
-            const frmOptions *options = frmOptions::instance();
-            margin = options && options->ucRTBIndent ? options->ucRTBIndent->Value() : 21;
+            margin = AppSettings::get().ucRTBIndent;
         }
         box->setSelIndent(margin);
     });

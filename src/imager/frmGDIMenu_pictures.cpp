@@ -2,11 +2,11 @@
 // Transparency toggle, the overlay pictures, the section backgrounds and the Tools launchers.
 #include "frmGDIMenu.h"
 
+#include "AppSettings.h"
 #include "AppError.h"
 #include "AppPaths.h"
 #include "CommonDialog.h"
 #include "GuideTools.h"
-#include "OptionsAccess.h"
 #include "Prompts.h"
 #include "ReportError.h"
 #include "RichTextBox.h"
@@ -87,7 +87,7 @@ void frmGDIMenu::mnuPNGSnap_Click()
         const QString c = page->lblPNGCount->text();
         if (c.size() >= 1 && c.size() <= 4)
             snapName = QString(4 - c.size(), QLatin1Char('0')) + c;
-        const bool counting = OptionsAccess::ticked("chkPNGCount");
+        const bool counting = AppSettings::get().chkPNGCount.ticked();
         if (!counting)
             snapName.clear();
 
@@ -102,10 +102,10 @@ void frmGDIMenu::mnuPNGSnap_Click()
         page->PicCapture();
         const bool ok = gdip->PictureBoxToFile(page->picDisplay(1)->pixmap().toImage(), file, 85);
         if (ok) {
-            if (counting) {
-                if (frmOptions *options = frmOptions::instance())
-                    options->ucCounter->setValue(options->ucCounter->Value() + 1);
-            }
+            // The next page's number; the page's counter follows it. Held within the
+            // counter's range, as its box holds it.
+            if (counting)
+                AppSettings::setNumber(AppSettings::Field::ucCounter, qMin(AppSettings::get().ucCounter + 1, 9999));
         } else if (gdip->lastStatus() == cGdiPlus::UnknownImageFormat) {
             Prompts::MsgBox(QStringLiteral("The page was not saved: \"%1\" has no picture ending that can be "
                                            "written, such as .png or .jpg.")
@@ -179,16 +179,9 @@ void frmGDIMenu::placeOverlay(bool large)
         overlay->setGeometry(302, 0, 175, 272);
         return;
     }
-    // The first corner chosen in the settings window; none chosen keeps the place and size.
-    frmOptions *options = frmOptions::instance();
-    if (!options)
-        return;
-    for (int i = 0; i < 4; ++i) {
-        if (options->opt_Image[std::size_t(i)]->isChecked()) {
-            overlay->setGeometry(QRect(kCorners[i], QSize(225, 175)));
-            return;
-        }
-    }
+    // The first corner chosen in the settings; none chosen keeps the place and size.
+    if (const int corner = AppSettings::get().overlayCorner(); corner >= 0)
+        overlay->setGeometry(QRect(kCorners[corner], QSize(225, 175)));
 }
 
 void frmGDIMenu::overlayInsert(bool large)

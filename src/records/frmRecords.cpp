@@ -1,6 +1,7 @@
 // The records window: controls, Load, placement, opacity and the popup menus.
 #include "frmRecords.h"
 
+#include "AppSettings.h"
 #include "AppPaths.h"
 #include "ArtPalette.h"
 #include "ButtonEx.h"
@@ -9,7 +10,6 @@
 #include "FileListBox.h"
 #include "Forms.h"
 #include "ListLook.h"
-#include "OptionsAccess.h"
 #include "ReportError.h"
 #include "ResourceImage.h"
 #include "SharedLook.h"
@@ -441,7 +441,7 @@ void frmRecords::Form_Load()
     });
     // 5.
     SkipOnError([&] {
-        if (OptionsAccess::ticked("Check4"))
+        if (AppSettings::get().Check4.ticked())
             PutON(this);
     });
     // 6.

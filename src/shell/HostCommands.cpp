@@ -1,12 +1,13 @@
 #include "HostCommands.h"
 
+#include "AppSettings.h"
 #include "CommonDialog.h"
 #include "DirListBox.h"
 #include "DriveListBox.h"
 #include "FileHelpers.h"
 #include "Forms.h"
 #include "HostServers.h"
-#include "OptionsAccess.h"
+#include "ProgramIcons.h"
 #include "Prompts.h"
 #include "ReportError.h"
 #include "SettingsStore.h"
@@ -40,37 +41,40 @@ QString servedFolderTip(const char *prefix)
 
 struct Host
 {
-    const char *program;  // label of the program path
-    const char *hide;     // "start hidden" box
-    const char *tray;     // "tray icon" box
-    int picture;          // imgIcon index of its tray picture
+    QString AppSettingsFields::*program;          // the program's path
+    AppSettings::Check AppSettingsFields::*hide;  // "start hidden"
+    AppSettings::Check AppSettingsFields::*tray;  // "tray icon"
+    int picture;          // the program icon of its tray picture (ProgramIcons)
     const char *tip;
     void (*addIcon)(const QIcon &, const QString &);
     void (*removeIcon)();
 };
 
-const Host kUsb = {"lblUSBHost", "Check1", "chkUSBSystray", 2, "USBHostfs ", &USBHostfs_Icon, &DelTray1};
-const Host kNet = {"lblNetHost", "Check9", "chkNETSystray", 3, "NETHostfs ", &NETHostfs_Icon, &DelTray2};
+const Host kUsb = {&AppSettingsFields::lblUSBHost, &AppSettingsFields::Check1, &AppSettingsFields::chkUSBSystray,
+                   2, "USBHostfs ", &USBHostfs_Icon, &DelTray1};
+const Host kNet = {&AppSettingsFields::lblNetHost, &AppSettingsFields::Check9, &AppSettingsFields::chkNETSystray,
+                   3, "NETHostfs ", &NETHostfs_Icon, &DelTray2};
 
 void open(const Host &host, const QString &procedure)
 {
     Guarded(kMenu, procedure, [&] {
-        const HostServers::ToolCommand c = HostServers::bareCommand(OptionsAccess::caption(host.program));
-        const bool hidden = OptionsAccess::ticked(host.hide);
+        const AppSettings &s = AppSettings::get();
+        const HostServers::ToolCommand c = HostServers::bareCommand(s.*host.program);
+        const bool hidden = (s.*host.hide).ticked();
         AppError error;
         if (ToolProcess::instance().start(c.program, c.arguments,
                                           hidden ? ToolProcess::Window::Hidden : ToolProcess::Window::Normal,
                                           c.commandLine, &error) == 0)
             throw AppException(error);
-        if (hidden && OptionsAccess::ticked(host.tray))
-            host.addIcon(QIcon(OptionsAccess::imgIcon(host.picture)), servedFolderTip(host.tip));
+        if (hidden && (s.*host.tray).ticked())
+            host.addIcon(ProgramIcons::icon(host.picture), servedFolderTip(host.tip));
     });
 }
 
 void close(const Host &host, const QString &procedure)
 {
     Guarded(kMenu, procedure, [&] {
-        CloseApplication(OptionsAccess::caption(host.program));
+        CloseApplication(AppSettings::get().*host.program);
         host.removeIcon();
     });
 }
@@ -124,14 +128,14 @@ void selectUsbHostfs()
         dlg->ShowOpen();
         if (dlg->FileName.isEmpty())
             return;
-        OptionsAccess::setCaption("lblUSBHost", dlg->FileName);
+        AppSettings::setText(AppSettings::Field::lblUSBHost, dlg->FileName);
     });
 }
 
 void toggleIso()
 {
     Guarded(kMenu, QStringLiteral("mnuTToggleISO_Click"), [] {
-        OptionsAccess::setTicked("chkISO_Folder", !OptionsAccess::ticked("chkISO_Folder"));
+        AppSettings::setCheck(AppSettings::Field::chkISO_Folder, AppSettings::get().chkISO_Folder.ticked() ? 0 : 1);
     });
 }
 

@@ -5,7 +5,6 @@
 #include "Forms.h"
 #include "LoadSettings.h"
 #include "MediaPlugin.h"
-#include "OptionsAccess.h"
 #include "ReportError.h"
 #include "ShellWindows.h"
 #include "StartupReport.h"
@@ -201,9 +200,9 @@ void Hide_Form()
             raiseError(AppError::ObjectNotSet, QStringLiteral("Hide_Form"));
         AddTrayIcon(main->windowIcon(), QStringLiteral("Quorvane"));
         Forms::unload(QStringLiteral("frmProgress"));
-        if (OptionsAccess::ticked("Check2"))
+        if (AppSettings::get().Check2.ticked())
             main->Execute();
-        if (OptionsAccess::ticked("Check3"))
+        if (AppSettings::get().Check3.ticked())
             main->Command4_Click();
         const QString line = commandLine();
         if (!line.isEmpty() && hooks().commandLineHandler)

@@ -1,7 +1,7 @@
 #include "ShellWindows.h"
 
+#include "AppSettings.h"
 #include "Forms.h"
-#include "OptionsAccess.h"
 #include "ProgramLook.h"
 #include "Twips.h"
 #include "modOntop.h"
@@ -102,7 +102,7 @@ void showPlaced(QWidget *w, Placement placement, const QWidget *main)
 
 void applyTopmost(QWidget *w)
 {
-    if (OptionsAccess::ticked("Check4"))
+    if (AppSettings::get().Check4.ticked())
         PutON(w);
 }
 

@@ -13,11 +13,11 @@
 #include "Forms.h"
 #include "ListLook.h"
 #include "OptionButton.h"
-#include "OptionsAccess.h"
 #include "ReportError.h"
 #include "SettingsStore.h"
 #include "SharedLook.h"
 #include "ShellStartup.h"
+#include "ToolWatch.h"
 #include "frmOptions.h"
 #include "modOntop.h"
 #include "ToolWindows.h"
@@ -325,7 +325,7 @@ void frmMain::Form_Load()
     SkipOnError([] { QDir().mkpath(AppPaths::recordFolder()); });
     // 9. Stay on top.
     SkipOnError([&] {
-        if (OptionsAccess::ticked("Check4"))
+        if (AppSettings::get().Check4.ticked())
             PutON(this);
     });
     // 10-13. The served folder.
@@ -357,8 +357,9 @@ void frmMain::placeSplash()
 
 void frmMain::loadIconSettings()
 {
-    // The settings window, which holds the status tick and the drive-list auto refresh.
-    frmOptions::instance();
+    // The tool check and the drive-list auto refresh run from here on; the settings window is made
+    // when the user first opens it.
+    ToolWatch::instance();
     // 5, 6. The five icon paths, the icon choice, the pictures.
     SkipOnError([&] { frmOptions::LoadIconSettings(); });
     // 7. The program icon: the default or the personal one, as chosen.
@@ -388,21 +389,22 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 void frmMain::QueryUnload()
 {
-    if (OptionsAccess::ticked("chkUSB"))
-        CloseApplication(OptionsAccess::caption("lblUSBHost"));
-    if (OptionsAccess::ticked("chkNET"))
-        CloseApplication(OptionsAccess::caption("lblNetHost"));
+    const AppSettings &s = AppSettings::get();
+    if (s.chkUSB.ticked())
+        CloseApplication(s.lblUSBHost);
+    if (s.chkNET.ticked())
+        CloseApplication(s.lblNetHost);
 }
 
 void frmMain::Unload()
 {
     SkipOnError([&] {
-        if (OptionsAccess::ticked("chkUSB"))
-            CloseApplication(OptionsAccess::caption("lblUSBHost"));
+        if (AppSettings::get().chkUSB.ticked())
+            CloseApplication(AppSettings::get().lblUSBHost);
     });
     SkipOnError([&] {
-        if (OptionsAccess::ticked("chkNET"))
-            CloseApplication(OptionsAccess::caption("lblNetHost"));
+        if (AppSettings::get().chkNET.ticked())
+            CloseApplication(AppSettings::get().lblNetHost);
     });
     // Every icon goes, the cisoplus one too: none is left behind in the notification area.
     SkipOnError([] { DelTrayIcon(); });

@@ -7,7 +7,7 @@
 #include "DriveListBox.h"
 #include "HostServers.h"
 #include "OptionButton.h"
-#include "OptionsAccess.h"
+#include "ProgramIcons.h"
 #include "ReportError.h"
 #include "SettingsStore.h"
 #include "ToolProcess.h"
@@ -26,46 +26,49 @@ QString boolText(bool on)
     return on ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-// The ticked USB switches in their order, each with its value where it takes one.
+// The ticked USB switches in their order (each box's caption is its switch), each with its value
+// where it takes one.
 QList<HostServers::UsbSwitch> usbSwitches()
 {
+    const AppSettings &s = AppSettings::get();
     enum class Value { None, Base, ProductId, Mapping, Timeout };
     const struct
     {
-        const char *box;
+        const AppSettings::Check &box;
+        const char *caption;
         Value value;
     } table[] = {
-        {"chk_V", Value::None},      {"chk_VV", Value::None}, {"chk_B", Value::Base},
-        {"chk_G", Value::None},      {"chk_P", Value::ProductId}, {"chk_D", Value::None},
-        {"chk_F", Value::Mapping},   {"chk_C", Value::None},  {"chk_M", Value::None},
-        {"chk_T", Value::Timeout},   {"chk_N", Value::None},  {"chk_K", Value::None},
-        {"chk_H", Value::None},
+        {s.chk_V, "-v", Value::None},      {s.chk_VV, "-vv", Value::None}, {s.chk_B, "-b", Value::Base},
+        {s.chk_G, "-g", Value::None},      {s.chk_P, "-p", Value::ProductId}, {s.chk_D, "-d", Value::None},
+        {s.chk_F, "-f", Value::Mapping},   {s.chk_C, "-c", Value::None},  {s.chk_M, "-m", Value::None},
+        {s.chk_T, "-t", Value::Timeout},   {s.chk_N, "-n", Value::None},  {s.chk_K, "-k", Value::None},
+        {s.chk_H, "-h", Value::None},
     };
     QList<HostServers::UsbSwitch> out;
     for (const auto &row : table) {
-        if (!OptionsAccess::ticked(row.box))
+        if (!row.box.ticked())
             continue;
-        HostServers::UsbSwitch s;
-        s.caption = OptionsAccess::checkCaption(row.box);
-        s.hasValue = row.value != Value::None;
+        HostServers::UsbSwitch sw;
+        sw.caption = QLatin1String(row.caption);
+        sw.hasValue = row.value != Value::None;
         switch (row.value) {
         case Value::Base:
-            s.value = QString::number(OptionsAccess::number("ucUpDownBase"));
+            sw.value = QString::number(s.ucUpDownBase);
             break;
         case Value::ProductId:
-            s.value = OptionsAccess::text("txtID");
+            sw.value = s.txtID;
             break;
         case Value::Mapping:
-            s.value = OptionsAccess::caption("lblMapping");
-            s.valueIsPath = true;
+            sw.value = s.lblMapping;
+            sw.valueIsPath = true;
             break;
         case Value::Timeout:
-            s.value = QString::number(OptionsAccess::number("ucUpDownTimeOut"));
+            sw.value = QString::number(s.ucUpDownTimeOut);
             break;
         case Value::None:
             break;
         }
-        out.append(s);
+        out.append(sw);
     }
     return out;
 }
@@ -98,7 +101,7 @@ void frmMain::Execute()
             drive = Drive1->driveFor(folder);
         if (drive.isEmpty())
             drive = QStringLiteral("/");
-        const bool keepIso = OptionsAccess::ticked("chkISO_Folder");
+        const bool keepIso = AppSettings::get().chkISO_Folder.ticked();
         // 2-7. The served path.
         const HostServers::ServedFolder served = HostServers::serve(drive, folder, keepIso, Text7->text());
         Text3->setText(served.drive);
@@ -116,9 +119,9 @@ void frmMain::Execute()
                 remembered.commit();
         }
         // 13. Both servers stop.
-        CloseApplication(OptionsAccess::caption("lblUSBHost"));
+        CloseApplication(AppSettings::get().lblUSBHost);
         DelTray1();
-        CloseApplication(OptionsAccess::caption("lblNetHost"));
+        CloseApplication(AppSettings::get().lblNetHost);
         DelTray2();
         // 14. The chosen one starts.
         USBhostfs_Open(served.target);
@@ -130,21 +133,18 @@ void frmMain::USBhostfs_Open(const QString &target)
     Guarded(kMain, QStringLiteral("USBhostfs Open"), [&] {
         const bool usb = Option1[0]->isChecked();
         const bool net = Option1[1]->isChecked();
+        const AppSettings &s = AppSettings::get();
         if (usb) {
-            const bool hidden = OptionsAccess::ticked("Check1");
-            startTool(HostServers::usbCommand(OptionsAccess::caption("lblUSBHost"), usbSwitches(), target),
-                      hidden);
-            if (hidden && OptionsAccess::ticked("chkUSBSystray"))
-                USBHostfs_Icon(QIcon(OptionsAccess::imgIcon(2)), QStringLiteral("USBHostfs ") + Dir1->path());
+            const bool hidden = s.Check1.ticked();
+            startTool(HostServers::usbCommand(s.lblUSBHost, usbSwitches(), target), hidden);
+            if (hidden && s.chkUSBSystray.ticked())
+                USBHostfs_Icon(ProgramIcons::icon(2), QStringLiteral("USBHostfs ") + Dir1->path());
         } else if (net) {
-            const bool hidden = OptionsAccess::ticked("Check9");
-            const QStringList switches = {OptionsAccess::caption("lblReadOnly"),
-                                          OptionsAccess::caption("lblMaxClient"),
-                                          OptionsAccess::caption("lblPassword"),
-                                          OptionsAccess::caption("lblPort")};
-            startTool(HostServers::netCommand(OptionsAccess::caption("lblNetHost"), switches, target), hidden);
-            if (hidden && OptionsAccess::ticked("chkNETSystray"))
-                NETHostfs_Icon(QIcon(OptionsAccess::imgIcon(3)), QStringLiteral("NETHostfs ") + Dir1->path());
+            const bool hidden = s.Check9.ticked();
+            const QStringList switches = {s.lblReadOnly, s.lblMaxClient, s.lblPassword, s.lblPort};
+            startTool(HostServers::netCommand(s.lblNetHost, switches, target), hidden);
+            if (hidden && s.chkNETSystray.ticked())
+                NETHostfs_Icon(ProgramIcons::icon(3), QStringLiteral("NETHostfs ") + Dir1->path());
         }
     });
 }
@@ -159,10 +159,10 @@ void frmMain::Option1_Click(int index)
             WriteOpt(kSettings, QStringLiteral("USB Stream"), boolText(Option1[0]->isChecked()));
             WriteOpt(kSettings, QStringLiteral("NET Stream"), boolText(Option1[1]->isChecked()));
             if (index == 0) {
-                CloseApplication(OptionsAccess::caption("lblNetHost"));
+                CloseApplication(AppSettings::get().lblNetHost);
                 DelTray2();
             } else {
-                CloseApplication(OptionsAccess::caption("lblUSBHost"));
+                CloseApplication(AppSettings::get().lblUSBHost);
                 DelTray1();
             }
         }

@@ -1,5 +1,6 @@
 #include "frmMenu.h"
 
+#include "AppSettings.h"
 
 #include "AppPaths.h"
 #include "ResourceImage.h"
@@ -9,7 +10,6 @@
 #include "Forms.h"
 #include "ReportError.h"
 #include "SharedLook.h"
-#include "OptionsAccess.h"
 #include "ShellWindows.h"
 
 #include <QAction>
@@ -225,8 +225,8 @@ void frmMenu::Form_Load()
 void frmMenu::Ciso_Load()
 {
     Guarded(kModule, QStringLiteral("Ciso_Load"), [&] {
-        const bool ciso = QFileInfo(OptionsAccess::caption("lblCiso")).isFile();
-        const bool cisoPlus = QFileInfo(OptionsAccess::caption("lblCisoPlus")).isFile();
+        const bool ciso = QFileInfo(AppSettings::get().lblCiso).isFile();
+        const bool cisoPlus = QFileInfo(AppSettings::get().lblCisoPlus).isFile();
         for (const char *name : {"mnuMCiso(0)", "mnuTCiso"}) {
             if (QAction *a = item(QLatin1String(name)))
                 a->setEnabled(ciso);
@@ -263,7 +263,7 @@ void frmMenu::attachBitmaps()
 {
     const QWidget *records = qobject_cast<QWidget *>(Forms::existing(QStringLiteral("frmRecords")));
     const bool recordsShown = records && records->isVisible();
-    const bool isoFolder = OptionsAccess::ticked("chkISO_Folder");
+    const bool isoFolder = AppSettings::get().chkISO_Folder.ticked();
     const struct
     {
         const char *item;

@@ -1,11 +1,11 @@
 // The menu form's information boxes, eject, execute, minimise, exit and web searches.
 #include "frmMenu.h"
 
+#include "AppSettings.h"
 #include "DevEject.h"
 #include "MainAccess.h"
 #include "Prompts.h"
 #include "ReportError.h"
-#include "OptionsAccess.h"
 #include "ShellStartup.h"
 #include "UpdateCheck.h"
 #include "WebSearch.h"
@@ -102,7 +102,7 @@ void frmMenu::mnuMEject_Click()
 
 void frmMenu::mnuTEject_Click()
 {
-    Guarded(kModule, QStringLiteral("mnuTEject_Click"), [&] { EjectAndTell(OptionsAccess::caption("lblPSP")); });
+    Guarded(kModule, QStringLiteral("mnuTEject_Click"), [&] { EjectAndTell(AppSettings::get().lblPSP); });
 }
 
 // --- execute, minimise, exit ---

@@ -12,6 +12,7 @@
 #include "TextHelpers.h"
 #include "ToolProcess.h"
 #include "ToolTestSupport.h"
+#include "ToolWatch.h"
 #include "frmCiso.h"
 #include "frmCisoMnu.h"
 #include "frmOptions.h"
@@ -80,8 +81,8 @@ TEST_F(WithOptions, JobsStartFromTheSettingsWindowsPathsAndBoxes)
 
 TEST_F(WithOptions, TheMultiListTakesTheListLook)
 {
-    options->control<QLabel>(QStringLiteral("lblLv_Color"))->setText(QStringLiteral("65280"));
-    options->control<QLabel>(QStringLiteral("lblLv_BackColor"))->setText(QStringLiteral("0"));
+    options->lblLv_Color->setText(QStringLiteral("65280"));
+    options->lblLv_BackColor->setText(QStringLiteral("0"));
     frmCiso *w = frmCiso::get();
     frmCisoMnu::get()->mnuCiso_Click(0);
     // The process check has run once for ciso (its flag no longer reads "Idle").
@@ -96,8 +97,8 @@ TEST_F(WithOptions, TheSettingsWindowsCheckDrivesTheCompressorsFlags)
 {
     const QString tools = home.file(QStringLiteral("tools"));
     options->lblCiso->setText(TestTool::install(tools, QStringLiteral("ciso")));
-    auto *status = options->findChild<ProcessStatus *>();
-    ASSERT_TRUE(status);
+    // The program's check, which the settings window shows.
+    ProcessStatus *status = &ToolWatch::instance()->status();
     status->setThreaded(false); // each tick checked at once
     status->setScope(QFileInfo(tools).canonicalFilePath());
     auto tick = [this] { QMetaObject::invokeMethod(static_cast<QObject *>(options->tmrAuto), "timeout"); };

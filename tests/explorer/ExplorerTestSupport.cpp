@@ -6,7 +6,7 @@
 #include "FileTransfer.h"
 #include "Forms.h"
 #include "FormsTestSupport.h"
-#include "OptionsAccess.h"
+#include "AppSettings.h"
 #include "ProfileIni.h"
 #include "Prompts.h"
 #include "SettingsStore.h"
@@ -76,8 +76,8 @@ frmGameApp *ExplorerTest::explorer()
 {
     // The live settings the explorer reads: space check on, the window stays during copies.
     if (!Forms::isLoaded(QStringLiteral("frmGameApp"))) {
-        OptionsAccess::setTicked("chkFreeSpace", true);
-        OptionsAccess::setTicked("chkHide_Explore", false);
+        AppSettings::setCheck(AppSettings::Field::chkFreeSpace, 1);
+        AppSettings::setCheck(AppSettings::Field::chkHide_Explore, 0);
     }
     return frmGameApp::get();
 }
@@ -162,7 +162,7 @@ QString ExplorerTest::lastPrompt()
     return Prompts::shown().isEmpty() ? QString() : Prompts::shown().constLast().prompt;
 }
 
-void ExplorerTest::tick(const char *name, bool on)
+void ExplorerTest::tick(AppSettings::Field field, bool on)
 {
-    OptionsAccess::setTicked(name, on);
+    AppSettings::setCheck(field, on ? 1 : 0);
 }

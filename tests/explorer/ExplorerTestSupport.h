@@ -5,6 +5,7 @@
 // Opt.ini pointing the explorer at both, the settings window and the shell's windows, and the
 // explorer registered.
 
+#include "AppSettings.h"
 #include "TestSupport.h"
 
 #include <QByteArray>
@@ -46,8 +47,8 @@ protected:
     static bool errorShown(const QString &module, const QString &procedure);
     // The last message box's prompt ("" when none).
     static QString lastPrompt();
-    // Sets a check box of the settings window.
-    static void tick(const char *name, bool on);
+    // Ticks or clears a box of the settings.
+    static void tick(AppSettings::Field field, bool on);
 
     QString comp;   // the computer folder
     QString psp;    // the PSP's memory stick

@@ -150,7 +150,7 @@ TEST_F(ExplorerWindow, SpaceCheckOffLeavesTheLampYellowAndTheLabelsAlone)
 {
     frmGameApp *w = explorer();
     const QString before = w->lblFreePSP->text();
-    tick("chkFreeSpace", false);
+    tick(AppSettings::Field::chkFreeSpace, false);
     ASSERT_TRUE(QDir().rename(psp, home.file(QStringLiteral("away"))));
     w->PSPFree_Space();
     EXPECT_EQ(w->lamp(), frmGameApp::Lamp::Yellow);
@@ -189,7 +189,7 @@ TEST_F(ExplorerWindow, CancelFromTheProgressWindowStopsBeforeTheNextChunk)
     FileTransfer::setChunkSize(1000);
     sized(QStringLiteral("comp/big.iso"), 50000);
     sized(QStringLiteral("comp/other.iso"), 3000);
-    tick("chkHide_Explore", true);
+    tick(AppSettings::Field::chkHide_Explore, true);
     frmGameApp *w = frmGameApp::get();
     ASSERT_NE(w, nullptr);
     w->comp_refresh();

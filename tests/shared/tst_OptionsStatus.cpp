@@ -7,6 +7,7 @@
 #include "SharedForms.h"
 #include "TestSupport.h"
 #include "ToolTestSupport.h"
+#include "ToolWatch.h"
 #include "TrayIcons.h"
 #include "frmOptions.h"
 #include "frmOptions_monitor.h"
@@ -213,9 +214,9 @@ TEST_F(OptionsStatusTest, AToolEndingRightAfterItsBoxWasClearedKeepsWhatTheBoxSh
     EXPECT_EQ(text(cisoFlag("lblCheckCiso")), QStringLiteral("Idle"));
 }
 
-// As the program runs it: the window's own timer, the walks on a thread of their own. The window
-// unloaded while a walk is under way waits for the walk and leaves no thread behind.
-TEST_F(OptionsStatusTest, TheWindowWalksOnAThreadOfItsOwnAndEndsDuringAWalk)
+// As the program runs it: the program's timer, the walks on a thread of their own. The check ended
+// while a walk is under way waits for the walk and leaves no thread behind.
+TEST_F(OptionsStatusTest, TheCheckWalksOnAThreadOfItsOwnAndEndsDuringAWalk)
 {
     ProcessStatus &status = monitor->status();
     std::atomic<bool> hold{false}, inWalk{false}, walkEnded{false};
@@ -243,9 +244,16 @@ TEST_F(OptionsStatusTest, TheWindowWalksOnAThreadOfItsOwnAndEndsDuringAWalk)
     hold = true;
     monitor->tmrAuto_Timer();
     ASSERT_TRUE(TestTool::waitFor([&] { return inWalk.load(); }, 5000));
+    // The settings window closed for good leaves the check walking; the check's end (the
+    // program's) waits for the walk.
     QPointer<frmOptions> window = form;
     Forms::unload(QStringLiteral("frmOptions"));
     EXPECT_TRUE(window.isNull());
+    EXPECT_FALSE(walkEnded.load());
+    QPointer<ToolWatch> watch = ToolWatch::existing();
+    ASSERT_FALSE(watch.isNull());
+    Forms::unload(QStringLiteral("ToolWatch"));
+    EXPECT_TRUE(watch.isNull());
     EXPECT_TRUE(walkEnded.load());
     QCoreApplication::processEvents();
     // Joined (the system thread itself goes a moment after the join).

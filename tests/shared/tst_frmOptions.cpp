@@ -7,6 +7,7 @@
 #include "UpdateCheck.h"
 #include "Twips.h"
 #include "VbScrollBar.h"
+#include "ToolWatch.h"
 #include "frmOptions.h"
 #include "ucSlider.h"
 #include "ucUpDownBox.h"
@@ -123,10 +124,15 @@ TEST_F(OptionsWindow, EveryControlOfTheDesignIsThereByNameAndType)
     EXPECT_NE(find<QPushButton>(QStringLiteral("Command4")), nullptr);
     EXPECT_NE(find<UpdateChecker>(QStringLiteral("Inet1")), nullptr);
 
-    // The timers: the process check runs from the window's creation, the auto refresh does not.
-    auto *tmrAuto = find<QTimer>(QStringLiteral("tmrAuto"));
-    auto *timer1 = find<QTimer>(QStringLiteral("Timer1"));
-    ASSERT_TRUE(tmrAuto && timer1);
+    // The timers are the program's (they run without the window): the process check runs from
+    // start-up, the auto refresh does not.
+    ToolWatch *watch = ToolWatch::existing();
+    ASSERT_NE(watch, nullptr);
+    QTimer *tmrAuto = form->tmrAuto;
+    QTimer *timer1 = form->Timer1;
+    EXPECT_EQ(tmrAuto, watch->tmrAuto());
+    EXPECT_EQ(timer1, watch->Timer1());
+    EXPECT_EQ(find<QTimer>(QStringLiteral("tmrAuto")), nullptr);
     EXPECT_EQ(tmrAuto->interval(), 1000);
     EXPECT_TRUE(tmrAuto->isActive());
     EXPECT_EQ(timer1->interval(), 1000);

@@ -16,7 +16,7 @@ const char *kBack = "quorvaneLvBackColor";
 const char *kPicture = "quorvaneLvPicture";
 
 // The viewport's background: the picture tiled when there is one, else the colour.
-void apply(QTreeWidget *list)
+void paintBackground(QTreeWidget *list)
 {
     QPalette pal = list->palette();
     const QPixmap pic = picture(list);
@@ -34,7 +34,7 @@ void setBackColor(QTreeWidget *list, std::uint32_t colour)
     if (!list)
         return;
     list->setProperty(kBack, WinColor::toQColor(colour));
-    apply(list);
+    paintBackground(list);
 }
 
 void setForeColor(QTreeWidget *list, std::uint32_t colour)
@@ -54,7 +54,7 @@ void setPicture(QTreeWidget *list, const QPixmap &pic)
     if (!list)
         return;
     list->setProperty(kPicture, pic.isNull() ? QVariant() : QVariant::fromValue(pic));
-    apply(list);
+    paintBackground(list);
 }
 
 QColor backColor(const QTreeWidget *list)
@@ -126,7 +126,7 @@ void applyPicture(QTreeWidget *list, const QString &path)
 
 } // namespace
 
-void follow(QTreeWidget *list, bool followsTick)
+void apply(QTreeWidget *list)
 {
     if (!list)
         return;
@@ -135,7 +135,14 @@ void follow(QTreeWidget *list, bool followsTick)
     applyColour(list, s.lblLv_Color, false);
     if (s.chkLvImage.ticked() && !s.lblListImage.isEmpty())
         applyPicture(list, s.lblListImage);
-    QObject::connect(&s, &AppSettings::changed, list, [list, followsTick](Field field) {
+}
+
+void follow(QTreeWidget *list, bool followsTick)
+{
+    if (!list)
+        return;
+    apply(list);
+    QObject::connect(&AppSettings::get(), &AppSettings::changed, list, [list, followsTick](Field field) {
         const AppSettings &s = AppSettings::get();
         switch (field) {
         case Field::lblLv_BackColor:

@@ -31,6 +31,9 @@ QPixmap picture(const QTreeWidget *list);
 // compressor's list) the box is read when the list is given its look, and later only a new
 // picture or Reset changes it.
 void follow(QTreeWidget *list, bool followsTick = true);
+// The settings' look given now, as follow() gives it at first (the compressor's list when it
+// opens).
+void apply(QTreeWidget *list);
 
 // The six lists that take the look, as (window, control) design names: records, main window,
 // favourites editor, explorer computer pane, explorer PSP pane, compressor list.

@@ -56,8 +56,9 @@ private:
 // record's fields and write to them as the user changes them, so a change takes effect for every
 // reader at once; Save writes the record to Opt.ini. Close only hides it.
 //
-// Other windows open it by name through the window registry, which creates it hidden and runs
-// its Load on first use; they read settings from the record, never from its controls. The
+// It is made the first time it is shown (the window registry creates it hidden and runs its Load
+// on first use); other windows read settings from the record, never from its controls. What runs
+// from start-up (the tool check, the auto refresh) is ToolWatch's; the window shows it. The
 // shared common dialog, CDialog1, and Opacity are borrowed by other windows:
 //     frmOptions::instance()->CDialog1.ShowOpen();
 //     frmOptions::instance()->Opacity(alpha, window);
@@ -173,8 +174,8 @@ public:
     ButtonEx *ButtonEx3 = nullptr;
     QPushButton *Command4 = nullptr;
     UpdateChecker *Inet1 = nullptr; // the update check's transfer
-    QTimer *tmrAuto = nullptr;
-    QTimer *Timer1 = nullptr;
+    QTimer *tmrAuto = nullptr;   // the program's tool check and auto refresh (ToolWatch's), which
+    QTimer *Timer1 = nullptr;    // run from start-up without this window
     // Hidden fields below the client area.
     FieldLabel *lblIconPath = nullptr;
     FieldLabel *lblUSBIconPath = nullptr;

@@ -13,6 +13,7 @@
 #include "ShownPicture.h"
 #include "TrayIcons.h"
 #include "Twips.h"
+#include "ToolWatch.h"
 #include "VbScrollBar.h"
 #include "WinColor.h"
 #include "ucSlider.h"
@@ -321,13 +322,10 @@ void frmOptions::buildFrame()
 
     Inet1 = new UpdateChecker(this);
     Inet1->setObjectName(QStringLiteral("Inet1"));
-    tmrAuto = new QTimer(this);
-    tmrAuto->setObjectName(QStringLiteral("tmrAuto"));
-    tmrAuto->setInterval(1000);
-    tmrAuto->start();   // enabled at design: the process check runs from the window's creation
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
+    // The tool check's and the auto refresh's timers run from start-up, without the window.
+    ToolWatch *watch = ToolWatch::instance();
+    tmrAuto = watch->tmrAuto();
+    Timer1 = watch->Timer1();
 
     buildHiddenFields();
     nameControls(*this);

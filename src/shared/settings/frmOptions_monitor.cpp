@@ -1,5 +1,6 @@
-// The settings window's watching of the outside tools, the drive-list auto refresh, the update
-// check and information pages, and the file-type registration.
+// The settings window's view of the tool check and the drive-list auto refresh (which run from
+// start-up, see ToolWatch), the update check and information pages, and the file-type
+// registration.
 #include "frmOptions_monitor.h"
 
 #include "AppError.h"
@@ -13,6 +14,7 @@
 #include "TrayIcons.h"
 #include "UpdateCheck.h"
 #include "VbScrollBar.h"
+#include "ToolWatch.h"
 #include "frmOptions.h"
 
 #include <QCheckBox>
@@ -40,11 +42,6 @@ bool hasMethod(const QObject *o, const char *signature)
     return o && o->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature)) >= 0;
 }
 
-bool ticked(const QCheckBox *box)
-{
-    return box && box->checkState() == Qt::Checked;
-}
-
 // A picture button's click: the press and release of the left button on the label.
 bool isClick(QObject *watched, QEvent *event)
 {
@@ -57,130 +54,24 @@ bool isClick(QObject *watched, QEvent *event)
 
 } // namespace
 
-// QUORVANE_TICK_PROBE=1: the processor time of every status tick, printed on standard error when
-// the program ends as
-//   quorvane-tick ticks N handler-us mean M median D p90 P walk-us mean M median D
-//   reads-per-tick links L command-lines C listings S results R results-us-per-tick U
-//   worker-us-per-tick W threaded T
-// handler-us: the window thread in tmrAuto_Timer; walk-us: each walk of the process list on the
-// thread that made it (the walker's thread when threaded, else inside the handler); results: the
-// results the walker handed over, each a wake-up of the window thread, whose time to show them is
-// results-us-per-tick; worker-us-per-tick: the walker thread's time per tick (zero in place).
-// The first kWarmTicks ticks and their walks are left out: they read every process of the
-// machine once.
-class OptionsMonitor::TickProbe
-{
-public:
-    static constexpr std::size_t kWarmTicks = 5;
-
-    explicit TickProbe(ProcessStatus &status)
-        : m_status(status)
-    {
-    }
-
-    void add(qint64 handlerNs)
-    {
-        m_threaded = m_status.isThreaded();
-        if (++m_ticks <= kWarmTicks) {
-            m_walksFrom = m_status.walker().samples().size();
-            m_resultsFrom = m_status.resultsTaken();
-            m_resultsNsFrom = m_status.resultsNs();
-            return;
-        }
-        m_handler.push_back(handlerNs);
-    }
-
-    void print() const
-    {
-        const double ticks = double(std::max<std::size_t>(1, m_handler.size()));
-        const std::vector<ProcessWalker::Sample> all = m_status.walker().samples();
-        std::vector<qint64> walks;
-        qint64 links = 0, commandLines = 0, listings = 0, walkNs = 0;
-        for (std::size_t i = std::min(m_walksFrom, all.size()); i < all.size(); ++i) {
-            walks.push_back(all[i].cpuNs);
-            walkNs += all[i].cpuNs;
-            links += all[i].reads.links;
-            commandLines += all[i].reads.commandLines;
-            listings += all[i].reads.listings;
-        }
-        std::fprintf(stderr,
-                     "quorvane-tick ticks %zu handler-us %s walk-us %s reads-per-tick links %.2f command-lines %.2f "
-                     "listings %.2f results %llu results-us-per-tick %.1f worker-us-per-tick %.1f threaded %d\n",
-                     m_handler.size(), summary(m_handler, true).c_str(), summary(walks, false).c_str(),
-                     double(links) / ticks, double(commandLines) / ticks, double(listings) / ticks,
-                     static_cast<unsigned long long>(m_status.resultsTaken() - m_resultsFrom),
-                     double(m_status.resultsNs() - m_resultsNsFrom) / ticks / 1e3,
-                     m_threaded ? double(walkNs) / ticks / 1e3 : 0.0, m_threaded ? 1 : 0);
-        std::fflush(stderr);
-    }
-
-private:
-    static std::string summary(std::vector<qint64> ns, bool withP90)
-    {
-        if (ns.empty())
-            return "mean 0 median 0" + std::string(withP90 ? " p90 0" : "");
-        std::sort(ns.begin(), ns.end());
-        double sum = 0;
-        for (const qint64 v : ns)
-            sum += double(v);
-        char text[96];
-        const auto at = [&](double q) { return double(ns[std::min(ns.size() - 1, std::size_t(q * double(ns.size())))]) / 1e3; };
-        if (withP90)
-            std::snprintf(text, sizeof text, "mean %.1f median %.1f p90 %.1f", sum / double(ns.size()) / 1e3, at(0.5), at(0.9));
-        else
-            std::snprintf(text, sizeof text, "mean %.1f median %.1f", sum / double(ns.size()) / 1e3, at(0.5));
-        return text;
-    }
-
-    ProcessStatus &m_status;
-    std::size_t m_ticks = 0;
-    bool m_threaded = false;
-    std::size_t m_walksFrom = 0;
-    quint64 m_resultsFrom = 0;
-    qint64 m_resultsNsFrom = 0;
-    std::vector<qint64> m_handler;
-};
-
 OptionsMonitor::OptionsMonitor(frmOptions *form)
     : QObject(form)
     , m_form(form)
-    , m_status(new ProcessStatus(this))
-    , m_refresh(new DriveAutoRefresh([form] { return form->txtTime->text(); }, [] { refreshMainDrives(); },
-                                     this, form->Timer1))
+    , m_watch(ToolWatch::instance())
     , m_update(form->Inet1)
 {
     setObjectName(QStringLiteral("OptionsMonitor"));
 
-    // The process list is walked on a thread of its own (started at the first check switched on).
-    m_status->setThreaded(true);
-    // Status flags of the settings window; the compressor window's are bound while it exists.
-    m_status->bindFlag(WatchedTool::UsbHostfs, form->lblUSB_NET_ON[0]);
-    m_status->bindFlag(WatchedTool::UsbHostfsPc, form->lblUSB_NET_ON[1]);
-    m_status->bindFlag(WatchedTool::NetHostfs, form->lblUSB_NET_ON[2]);
-    m_status->bindFlag(WatchedTool::Ciso, form->lblCiso_ON);
-    m_status->bindFlag(WatchedTool::CisoPlus, form->lblCPlus_ON);
-    m_status->setHooks({[form](TrayInstance instance) {
-                            switch (instance) {
-                            case TrayInstance::UsbHost:
-                                return form->iconOf(2);
-                            case TrayInstance::NetHost:
-                                return form->iconOf(3);
-                            case TrayInstance::Ciso:
-                                return form->iconOf(4);
-                            case TrayInstance::CisoPlus:
-                                return form->iconOf(5);
-                            case TrayInstance::Main:
-                                break;
-                            }
-                            return form->iconOf(1);
-                        },
-                        [] { return mainFolder(); }});
-
-    if (qEnvironmentVariableIntValue("QUORVANE_TICK_PROBE") == 1) {
-        m_probe = std::make_unique<TickProbe>(*m_status);
-        m_status->setTimed(true);
-        connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_probe->print(); });
-    }
+    // The window's status flags show the check that runs from start-up; the compressor window's
+    // are bound by the check itself.
+    ProcessStatus &status = m_watch->status();
+    status.bindFlag(WatchedTool::UsbHostfs, form->lblUSB_NET_ON[0]);
+    status.bindFlag(WatchedTool::UsbHostfsPc, form->lblUSB_NET_ON[1]);
+    status.bindFlag(WatchedTool::NetHostfs, form->lblUSB_NET_ON[2]);
+    status.bindFlag(WatchedTool::Ciso, form->lblCiso_ON);
+    status.bindFlag(WatchedTool::CisoPlus, form->lblCPlus_ON);
+    // The auto refresh's count as it stands (and, below, as it goes).
+    form->lblMinutes->setText(m_watch->refresh().elapsedText());
 
     m_update->bindLabels(form->lblstat, form->Label7, form->Label13);
     if (form->Label3->text().isEmpty())
@@ -200,19 +91,8 @@ OptionsMonitor *OptionsMonitor::of(const frmOptions *form)
 void OptionsMonitor::connectReactions()
 {
     frmOptions *f = m_form;
-    connect(f->tmrAuto, &QTimer::timeout, this, &OptionsMonitor::tmrAuto_Timer);
-    connect(f->chkRunCiso, &QCheckBox::stateChanged, this, &OptionsMonitor::chkRunCiso_Click);
-    connect(f->chkRunCisoPlus, &QCheckBox::stateChanged, this, &OptionsMonitor::chkRunCisoPlus_Click);
-    // The host boxes have no reaction of their own; the status follows them between ticks.
-    connect(f->chkRunUSB, &QCheckBox::stateChanged, this,
-            [this](int state) { m_status->checkSwitched(WatchedTool::UsbHostfs, state != Qt::Unchecked); });
-    connect(f->chkRunNET, &QCheckBox::stateChanged, this,
-            [this](int state) { m_status->checkSwitched(WatchedTool::NetHostfs, state != Qt::Unchecked); });
-
-    // Timer1 ticks reach the count through DriveAutoRefresh itself.
-    connect(f->chkRefresh, &QCheckBox::stateChanged, this, &OptionsMonitor::chkRefresh_Click);
-    connect(f->txtTime, &QLineEdit::textChanged, m_refresh, &DriveAutoRefresh::intervalChanged);
-    connect(m_refresh, &DriveAutoRefresh::elapsedChanged, f->lblMinutes, &QLabel::setText);
+    // The process checks and the auto refresh follow the settings record the boxes write to.
+    connect(&m_watch->refresh(), &DriveAutoRefresh::elapsedChanged, f->lblMinutes, &QLabel::setText);
     for (int i = 0; i < int(f->optEntervals.size()); ++i) {
         connect(f->optEntervals[std::size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
@@ -247,93 +127,6 @@ bool OptionsMonitor::eventFilter(QObject *watched, QEvent *event)
 // ---------------------------------------------------------------------------------------------
 // The main window, by name
 
-namespace {
-
-// The served folder as the main window's folder list last told it: the list is found once (and
-// again once it is gone with its window) and its folder read again only when its Path property
-// says it changed, so the status tick, which asks every second while a host server's icon shows,
-// reads no widget for it.
-class ServedFolder : public QObject
-{
-    Q_OBJECT
-public:
-    QString get()
-    {
-        // A bound list lives in the main window there is: a main window made anew comes with a
-        // list of its own, and the old one went with the old window.
-        if (!m_list) {
-            QObject *main = Forms::existing(QStringLiteral("frmMain"));
-            bind(main ? main->findChild<QObject *>(QStringLiteral("Dir1")) : nullptr);
-        }
-        if (!m_list)
-            return QString();
-        if (!m_known) {
-            m_folder = read();
-            m_known = m_followed;
-        }
-        return m_folder;
-    }
-
-public slots:
-    void changed() { m_known = false; }
-
-private:
-    void bind(QObject *list)
-    {
-        disconnect(m_changes);
-        m_list = list;
-        m_pathOf = QMetaMethod();
-        m_known = m_followed = false;
-        if (!list)
-            return;
-        const QMetaObject *meta = list->metaObject();
-        if (hasMethod(list, "path()"))
-            m_pathOf = meta->method(meta->indexOfMethod("path()"));
-        const QMetaProperty path = meta->property(meta->indexOfProperty("Path"));
-        if (path.hasNotifySignal()) {
-            m_changes = connect(list, path.notifySignal(), this,
-                                staticMetaObject.method(staticMetaObject.indexOfSlot("changed()")));
-            m_followed = bool(m_changes);
-        }
-    }
-
-    QString read() const
-    {
-        if (m_pathOf.isValid()) {
-            QString path;
-            m_pathOf.invoke(m_list, Qt::DirectConnection, Q_RETURN_ARG(QString, path));
-            return path;
-        }
-        return m_list->property("Path").toString();
-    }
-
-    QPointer<QObject> m_list;
-    QMetaMethod m_pathOf;
-    QMetaObject::Connection m_changes;
-    QString m_folder;
-    bool m_known = false;    // m_folder is the list's folder
-    bool m_followed = false; // the list tells its changes
-};
-
-} // namespace
-
-QString OptionsMonitor::mainFolder()
-{
-    static ServedFolder served;
-    return served.get();
-}
-
-bool OptionsMonitor::refreshMainDrives()
-{
-    QObject *main = Forms::existing(QStringLiteral("frmMain"));
-    QObject *drives = main ? main->findChild<QObject *>(QStringLiteral("Drive1")) : nullptr;
-    for (const char *method : {"refresh", "Refresh"}) {
-        if (hasMethod(drives, (QByteArray(method) + "()").constData()))
-            return QMetaObject::invokeMethod(drives, method);
-    }
-    return false;
-}
-
 bool OptionsMonitor::showInBrowser(const QUrl &url)
 {
     QObject *web = Forms::get(QStringLiteral("frmWeb"));
@@ -361,92 +154,27 @@ bool OptionsMonitor::showInBrowser(const QUrl &url)
 // ---------------------------------------------------------------------------------------------
 // Process status
 
-ProcessCheckSettings OptionsMonitor::readChecks() const
+// ---------------------------------------------------------------------------------------------
+// Tool check and drive-list auto refresh
+
+ProcessStatus &OptionsMonitor::status()
 {
-    const frmOptions *f = m_form;
-    ProcessCheckSettings s;
-    s.checkUsb = ticked(f->chkRunUSB);
-    s.checkNet = ticked(f->chkRunNET);
-    s.checkCiso = ticked(f->chkRunCiso);
-    s.checkCisoPlus = ticked(f->chkRunCisoPlus);
-    s.usbTray = ticked(f->chkUSBSystray);
-    s.netTray = ticked(f->chkNETSystray);
-    s.cisoTray = ticked(f->chkCisoTray);
-    s.cisoPlusTray = ticked(f->chkCisoPlusTray);
-    return s;
+    return m_watch->status();
 }
 
-void OptionsMonitor::bindCompressorFlags()
+DriveAutoRefresh &OptionsMonitor::refresh()
 {
-    // The compressor window comes and goes (its Exit unloads it); its flags follow while it is
-    // there. It is never created for them. Asked every second: while both flags are bound, or
-    // while no window was made since the last look, there is nothing to look up.
-    if ((m_cisoFlag && m_cisoPlusFlag) || Forms::creations() == m_creationsSeen)
-        return;
-    m_creationsSeen = Forms::creations();
-    QObject *ciso = Forms::existing(QStringLiteral("frmCiso"));
-    if (!ciso)
-        return;
-    const struct
-    {
-        QPointer<QLabel> &bound;
-        const char *name;
-        WatchedTool tool;
-    } flags[] = {{m_cisoFlag, "lblCheckCiso", WatchedTool::Ciso}, {m_cisoPlusFlag, "lblCheckCplus", WatchedTool::CisoPlus}};
-    for (const auto &flag : flags) {
-        if (flag.bound && flag.bound->window() == ciso)
-            continue;
-        if (auto *label = ciso->findChild<QLabel *>(QLatin1String(flag.name))) {
-            flag.bound = label;
-            m_status->bindFlag(flag.tool, label);
-        }
-    }
+    return m_watch->refresh();
 }
 
 void OptionsMonitor::tmrAuto_Timer()
 {
-    const qint64 start = m_probe ? ThreadCpuNs() : 0;
-    bindCompressorFlags();
-    m_status->tick(readChecks());
-    if (m_probe)
-        m_probe->add(ThreadCpuNs() - start);
+    m_watch->tmrAuto_Timer();
 }
-
-void OptionsMonitor::chkRunCiso_Click()
-{
-    bindCompressorFlags();
-    m_status->checkSwitched(WatchedTool::Ciso, m_form->chkRunCiso->checkState() != Qt::Unchecked);
-}
-
-void OptionsMonitor::chkRunCisoPlus_Click()
-{
-    bindCompressorFlags();
-    m_status->checkSwitched(WatchedTool::CisoPlus, m_form->chkRunCisoPlus->checkState() != Qt::Unchecked);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Drive-list auto refresh
 
 void OptionsMonitor::Timer1_Timer()
 {
-    m_refresh->tick();
-}
-
-void OptionsMonitor::chkRefresh_Click()
-{
-    Guarded(kModule, QStringLiteral("chkRefresh_Click"), [&] {
-        // 0 stops the count, 1 runs it; a grey box (a stored 2) leaves the timer as it is.
-        switch (m_form->chkRefresh->checkState()) {
-        case Qt::Unchecked:
-            m_refresh->setEnabled(false);
-            break;
-        case Qt::Checked:
-            m_refresh->setEnabled(true);
-            break;
-        case Qt::PartiallyChecked:
-            break;
-        }
-    });
+    m_watch->Timer1_Timer();
 }
 
 void OptionsMonitor::optEntervals_Click(int index)
@@ -560,4 +288,3 @@ void OptionsMonitor::ButtonEx14_Click()
                QStringLiteral("Software (*.exe)| *.exe"), false);
 }
 
-#include "frmOptions_monitor.moc"

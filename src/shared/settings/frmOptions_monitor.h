@@ -10,22 +10,17 @@
 
 class DriveAutoRefresh;
 class ProcessStatus;
+class ToolWatch;
 class QLabel;
 class UpdateChecker;
 class frmOptions;
-struct ProcessCheckSettings;
 
-// The settings window's watching and desktop reactions, built once with the window (its
-// constructor creates one, a child of the window):
-// - tmrAuto: the once-a-second check of the outside tools with the eight boxes of the "UsbHost",
-//   "NetHost", "Ciso..." and "CisoPlus" pages; the status flags lblUSB_NET_ON(0..2), lblCiso_ON
-//   and lblCPlus_ON (and the compressor window's lblCheckCiso / lblCheckCplus while it exists);
-//   the tools' tray icons with the pictures of imgIcon(2..5) and the main window's folder.
-//   chkRunCiso / chkRunCisoPlus cleared: both flags of that compressor read "Idle". The host
-//   boxes have no reaction: their flags keep the last result.
-// - Timer1, chkRefresh, txtTime, optEntervals, lblMinutes: the drive-list auto refresh (the main
-//   window's Drive1 re-reads its drives once per interval). VScroll1's own change stops Timer1,
-//   clears chkRefresh and writes txtTime; a new interval starts the count again.
+// The settings window's reactions, built once with the window (its constructor creates one, a
+// child of the window):
+// - the status flags lblUSB_NET_ON(0..2), lblCiso_ON and lblCPlus_ON and the minute count
+//   lblMinutes show the tool check and the drive-list auto refresh, which run from start-up
+//   without the window (ToolWatch) and follow the settings the boxes write. optEntervals sets
+//   VScroll1's step.
 // - "Update" page: lblstat checks the version on the maker's server (Label7 its text, Label13
 //   the transfer); Label10 and Label2 open the information and forum pages in the browser
 //   window; ButtonEx10 opens the donation page (Label3) in the default browser.
@@ -42,20 +37,15 @@ public:
     // The window's one instance (nullptr when `form` is null).
     static OptionsMonitor *of(const frmOptions *form);
 
-    ProcessStatus &status() { return *m_status; }
-    DriveAutoRefresh &refresh() { return *m_refresh; }
+    // The program's tool check and auto refresh (ToolWatch's).
+    ProcessStatus &status();
+    DriveAutoRefresh &refresh();
     UpdateChecker &update() { return *m_update; }
-
-    // The eight process-check boxes as the tick reads them (a box counts when it is ticked).
-    ProcessCheckSettings readChecks() const;
 
     // The handlers, by their design names.
     void tmrAuto_Timer();
     void Timer1_Timer();
-    void chkRefresh_Click();
     void optEntervals_Click(int index);
-    void chkRunCiso_Click();
-    void chkRunCisoPlus_Click();
     void lblstat_Click();
     void Label10_Click();
     void Label2_Click();
@@ -69,10 +59,6 @@ public:
     // The texts of the ticked rows of ListView1, top to bottom.
     QStringList tickedFileTypes() const;
 
-    // The main window, reached by name and never created here: the folder of its Dir1 (empty
-    // when there is none), and a new reading of Drive1's drives (false when it cannot be asked).
-    static QString mainFolder();
-    static bool refreshMainDrives();
     // The browser window shows `url` (frmWeb's WebBrowser1, then frmRecordsMnu.mnuWeb_Click);
     // false when there is no browser window.
     static bool showInBrowser(const QUrl &url);
@@ -82,17 +68,9 @@ protected:
 
 private:
     void connectReactions();
-    void bindCompressorFlags();
     void pickCustom(const QString &procedure, const QString &title, const QString &filter, bool icon);
 
-    class TickProbe;
-    std::unique_ptr<TickProbe> m_probe; // QUORVANE_TICK_PROBE=1 only
-
     frmOptions *m_form;
-    ProcessStatus *m_status;
-    DriveAutoRefresh *m_refresh;
+    ToolWatch *m_watch;
     UpdateChecker *m_update;
-    QPointer<QLabel> m_cisoFlag;       // frmCiso.lblCheckCiso, once bound
-    QPointer<QLabel> m_cisoPlusFlag;   // frmCiso.lblCheckCplus, once bound
-    quint64 m_creationsSeen = ~quint64(0); // Forms::creations() at the last look for frmCiso
 };
