@@ -3,6 +3,8 @@
 //
 //   open_pictures [RUNS] [MiB] [PICTURES]
 //       default: 5 runs of a 64 MiB project; PICTURES > 0 puts only that many pictures in it
+//   open_pictures --write FILE [MiB] [PICTURES]
+//       writes the project alone
 //
 // The pictures are 4096 x 4096 pixels of one colour: a few dozen kilobytes of PNG each, 64 MB
 // decoded. Each run is a child process (this program with --child FILE), so its peak memory is
@@ -55,7 +57,8 @@ QByteArray project(qint64 bytes, int limit, int *count)
     return rtf;
 }
 
-// One open in this process; prints "blocked_ms answer_ms peak_mib shown_pixels" and the message.
+// One open in this process; prints "open_ms answer_ms peak_mib shown_pixels longest_gap_ms" and
+// the message.
 int child(const QString &file)
 {
     QTemporaryDir home;
@@ -70,6 +73,17 @@ int child(const QString &file)
     QElapsedTimer clock;
     bool answered = false;
     qint64 answer = 0;
+    // A probe every 10 ms: the longest time between two of its turns is the longest the window
+    // gave no answer (painting, the window manager's pings) while the project opened.
+    qint64 lastTurn = 0;
+    qint64 longest = 0;
+    QTimer probe;
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - lastTurn);
+        lastTurn = clock.elapsed();
+    });
+    probe.start();
     // Posted before the open: it runs when the event loop turns again, the window's first chance
     // to answer the user.
     QTimer::singleShot(0, [&] {
@@ -82,7 +96,10 @@ int child(const QString &file)
     const qint64 blocked = clock.elapsed();
     while (!answered)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // The first paint of what was opened (its layout) counts as part of the time without answer.
     editor->repaint();
+    longest = std::max(longest, clock.elapsed() - lastTurn);
+    probe.stop();
 
     qint64 pixels = 0;
     const QTextDocument *doc = editor->RichTextBox1->document();
@@ -96,8 +113,8 @@ int child(const QString &file)
             }
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    std::printf("%lld %lld %.0f %lld\n", static_cast<long long>(blocked), static_cast<long long>(answer),
-                double(u.ru_maxrss) / 1024.0, static_cast<long long>(pixels));
+    std::printf("%lld %lld %.0f %lld %lld\n", static_cast<long long>(blocked), static_cast<long long>(answer),
+                double(u.ru_maxrss) / 1024.0, static_cast<long long>(pixels), static_cast<long long>(longest));
     const QString message = Prompts::shown().isEmpty() ? QStringLiteral("(no message)") : Prompts::shown().back().prompt;
     std::printf("%s\n", qPrintable(QString(message).replace(QLatin1String("\r\n"), QLatin1String(" / "))));
     std::fflush(stdout);
@@ -133,6 +150,17 @@ int main(int argc, char **argv)
     const QStringList args = QApplication::arguments();
     if (args.value(1) == QLatin1String("--child"))
         return child(args.value(2));
+    if (args.value(1) == QLatin1String("--write")) {
+        // Writes the project alone (for a look at it in the editor): --write FILE [MiB] [PICTURES]
+        int count = 0;
+        QFile f(args.value(2));
+        if (!f.open(QIODevice::WriteOnly))
+            return 1;
+        f.write(project(std::max(1, args.value(3, QStringLiteral("64")).toInt()) * 1024LL * 1024 - 1024,
+                        args.value(4, QStringLiteral("0")).toInt(), &count));
+        std::printf("%d pictures\n", count);
+        return 0;
+    }
 
     const int runs = std::max(1, args.value(1, QStringLiteral("5")).toInt());
     const qint64 mib = std::max(1, args.value(2, QStringLiteral("64")).toInt());
@@ -147,7 +175,7 @@ int main(int argc, char **argv)
     }
     std::printf("project: %.1f MiB, %d pictures of 4096 x 4096; load before: %s\n",
                 double(QFile(file).size()) / (1024 * 1024), count, load().constData());
-    std::vector<double> blocked, answer, peak;
+    std::vector<double> blocked, answer, peak, gap;
     QString message;
     long long pixels = 0;
     for (int i = 0; i < runs; ++i) {
@@ -163,11 +191,13 @@ int main(int argc, char **argv)
         answer.push_back(f.value(1).toDouble());
         peak.push_back(f.value(2).toDouble());
         pixels = f.value(3).toLongLong();
+        gap.push_back(f.value(4).toDouble());
         message = QString::fromUtf8(lines.value(1));
     }
-    const Spread b = spread(blocked), a = spread(answer), m = spread(peak);
-    std::printf("open (window blocked): median %.0f ms (%.0f-%.0f)\n", b.median, b.least, b.most);
-    std::printf("window answers after:  median %.0f ms (%.0f-%.0f)\n", a.median, a.least, a.most);
+    const Spread b = spread(blocked), a = spread(answer), m = spread(peak), g = spread(gap);
+    std::printf("open (Open Project):   median %.0f ms (%.0f-%.0f)\n", b.median, b.least, b.most);
+    std::printf("first answer after:    median %.0f ms (%.0f-%.0f)\n", a.median, a.least, a.most);
+    std::printf("longest freeze:        median %.0f ms (%.0f-%.0f)\n", g.median, g.least, g.most);
     std::printf("peak memory:           median %.0f MiB (%.0f-%.0f)\n", m.median, m.least, m.most);
     std::printf("pictures shown:        %lld pixels\n", pixels);
     std::printf("message: %s\n", qPrintable(message));

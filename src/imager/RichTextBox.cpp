@@ -27,8 +27,14 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -55,6 +61,44 @@ int indentOf(const QTextBlockFormat &f)
 int hangingOf(const QTextBlockFormat &f)
 {
     return int(std::lround(-f.textIndent()));
+}
+
+// Runs a slow step of opening a project (reading the file, decoding a picture) on a thread of its
+// own while this thread's windows paint and answer the window manager; what the user types or
+// clicks waits until the project is open. A step with nothing to run only lets them answer.
+void runAnswering(const std::function<void()> &step)
+{
+    constexpr auto flags = QEventLoop::ExcludeUserInputEvents;
+    if (!step) {
+        QCoreApplication::processEvents(flags);
+        return;
+    }
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool finished = false;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        std::exception_ptr caught;
+        try {
+            step();
+        } catch (...) {
+            caught = std::current_exception();
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        failure = caught;
+        finished = true;
+        cv.notify_all();
+    });
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!cv.wait_for(lock, std::chrono::milliseconds(10), [&] { return finished; })) {
+        lock.unlock();
+        QCoreApplication::processEvents(flags);
+        lock.lock();
+    }
+    lock.unlock();
+    worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace
@@ -171,13 +215,15 @@ void RichTextBox::setFileName(const QString &path)
                    QStringLiteral("The file is too large to open (%1 MB at most).").arg(MaxFileSize / (1024 * 1024)));
     if (!file.open(QIODevice::ReadOnly))
         raiseError(AppError::PermissionDenied, QStringLiteral("RichTextBox"), file.errorString());
-    const QByteArray data = file.read(MaxFileSize + 1);
+    QByteArray data;
+    runAnswering([&] { data = file.read(MaxFileSize + 1); });
     if (file.error() != QFileDevice::NoError)
         raiseError(AppError::DeviceIO, QStringLiteral("RichTextBox"), file.errorString());
     QTextDocument *doc = newDocument();
     RtfReader::Pictures pictures;
     if (RtfReader::isRtf(data)) {
-        RtfReader::read(data, doc, nullptr, &pictures);
+        // A project full of large pictures takes seconds to read: the windows answer meanwhile.
+        RtfReader::read(data, doc, nullptr, &pictures, RtfCommon::MaxDocumentPixels, runAnswering);
     } else {
         QByteArray bytes = data;
         if (bytes.startsWith("\xEF\xBB\xBF"))

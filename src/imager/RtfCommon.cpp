@@ -118,34 +118,52 @@ bool pngChunksFit(const QByteArray &data)
 
 } // namespace
 
+namespace {
+
+PictureFit fitOf(QImageReader &reader, const QByteArray &data, const QByteArray &format, int maxSide,
+                 qint64 pixelsLeft)
+{
+    if (data.isEmpty() || (format == "PNG" && !pngChunksFit(data)))
+        return PictureFit::Damaged;
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return PictureFit::Damaged;
+    const qint64 pixels = qint64(size.width()) * size.height();
+    if (size.width() > maxSide || size.height() > maxSide || pixels > 16LL * 1024 * 1024)
+        return PictureFit::TooLarge;
+    if (pixelsLeft >= 0 && pixels > pixelsLeft)
+        return PictureFit::PastBudget;
+    return PictureFit::Fits;
+}
+
+} // namespace
+
+PictureFit pictureFit(const QByteArray &data, const QByteArray &format, int maxSide, qint64 pixelsLeft)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    return fitOf(reader, data, format, maxSide, pixelsLeft);
+}
+
 QImage decodePicture(const QByteArray &data, const QByteArray &format, int maxSide, qint64 pixelsLeft,
                      PictureFit *fit)
 {
     PictureFit dummy;
     PictureFit &why = fit ? *fit : dummy;
-    why = PictureFit::Damaged;
-    if (data.isEmpty() || (format == "PNG" && !pngChunksFit(data)))
-        return {};
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
-    const QSize size = reader.size();
-    if (!size.isValid())
+    why = fitOf(reader, data, format, maxSide, pixelsLeft);
+    if (why != PictureFit::Fits)
         return {};
-    const qint64 pixels = qint64(size.width()) * size.height();
-    if (size.width() > maxSide || size.height() > maxSide || pixels > 16LL * 1024 * 1024) {
-        why = PictureFit::TooLarge;
-        return {};
-    }
-    if (pixelsLeft >= 0 && pixels > pixelsLeft) {
-        why = PictureFit::PastBudget;
-        return {};
-    }
     QImage image;
-    if (!reader.read(&image) || image.isNull())
+    if (!reader.read(&image) || image.isNull()) {
+        why = PictureFit::Damaged;
         return {};
-    why = PictureFit::Fits;
+    }
     return image;
 }
 

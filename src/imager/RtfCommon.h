@@ -42,6 +42,10 @@ QByteArray bmpFromDib(const QByteArray &dib);
 // Why a picture was not decoded.
 enum class PictureFit { Fits, TooLarge, PastBudget, Damaged };
 
+// What decodePicture makes of picture data of `format` by its header alone, decoding nothing:
+// Fits when it would decode it (it may still turn out damaged).
+PictureFit pictureFit(const QByteArray &data, const QByteArray &format, int maxSide, qint64 pixelsLeft = -1);
+
 // Decodes picture data of `format`; a null image when it is damaged, larger than `maxSide` on a
 // side (or than 16 million pixels), or holds more than `pixelsLeft` pixels (none: no bound).
 // *fit says which, before anything is decoded where the size alone decides.

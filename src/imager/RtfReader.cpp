@@ -501,8 +501,10 @@ QByteArray codecName(int codePage)
 class Parser
 {
 public:
-    Parser(const QByteArray &in, QTextDocument *doc, RtfReader::Pictures *pictures, qint64 pixelBudget)
-        : m_in(in), m_doc(doc), m_cursor(doc), m_pictures(pictures), m_pixelsLeft(std::max<qint64>(0, pixelBudget))
+    Parser(const QByteArray &in, QTextDocument *doc, RtfReader::Pictures *pictures, qint64 pixelBudget,
+           const RtfReader::Steps &steps)
+        : m_in(in), m_doc(doc), m_cursor(doc), m_pictures(pictures), m_pixelsLeft(std::max<qint64>(0, pixelBudget)),
+          m_steps(steps)
     {
     }
 
@@ -579,6 +581,10 @@ private:
     RtfReader::Pictures *m_pictures;
     qint64 m_pixelsLeft;
 
+    const RtfReader::Steps &m_steps;
+    // Where the input is when the caller is given its next pause.
+    qsizetype m_nextPause = RtfReader::PauseBytes;
+
     // The hidden text inserted last: hidden runs that meet (nothing shown between them) are one.
     int m_hiddenEnd = -1;
     QTextCharFormat m_hiddenFormat;
@@ -591,6 +597,10 @@ void Parser::run()
     m_cursor.beginEditBlock();
     const qsizetype n = m_in.size();
     while (m_pos < n) {
+        if (m_pos >= m_nextPause && m_steps) {
+            m_steps({});
+            m_nextPause = m_pos + RtfReader::PauseBytes;
+        }
         const char c = m_in.at(m_pos);
         if (c == '{') {
             ++m_pos;
@@ -1386,8 +1396,17 @@ void Parser::finishPicture()
         if (data.isEmpty())
             return;
     }
-    RtfCommon::PictureFit fit = RtfCommon::PictureFit::Damaged;
-    const QImage image = RtfCommon::decodePicture(data, format, RtfReader::MaxPictureSide, m_pixelsLeft, &fit);
+    // Its header tells whether it is decoded; decoding a large picture takes a while, a step of
+    // its own for the caller.
+    RtfCommon::PictureFit fit = RtfCommon::pictureFit(data, format, RtfReader::MaxPictureSide, m_pixelsLeft);
+    QImage image;
+    const auto decode = [&] {
+        image = RtfCommon::decodePicture(data, format, RtfReader::MaxPictureSide, m_pixelsLeft, &fit);
+    };
+    if (fit == RtfCommon::PictureFit::Fits && m_steps)
+        m_steps(decode);
+    else if (fit == RtfCommon::PictureFit::Fits)
+        decode();
     if (fit == RtfCommon::PictureFit::TooLarge)
         m_pictures->tooLarge.append(number);
     else if (fit == RtfCommon::PictureFit::PastBudget)
@@ -1423,7 +1442,7 @@ bool RtfReader::isRtf(const QByteArray &data)
 }
 
 bool RtfReader::read(const QByteArray &data, QTextDocument *doc, QString *error, Pictures *pictures,
-                     qint64 pixelBudget)
+                     qint64 pixelBudget, const Steps &steps)
 {
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
@@ -1433,7 +1452,7 @@ bool RtfReader::read(const QByteArray &data, QTextDocument *doc, QString *error,
     Pictures &report = pictures ? *pictures : own;
     report = Pictures();
     if (ok) {
-        Parser parser(data, doc, &report, pixelBudget);
+        Parser parser(data, doc, &report, pixelBudget, steps);
         parser.run();
     } else if (error) {
         *error = QStringLiteral("The file is not in Rich Text Format.");

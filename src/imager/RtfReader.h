@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QTextDocument;
 
 // Reads Rich Text Format into a QTextDocument, without widgets.
@@ -33,6 +35,9 @@ class RtfReader
 public:
     static constexpr int MaxDepth = 512;
     static constexpr int MaxPictureSide = 8192;
+    static constexpr qsizetype PauseBytes = 1024 * 1024;
+
+    using Steps = std::function<void(const std::function<void()> &step)>;
 
     // What became of the pictures of a document, numbered from 1 in the order of the file.
     struct Pictures
@@ -52,7 +57,10 @@ public:
     // Replaces the content of `doc` with `data`. Returns false and leaves `doc` empty, with
     // *error set, when `data` is not RTF at all; otherwise loads what it can and returns true.
     // The pictures together hold at most `pixelBudget` decoded pixels; *pictures tells which
-    // were left out.
+    // were left out. `steps`, when given, runs the slow steps of the read: `steps(decode)` for
+    // each picture, and `steps({})` (nothing to run) after each PauseBytes of input, so that a
+    // window may run them on another thread and answer meanwhile. A step touches no document.
     static bool read(const QByteArray &data, QTextDocument *doc, QString *error = nullptr,
-                     Pictures *pictures = nullptr, qint64 pixelBudget = RtfCommon::MaxDocumentPixels);
+                     Pictures *pictures = nullptr, qint64 pixelBudget = RtfCommon::MaxDocumentPixels,
+                     const Steps &steps = {});
 };

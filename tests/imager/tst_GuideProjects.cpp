@@ -3,10 +3,14 @@
 #include "ImagerTestSupport.h"
 #include "ReadOnlyFolder.h"
 #include "RtfCommon.h"
+#include "RtfReader.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -312,11 +316,29 @@ TEST_F(GuideProjects, AProjectFullOfLargePicturesOpensWithinItsBudgetAndSaysWhat
     const QString path = writeFile(QStringLiteral("pictures.rtf"), rtf);
     rtf.clear();
 
+    // The windows answer while it opens: a timer of no interval turns whenever they do.
     QElapsedTimer clock;
     clock.start();
+    int turns = 0;
+    qint64 lastTurn = 0;
+    qint64 longestWithoutAnswer = 0;
+    QTimer probe;
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        ++turns;
+        longestWithoutAnswer = std::max(longestWithoutAnswer, clock.elapsed() - lastTurn);
+        lastTurn = clock.elapsed();
+    });
+    probe.start();
     open(path);
+    probe.stop();
+    longestWithoutAnswer = std::max(longestWithoutAnswer, clock.elapsed() - lastTurn);
     // Bounded far above what it takes: the open decodes two pictures, not hundreds.
     EXPECT_LT(clock.elapsed(), 60000);
+    // At least once for each megabyte read; never two seconds without an answer (it takes a few
+    // milliseconds, and the two pictures decoded are decoded aside).
+    EXPECT_GE(turns, int(RichTextBox::MaxFileSize / RtfReader::PauseBytes) - 1);
+    EXPECT_LT(longestWithoutAnswer, 2000);
     EXPECT_EQ(title(), QStringLiteral("Project Title: pictures.rtf"));
     EXPECT_EQ(box()->TextLength(), QStringLiteral("Pictures:").size() + 1 + 2);
     EXPECT_LE(RtfCommon::picturePixels(box()->document()), RtfCommon::MaxDocumentPixels);

@@ -2,6 +2,7 @@
 // LibreOffice Writer, code pages and Unicode, pictures, and damaged or hostile input.
 #include "RtfReader.h"
 #include "RtfTestSupport.h"
+#include "RtfWriter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -14,6 +15,9 @@
 #include <QTextList>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
 
 #include <sys/resource.h>
 
@@ -401,6 +405,42 @@ TEST(RtfReader, TextOtherProgramsHideStaysHidden)
     const QTextLine l = line.layout()->lineAt(0);
     EXPECT_EQ(l.cursorToX(2), l.cursorToX(1));
     EXPECT_GT(l.cursorToX(3), l.cursorToX(2));
+}
+
+TEST(RtfReader, PicturesAreDecodedInTheCallersStepsAndReadTheSame)
+{
+    // Three pictures that fit, a fourth past the budget, and 2.5 MiB of text: each picture that fits is
+    // decoded in a step of its own (here on another thread, as the editor does), the one past the
+    // budget is left out by its header, and the caller is given a pause after each megabyte.
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const QByteArray pict = "{\\pict\\pngblip " + hexOf(image, "PNG") + "}";
+    const QByteArray text = QByteArray(1024, 'x') + "\\par\r\n";
+    QByteArray rtf = "{\\rtf1\\ansi " + pict;
+    for (int i = 0; i < 2560; ++i)
+        rtf += i == 500 || i == 1500 ? pict : text;
+    rtf += pict + "}";
+    int decodes = 0;
+    int pauses = 0;
+    const RtfReader::Steps steps = [&](const std::function<void()> &step) {
+        if (!step) {
+            ++pauses;
+            return;
+        }
+        ++decodes;
+        std::thread aside(step);
+        aside.join();
+    };
+    QTextDocument stepped;
+    QTextDocument direct;
+    RtfReader::Pictures pictures;
+    ASSERT_TRUE(RtfReader::read(rtf, &stepped, nullptr, &pictures, 350, steps));
+    EXPECT_EQ(decodes, 3);
+    EXPECT_EQ(pauses, int(rtf.size() / RtfReader::PauseBytes));
+    EXPECT_EQ(pictureCount(stepped), 3);
+    EXPECT_EQ(pictures.pastBudget, QList<int>{4});
+    ASSERT_TRUE(RtfReader::read(rtf, &direct, nullptr, nullptr, 350));
+    EXPECT_EQ(RtfWriter::write(&stepped), RtfWriter::write(&direct));
 }
 
 TEST(RtfReader, PicturesPastTheDocumentsBudgetAreLeftOutAndNamed)
