@@ -459,9 +459,17 @@ void frmWeb::mnuHome_Click()
 
 void frmWeb::mnuSettings_Click()
 {
-    // The settings window's "Settings" page, its page list following.
-    if (frmOptions *options = frmOptions::instance())
-        options->showPageAndRow(QStringLiteral("Settings"));
+    frmOptions *options = frmOptions::instance();
+    if (!options)
+        return;
+    // The "Settings" page, the page list following so the window shows which page this is.
+    options->showPageAndRow(QStringLiteral("Settings"));
+    if (!options->isVisible()) {
+        options->move(frameGeometry().topLeft());
+        options->show();
+        if (AppSettings::get().Check4.ticked())
+            PutON(options);
+    }
 }
 
 void frmWeb::mnuPopUp_Click()
