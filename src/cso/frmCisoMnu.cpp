@@ -43,19 +43,13 @@ QIcon menuIcon(const char *relative)
 QAction *action(QObject *owner, QMenu *menu, const QString &name, const QString &caption,
                 const char *icon = nullptr)
 {
-    auto *a = new QAction(caption, owner);
-    a->setObjectName(name);
+    // The design's "-" is a separator: a line, without "-" as a section title.
+    QAction *a = caption == QLatin1String("-") ? PopupSeparator(owner, menu, name)
+                                               : PopupItem(owner, menu, name, caption);
     if (icon)
         a->setIcon(menuIcon(icon));
-    if (caption == QLatin1String("-")) {
-        // A separator: a line, without the design's "-" as a section title.
-        a->setText(QString());
-        a->setSeparator(true);
-    }
-    menu->addAction(a);
     return a;
 }
-
 
 } // namespace
 

@@ -50,20 +50,6 @@ void command(const QString &procedure, Body &&body)
     }
 }
 
-QAction *item(QObject *owner, QMenu *menu, const char *name, const QString &caption)
-{
-    auto *a = new QAction(caption, owner);
-    a->setObjectName(QLatin1String(name));
-    menu->addAction(a);
-    return a;
-}
-
-void separator(QMenu *menu, const char *name)
-{
-    QAction *a = menu->addSeparator();
-    a->setObjectName(QLatin1String(name));
-}
-
 QMenu *popup(QWidget *owner, const char *name, const QString &caption)
 {
     auto *m = new QMenu(caption, owner);
@@ -125,41 +111,41 @@ frmGameAppMnu::frmGameAppMnu()
     mnu = popup(this, "mnu", QStringLiteral("mnu"));
     mnuComp = popup(mnu, "mnuComp", QStringLiteral("Computer"));
     mnu->addMenu(mnuComp);
-    mnuBrowse = item(this, mnuComp, "mnuBrowse", QStringLiteral("Browse"));
-    separator(mnuComp, "space0");
-    mnuExComp = item(this, mnuComp, "mnuExComp", QStringLiteral("Explore Comp"));
-    mnuExPSP = item(this, mnuComp, "mnuExPSP", QStringLiteral("Explore PSP"));
-    separator(mnu, "space1");
-    mnuExit = item(this, mnu, "mnuExit", QStringLiteral("Exit"));
+    mnuBrowse = PopupItem(this, mnuComp, QStringLiteral("mnuBrowse"), QStringLiteral("Browse"));
+    PopupSeparator(this, mnuComp, QStringLiteral("space0"));
+    mnuExComp = PopupItem(this, mnuComp, QStringLiteral("mnuExComp"), QStringLiteral("Explore Comp"));
+    mnuExPSP = PopupItem(this, mnuComp, QStringLiteral("mnuExPSP"), QStringLiteral("Explore PSP"));
+    PopupSeparator(this, mnu, QStringLiteral("space1"));
+    mnuExit = PopupItem(this, mnu, QStringLiteral("mnuExit"), QStringLiteral("Exit"));
 
     mnuFavs = popup(this, "mnuFavs", QStringLiteral("Favorites"));
-    mnuAddFav = item(this, mnuFavs, "mnuAddFav", QStringLiteral("Add Favorites"));
-    mnuEditFav = item(this, mnuFavs, "mnuEditFav", QStringLiteral("Edit Favorites"));
-    separator(mnuFavs, "mnuFavorites(0)");
+    mnuAddFav = PopupItem(this, mnuFavs, QStringLiteral("mnuAddFav"), QStringLiteral("Add Favorites"));
+    mnuEditFav = PopupItem(this, mnuFavs, QStringLiteral("mnuEditFav"), QStringLiteral("Edit Favorites"));
+    PopupSeparator(this, mnuFavs, QStringLiteral("mnuFavorites(0)"));
 
     mnuHelp = popup(this, "mnuHelp", QStringLiteral("Help"));
-    mnuAbout = item(this, mnuHelp, "mnuAbout", QStringLiteral("About"));
-    mnuSUBHelp = item(this, mnuHelp, "mnuSUBHelp", QStringLiteral("Help"));
+    mnuAbout = PopupItem(this, mnuHelp, QStringLiteral("mnuAbout"), QStringLiteral("About"));
+    mnuSUBHelp = PopupItem(this, mnuHelp, QStringLiteral("mnuSUBHelp"), QStringLiteral("Help"));
 
     mnuList1 = popup(this, "mnuList1", QStringLiteral("List"));
-    mnuOpen = item(this, mnuList1, "mnuOpen", QStringLiteral("Open"));
-    mnuRefresh = item(this, mnuList1, "mnuRefresh", QStringLiteral("Refresh"));
-    mnuRename = item(this, mnuList1, "mnuRename", QStringLiteral("ReName"));
-    separator(mnuList1, "space3");
-    mnuPlay = item(this, mnuList1, "mnuPlay", QStringLiteral("[ Play ]"));
-    mnuMediaCntrls = item(this, mnuList1, "mnuMediaCntrls", QStringLiteral("Player Controls"));
-    mnuPause = item(this, mnuList1, "mnuPause", QStringLiteral("Pause"));
-    mnuStop = item(this, mnuList1, "mnuStop", QStringLiteral("Stop"));
-    separator(mnuList1, "space4");
-    mnuInfo = item(this, mnuList1, "mnuInfo", QStringLiteral("Info"));
-    mnuSmallPic = item(this, mnuList1, "mnuSmallPic", QStringLiteral("Small Pic"));
-    mnuLargePic = item(this, mnuList1, "mnuLargePic", QStringLiteral("Large Pic"));
-    separator(mnuList1, "space5");
+    mnuOpen = PopupItem(this, mnuList1, QStringLiteral("mnuOpen"), QStringLiteral("Open"));
+    mnuRefresh = PopupItem(this, mnuList1, QStringLiteral("mnuRefresh"), QStringLiteral("Refresh"));
+    mnuRename = PopupItem(this, mnuList1, QStringLiteral("mnuRename"), QStringLiteral("ReName"));
+    PopupSeparator(this, mnuList1, QStringLiteral("space3"));
+    mnuPlay = PopupItem(this, mnuList1, QStringLiteral("mnuPlay"), QStringLiteral("[ Play ]"));
+    mnuMediaCntrls = PopupItem(this, mnuList1, QStringLiteral("mnuMediaCntrls"), QStringLiteral("Player Controls"));
+    mnuPause = PopupItem(this, mnuList1, QStringLiteral("mnuPause"), QStringLiteral("Pause"));
+    mnuStop = PopupItem(this, mnuList1, QStringLiteral("mnuStop"), QStringLiteral("Stop"));
+    PopupSeparator(this, mnuList1, QStringLiteral("space4"));
+    mnuInfo = PopupItem(this, mnuList1, QStringLiteral("mnuInfo"), QStringLiteral("Info"));
+    mnuSmallPic = PopupItem(this, mnuList1, QStringLiteral("mnuSmallPic"), QStringLiteral("Small Pic"));
+    mnuLargePic = PopupItem(this, mnuList1, QStringLiteral("mnuLargePic"), QStringLiteral("Large Pic"));
+    PopupSeparator(this, mnuList1, QStringLiteral("space5"));
     mnuNew = popup(mnuList1, "mnuNew", QStringLiteral("New"));
     mnuList1->addMenu(mnuNew);
-    mnuNewFolder = item(this, mnuNew, "mnuNewFolder", QStringLiteral("Folder"));
-    separator(mnuList1, "space6");
-    mnuProperties = item(this, mnuList1, "mnuProperties", QStringLiteral("Properties"));
+    mnuNewFolder = PopupItem(this, mnuNew, QStringLiteral("mnuNewFolder"), QStringLiteral("Folder"));
+    PopupSeparator(this, mnuList1, QStringLiteral("space6"));
+    mnuProperties = PopupItem(this, mnuList1, QStringLiteral("mnuProperties"), QStringLiteral("Properties"));
     for (QAction *a : {mnuMediaCntrls, mnuInfo, mnuSmallPic, mnuLargePic})
         a->setCheckable(true);
 

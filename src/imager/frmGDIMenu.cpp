@@ -19,19 +19,6 @@
 
 namespace {
 
-QAction *item(QObject *owner, QMenu *menu, const QString &name, const QString &caption)
-{
-    auto *a = new QAction(caption, owner);
-    a->setObjectName(name);
-    menu->addAction(a);
-    return a;
-}
-
-void separator(QMenu *menu)
-{
-    menu->addSeparator();
-}
-
 } // namespace
 
 frmGDIMenu::frmGDIMenu()
@@ -71,7 +58,7 @@ void frmGDIMenu::buildMenus()
         return m;
     };
     const auto add = [this](QMenu *m, const char *name, const char *caption, void (frmGDIMenu::*slot)()) {
-        QAction *a = item(this, m, QLatin1String(name), QString::fromUtf8(caption));
+        QAction *a = PopupItem(this, m, QLatin1String(name), QString::fromUtf8(caption));
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
@@ -79,46 +66,46 @@ void frmGDIMenu::buildMenus()
     mnuFile = menu("mnuFile", "Menu");
     mnuNew = add(mnuFile, "mnuNew", "New Project", &frmGDIMenu::mnuNew_Click);
     mnuCOpen = add(mnuFile, "mnuCOpen", "Open Project", &frmGDIMenu::mnuCOpen_Click);
-    separator(mnuFile);
+    PopupSeparator(this, mnuFile);
     mnuPNGSnap = add(mnuFile, "mnuPNGSnap", "PNG Snap", &frmGDIMenu::mnuPNGSnap_Click);
-    separator(mnuFile);
+    PopupSeparator(this, mnuFile);
     mnuSave = add(mnuFile, "mnuSave", "Save Project", &frmGDIMenu::mnuSave_Click);
     mnuSaveAs = add(mnuFile, "mnuSaveAs", "Save Project As", &frmGDIMenu::mnuSaveAs_Click);
-    separator(mnuFile);
+    PopupSeparator(this, mnuFile);
     mnuExit = add(mnuFile, "mnuExit", "Exit", &frmGDIMenu::mnuExit_Click);
 
     mnuEdit = menu("mnuEdit", "Menu");
     mnuUndo = add(mnuEdit, "mnuUndo", "UnDo", &frmGDIMenu::mnuUndo_Click);
-    separator(mnuEdit);
+    PopupSeparator(this, mnuEdit);
     mnuCut = add(mnuEdit, "mnuCut", "Cut", &frmGDIMenu::mnuCut_Click);
     mnuCopy = add(mnuEdit, "mnuCopy", "Copy", &frmGDIMenu::mnuCopy_Click);
     mnuPaste = add(mnuEdit, "mnuPaste", "Paste", &frmGDIMenu::mnuPaste_Click);
     mnuDelete = add(mnuEdit, "mnuDelete", "Clear", &frmGDIMenu::mnuDelete_Click);
-    separator(mnuEdit);
+    PopupSeparator(this, mnuEdit);
     mnuSelectAll = add(mnuEdit, "mnuSelectAll", "Select All", &frmGDIMenu::mnuSelectAll_Click);
-    separator(mnuEdit);
+    PopupSeparator(this, mnuEdit);
     mnuPasteClean = add(mnuEdit, "mnuPasteClean", "Clean Paste", &frmGDIMenu::mnuPasteClean_Click);
 
     mnuFormat = menu("mnuFormat", "Format");
     mnuColor = add(mnuFormat, "mnuColor", "Color", &frmGDIMenu::mnuColor_Click);
-    separator(mnuFormat);
+    PopupSeparator(this, mnuFormat);
     mnuBold = add(mnuFormat, "mnuBold", "Bold", &frmGDIMenu::mnuBold_Click);
     mnuItalic = add(mnuFormat, "mnuItalic", "Italic", &frmGDIMenu::mnuItalic_Click);
     mnuUnderline = add(mnuFormat, "mnuUnderline", "Underline", &frmGDIMenu::mnuUnderline_Click);
     mnuStrike = add(mnuFormat, "mnuStrike", "StrikeThru", &frmGDIMenu::mnuStrike_Click);
-    separator(mnuFormat);
+    PopupSeparator(this, mnuFormat);
     mnuDialog = add(mnuFormat, "mnuDialog", "Font", &frmGDIMenu::mnuDialog_Click);
 
     mnuInsert = menu("mnuInsert", "Menu");
     mnuHIndent = add(mnuInsert, "mnuHIndent", "   Hanging Indent", &frmGDIMenu::mnuHIndent_Click);
     mnuIndent = add(mnuInsert, "mnuIndent", "   Indent", &frmGDIMenu::mnuIndent_Click);
     mnuBullet = add(mnuInsert, "mnuBullet", " \u00B7      Bullet", &frmGDIMenu::mnuBullet_Click);
-    separator(mnuInsert);
+    PopupSeparator(this, mnuInsert);
     mnuCInsert = add(mnuInsert, "mnuCInsert", "Insert Image", &frmGDIMenu::mnuCInsert_Click);
 
     mnuTools = menu("mnuTools", "Menu");
     mnuTransparent = add(mnuTools, "mnuTransparent", "Transparency", &frmGDIMenu::mnuTransparent_Click);
-    separator(mnuTools);
+    PopupSeparator(this, mnuTools);
     mnuOptions = add(mnuTools, "mnuOptions", "Options", &frmGDIMenu::mnuOptions_Click);
     mnuDoc_Maker = add(mnuTools, "mnuDoc_Maker", "DocMaker", &frmGDIMenu::mnuDoc_Maker_Click);
     mnuReNamer = add(mnuTools, "mnuReNamer", "PNG Renamer", &frmGDIMenu::mnuReNamer_Click);
@@ -126,12 +113,12 @@ void frmGDIMenu::buildMenus()
     mnuHelp = menu("mnuHelp", "Menu");
     mnuAbout = add(mnuHelp, "mnuAbout", "About", &frmGDIMenu::mnuAbout_Click);
     mnuShortCuts = add(mnuHelp, "mnuShortCuts", "ctrl-Short Cuts", &frmGDIMenu::mnuShortCuts_Click);
-    separator(mnuHelp);
+    PopupSeparator(this, mnuHelp);
     mnuCHelp = add(mnuHelp, "mnuCHelp", "Help", &frmGDIMenu::mnuCHelp_Click);
 
     mnuImages = menu("mnuImages", "Images");
     mnuBackGround = add(mnuImages, "mnuBackGround", "Toggle Background", &frmGDIMenu::mnuBackGround_Click);
-    separator(mnuImages);
+    PopupSeparator(this, mnuImages);
     const struct
     {
         QAction **target;
@@ -149,7 +136,7 @@ void frmGDIMenu::buildMenus()
     };
     int section = 0;
     for (const auto &s : sections) {
-        QAction *a = item(this, mnuImages, QLatin1String(s.name), QLatin1String(s.caption));
+        QAction *a = PopupItem(this, mnuImages, QLatin1String(s.name), QLatin1String(s.caption));
         connect(a, &QAction::triggered, this, [this, section] { mnuInsert_Section_Click(section); });
         *s.target = a;
         ++section;
@@ -158,13 +145,13 @@ void frmGDIMenu::buildMenus()
     mnuSmall_Image = menu("mnuSmall_Image", "Menu");
     mnuSmall_Insert = add(mnuSmall_Image, "mnuSmall_Insert", "Insert Image", &frmGDIMenu::mnuSmall_Insert_Click);
     mnuSmall_Paste = add(mnuSmall_Image, "mnuSmall_Paste", "Paste Image", &frmGDIMenu::mnuSmall_Paste_Click);
-    separator(mnuSmall_Image);
+    PopupSeparator(this, mnuSmall_Image);
     mnuSmall_Clear = add(mnuSmall_Image, "mnuSmall_Clear", "Clear", &frmGDIMenu::mnuSmall_Clear_Click);
 
     mnuLarge_Image = menu("mnuLarge_Image", "Menu");
     mnuLarge_Insert = add(mnuLarge_Image, "mnuLarge_Insert", "Insert Image", &frmGDIMenu::mnuLarge_Insert_Click);
     mnuLarge_Paste = add(mnuLarge_Image, "mnuLarge_Paste", "Paste Image", &frmGDIMenu::mnuLarge_Paste_Click);
-    separator(mnuLarge_Image);
+    PopupSeparator(this, mnuLarge_Image);
     mnuLarge_Clear = add(mnuLarge_Image, "mnuLarge_Clear", "Clear", &frmGDIMenu::mnuLarge_Clear_Click);
 
     // Check items: the commands flip their mark themselves, as the design's handlers do, so the

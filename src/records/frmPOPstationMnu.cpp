@@ -14,13 +14,6 @@ namespace {
 
 const QString kModule = QStringLiteral("POPStation Mnu");
 
-QAction *item(QMenu *menu, const char *name, const QString &caption)
-{
-    auto *a = menu->addAction(caption);
-    a->setObjectName(QLatin1String(name));
-    return a;
-}
-
 } // namespace
 
 frmPOPstationMnu::frmPOPstationMnu()
@@ -29,13 +22,13 @@ frmPOPstationMnu::frmPOPstationMnu()
     setAttribute(Qt::WA_DontShowOnScreen);
 
     mnuMenu = PopupMenu(this, QStringLiteral("mnuMenu"), QStringLiteral("Menu"));
-    mnuPostation = item(mnuMenu, "mnuPostation", QStringLiteral("Popstation"));
-    mnuDocmaker = item(mnuMenu, "mnuDocmaker", QStringLiteral("DocMaker"));
+    mnuPostation = PopupItem(this, mnuMenu, QStringLiteral("mnuPostation"), QStringLiteral("Popstation"));
+    mnuDocmaker = PopupItem(this, mnuMenu, QStringLiteral("mnuDocmaker"), QStringLiteral("DocMaker"));
     mnuMenu->addSeparator()->setObjectName(QStringLiteral("space1"));
-    mnuExit = item(mnuMenu, "mnuExit", QStringLiteral("Exit"));
+    mnuExit = PopupItem(this, mnuMenu, QStringLiteral("mnuExit"), QStringLiteral("Exit"));
 
     mnuFile = PopupMenu(this, QStringLiteral("mnuFile"), QStringLiteral("File"));
-    mnuRefresh = item(mnuFile, "mnuRefresh", QStringLiteral("Refresh"));
+    mnuRefresh = PopupItem(this, mnuFile, QStringLiteral("mnuRefresh"), QStringLiteral("Refresh"));
 
     connect(mnuPostation, &QAction::triggered, this, &frmPOPstationMnu::mnuPostation_Click);
     connect(mnuDocmaker, &QAction::triggered, this, &frmPOPstationMnu::mnuDocmaker_Click);

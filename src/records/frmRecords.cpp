@@ -12,6 +12,7 @@
 #include "ListLook.h"
 #include "ReportError.h"
 #include "ResourceImage.h"
+#include "ProgramLook.h"
 #include "SharedLook.h"
 #include "ShellWindows.h"
 #include "frmOptions.h"
@@ -103,7 +104,7 @@ frmRecords::frmRecords()
 {
     setObjectName(QStringLiteral("frmRecords"));
     setWindowTitle(QStringLiteral("Quorvane: Game Records"));
-    setPalette(DarkPalette());
+    setPalette(ProgramLook::palette());
     setFont(CsoUi::uiFont());
 
     m_icons.insert(QStringLiteral("closed"), ResourceImage::icon(QStringLiteral("images/cso-list-folder.png")));

@@ -25,22 +25,6 @@ namespace {
 
 const QString kModule = QStringLiteral("Records Mnu");
 
-QAction *item(QObject *owner, QMenu *menu, const char *name, const char *caption)
-{
-    auto *a = new QAction(QLatin1String(caption), owner);
-    a->setObjectName(QLatin1String(name));
-    menu->addAction(a);
-    return a;
-}
-
-void separator(QObject *owner, QMenu *menu, const char *name)
-{
-    auto *a = new QAction(owner);
-    a->setObjectName(QLatin1String(name));
-    a->setSeparator(true);
-    menu->addAction(a);
-}
-
 } // namespace
 
 QTreeWidgetItem *frmRecordsMnu::requireRow(frmRecords *r)
@@ -64,39 +48,39 @@ frmRecordsMnu::frmRecordsMnu()
     setAttribute(Qt::WA_DontShowOnScreen);
 
     mnuMenu = PopupMenu(this, QStringLiteral("mnuMenu"), QStringLiteral("Menu"));
-    mnuAddList = item(this, mnuMenu, "mnuAddList", "Add List");
-    mnuClearList = item(this, mnuMenu, "mnuClearList", "Clear List");
-    mnuGrabList = item(this, mnuMenu, "mnuGrabList", "Grab List");
-    mnuSaveList = item(this, mnuMenu, "mnuSaveList", "Save List");
-    separator(this, mnuMenu, "space0");
+    mnuAddList = PopupItem(this, mnuMenu, QStringLiteral("mnuAddList"), QStringLiteral("Add List"));
+    mnuClearList = PopupItem(this, mnuMenu, QStringLiteral("mnuClearList"), QStringLiteral("Clear List"));
+    mnuGrabList = PopupItem(this, mnuMenu, QStringLiteral("mnuGrabList"), QStringLiteral("Grab List"));
+    mnuSaveList = PopupItem(this, mnuMenu, QStringLiteral("mnuSaveList"), QStringLiteral("Save List"));
+    PopupSeparator(this, mnuMenu, QStringLiteral("space0"));
     mnuBrackmoor = PopupMenu(this, QStringLiteral("mnuBrackmoor"), QStringLiteral("Brackmoor"));
     mnuBrackmoor->menuAction()->setObjectName(QStringLiteral("mnuBrackmoor"));
     mnuMenu->addMenu(mnuBrackmoor);
-    mnuWeb = item(this, mnuBrackmoor, "mnuWeb", "Game Info");
-    separator(this, mnuMenu, "space1");
-    mnuExit = item(this, mnuMenu, "mnuExit", "Exit");
+    mnuWeb = PopupItem(this, mnuBrackmoor, QStringLiteral("mnuWeb"), QStringLiteral("Game Info"));
+    PopupSeparator(this, mnuMenu, QStringLiteral("space1"));
+    mnuExit = PopupItem(this, mnuMenu, QStringLiteral("mnuExit"), QStringLiteral("Exit"));
 
     mnuHelp = PopupMenu(this, QStringLiteral("mnuHelp"), QStringLiteral("Help"));
-    mnuAbout = item(this, mnuHelp, "mnuAbout", "About");
-    mnuHelp2 = item(this, mnuHelp, "mnuHelp2", "Help");
+    mnuAbout = PopupItem(this, mnuHelp, QStringLiteral("mnuAbout"), QStringLiteral("About"));
+    mnuHelp2 = PopupItem(this, mnuHelp, QStringLiteral("mnuHelp2"), QStringLiteral("Help"));
 
     mnuFileList = PopupMenu(this, QStringLiteral("mnuFileList"), QStringLiteral("File List"));
-    mnuRefreshList = item(this, mnuFileList, "mnuRefreshList", "Refresh List");
-    mnuRenameFile = item(this, mnuFileList, "mnuRenameFile", "ReName File");
-    separator(this, mnuFileList, "space2");
-    mnuDeleteFile = item(this, mnuFileList, "mnuDeleteFile", "Delete File");
+    mnuRefreshList = PopupItem(this, mnuFileList, QStringLiteral("mnuRefreshList"), QStringLiteral("Refresh List"));
+    mnuRenameFile = PopupItem(this, mnuFileList, QStringLiteral("mnuRenameFile"), QStringLiteral("ReName File"));
+    PopupSeparator(this, mnuFileList, QStringLiteral("space2"));
+    mnuDeleteFile = PopupItem(this, mnuFileList, QStringLiteral("mnuDeleteFile"), QStringLiteral("Delete File"));
 
     mnuLstMenu = PopupMenu(this, QStringLiteral("mnuLstMenu"), QStringLiteral("List"));
-    mnuAddGame = item(this, mnuLstMenu, "mnuAddGame", "Add Game");
-    mnuClipBoard = item(this, mnuLstMenu, "mnuClipBoard", "ClipBoard Title");
-    mnuGNotes = item(this, mnuLstMenu, "mnuGNotes", "Game Notes");
-    mnuSearchInfo = item(this, mnuLstMenu, "mnuSearchInfo", "Search Info");
-    mnuSrchBrackmoor = item(this, mnuLstMenu, "mnuSrchBrackmoor", "Brackmoor");
-    separator(this, mnuLstMenu, "space3");
-    mnuDGNotes = item(this, mnuLstMenu, "mnuDGNotes", "Del G-Notes");
-    mnuDelIndex = item(this, mnuLstMenu, "mnuDelIndex", "Delete Index");
-    separator(this, mnuLstMenu, "space4");
-    mnuRemoveDups = item(this, mnuLstMenu, "mnuRemoveDups", "Remove Dups");
+    mnuAddGame = PopupItem(this, mnuLstMenu, QStringLiteral("mnuAddGame"), QStringLiteral("Add Game"));
+    mnuClipBoard = PopupItem(this, mnuLstMenu, QStringLiteral("mnuClipBoard"), QStringLiteral("ClipBoard Title"));
+    mnuGNotes = PopupItem(this, mnuLstMenu, QStringLiteral("mnuGNotes"), QStringLiteral("Game Notes"));
+    mnuSearchInfo = PopupItem(this, mnuLstMenu, QStringLiteral("mnuSearchInfo"), QStringLiteral("Search Info"));
+    mnuSrchBrackmoor = PopupItem(this, mnuLstMenu, QStringLiteral("mnuSrchBrackmoor"), QStringLiteral("Brackmoor"));
+    PopupSeparator(this, mnuLstMenu, QStringLiteral("space3"));
+    mnuDGNotes = PopupItem(this, mnuLstMenu, QStringLiteral("mnuDGNotes"), QStringLiteral("Del G-Notes"));
+    mnuDelIndex = PopupItem(this, mnuLstMenu, QStringLiteral("mnuDelIndex"), QStringLiteral("Delete Index"));
+    PopupSeparator(this, mnuLstMenu, QStringLiteral("space4"));
+    mnuRemoveDups = PopupItem(this, mnuLstMenu, QStringLiteral("mnuRemoveDups"), QStringLiteral("Remove Dups"));
 
     const struct
     {

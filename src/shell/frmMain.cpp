@@ -15,6 +15,7 @@
 #include "OptionButton.h"
 #include "ReportError.h"
 #include "SettingsStore.h"
+#include "ProgramLook.h"
 #include "SharedLook.h"
 #include "ShellStartup.h"
 #include "ToolWatch.h"
@@ -77,7 +78,7 @@ frmMain::frmMain()
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("PSP Quorvane"));
-    setPalette(DarkPalette());
+    setPalette(ProgramLook::palette());
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPointSizeF(8);
     setFont(f);

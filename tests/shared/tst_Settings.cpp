@@ -4,6 +4,7 @@
 #include "AppPaths.h"
 #include "AppSettings.h"
 #include "ButtonEx.h"
+#include "Forms.h"
 #include "ListLook.h"
 #include "LoadSettings.h"
 #include "OptionsFixture.h"
@@ -191,15 +192,30 @@ TEST_F(Settings, EveryKeyLoadedIsSavedBack)
         EXPECT_FALSE(w->toolTip().contains(QLatin1String("sesame"))) << qPrintable(w->objectName());
 }
 
-// Opened and saved without a change, a full Opt.ini (the keys of the settings window, of the
-// other windows, the favourites) comes back byte for byte: the settings window shows what was
-// loaded, and Save writes what it shows.
+// Opened and saved without a change, a full Opt.ini (every key of the settings window, of the
+// other windows, the favourites) comes back byte for byte: from the record alone, and from the
+// settings window, which shows what was loaded and saves what it shows.
 TEST_F(Settings, AFullOptIniSavedWithoutChangesKeepsItsBytes)
 {
-    const QByteArray full = fixture(QStringLiteral("Opt-full.ini"));
-    home.write(QStringLiteral("Opt.ini"), full);
+    // The full file, with the keys other windows keep in the file alone too: every key of the
+    // table, each with a value.
+    home.write(QStringLiteral("Opt.ini"), fixture(QStringLiteral("Opt-full.ini")));
+    for (const AppSettings::Key &k : AppSettings::keys()) {
+        if (ReadOpt(k.section, k.key, QString()).isEmpty()) {
+            ASSERT_TRUE(WriteOpt(k.section, k.key, QStringLiteral("7"))) << qPrintable(k.key);
+        }
+    }
+    const QByteArray full = home.read(QStringLiteral("Opt.ini"));
+    for (const AppSettings::Key &k : AppSettings::keys())
+        EXPECT_FALSE(ReadOpt(k.section, k.key, QString()).isEmpty()) << qPrintable(k.key);
     AppSettings::loadIconSettings();
     LoadSettings();
+    // The record alone, as at start-up: no settings window is made for it.
+    QString problem;
+    ASSERT_TRUE(AppSettings::save(&problem)) << qPrintable(problem);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmOptions")));
+    EXPECT_EQ(home.read(QStringLiteral("Opt.ini")), full);
+    // And through the settings window, made afterwards: it shows what was loaded.
     frmOptions *f = options();
     f->show();
     f->List1->setCurrentRow(4);

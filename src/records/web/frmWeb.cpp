@@ -462,17 +462,8 @@ void frmWeb::mnuSettings_Click()
     frmOptions *options = frmOptions::instance();
     if (!options)
         return;
-    options->lbl_Menu_Click->setText(QStringLiteral("Settings"));
-    options->lbl_Menu_Click->adjustSize();
-    for (int i : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})
-        options->Frame[std::size_t(i)]->hide();
-    options->Frame[1]->show();
-    // The page list follows, so the settings window shows which page this is.
-    const auto rows = options->List1->findItems(QStringLiteral("Settings"), Qt::MatchExactly);
-    if (!rows.isEmpty()) {
-        const QSignalBlocker quiet(options->List1);
-        options->List1->setCurrentItem(rows.first());
-    }
+    // The "Settings" page, the page list following so the window shows which page this is.
+    options->showPageAndRow(QStringLiteral("Settings"));
     if (!options->isVisible()) {
         options->move(frameGeometry().topLeft());
         options->show();

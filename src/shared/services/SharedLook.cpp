@@ -1,19 +1,11 @@
 #include "SharedLook.h"
 
 #include "ArtPalette.h"
-#include "ProgramLook.h"
 
+#include <QAction>
 #include <QFont>
 #include <QMenu>
 #include <QPainter>
-
-QPalette DarkPalette()
-{
-    QPalette p = ProgramLook::palette();
-    p.setColor(QPalette::Highlight, ArtPalette::accent());
-    p.setColor(QPalette::HighlightedText, QColor(Qt::white));
-    return p;
-}
 
 QString PopupMenuStyle()
 {
@@ -38,6 +30,23 @@ QMenu *PopupMenu(QWidget *owner, const QString &name, const QString &caption)
     m->setFont(f);
     m->setStyleSheet(PopupMenuStyle());
     return m;
+}
+
+QAction *PopupItem(QObject *owner, QMenu *menu, const QString &name, const QString &caption)
+{
+    auto *a = new QAction(caption, owner);
+    a->setObjectName(name);
+    menu->addAction(a);
+    return a;
+}
+
+QAction *PopupSeparator(QObject *owner, QMenu *menu, const QString &name)
+{
+    auto *a = new QAction(owner);
+    a->setObjectName(name);
+    a->setSeparator(true);
+    menu->addAction(a);
+    return a;
 }
 
 void PathLabel::paintEvent(QPaintEvent *)

@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -185,6 +186,16 @@ void frmOptions::showPage(const QString &text)
         if (page.frame >= 0)
             Frame[std::size_t(page.frame)]->show();
         return;
+    }
+}
+
+void frmOptions::showPageAndRow(const QString &text)
+{
+    showPage(text);
+    const auto rows = List1->findItems(text, Qt::MatchExactly);
+    if (!rows.isEmpty()) {
+        const QSignalBlocker quiet(List1);
+        List1->setCurrentItem(rows.first());
     }
 }
 

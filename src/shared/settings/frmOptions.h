@@ -100,6 +100,9 @@ public:
     // The same for the page named `text`, leaving List1's row as it is (the guide editor's
     // "Options" opens "Guide+" this way).
     void showPage(const QString &text);
+    // The same with List1's row following quietly, so the window shows which page this is (the
+    // browser's "Settings" item).
+    void showPageAndRow(const QString &text);
     // The four corrections that keep the window on the primary screen (after a drag).
     void keepOnScreen();
     // Command4: hides the window.
