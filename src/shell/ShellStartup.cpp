@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
@@ -157,6 +158,50 @@ void startupProbe(frmMain *main)
         QTimer::singleShot(0, qApp, [end] { report(end); });
 }
 
+// Qt's raster engine hands a long line or fill to the global thread pool in parts of some 64
+// rows, one task a part, and waits for them: the first paints of a start (the splash, the main
+// window with its lists and scroll bars) started a thread for each part, three to five, for work
+// of a few microseconds. Until the main window has been painted the pool keeps to one thread;
+// then it has its former limit again (at the latest after two seconds).
+class FirstPaintPool : public QObject
+{
+public:
+    FirstPaintPool() : QObject(qApp), m_limit(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        QThreadPool::globalInstance()->setMaxThreadCount(1);
+    }
+    void releaseAfterPaint(QWidget *main)
+    {
+        if (!main || !main->isVisible()) {
+            release();
+            return;
+        }
+        main->installEventFilter(this);
+        QTimer::singleShot(2000, this, [this] { release(); });
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_released)
+            QTimer::singleShot(0, this, [this] { release(); });
+        return false;
+    }
+
+private:
+    void release()
+    {
+        if (m_released)
+            return;
+        m_released = true;
+        QThreadPool::globalInstance()->setMaxThreadCount(m_limit);
+        deleteLater();
+    }
+
+    int m_limit;
+    bool m_released = false;
+};
+
 } // namespace
 
 void setCommandLineHandler(std::function<void(const QString &)> handler)
@@ -214,13 +259,17 @@ frmMain *startShell(const QStringList &arguments)
 {
     takeQuitRequestsAsExit();
     setCommandLine(commandLineOf(arguments));
+    auto *pool = new FirstPaintPool;
     auto *main = Forms::get<frmMain>(QStringLiteral("frmMain"));
-    if (!main)
+    if (!main) {
+        pool->releaseAfterPaint(nullptr);
         return nullptr;
+    }
     // "Auto Hide" and an opened image leave the window minimised and hidden: the tray icon is
     // the way back to it.
     if (!(main->windowState() & Qt::WindowMinimized))
         main->show();
+    pool->releaseAfterPaint(main);
     startupProbe(main);
     return main;
 }

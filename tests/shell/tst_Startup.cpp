@@ -15,6 +15,8 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QTest>
+#include <QThreadPool>
 
 namespace {
 
@@ -26,7 +28,12 @@ class StartUp : public ShellTest
 
 TEST_F(StartUp, WithoutOptIniTheWindowStartsPlainWithItsTrayIcon)
 {
+    // Until the main window has been painted the painting helpers keep to one thread; then the
+    // pool has its own limit again.
+    const int poolLimit = QThreadPool::globalInstance()->maxThreadCount();
     frmMain *m = start();
+    EXPECT_EQ(QThreadPool::globalInstance()->maxThreadCount(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QThreadPool::globalInstance()->maxThreadCount() == poolLimit; }));
     EXPECT_FALSE(QFile::exists(home.optIni()));
     EXPECT_TRUE(m->isVisible());
     EXPECT_EQ(m->Text1->text(), QString());
@@ -82,7 +89,9 @@ TEST_F(StartUp, AutoExecuteThenAutoHideThenTheCommandLine)
         EXPECT_EQ(ToolProcess::instance().runs(usb).size(), 1);
     });
 
+    const int poolLimit = QThreadPool::globalInstance()->maxThreadCount();
     frmMain *m = start({QStringLiteral("/home/me/My Game.iso")});
+    EXPECT_EQ(QThreadPool::globalInstance()->maxThreadCount(), poolLimit); // nothing to paint now
 
     ASSERT_EQ(seen, QStringList{QStringLiteral("/home/me/My Game.iso")});
     EXPECT_FALSE(m->isVisible());
