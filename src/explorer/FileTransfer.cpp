@@ -1,5 +1,6 @@
 #include "FileTransfer.h"
 
+#include "BlockingStep.h"
 #include "FileReplace.h"
 
 #include <QDir>
@@ -10,15 +11,12 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -122,29 +120,18 @@ void sweep(const QByteArray &folder)
 int runAside(const std::function<int()> &call, const Progress &progress, std::int64_t done, std::int64_t total,
              bool *cancelled, int *error)
 {
-    std::mutex mutex;
-    std::condition_variable cv;
-    bool finished = false;
     int rc = 0;
     int err = 0;
-    std::thread worker([&] {
-        const int r = call();
-        const int e = errno;
-        std::lock_guard<std::mutex> lock(mutex);
-        rc = r;
-        err = e;
-        finished = true;
-        cv.notify_all();
-    });
-    std::unique_lock<std::mutex> lock(mutex);
-    while (!cv.wait_for(lock, std::chrono::milliseconds(25), [&] { return finished; })) {
-        lock.unlock();
-        if (progress && !progress(done, total) && cancelled)
-            *cancelled = true;
-        lock.lock();
-    }
-    lock.unlock();
-    worker.join();
+    BlockingStep::run(
+        [&] {
+            rc = call();
+            err = errno;
+        },
+        std::chrono::milliseconds(25),
+        [&] {
+            if (progress && !progress(done, total) && cancelled)
+                *cancelled = true;
+        });
     if (error)
         *error = err;
     return rc;

@@ -1,6 +1,7 @@
 #include "RichTextBox.h"
 
 #include "AppError.h"
+#include "BlockingStep.h"
 #include "FileReplace.h"
 #include "ProfileIni.h"
 #include "RtfCommon.h"
@@ -29,12 +30,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -68,37 +65,12 @@ int hangingOf(const QTextBlockFormat &f)
 // clicks waits until the project is open. A step with nothing to run only lets them answer.
 void runAnswering(const std::function<void()> &step)
 {
-    constexpr auto flags = QEventLoop::ExcludeUserInputEvents;
+    const auto answer = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     if (!step) {
-        QCoreApplication::processEvents(flags);
+        answer();
         return;
     }
-    std::mutex mutex;
-    std::condition_variable cv;
-    bool finished = false;
-    std::exception_ptr failure;
-    std::thread worker([&] {
-        std::exception_ptr caught;
-        try {
-            step();
-        } catch (...) {
-            caught = std::current_exception();
-        }
-        std::lock_guard<std::mutex> lock(mutex);
-        failure = caught;
-        finished = true;
-        cv.notify_all();
-    });
-    std::unique_lock<std::mutex> lock(mutex);
-    while (!cv.wait_for(lock, std::chrono::milliseconds(10), [&] { return finished; })) {
-        lock.unlock();
-        QCoreApplication::processEvents(flags);
-        lock.lock();
-    }
-    lock.unlock();
-    worker.join();
-    if (failure)
-        std::rethrow_exception(failure);
+    BlockingStep::run(step, std::chrono::milliseconds(10), answer);
 }
 
 } // namespace
