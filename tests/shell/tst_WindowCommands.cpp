@@ -26,7 +26,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 class WindowCommandsTest : public MenuTest
 {
@@ -70,6 +72,20 @@ protected:
         EXPECT_EQ(w->frameGeometry().bottomRight(), area().bottomRight()) << w->objectName().toStdString();
     }
 };
+
+TEST_F(WindowCommandsTest, TheSettingsWindowMovedOffTheScreenComesBackOnceItRests)
+{
+    QWidget *options = window("frmOptions");
+    auto *rest = options->findChild<QTimer *>(QStringLiteral("tmrOnScreen"));
+    ASSERT_TRUE(rest);
+    options->show();
+    const QRect screen = options->screen()->geometry();
+    options->move(screen.right() + 40, screen.y() - 30);
+    ASSERT_TRUE(rest->isActive());
+    EXPECT_EQ(options->pos(), QPoint(screen.right() + 40, screen.y() - 30)) << "not while it moves";
+    QMetaObject::invokeMethod(rest, "timeout");
+    EXPECT_EQ(options->frameGeometry().topRight(), screen.topRight());
+}
 
 TEST_F(WindowCommandsTest, MainMenuTogglesBesideTheMainWindow)
 {

@@ -48,16 +48,6 @@ frmOptions::frmOptions()
     connectPickers();
     new OptionsMonitor(this);   // tool status, auto refresh, update check, file types
     bindFields();
-
-    // A move by the window system ends without telling the window: the corrections run once the
-    // window has kept still for a moment.
-    m_settle = new QTimer(this);
-    m_settle->setSingleShot(true);
-    m_settle->setInterval(250);
-    connect(m_settle, &QTimer::timeout, this, [this] {
-        m_systemMove = false;
-        keepOnScreen();
-    });
 }
 
 frmOptions::~frmOptions() = default;
@@ -241,18 +231,10 @@ void frmOptions::startDrag(QMouseEvent *event)
         }
         return;
     }
-    // The window system moves the window: correct once it has stopped moving, and at once in
-    // case it does not move at all.
-    m_systemMove = true;
-    m_settle->start();
+    // The window system moves the window: corrected at once in case it does not move at all,
+    // and once it rests after the move (the program keeps the window on the screen after any
+    // move, ShellWindows::keepOnScreenAfterMoves).
     keepOnScreen();
-}
-
-void frmOptions::moveEvent(QMoveEvent *event)
-{
-    SkinnedForm::moveEvent(event);
-    if (m_systemMove)
-        m_settle->start();
 }
 
 bool frmOptions::eventFilter(QObject *watched, QEvent *event)

@@ -67,7 +67,7 @@ private:
 //
 // Pages: List1's rows pick one of twelve frames (Frame0..Frame11), all in one place; blank rows
 // show none. The window is dragged by its background and its title (Label1) and kept on the
-// screen after a drag.
+// screen after a drag (and, in the program, once it rests after any move).
 class frmOptions : public SkinnedForm
 {
     Q_OBJECT
@@ -369,7 +369,6 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -421,7 +420,5 @@ private:
     QHash<const QObject *, AppSettings::Field> m_controlFields;
     bool m_showingRecord = false;   // the record's values are being shown: not written back
     bool m_dragWatching = false;
-    bool m_systemMove = false;
     bool m_lookFinished = false;
-    QTimer *m_settle = nullptr;
 };
