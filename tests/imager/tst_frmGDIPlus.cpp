@@ -14,7 +14,6 @@
 #include <QRadioButton>
 #include <QCoreApplication>
 #include <QTest>
-#include <QSignalSpy>
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QScreen>
@@ -437,10 +436,15 @@ TEST_F(GuideWindow, ALongTextIsLaidOutBehindTheEditingAndTheRangeFollows)
         paragraphs << QStringLiteral("Paragraph %1: ").arg(i) + QString(60, QLatin1Char('x')).replace(QLatin1String("xx"), QLatin1String("x "))
                           + QString(60, QLatin1Char('y')).replace(QLatin1String("yy"), QLatin1String("y "));
     const QString path = writeFile(QStringLiteral("long.txt"), paragraphs.join(QStringLiteral("\r\n")).toUtf8());
-    QSignalSpy settled(box(), &RichTextBox::layoutSettled);
+    // The open answers the window system while it reads, so the box's former (empty) text can
+    // settle during it: wait for the opened text's own settling.
+    QList<const QTextDocument *> settled;
+    QObject listener;
+    QObject::connect(box(), &RichTextBox::layoutSettled, &listener, [&] { settled << box()->document(); });
     CommonDialog::queueFileName(path);
     menus()->mnuCOpen_Click();
-    ASSERT_TRUE(TestTool::waitFor([&] { return settled.count() > 0; }));
+    const QTextDocument *opened = box()->document();
+    ASSERT_TRUE(TestTool::waitFor([&] { return settled.contains(opened); }));
     box()->document()->documentLayout()->documentSize();
     const int exact = box()->lineCount();
     EXPECT_GT(exact, 400);
