@@ -192,3 +192,28 @@ TEST(ResourceImage, APictureIsReadOnceAndAgainWhenItChanges)
     home.write(QStringLiteral("images/x.png"), encoded(red, "png"));
     EXPECT_EQ(ResourceImage::load(QStringLiteral("images/x.png")), red);
 }
+
+TEST(ResourceImage, LargePicturesLiveAsLongAsTheirCopies)
+{
+    // Pictures as large as the main window's skin, of both kinds, read from their files.
+    TempHome home;
+    QImage big(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < big.height(); ++y)
+        for (int x = 0; x < big.width(); ++x)
+            big.setPixel(x, y, qRgb(x % 256, y, (x * y) % 256));
+    for (const char *kind : {"bmp", "png"}) {
+        SCOPED_TRACE(kind);
+        const QString name = QStringLiteral("images/big.") + QLatin1String(kind);
+        home.write(name, encoded(big, kind));
+        const QImage first = ResourceImage::load(name);
+        EXPECT_EQ(first, big);
+        // Drawing on a copy leaves the shared picture as it was.
+        QImage drawn = first;
+        drawn.fill(Qt::black);
+        EXPECT_EQ(ResourceImage::load(name), big);
+        // A picture handed out outlives the one read again after its file changed.
+        home.write(name, encoded(big.mirrored(), kind));
+        EXPECT_EQ(ResourceImage::load(name), big.mirrored());
+        EXPECT_EQ(first, big);
+    }
+}
