@@ -357,6 +357,19 @@ QImage load(const QString &relative)
     return loadFile(AppPaths::resource(relative));
 }
 
+void forgetUnusedLarge()
+{
+    auto &entries = cache();
+    for (auto it = entries.begin(); it != entries.end();) {
+        const QImage &image = it->image;
+        // Held by the cache alone.
+        if (it->decoded && image.isDetached() && size_t(image.sizeInBytes()) >= kPrefaultFrom)
+            it = entries.erase(it);
+        else
+            ++it;
+    }
+}
+
 QPixmap pixmap(const QString &relative)
 {
     const QImage image = load(relative);

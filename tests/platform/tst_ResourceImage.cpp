@@ -217,3 +217,24 @@ TEST(ResourceImage, LargePicturesLiveAsLongAsTheirCopies)
         EXPECT_EQ(first, big);
     }
 }
+
+TEST(ResourceImage, LargePicturesNoWindowHoldsAreLetGo)
+{
+    TempHome home;
+    QImage big(300, 200, QImage::Format_RGB32);
+    big.fill(Qt::green);
+    QImage small(4, 4, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    home.write(QStringLiteral("images/held.bmp"), encoded(big));
+    home.write(QStringLiteral("images/closed.bmp"), encoded(big));
+    home.write(QStringLiteral("images/face.bmp"), encoded(small));
+    const QImage held = ResourceImage::load(QStringLiteral("images/held.bmp"));
+    const qint64 closed = ResourceImage::load(QStringLiteral("images/closed.bmp")).cacheKey();
+    const qint64 face = ResourceImage::load(QStringLiteral("images/face.bmp")).cacheKey();
+    ResourceImage::forgetUnusedLarge();
+    EXPECT_EQ(ResourceImage::load(QStringLiteral("images/held.bmp")).cacheKey(), held.cacheKey());
+    EXPECT_EQ(ResourceImage::load(QStringLiteral("images/face.bmp")).cacheKey(), face);
+    const QImage again = ResourceImage::load(QStringLiteral("images/closed.bmp"));
+    EXPECT_NE(again.cacheKey(), closed); // read again
+    EXPECT_EQ(again, big);
+}
