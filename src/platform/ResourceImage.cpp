@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 namespace ResourceImage {
@@ -52,6 +53,50 @@ BitmapHeader bitmapHeader(QByteArrayView head, qint64 fileSize)
     return h;
 }
 
+// From this size on, a picture's pixels and a file's bytes go to memory whose pages are made
+// present in one call: filling fresh memory otherwise costs a page fault for every 4 KiB, some
+// two hundred for the main window's skin at each start.
+constexpr size_t kPrefaultFrom = 64 * 1024;
+
+// Fresh zeroed memory of `size` bytes with its pages present, or null. Given back with
+// releasePrefaulted.
+uchar *prefaulted(size_t size)
+{
+    void *p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    return p == MAP_FAILED ? nullptr : static_cast<uchar *>(p);
+}
+
+void releasePrefaulted(uchar *p, size_t size)
+{
+    if (p)
+        ::munmap(p, size);
+}
+
+// A blank 32-bit picture; a large one in prefaulted memory, which goes with the picture's last copy.
+QImage blankImage(int width, int height, QImage::Format format)
+{
+    // The mapping's first bytes hold its size for the clean-up; the pixels start 64 bytes on.
+    constexpr size_t kHead = 64;
+    const size_t stride = size_t(width) * 4;
+    const size_t pixels = stride * size_t(height);
+    if (pixels >= kPrefaultFrom) {
+        if (uchar *p = prefaulted(kHead + pixels)) {
+            std::memcpy(p, &pixels, sizeof pixels);
+            const auto release = [](void *info) {
+                auto *start = static_cast<uchar *>(info);
+                size_t size = 0;
+                std::memcpy(&size, start, sizeof size);
+                releasePrefaulted(start, kHead + size);
+            };
+            QImage image(p + kHead, width, height, qsizetype(stride), format, release, p);
+            if (!image.isNull())
+                return image;
+            releasePrefaulted(p, kHead + pixels);
+        }
+    }
+    return QImage(width, height, format);
+}
+
 } // namespace
 
 QImage decodeBitmap(QByteArrayView bytes)
@@ -60,7 +105,7 @@ QImage decodeBitmap(QByteArrayView bytes)
     if (!h.valid)
         return QImage();
     const auto *d = reinterpret_cast<const uchar *>(bytes.constData());
-    QImage image(h.width, h.height, QImage::Format_RGB32);
+    QImage image = blankImage(h.width, h.height, QImage::Format_RGB32);
     if (image.isNull())
         return QImage();
     for (int y = 0; y < h.height; ++y) {
@@ -190,13 +235,28 @@ QImage fastDecode(const QString &path, const QByteArray &suffix, QByteArray byte
     QImage (*decode)(QByteArrayView) = suffix == "bmp" ? decodeBitmap : suffix == "png" ? decodePng : nullptr;
     if (!decode)
         return QImage();
-    if (bytes.isEmpty()) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return QImage();
-        bytes = file.readAll();
+    if (!bytes.isEmpty())
+        return decode(bytes);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QImage();
+    // A large file is read into prefaulted memory, given back once decoded.
+    const qint64 size = file.size();
+    if (size >= qint64(kPrefaultFrom) && size <= (qint64(1) << 30)) {
+        if (uchar *p = prefaulted(size_t(size))) {
+            qint64 got = 0;
+            while (got < size) {
+                const qint64 n = file.read(reinterpret_cast<char *>(p) + got, size - got);
+                if (n <= 0)
+                    break;
+                got += n;
+            }
+            const QImage image = decode(QByteArrayView(p, got));
+            releasePrefaulted(p, size_t(size));
+            return image;
+        }
     }
-    return decode(bytes);
+    return decode(file.readAll());
 }
 
 } // namespace
@@ -244,8 +304,8 @@ QImage decodePng(QByteArrayView bytes)
     QImage image;
     const PngHeader h = readPngHeader(png, info);
     if (h.ok) {
-        image = QImage(int(h.width), int(h.height),
-                       h.colourType == PNG_COLOR_TYPE_RGB ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+        image = blankImage(int(h.width), int(h.height),
+                           h.colourType == PNG_COLOR_TYPE_RGB ? QImage::Format_RGB32 : QImage::Format_ARGB32);
         std::vector<png_bytep> rows(h.height);
         for (png_uint_32 y = 0; y < h.height && !image.isNull(); ++y)
             rows[y] = image.scanLine(int(y));
@@ -295,6 +355,19 @@ QSize bitmapSize(const QString &relative)
 QImage load(const QString &relative)
 {
     return loadFile(AppPaths::resource(relative));
+}
+
+void forgetUnusedLarge()
+{
+    auto &entries = cache();
+    for (auto it = entries.begin(); it != entries.end();) {
+        const QImage &image = it->image;
+        // Held by the cache alone.
+        if (it->decoded && image.isDetached() && size_t(image.sizeInBytes()) >= kPrefaultFrom)
+            it = entries.erase(it);
+        else
+            ++it;
+    }
 }
 
 QPixmap pixmap(const QString &relative)

@@ -33,6 +33,10 @@ QImage decodePng(QByteArrayView bytes);
 // an invalid size when the file is missing or decodeBitmap would not read it. Read once a file.
 QSize bitmapSize(const QString &relative);
 
+// Lets go of the large pictures (skins) that no window holds any more, such as the splash's once
+// it is closed; they are read again if wanted. Small ones (button faces) stay: many windows share them.
+void forgetUnusedLarge();
+
 // The picture as a pixmap, and as an icon (null when missing).
 QPixmap pixmap(const QString &relative);
 QIcon icon(const QString &relative);

@@ -6,6 +6,7 @@
 #include "LoadSettings.h"
 #include "MediaPlugin.h"
 #include "ReportError.h"
+#include "ResourceImage.h"
 #include "ShellWindows.h"
 #include "StartupReport.h"
 #include "ToolProcess.h"
@@ -245,6 +246,7 @@ void Hide_Form()
             raiseError(AppError::ObjectNotSet, QStringLiteral("Hide_Form"));
         AddTrayIcon(main->windowIcon(), QStringLiteral("Quorvane"));
         Forms::unload(QStringLiteral("frmProgress"));
+        ResourceImage::forgetUnusedLarge();
         if (AppSettings::get().Check2.ticked())
             main->Execute();
         if (AppSettings::get().Check3.ticked())

@@ -192,3 +192,49 @@ TEST(ResourceImage, APictureIsReadOnceAndAgainWhenItChanges)
     home.write(QStringLiteral("images/x.png"), encoded(red, "png"));
     EXPECT_EQ(ResourceImage::load(QStringLiteral("images/x.png")), red);
 }
+
+TEST(ResourceImage, LargePicturesLiveAsLongAsTheirCopies)
+{
+    // Pictures as large as the main window's skin, of both kinds, read from their files.
+    TempHome home;
+    QImage big(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < big.height(); ++y)
+        for (int x = 0; x < big.width(); ++x)
+            big.setPixel(x, y, qRgb(x % 256, y, (x * y) % 256));
+    for (const char *kind : {"bmp", "png"}) {
+        SCOPED_TRACE(kind);
+        const QString name = QStringLiteral("images/big.") + QLatin1String(kind);
+        home.write(name, encoded(big, kind));
+        const QImage first = ResourceImage::load(name);
+        EXPECT_EQ(first, big);
+        // Drawing on a copy leaves the shared picture as it was.
+        QImage drawn = first;
+        drawn.fill(Qt::black);
+        EXPECT_EQ(ResourceImage::load(name), big);
+        // A picture handed out outlives the one read again after its file changed.
+        home.write(name, encoded(big.mirrored(), kind));
+        EXPECT_EQ(ResourceImage::load(name), big.mirrored());
+        EXPECT_EQ(first, big);
+    }
+}
+
+TEST(ResourceImage, LargePicturesNoWindowHoldsAreLetGo)
+{
+    TempHome home;
+    QImage big(300, 200, QImage::Format_RGB32);
+    big.fill(Qt::green);
+    QImage small(4, 4, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    home.write(QStringLiteral("images/held.bmp"), encoded(big));
+    home.write(QStringLiteral("images/closed.bmp"), encoded(big));
+    home.write(QStringLiteral("images/face.bmp"), encoded(small));
+    const QImage held = ResourceImage::load(QStringLiteral("images/held.bmp"));
+    const qint64 closed = ResourceImage::load(QStringLiteral("images/closed.bmp")).cacheKey();
+    const qint64 face = ResourceImage::load(QStringLiteral("images/face.bmp")).cacheKey();
+    ResourceImage::forgetUnusedLarge();
+    EXPECT_EQ(ResourceImage::load(QStringLiteral("images/held.bmp")).cacheKey(), held.cacheKey());
+    EXPECT_EQ(ResourceImage::load(QStringLiteral("images/face.bmp")).cacheKey(), face);
+    const QImage again = ResourceImage::load(QStringLiteral("images/closed.bmp"));
+    EXPECT_NE(again.cacheKey(), closed); // read again
+    EXPECT_EQ(again, big);
+}

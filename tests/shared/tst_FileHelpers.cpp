@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QTimeZone>
 
+#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -292,6 +293,44 @@ TEST_F(FileHelpersTest, DescribeFileAnswersAsSizeDateAndAttributesDo)
     EXPECT_EQ(gone.attributes, QString());
     ASSERT_EQ(Prompts::shown().size(), 1);
     EXPECT_TRUE(Prompts::shown()[0].prompt.contains(QStringLiteral("Would you like to run Refresh?")));
+}
+
+// A listing's dates read as Qt's local time writes them in zones with summer time and with
+// half hours, on either side of the change, and follow the zone when it changes.
+TEST_F(FileHelpersTest, DescribeFileDatesFollowTheLocalZone)
+{
+    const QByteArray oldZone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    const QString path = home.write(QStringLiteral("dated.iso"), "x");
+    struct Case
+    {
+        const char *zone;
+        qint64 utcSeconds;
+        const char *text;
+    } const cases[] = {
+        {"UTC", 1704207845, "1/2/24 3:04:05 PM"},
+        {"Europe/Berlin", 1704207845, "1/2/24 4:04:05 PM"},  // winter, +1
+        {"Europe/Berlin", 1719932645, "7/2/24 5:04:05 PM"},  // summer, +2
+        {"Europe/Berlin", 1711846800, "3/31/24 3:00:00 AM"}, // the first moment of summer time
+        {"America/St_Johns", 1704207845, "1/2/24 11:34:05 AM"}, // -3:30
+        {"Australia/Lord_Howe", 1704207845, "1/3/24 2:04:05 AM"}, // +11 in summer, +10:30 else
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.zone);
+        qputenv("TZ", c.zone);
+        ::tzset();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::fromSecsSinceEpoch(c.utcSeconds, Qt::UTC), QFileDevice::FileModificationTime));
+        f.close();
+        EXPECT_EQ(DescribeFile(path).date, QLatin1String(c.text));
+        EXPECT_EQ(DescribeFile(path).date, FileDate(path));
+    }
+    if (hadZone)
+        qputenv("TZ", oldZone);
+    else
+        qunsetenv("TZ");
+    ::tzset();
 }
 
 TEST(FileHelpers, TimeFormatLosesItsZoneAsTheTwoPatternsTakeItAway)

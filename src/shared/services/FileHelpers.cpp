@@ -27,6 +27,8 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <chrono>
+#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -195,6 +197,30 @@ static QString dateText(const QDateTime &modified)
     return locale.toString(modified, format);
 }
 
+// A file time from stat in local time, for dateText. Qt's local time asks the C library to check
+// the zone file again at every conversion (a look at /etc/localtime each time), and a folder
+// listing converts one date a file: here the zone is checked again at most once a second.
+static QDateTime localModified(const struct timespec &modified)
+{
+    using Clock = std::chrono::steady_clock;
+    thread_local Clock::time_point zoneChecked;
+    thread_local bool zoneKnown = false;
+    const Clock::time_point now = Clock::now();
+    if (!zoneKnown || now - zoneChecked >= std::chrono::seconds(1)) {
+        ::tzset();
+        zoneChecked = now;
+        zoneKnown = true;
+    }
+    struct tm local {};
+    if (!::localtime_r(&modified.tv_sec, &local))
+        return QDateTime();
+    // The wall clock and offset as the zone has them at that moment, so the date and time read
+    // exactly as Qt's local time would write them.
+    const QDate date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    const QTime time(local.tm_hour, local.tm_min, qMin(local.tm_sec, 59), int(modified.tv_nsec / 1000000));
+    return QDateTime(date, time, Qt::OffsetFromUTC, int(local.tm_gmtoff));
+}
+
 // The attribute number of a path that exists, from what stat told of it.
 static long attributesOf(const QString &path, const QByteArray &name, const struct stat &st)
 {
@@ -231,7 +257,7 @@ FileTexts DescribeFile(const QString &path)
     FileTexts texts;
     if (S_ISREG(st.st_mode) && !isHiddenName(path))
         texts.size = FileSizeText(st.st_size);
-    texts.date = dateText(QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000));
+    texts.date = dateText(localModified(st.st_mtim));
     texts.attributes = attributeText(attributesOf(path, name, st));
     return texts;
 }
