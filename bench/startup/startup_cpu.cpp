@@ -7,11 +7,12 @@
 // count that never goes round) and then per program "PID ALL-NS MAIN-NS": the time of all its
 // threads, those that ended included (the process's CPU clock, which any process may read), and
 // of its main thread (schedstat), in nanoseconds. A program that has gone prints "PID - -".
+#include "ProcFile.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -37,14 +38,8 @@ long long mainThreadNs(pid_t pid)
 {
     char path[64], buf[128];
     std::snprintf(path, sizeof path, "/proc/%d/task/%d/schedstat", int(pid), int(pid));
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (readProcFile(path, buf, sizeof buf) <= 0)
         return -1;
-    const ssize_t n = ::read(fd, buf, sizeof buf - 1);
-    ::close(fd);
-    if (n <= 0)
-        return -1;
-    buf[n] = '\0';
     return std::atoll(buf); // the first field: time on the processor
 }
 

@@ -9,6 +9,8 @@
 // A program that has not reported within the time limit (a modal box during start-up, say) is
 // killed and the run fails. This program adopts orphans (a child subreaper): whatever a program
 // leaves running after it ended is reported and ended, and the run fails.
+#include "ProcFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -142,14 +144,8 @@ std::vector<std::pair<pid_t, std::string>> strays()
             continue;
         char path[64], buf[1024];
         std::snprintf(path, sizeof path, "/proc/%d/stat", pid);
-        const int fd = ::open(path, O_RDONLY);
-        if (fd < 0)
+        if (readProcFile(path, buf, sizeof buf) <= 0)
             continue;
-        const ssize_t n = ::read(fd, buf, sizeof buf - 1);
-        ::close(fd);
-        if (n <= 0)
-            continue;
-        buf[n] = '\0';
         const char *close = std::strrchr(buf, ')');
         int ppid = 0;
         char state = 0;
@@ -157,13 +153,9 @@ std::vector<std::pair<pid_t, std::string>> strays()
             continue;
         std::snprintf(path, sizeof path, "/proc/%d/cmdline", pid);
         std::string cmd;
-        const int cfd = ::open(path, O_RDONLY);
-        if (cfd >= 0) {
-            const ssize_t m = ::read(cfd, buf, sizeof buf - 1);
-            ::close(cfd);
-            for (ssize_t i = 0; i < m; ++i)
-                cmd += buf[i] ? buf[i] : ' ';
-        }
+        const ssize_t m = readProcFile(path, buf, sizeof buf);
+        for (ssize_t i = 0; i < m; ++i)
+            cmd += buf[i] ? buf[i] : ' ';
         out.emplace_back(pid, cmd);
     }
     if (proc)
@@ -187,14 +179,8 @@ long residentKiB(pid_t pid)
 {
     char path[64], buf[4096];
     std::snprintf(path, sizeof path, "/proc/%d/status", pid);
-    const int fd = ::open(path, O_RDONLY);
-    if (fd < 0)
+    if (readProcFile(path, buf, sizeof buf) <= 0)
         return -1;
-    const ssize_t n = ::read(fd, buf, sizeof buf - 1);
-    ::close(fd);
-    if (n <= 0)
-        return -1;
-    buf[n] = '\0';
     const char *rss = std::strstr(buf, "VmRSS:");
     return rss ? std::atol(rss + 6) : -1;
 }
