@@ -1,6 +1,7 @@
 #include "ControlsAccessibility.h"
 #include "ProgramLook.h"
 #include "FileOpen.h"
+#include "FontWarmUp.h"
 #include "ProgramForms.h"
 #include "QuitOnSignals.h"
 #include "SessionBus.h"
@@ -8,13 +9,25 @@
 
 #include <QApplication>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 int main(int argc, char *argv[])
 {
+#ifdef __GLIBC__
+    // One heap for every thread. The program's threads (the display's reader, the session bus,
+    // the font reading below, a copy or a picture decode) allocate little, and each would
+    // otherwise keep a heap of its own, mostly empty, for the rest of the run.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     // Media through GStreamer (the plugins the program installs), unless the user chose otherwise.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    FontWarmUp fonts;
     SessionBus::disableAutolaunch();
     QApplication app(argc, argv);
+    fonts.join();
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     // The desktop's menu entry it is started from (share/applications/quorvane.desktop).
     QGuiApplication::setDesktopFileName(QStringLiteral("quorvane"));
