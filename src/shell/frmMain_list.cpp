@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTreeWidget>
 
 namespace {
@@ -37,6 +38,44 @@ public:
     {
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
         return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+    }
+};
+
+// The column titles measured in the font they are painted in. Qt's own header measures each
+// title in bold, to leave room for a highlighted section; these sections are never highlighted,
+// and the bold face would be read at every start for that measure alone.
+class TitleHeader : public QHeaderView
+{
+public:
+    explicit TitleHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        // What a tree view sets on the header it makes for itself.
+        setSectionsMovable(true);
+        setFirstSectionMovable(false);
+        setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        ensurePolished();
+        QAbstractItemModel *m = model();
+        const QVariant hint = m->headerData(logicalIndex, orientation(), Qt::SizeHintRole);
+        if (hint.isValid())
+            return hint.toSize();
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        opt.section = logicalIndex;
+        const QVariant font = m->headerData(logicalIndex, orientation(), Qt::FontRole);
+        opt.fontMetrics = QFontMetrics(font.canConvert<QFont>() ? qvariant_cast<QFont>(font) : this->font());
+        opt.text = m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        const QVariant decoration = m->headerData(logicalIndex, orientation(), Qt::DecorationRole);
+        opt.icon = qvariant_cast<QIcon>(decoration);
+        if (opt.icon.isNull())
+            opt.icon = qvariant_cast<QPixmap>(decoration);
+        if (isSortIndicatorShown())
+            opt.sortIndicator = QStyleOptionHeader::SortDown;
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), this);
     }
 };
 
@@ -59,6 +98,7 @@ void frmMain::buildList()
 {
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setHeader(new TitleHeader(ListView1));
     ListView1->setAccessibleName(QStringLiteral("Game files"));
     ListView1->setGeometry(Twips::rect(2100, 360, 3510, 3535));
     ListView1->setRootIsDecorated(false);

@@ -76,9 +76,10 @@ frmProgress::frmProgress()
 
     lblCheck = label(this, "lblCheck", QString(), QRect(840, 165, 2085, 1175), white);
     lblCheck->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // In the regular face: the splash is the start's only text in bold, and that face would be
+    // read at every start for these two words.
     QFont big = f;
     big.setPointSizeF(10);
-    big.setBold(true);
     lblCheck->setFont(big);
     lblCheck->hide();
 
