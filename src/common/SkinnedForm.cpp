@@ -16,6 +16,8 @@ SkinnedForm::SkinnedForm(const QString &skinResource, QSize designSize, QWidget 
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_designSize(designSize)
 {
+    // The picture (or the plain body) covers every pixel: nothing to erase before painting.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setSkin(skinResource);
 }
 

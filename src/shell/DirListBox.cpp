@@ -140,8 +140,11 @@ void DirListBox::rebuild()
         it->setData(kLevelRole, level);
     }
     if (current) {
+        // A hidden list scrolls to its current entry when it is shown (the view remembers it):
+        // scrolling now would lay out every entry for a list nobody sees yet.
         setCurrentItem(current);
-        scrollToItem(current);
+        if (isVisible())
+            scrollToItem(current);
     }
 }
 

@@ -126,6 +126,13 @@ TEST_F(SkinnedFormTest, SkinSizesShapesAndPaintsTheWindow)
     EXPECT_EQ(form.size(), QSize(12, 6));
     EXPECT_TRUE(form.mask().contains(QPoint(11, 0)));
     EXPECT_FALSE(form.mask().contains(QPoint(0, 0)));
+    // The window paints every pixel itself (nothing is erased before it paints): the picture
+    // one to one, the body beside and below it.
+    const QImage whole = form.grab().toImage();
+    ASSERT_EQ(whole.size(), QSize(12, 6));
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 12; ++x)
+            EXPECT_EQ(whole.pixel(x, y), x < 10 && y < 5 && rows[y][x] == '#' ? kKey : kBody) << x << "," << y;
 }
 
 TEST_F(SkinnedFormTest, MissingOrAllKeyPictureLeavesTheWindowWhole)

@@ -111,6 +111,35 @@ TEST_F(ShellLists, FolderListShowsAncestorsAndSubfoldersAndReportsChanges)
     EXPECT_EQ(changes.count(), 3);
 }
 
+// A folder set while the list is hidden is in view once the list shows; so is one set while it
+// shows.
+TEST_F(ShellLists, FolderListShowsTheCurrentFolderInView)
+{
+    QString deep = QStringLiteral("top");
+    for (int i = 0; i < 25; ++i)
+        deep += QStringLiteral("/level%1").arg(i);
+    const QString folder = dir(deep);
+    for (int i = 0; i < 25; ++i)
+        dir(deep + QStringLiteral("/sub%1").arg(i, 2, 10, QLatin1Char('0')));
+    DirListBox list;
+    list.resize(200, 90);
+    list.setPath(folder);
+    auto inView = [&](const QString &path) {
+        QListWidgetItem *item = list.itemOf(path);
+        return item && list.viewport()->rect().contains(list.visualItemRect(item));
+    };
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    EXPECT_EQ(list.currentItem(), list.itemOf(folder));
+    EXPECT_TRUE(inView(folder));
+
+    // Up to the top folder while shown, then down again to the deepest.
+    list.setPath(home.file(QStringLiteral("top")));
+    EXPECT_TRUE(inView(home.file(QStringLiteral("top"))));
+    list.setPath(folder);
+    EXPECT_TRUE(inView(folder));
+}
+
 TEST_F(ShellLists, DriveListSelectsMountedDrivesOnly)
 {
     QList<DriveListBox::Volume> mounted = {{QStringLiteral("/"), QString(), QStringLiteral("ext4")},
