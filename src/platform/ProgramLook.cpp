@@ -81,16 +81,9 @@ bool hasFrame(const QWidget *w)
     return isOrdinaryWindow(w) && !w->windowFlags().testFlag(Qt::FramelessWindowHint);
 }
 
-// The window with its frame. A window the window manager does not frame is its own outline:
-// asking the X server for its frame margins would only cost a round trip to learn they are none.
-QRect outerRect(const QWidget *w)
-{
-    return hasFrame(w) ? w->frameGeometry() : w->geometry();
-}
-
 QMargins frameOf(const QWidget *w)
 {
-    const QRect f = outerRect(w);
+    const QRect f = w->frameGeometry();
     const QRect g = w->geometry();
     return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
 }
@@ -159,7 +152,7 @@ private:
         const QMargins frame = frameOf(m_window);
         if (!frame.isNull())
             lastFrame() = frame;
-        const QRect f = outerRect(m_window);
+        const QRect f = m_window->frameGeometry();
         const QPoint inside = insideArea(f, workAreaOf(m_window));
         if (inside != f.topLeft())
             m_window->move(inside);
@@ -222,7 +215,7 @@ QSize frameSizeOf(const QWidget *w)
     if (!w)
         return QSize();
     if (!frameOf(w).isNull() || !hasFrame(w))
-        return outerRect(w).size();
+        return w->frameGeometry().size();
     return w->size().grownBy(lastFrame());
 }
 
@@ -231,9 +224,8 @@ void keepInWorkArea(QWidget *w)
     if (!w || !w->isWindow())
         return;
     const QSize outer = frameSizeOf(w);
-    const QPoint topLeft = outerRect(w).topLeft();
-    const QPoint at = insideArea(QRect(topLeft, outer), workAreaOf(w));
-    if (at != topLeft)
+    const QPoint at = insideArea(QRect(w->frameGeometry().topLeft(), outer), workAreaOf(w));
+    if (at != w->frameGeometry().topLeft())
         w->move(at);
     if (auto *keeper = w->findChild<WorkAreaKeeper *>(QStringLiteral("workAreaKeeper"), Qt::FindDirectChildrenOnly))
         keeper->restart();
@@ -282,7 +274,7 @@ void placeOver(QWidget *w, QWidget *owner, QPoint offset)
     // the frame).
     const QSize outer = frameSizeOf(w).expandedTo(w->size());
     QRect r(QPoint(), outer.boundedTo(area.size()));
-    r.moveCenter(over ? outerRect(over).center() : area.center());
+    r.moveCenter(over ? over->frameGeometry().center() : area.center());
     r.translate(offset);
     w->move(insideArea(r, area));
     keepInWorkArea(w);
