@@ -58,6 +58,9 @@ TEST(RecordListRead, EachLineGivesItsCells)
          game("Ridge Racer", "1.20 GB", "iso", "Racing", "NTSC", "1/1/2005", "")},
         // A leading quote without a closing one still loses the first and the last character.
         {"\"Ridge Racer\\Racing\\NTSC\\1/1/2005\\\\1.20 GB\\iso", game("Ridge Racer", "1.20 GB", "is", "Racing", "NTSC", "1/1/2005", "")},
+        // ... the last whole character, also one outside the basic plane.
+        {"\"Ridge Racer \U0001F3AE", game("Ridge Racer ")},
+        {"\"\U000FBFFF", game("")},
         // One character: a row with that title; two quotes: a row with an empty title.
         {"x", game("x")},
         {"\"", game("\"")},
