@@ -60,13 +60,12 @@ std::optional<GameRecord> parseLine(QStringView line)
     QString text = line.toString();
     if (text.size() >= 2) {
         if (text.front() == kQuote) {
-            // The first and the last character go; a last character outside the basic plane is
-            // two UTF-16 units, and half of it would be written back as a replacement mark.
-            const qsizetype last = text.size() >= 3 && text.back().isLowSurrogate() &&
-                                           text.at(text.size() - 2).isHighSurrogate()
-                                       ? 2
-                                       : 1;
-            text = text.mid(1, text.size() - 1 - last);
+            // The first and the last character go, the last one whole: outside the basic plane it
+            // is two UTF-16 units, and half of one would be written back as a replacement mark.
+            qsizetype end = text.size() - 1;
+            if (end >= 2 && text.at(end).isLowSurrogate() && text.at(end - 1).isHighSurrogate())
+                --end;
+            text = text.mid(1, end - 1);
         }
         text += kSeparator;
     }
