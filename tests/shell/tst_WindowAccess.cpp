@@ -49,6 +49,11 @@ TEST_F(WindowAccess, MainWindow)
     const int typeEnd = header->sectionViewportPosition(2) + header->sectionSize(2);
     EXPECT_LE(typeEnd, m->ListView1->viewport()->width());
     EXPECT_GE(header->sectionSize(2), header->sectionSizeHint(2));
+    // The titles are measured in the font they are painted in, with room beside the text.
+    for (int i = 0; i < header->count(); ++i) {
+        const QString title = m->ListView1->headerItem()->text(i);
+        EXPECT_GT(header->sectionSizeHint(i), header->fontMetrics().horizontalAdvance(title)) << title.toStdString();
+    }
 }
 
 TEST_F(WindowAccess, SettingsWindowEveryPage)
