@@ -53,9 +53,9 @@ BitmapHeader bitmapHeader(QByteArrayView head, qint64 fileSize)
     return h;
 }
 
-// From this size on, a picture's pixels and a file's bytes go to memory whose pages are made
-// present in one call: filling fresh memory otherwise costs a page fault for every 4 KiB, some
-// two hundred for the main window's skin at each start.
+// From this size on, a picture's pixels go to memory whose pages are made present in one call
+// (filling fresh memory otherwise costs a page fault for every 4 KiB, a hundred for the main
+// window's skin at each start), and a file is decoded from a mapping of it.
 constexpr size_t kPrefaultFrom = 64 * 1024;
 
 // Fresh zeroed memory of `size` bytes with its pages present, or null. Given back with
@@ -240,19 +240,16 @@ QImage fastDecode(const QString &path, const QByteArray &suffix, QByteArray byte
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QImage();
-    // A large file is read into prefaulted memory, given back once decoded.
+    // A large file (a skin) is decoded straight from the file's own pages in the page cache,
+    // mapped read-only: reading it first would copy it into as much fresh memory, and fresh
+    // pages are what a start pays most for. (Our art is installed and not rewritten while the
+    // program runs, as the font files that FreeType maps the same way.)
     const qint64 size = file.size();
     if (size >= qint64(kPrefaultFrom) && size <= (qint64(1) << 30)) {
-        if (uchar *p = prefaulted(size_t(size))) {
-            qint64 got = 0;
-            while (got < size) {
-                const qint64 n = file.read(reinterpret_cast<char *>(p) + got, size - got);
-                if (n <= 0)
-                    break;
-                got += n;
-            }
-            const QImage image = decode(QByteArrayView(p, got));
-            releasePrefaulted(p, size_t(size));
+        void *mapped = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, file.handle(), 0);
+        if (mapped != MAP_FAILED) {
+            const QImage image = decode(QByteArrayView(static_cast<const char *>(mapped), size));
+            ::munmap(mapped, size_t(size));
             return image;
         }
     }
