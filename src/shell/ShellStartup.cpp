@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -159,49 +160,100 @@ void startupProbe(frmMain *main)
         QTimer::singleShot(0, qApp, [end] { report(end); });
 }
 
-// Qt's raster engine hands a long line or fill to the global thread pool in parts of some 64
-// rows, one task a part, and waits for them: the first paints of a start (the splash, the main
-// window with its lists and scroll bars) started a thread for each part, three to five, for work
-// of a few microseconds. Until the main window has been painted the pool keeps to one thread;
-// then it has its former limit again (at the latest after two seconds).
-class FirstPaintPool : public QObject
+// What a start leaves until the main window has been painted (at the latest two seconds on):
+// - Qt's raster engine hands a long line or fill to the global thread pool in parts of some 64
+//   rows, one task a part, and waits for them: the first paints of a start (the splash, the main
+//   window with its lists and scroll bars) started a thread for each part, three to five, for
+//   work of a few microseconds. Until then the pool keeps to one thread.
+// - The splash goes out of sight at the end of the start; its window is taken down (its X window,
+//   its shared picture, its skin) only then: work the first paint need not wait for.
+class AfterFirstPaint : public QObject
 {
 public:
-    FirstPaintPool() : QObject(qApp), m_limit(QThreadPool::globalInstance()->maxThreadCount())
+    AfterFirstPaint() : QObject(qApp), m_limit(QThreadPool::globalInstance()->maxThreadCount())
     {
         QThreadPool::globalInstance()->setMaxThreadCount(1);
+        pending() = this;
+        // A test's fresh program (Forms::reset) starts with nothing left of an earlier start.
+        static const bool hooked = (Forms::onReset([] { delete waiting(); }), true);
+        Q_UNUSED(hooked);
     }
-    void releaseAfterPaint(QWidget *main)
+    ~AfterFirstPaint() override { finish(); }
+
+    // The one waiting for the main window's first paint, if any.
+    static AfterFirstPaint *waiting()
+    {
+        AfterFirstPaint *one = pending();
+        return one && !one->m_finished ? one : nullptr;
+    }
+
+    // Hides a window closed during the start, and destroys it after the first paint.
+    void destroyAfterPaint(QWidget *window)
+    {
+        window->hide();
+        m_closed.append(window);
+    }
+
+    void finishAfterPaint(QWidget *main)
     {
         if (!main || !main->isVisible()) {
-            release();
+            finishNow();
             return;
         }
         main->installEventFilter(this);
-        QTimer::singleShot(2000, this, [this] { release(); });
+        QTimer::singleShot(2000, this, [this] { finishNow(); });
     }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && !m_released)
-            QTimer::singleShot(0, this, [this] { release(); });
+        if (event->type() == QEvent::Paint && !m_finished)
+            QTimer::singleShot(0, this, [this] { finishNow(); });
         return false;
     }
 
 private:
-    void release()
+    static QPointer<AfterFirstPaint> &pending()
     {
-        if (m_released)
+        static QPointer<AfterFirstPaint> one;
+        return one;
+    }
+    void finishNow()
+    {
+        if (m_finished)
             return;
-        m_released = true;
-        QThreadPool::globalInstance()->setMaxThreadCount(m_limit);
+        finish();
         deleteLater();
+    }
+    void finish()
+    {
+        if (m_finished)
+            return;
+        m_finished = true;
+        QThreadPool::globalInstance()->setMaxThreadCount(m_limit);
+        const QList<QPointer<QWidget>> closed = std::exchange(m_closed, {});
+        for (const QPointer<QWidget> &window : closed)
+            delete window.data();
+        if (!closed.isEmpty())
+            ResourceImage::forgetUnusedLarge();
     }
 
     int m_limit;
-    bool m_released = false;
+    bool m_finished = false;
+    QList<QPointer<QWidget>> m_closed;
 };
+
+// The splash is unloaded at the end of the start: at once out of sight, its window destroyed
+// after the main window's first paint (at once when no start waits for one).
+void unloadSplash()
+{
+    QObject *splash = Forms::release(QStringLiteral("frmProgress"));
+    auto *window = qobject_cast<QWidget *>(splash);
+    if (AfterFirstPaint *later = window ? AfterFirstPaint::waiting() : nullptr)
+        later->destroyAfterPaint(window);
+    else
+        delete splash;
+}
 
 } // namespace
 
@@ -245,7 +297,7 @@ void Hide_Form()
         if (!main)
             raiseError(AppError::ObjectNotSet, QStringLiteral("Hide_Form"));
         AddTrayIcon(main->windowIcon(), QStringLiteral("Quorvane"));
-        Forms::unload(QStringLiteral("frmProgress"));
+        unloadSplash();
         ResourceImage::forgetUnusedLarge();
         if (AppSettings::get().Check2.ticked())
             main->Execute();
@@ -261,17 +313,17 @@ frmMain *startShell(const QStringList &arguments)
 {
     takeQuitRequestsAsExit();
     setCommandLine(commandLineOf(arguments));
-    auto *pool = new FirstPaintPool;
+    auto *later = new AfterFirstPaint;
     auto *main = Forms::get<frmMain>(QStringLiteral("frmMain"));
     if (!main) {
-        pool->releaseAfterPaint(nullptr);
+        later->finishAfterPaint(nullptr);
         return nullptr;
     }
     // "Auto Hide" and an opened image leave the window minimised and hidden: the tray icon is
     // the way back to it.
     if (!(main->windowState() & Qt::WindowMinimized))
         main->show();
-    pool->releaseAfterPaint(main);
+    later->finishAfterPaint(main);
     startupProbe(main);
     return main;
 }
@@ -295,6 +347,8 @@ void exitShell()
 
 void shutDownShell()
 {
+    // What still waits for the first paint is done now, while the application can take it.
+    delete AfterFirstPaint::waiting();
     // An event loop ended some other way still ends with the main window's shut-down (run once).
     if (auto *main = qobject_cast<QWidget *>(Forms::existing(QStringLiteral("frmMain"))))
         main->close();

@@ -1,6 +1,7 @@
 #include "Forms.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -46,7 +47,19 @@ TEST(Forms, CreatedOnFirstUseLoadedOnceUnloadedAndRebuilt)
     EXPECT_EQ(g_loads, 2);
     delete again; // deleted elsewhere counts as unloaded
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmTest")));
+
+    // Released: unloaded for Forms, alive for the caller; the next use builds a new one.
+    auto *kept = Forms::get<QWidget>(QStringLiteral("frmTest"));
+    QPointer<QWidget> released(qobject_cast<QWidget *>(Forms::release(QStringLiteral("FRMTEST"))));
+    EXPECT_EQ(released, kept);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmTest")));
+    EXPECT_EQ(Forms::release(QStringLiteral("frmTest")), nullptr);
+    auto *fresh = Forms::get<QWidget>(QStringLiteral("frmTest"));
+    EXPECT_NE(fresh, kept);
+    EXPECT_EQ(g_loads, 4);
     Forms::reset();
+    EXPECT_FALSE(released.isNull()); // Forms no longer knows it
+    delete released.data();
 }
 
 TEST(Forms, ValuesForAWindowNotMadeYetWaitForItsCreationAndLoad)

@@ -8,8 +8,10 @@
 #include "ucFirefoxWait.h"
 
 #include <QProgressBar>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 
 namespace {
@@ -26,6 +28,21 @@ public slots:
 
 class ProgressWindow : public ShellTest
 {
+};
+
+// Notes the first paint of a window.
+class PaintSeen : public QObject
+{
+public:
+    explicit PaintSeen(QWidget *window) { window->installEventFilter(this); }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        seen = seen || event->type() == QEvent::Paint;
+        return false;
+    }
 };
 
 } // namespace
@@ -81,10 +98,12 @@ TEST_F(ProgressWindow, SplashShowsDuringStartUpAndGoesAtItsEnd)
 {
     // The settings loader runs while the splash is up: look at it then.
     bool looked = false;
+    QPointer<frmProgress> splash;
     setSettingsLoader([&] {
         auto *p = Forms::existing<frmProgress>(QStringLiteral("frmProgress"));
         ASSERT_NE(p, nullptr);
         looked = true;
+        splash = p;
         EXPECT_TRUE(p->isVisible());
         EXPECT_TRUE(p->lblCheck->isVisible());
         EXPECT_EQ(p->lblCheck->text(), QStringLiteral("Loading\nPlease Wait!"));
@@ -97,6 +116,13 @@ TEST_F(ProgressWindow, SplashShowsDuringStartUpAndGoesAtItsEnd)
     frmMain *m = start();
     EXPECT_TRUE(looked);
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmProgress")));
+    // Gone from sight at once; its window is taken down once the main window has painted.
+    ASSERT_FALSE(splash.isNull());
+    EXPECT_FALSE(splash->isVisible());
+    EXPECT_TRUE(m->isVisible());
+    PaintSeen mainPaint(m);
+    EXPECT_TRUE(TestTool::waitFor([&] { return splash.isNull(); }));
+    EXPECT_TRUE(mainPaint.seen);
     const QRect work = m->screen()->availableGeometry();
     EXPECT_EQ(m->y() + m->height(), work.y() + work.height());
     EXPECT_EQ(m->x(), (m->screen()->geometry().width() - m->width()) / 2);

@@ -95,14 +95,19 @@ void whenLoaded(const QString &name, std::function<void(QObject *)> apply)
         registry().waiting[key(name)].append(std::move(apply));
 }
 
-void unload(const QString &name)
+QObject *release(const QString &name)
 {
     const auto it = registry().loaded.find(key(name));
     if (it == registry().loaded.end())
-        return;
+        return nullptr;
     QPointer<QObject> w = *it;
     registry().loaded.erase(it);
-    delete w.data();
+    return w.data();
+}
+
+void unload(const QString &name)
+{
+    delete release(name);
 }
 
 void unloadAll()

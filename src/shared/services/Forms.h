@@ -33,6 +33,9 @@ bool isLoaded(const QString &name);
 // asks every second) looks it up again only when this moved.
 quint64 creations();
 void unload(const QString &name);
+// Takes a loaded window out of the loaded ones without deleting it, and hands it to the caller
+// (nullptr when it is not loaded): for get() it is unloaded, and the next get() builds it anew.
+QObject *release(const QString &name);
 // Unloads every window and drops what waits for one (end of the program, end of a test).
 void unloadAll();
 // Forgets every factory and window (tests), then runs the reset hooks: what lives beside the
