@@ -1,5 +1,7 @@
 #include "ChecksumManifest.h"
 
+#include "ReadAtMost.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QList>
@@ -65,7 +67,7 @@ ChecksumManifest ChecksumManifest::load(const QString &path, bool *ok)
         *ok = opened;
     if (!opened)
         return {};
-    return parse(f.read(MaxBytes));
+    return parse(readAtMost(f, MaxBytes));
 }
 
 std::optional<QByteArray> ChecksumManifest::digestOf(const QString &fileName) const

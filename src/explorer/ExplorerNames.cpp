@@ -6,6 +6,7 @@
 #include "FileReplace.h"
 #include "ProfileIni.h"
 #include "Prompts.h"
+#include "ReadAtMost.h"
 #include "frmCiso.h"
 
 #include <QFile>
@@ -85,7 +86,7 @@ bool addContents(const QString &source, const QString &text, QWidget *owner)
         if (!in.open(QIODevice::ReadOnly))
             raiseError(AppError::PathFileAccess, QStringLiteral("Quorvane"), target + QStringLiteral(": ") + in.errorString());
         // Measured before reading, and once more by what was read, should it have grown.
-        const QByteArray bytes = in.size() > FileTextLimit ? QByteArray() : in.read(FileTextLimit + 1);
+        const QByteArray bytes = in.size() > FileTextLimit ? QByteArray() : readAtMost(in, FileTextLimit + 1);
         if (in.error() != QFileDevice::NoError)
             raiseError(AppError::DeviceIO, QStringLiteral("Quorvane"), target + QStringLiteral(": ") + in.errorString());
         if (in.size() > FileTextLimit || bytes.size() > FileTextLimit) {

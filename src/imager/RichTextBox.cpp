@@ -4,6 +4,7 @@
 #include "BlockingStep.h"
 #include "FileReplace.h"
 #include "ProfileIni.h"
+#include "ReadAtMost.h"
 #include "RtfCommon.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"
@@ -188,7 +189,7 @@ void RichTextBox::setFileName(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         raiseError(AppError::PermissionDenied, QStringLiteral("RichTextBox"), file.errorString());
     QByteArray data;
-    runAnswering([&] { data = file.read(MaxFileSize + 1); });
+    runAnswering([&] { data = readAtMost(file, MaxFileSize + 1); });
     if (file.error() != QFileDevice::NoError)
         raiseError(AppError::DeviceIO, QStringLiteral("RichTextBox"), file.errorString());
     QTextDocument *doc = newDocument();

@@ -1,6 +1,7 @@
 #include "ProfileIni.h"
 
 #include "FileReplace.h"
+#include "ReadAtMost.h"
 
 #include <QFile>
 
@@ -19,7 +20,7 @@ ProfileIni::Loaded ProfileIni::load(const QString &file)
     }
     // Never more than the limit and a byte is read, whatever the file says its size is (a
     // device or a file that grows).
-    const QByteArray bytes = f.size() > MaxFileBytes ? QByteArray() : f.read(MaxFileBytes + 1);
+    const QByteArray bytes = f.size() > MaxFileBytes ? QByteArray() : readAtMost(f, MaxFileBytes + 1);
     if (f.size() > MaxFileBytes || bytes.size() > MaxFileBytes) {
         loaded.readable = false;
         loaded.tooLarge = true;

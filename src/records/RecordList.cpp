@@ -2,6 +2,7 @@
 
 #include "FileReplace.h"
 #include "IniDocument.h"
+#include "ReadAtMost.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -216,7 +217,7 @@ bool readFile(const QString &path, QList<GameRecord> *records, bool *utf8, AppEr
     if (!f.open(QIODevice::ReadOnly))
         return fail(f.error() == QFileDevice::PermissionsError ? AppError::PermissionDenied : AppError::PathFileAccess);
     // Read one byte past the limit: a file that grew since it was looked at is refused too.
-    const QByteArray bytes = f.read(MaxFileSize + 1);
+    const QByteArray bytes = readAtMost(f, MaxFileSize + 1);
     if (f.error() != QFileDevice::NoError)
         return fail(AppError::DeviceIO);
     if (bytes.size() > MaxFileSize)
