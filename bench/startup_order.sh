@@ -6,17 +6,22 @@
 # Program.StartUpOrderIsCurrent says when the list has drifted too far from the code.
 # The start is the benchmark's: a private Xvfb, trayer, a session bus of its own and a served
 # folder restored. Needs valgrind (callgrind).
-# Usage: bench/startup_order.sh [--settle-seconds S]
+# A start under valgrind is slow: the X server's first expose of the splash can come after the
+# splash is gone, so its painting may not run there though it runs in a real start. --merge keeps
+# the names of the current list that the program still defines.
+# Usage: bench/startup_order.sh [--settle-seconds S] [--merge]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUORVANE_BUILD_DIR:-$root/build}"
 program="$build/bin/quorvane"
 out="$root/app/quorvane/startup-order.txt"
 settle=3
+merge=0
 args=("$@")
 while [ $# -gt 0 ]; do
   case "$1" in
     --settle-seconds) settle="$2"; shift ;;
+    --merge) merge=1 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -42,9 +47,9 @@ for _ in $(seq 1 200); do [ -s "$work/cg.out.1" ] && break; sleep 0.05; done
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 
-python3 - "$work/cg.out.1" "$program" "$out" <<'PY'
-import re, subprocess, sys
-dump, program, out = sys.argv[1:]
+python3 - "$work/cg.out.1" "$program" "$out" "$merge" <<'PY'
+import os, re, subprocess, sys
+dump, program, out, merge = sys.argv[1:]
 objects, functions, current, ran = {}, {}, None, set()
 for line in open(dump, errors="replace"):
     m = re.match(r"^(c?ob)=\((\d+)\)(?: (.*))?", line)
@@ -66,6 +71,8 @@ for line in subprocess.run(["nm", "--defined-only", program], capture_output=Tru
     parts = line.split()
     if len(parts) == 3 and parts[1] in "tTwW":
         defined.add(parts[2])
+if merge == "1" and os.path.exists(out):
+    ran |= {line.strip() for line in open(out) if line.strip() and not line.startswith("#")}
 names = sorted(ran & defined)
 with open(out, "w") as f:
     f.write("# The program's functions that a start runs, laid out together by the link.\n")
