@@ -230,7 +230,9 @@ private:
         if (m_finished)
             return;
         m_finished = true;
-        QThreadPool::globalInstance()->setMaxThreadCount(m_limit);
+        // Taken down with the application's last objects, the pool is already gone.
+        if (QThreadPool *pool = QThreadPool::globalInstance())
+            pool->setMaxThreadCount(m_limit);
         const QList<QPointer<QWidget>> closed = std::exchange(m_closed, {});
         for (const QPointer<QWidget> &window : closed)
             delete window.data();
@@ -313,6 +315,8 @@ frmMain *startShell(const QStringList &arguments)
 {
     takeQuitRequestsAsExit();
     setCommandLine(commandLineOf(arguments));
+    // A start again in the same process (tests do) finishes what the last one left waiting.
+    delete AfterFirstPaint::waiting();
     auto *later = new AfterFirstPaint;
     auto *main = Forms::get<frmMain>(QStringLiteral("frmMain"));
     if (!main) {
