@@ -25,6 +25,7 @@ struct DL::Read
     std::unique_ptr<FileReplace::TemporaryFile> file;
     quint64 serial = 0;
     qint64 received = 0;
+    qint64 writeBackFrom = 0; // what was written before this is on its way to the disk
     int status = 0;
     QString failure; // set once the read is known to have failed
 };
@@ -161,7 +162,20 @@ void DL::onReadyRead(const QString &sID)
             fail(r, QStringLiteral("The file cannot be written: ") + r.file->errorString());
             return;
         }
+        startWriteBack(r);
     }
+}
+
+// The file goes to the disk while it arrives, a few megabytes at a time, so that the flush
+// before its rename finds little left to write: the disk works beside the transfer, not after it.
+void DL::startWriteBack(Read &read)
+{
+    if (read.received - read.writeBackFrom < WriteBackStep || !read.file->flush())
+        return;
+    // Only a hint to start writing; the flush at the end says whether the file is on the disk.
+    ::sync_file_range(read.file->handle(), read.writeBackFrom, read.received - read.writeBackFrom,
+                      SYNC_FILE_RANGE_WRITE);
+    read.writeBackFrom = read.received;
 }
 
 void DL::fail(Read &read, const QString &why)

@@ -49,6 +49,8 @@ public:
     static constexpr int TransferTimeoutMs = 30000;
     // The most a running read holds in memory between the network and the file.
     static constexpr qint64 ReadChunk = 256 * 1024;
+    // How much of a file arrives before it is sent on to the disk.
+    static constexpr qint64 WriteBackStep = 4 * 1024 * 1024;
 
 signals:
     // `TotalBytes` is 0 while the server has announced no size.
@@ -61,6 +63,7 @@ private:
     void onReadyRead(const QString &sID);
     void onFinished(const QString &sID);
     void fail(Read &read, const QString &why);
+    void startWriteBack(Read &read);
     void failLater(const QString &sID, Read &read, const QString &why);
     void finish(const QString &sID, QString failure);
     std::unique_ptr<Read> take(const QString &sID);

@@ -28,8 +28,21 @@ struct Synced
 };
 std::mutex g_syncMutex;
 QList<Synced> g_synced;
+// Every range of a file sent on to the disk before the flush: its offset and length.
+QList<std::pair<qint64, qint64>> g_writtenBack;
 
 } // namespace
+
+extern "C" int sync_file_range(int fd, off64_t offset, off64_t nbytes, unsigned int flags)
+{
+    static const auto real =
+        reinterpret_cast<int (*)(int, off64_t, off64_t, unsigned int)>(::dlsym(RTLD_NEXT, "sync_file_range"));
+    {
+        const std::lock_guard<std::mutex> lock(g_syncMutex);
+        g_writtenBack.append({qint64(offset), qint64(nbytes)});
+    }
+    return real(fd, offset, nbytes, flags);
+}
 
 extern "C" int fsync(int fd)
 {
@@ -126,23 +139,39 @@ TEST_F(DLTest, TheTemporaryIsTheProgramsAndTheNextReadTakesWhatAKilledOneLeft)
 
 TEST_F(DLTest, TheFileIsOnTheDiskBeforeItIsNamed)
 {
-    const QByteArray data = payload(300 * 1024);
-    http.route("/f/a.ocx", {200, data});
-    {
+    // A small file, and one that is sent on to the disk in steps while it arrives.
+    for (const int size : {300 * 1024, int(2 * DL::WriteBackStep + 12345)}) {
+        SCOPED_TRACE(size);
+        QFile::remove(home.file("sys/a.ocx.dat"));
+        const QByteArray data = payload(size);
+        http.route("/f/a.ocx", {200, data});
+        {
+            const std::lock_guard<std::mutex> lock(g_syncMutex);
+            g_synced.clear();
+            g_writtenBack.clear();
+        }
+        fetch("/f/a.ocx", home.file("sys/a.ocx.dat"));
+        ASSERT_EQ(home.read("sys/a.ocx.dat"), data);
         const std::lock_guard<std::mutex> lock(g_syncMutex);
-        g_synced.clear();
+        const QString sys = QFileInfo(home.file("sys")).canonicalFilePath();
+        const auto whole = std::find_if(g_synced.begin(), g_synced.end(), [&](const Synced &s) {
+            return s.size == data.size() && QFileInfo(s.path).path() == sys;
+        });
+        ASSERT_NE(whole, g_synced.end()) << "the whole file was never flushed";
+        EXPECT_NE(QFileInfo(whole->path).fileName(), "a.ocx.dat") << "flushed only once it had its name";
+        EXPECT_TRUE(std::any_of(whole, g_synced.end(), [&](const Synced &s) { return s.path == sys && s.size < 0; }))
+            << "the folder is flushed after the rename";
+        // The steps follow one another from the start, each of a whole step or more, all but the
+        // last step's worth of the file, none past its end.
+        qint64 next = 0;
+        for (const auto &[offset, length] : g_writtenBack) {
+            EXPECT_EQ(offset, next);
+            EXPECT_GE(length, DL::WriteBackStep);
+            next = offset + length;
+        }
+        EXPECT_LE(next, size);
+        EXPECT_GT(next, size - DL::WriteBackStep);
     }
-    fetch("/f/a.ocx", home.file("sys/a.ocx.dat"));
-    ASSERT_EQ(home.read("sys/a.ocx.dat"), data);
-    const std::lock_guard<std::mutex> lock(g_syncMutex);
-    const QString sys = QFileInfo(home.file("sys")).canonicalFilePath();
-    const auto whole = std::find_if(g_synced.begin(), g_synced.end(), [&](const Synced &s) {
-        return s.size == data.size() && QFileInfo(s.path).path() == sys;
-    });
-    ASSERT_NE(whole, g_synced.end()) << "the whole file was never flushed";
-    EXPECT_NE(QFileInfo(whole->path).fileName(), "a.ocx.dat") << "flushed only once it had its name";
-    EXPECT_TRUE(std::any_of(whole, g_synced.end(), [&](const Synced &s) { return s.path == sys && s.size < 0; }))
-        << "the folder is flushed after the rename";
 }
 
 TEST_F(DLTest, FailuresLeaveNoFileButStillComplete)
