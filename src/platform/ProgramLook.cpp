@@ -187,7 +187,8 @@ QWidget *windowInUse()
 {
     if (QWidget *modal = QApplication::activeModalWidget())
         return modal;
-    if (QWidget *active = QApplication::activeWindow(); active && isOrdinaryWindow(active))
+    // A window just hidden can stay the active one until the window manager moves the focus.
+    if (QWidget *active = QApplication::activeWindow(); active && active->isVisible() && isOrdinaryWindow(active))
         return active;
     if (QWidget *last = lastActive(); last && last->isVisible())
         return last;

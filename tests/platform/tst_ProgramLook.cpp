@@ -64,6 +64,22 @@ TEST(ProgramLook, DialogsWithoutAnOwnerTakeTheWindowInUseAndStayAboveWindowsOnTo
     EXPECT_TRUE(box.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_LE((box.geometry().center() - top.frameGeometry().center()).manhattanLength(), 2);
 
+    // A window hidden while it is still the active one (the window manager has not moved the
+    // focus yet: a splash at the end of the start) is not the window in use.
+    QWidget gone;
+    gone.setGeometry(20, 20, 100, 80);
+    gone.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&gone));
+    gone.hide();
+    QApplication::setActiveWindow(&gone);
+    ASSERT_EQ(QApplication::activeWindow(), &gone);
+    EXPECT_EQ(ProgramLook::windowInUse(), &top);
+    QMessageBox later;
+    later.setText(QStringLiteral("Favorites Successfully Saved"));
+    ProgramLook::prepareDialog(&later, nullptr);
+    EXPECT_LE((later.geometry().center() - top.frameGeometry().center()).manhattanLength(), 2);
+    QApplication::setActiveWindow(nullptr);
+
     top.hide();
     QMessageBox plain;
     ProgramLook::prepareDialog(&plain, nullptr);

@@ -191,7 +191,11 @@ protected:
     void expectAboveMainAndInside(QWidget *box, const char *what)
     {
         const QRect both = box->geometry().intersected(main->geometry());
-        ASSERT_FALSE(both.isEmpty()) << what << ": placed over the main window";
+        const auto text = [](QRect r) {
+            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+        };
+        ASSERT_FALSE(both.isEmpty()) << what << ": placed over the main window (box at " << text(box->geometry())
+                                     << ", main window at " << text(main->geometry()) << ")";
         EXPECT_TRUE(shownAt(both.center(), box->winId())) << what << ": behind another window";
         EXPECT_TRUE(area.contains(onScreen(box))) << what;
         EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint) << what;
