@@ -246,15 +246,18 @@ private:
 };
 
 // The splash is unloaded at the end of the start: at once out of sight, its window destroyed
-// after the main window's first paint (at once when no start waits for one).
+// after the main window's first paint (at once when no start waits for one), and with it the
+// large pictures no other window holds.
 void unloadSplash()
 {
     QObject *splash = Forms::release(QStringLiteral("frmProgress"));
     auto *window = qobject_cast<QWidget *>(splash);
-    if (AfterFirstPaint *later = window ? AfterFirstPaint::waiting() : nullptr)
+    if (AfterFirstPaint *later = window ? AfterFirstPaint::waiting() : nullptr) {
         later->destroyAfterPaint(window);
-    else
+    } else {
         delete splash;
+        ResourceImage::forgetUnusedLarge();
+    }
 }
 
 } // namespace
@@ -300,7 +303,6 @@ void Hide_Form()
             raiseError(AppError::ObjectNotSet, QStringLiteral("Hide_Form"));
         AddTrayIcon(main->windowIcon(), QStringLiteral("Quorvane"));
         unloadSplash();
-        ResourceImage::forgetUnusedLarge();
         if (AppSettings::get().Check2.ticked())
             main->Execute();
         if (AppSettings::get().Check3.ticked())
