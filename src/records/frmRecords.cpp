@@ -13,6 +13,7 @@
 #include "ReportError.h"
 #include "ResourceImage.h"
 #include "ProgramLook.h"
+#include "Prompts.h"
 #include "SharedLook.h"
 #include "ShellWindows.h"
 #include "frmOptions.h"
@@ -422,6 +423,30 @@ void frmRecords::chooseFileQuietly(const QString &name)
 frmRecordsMnu *frmRecords::menus() const
 {
     return frmRecordsMnu::get();
+}
+
+bool frmRecords::mayEndProgram()
+{
+    if (!hasUnsavedChanges())
+        return true;
+    // The rows in question come into sight, where the main window's menus show the window.
+    if (!isVisible()) {
+        ShellWindows::showPlaced(this, ShellWindows::Placement::BottomLeft);
+        ShellWindows::applyTopmost(this);
+    }
+    ShellWindows::bringToFront(this);
+    QPointer<frmRecords> self(this);
+    const int answer = Prompts::MsgBox(
+        QStringLiteral("The list has changes that are not saved.\r\n\r\nSave it before the program ends?"),
+        Prompts::YesNoCancel + Prompts::Exclamation, QStringLiteral("Quorvane"), this);
+    if (!self || answer == Prompts::No)
+        return true;
+    if (answer != Prompts::Yes)
+        return false;
+    if (frmRecordsMnu *m = menus())
+        m->mnuSaveList_Click();
+    // Only a save that went through lets the program end.
+    return !self || !hasUnsavedChanges();
 }
 
 // --- Load ---

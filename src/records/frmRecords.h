@@ -113,10 +113,14 @@ public:
     // What a command that has to wait tells the user.
     QString busyMessage() const;
     // True when the rows differ from what was last opened or saved.
-    bool hasUnsavedChanges() const { return m_modified && ListView1 && rowCount() > 0; }
+    Q_INVOKABLE bool hasUnsavedChanges() const { return m_modified && ListView1 && rowCount() > 0; }
     // Asks before rows that were never saved are dropped (Clear List's question); true when
     // there are none or the user lets them go.
     bool mayDropRows();
+    // Asks before the program ends with rows that were never saved, the window shown and brought
+    // forward: Yes saves the list (Save List), No lets the rows go, Cancel keeps them. True when
+    // there are none, the user lets them go, or the save went through.
+    Q_INVOKABLE bool mayEndProgram();
     // Remove Dups: every row whose title repeats an earlier one goes. The window is busy
     // meanwhile (it yields once per row).
     void removeDuplicates();

@@ -17,6 +17,10 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScopeGuard>
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
 #include <QSystemTrayIcon>
 #include <QThreadPool>
 #include <QTimer>
@@ -117,16 +121,50 @@ private:
     bool m_trayPainted = false;
 };
 
+bool g_ending = false;
+
+// The one window whose work can be lost when the program ends: the records window's rows, when
+// it is loaded (it is never made for the question).
+QObject *recordsWindow()
+{
+    return Forms::existing(QStringLiteral("frmRecords"));
+}
+
+bool unsavedRowsWait()
+{
+    bool unsaved = false;
+    if (QObject *records = recordsWindow())
+        QMetaObject::invokeMethod(records, "hasUnsavedChanges", Qt::DirectConnection, Q_RETURN_ARG(bool, unsaved));
+    return unsaved;
+}
+
 // Every other request to end the program arrives as the application's Quit event: SIGTERM, SIGHUP
 // and SIGINT (QuitOnSignals asks the application to quit), the session manager's end of the
 // session, the platform's own termination. While the main window is loaded it takes the road of
-// Exit, so the host servers are closed as "Unload USBhost" and "Unload NEThost" say. Left to Qt,
-// the event would close only the windows that show (a tool's console among them, which ends its
-// tool) and never the main window hidden in the tray.
+// Exit, so the host servers are closed as "Unload USBhost" and "Unload NEThost" say, but asks
+// nothing: the program is told to end, and may be killed soon after. Left to Qt, the event would
+// close only the windows that show (a tool's console among them, which ends its tool) and never
+// the main window hidden in the tray.
 class QuitAsExit : public QObject
 {
 public:
     explicit QuitAsExit(QObject *parent) : QObject(parent) {}
+
+    // The desktop session is about to end (the session manager's request to save, before its
+    // order to quit). Rows that were never saved are asked about as Exit asks, when the session
+    // manager lets the program ask; Cancel cancels the end of the session. Without its leave the
+    // rows go with the program, and no list file is written.
+#if QT_CONFIG(sessionmanager)
+    static void commitData(QSessionManager &manager)
+    {
+        if (!unsavedRowsWait() || !manager.allowsInteraction())
+            return;
+        const bool mayEnd = mayEndProgram();
+        manager.release();
+        if (!mayEnd)
+            manager.cancel();
+    }
+#endif
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -134,7 +172,7 @@ protected:
         if (event->type() != QEvent::Quit || watched != QCoreApplication::instance()
             || !Forms::existing(QStringLiteral("frmMain")))
             return false;
-        exitShell();
+        endShell();
         return true;
     }
 };
@@ -146,6 +184,9 @@ void takeQuitRequestsAsExit()
         return;
     filter = new QuitAsExit(qApp);
     qApp->installEventFilter(filter);
+#if QT_CONFIG(sessionmanager)
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, filter, &QuitAsExit::commitData);
+#endif
 }
 
 void startupProbe(frmMain *main)
@@ -315,6 +356,7 @@ void Hide_Form()
 
 frmMain *startShell(const QStringList &arguments)
 {
+    g_ending = false;
     takeQuitRequestsAsExit();
     setCommandLine(commandLineOf(arguments));
     // A start again in the same process (tests do) finishes what the last one left waiting.
@@ -334,11 +376,42 @@ frmMain *startShell(const QStringList &arguments)
     return main;
 }
 
+bool mayEndProgram()
+{
+    // A second Exit while the question is open waits for its answer.
+    static bool asking = false;
+    if (asking)
+        return false;
+    QObject *records = recordsWindow();
+    if (!records)
+        return true;
+    bool mayEnd = true;
+    asking = true;
+    const auto done = qScopeGuard([] { asking = false; });
+    QMetaObject::invokeMethod(records, "mayEndProgram", Qt::DirectConnection, Q_RETURN_ARG(bool, mayEnd));
+    return mayEnd;
+}
+
+bool shellEnding()
+{
+    return g_ending;
+}
+
 void exitShell()
+{
+    if (g_ending || !mayEndProgram())
+        return;
+    // A shut-down that began while the question was open (a signal) is not run again.
+    if (!g_ending)
+        endShell();
+}
+
+void endShell()
 {
     // The main window's closing is the program's shut-down (host consoles closed as the options
     // say, its tray icons removed); then the five icons go in any case, the cisoplus icon
     // included, and the program ends. Nothing is asked and nothing saved.
+    g_ending = true;
     if (auto *main = qobject_cast<QWidget *>(Forms::existing(QStringLiteral("frmMain")))) {
         main->close();
         Forms::unload(QStringLiteral("frmMain"));
@@ -355,6 +428,7 @@ void shutDownShell()
 {
     // What still waits for the first paint is done now, while the application can take it.
     delete AfterFirstPaint::waiting();
+    g_ending = true;
     // An event loop ended some other way still ends with the main window's shut-down (run once).
     if (auto *main = qobject_cast<QWidget *>(Forms::existing(QStringLiteral("frmMain"))))
         main->close();

@@ -380,6 +380,12 @@ void frmMain::loadIconSettings()
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
+    // Closed by the user (the window system's close), the window ends the program as Exit does,
+    // and asks as Exit does first; its closing within the shut-down asks nothing.
+    if (!m_unloading && !shellEnding() && !mayEndProgram()) {
+        event->ignore();
+        return;
+    }
     if (!m_unloading) {
         m_unloading = true;
         QueryUnload();

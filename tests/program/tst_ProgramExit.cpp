@@ -1,0 +1,273 @@
+// Ending the program while the records window holds rows that were never saved: every road out
+// from the user's side (the main window's Exit, the tray's Exit, the main window closed) asks
+// first, over the records window brought forward; Cancel keeps the program and the rows, Yes
+// saves the list before the end, No ends without saving. A quit request from outside (a signal)
+// asks nothing and writes nothing.
+#include "ProgramTest.h"
+
+#include "CommonDialog.h"
+#include "FileListBox.h"
+#include "Prompts.h"
+#include "RealMessageBox.h"
+#include "ShellStartup.h"
+#include "frmMain.h"
+#include "frmRecords.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace {
+
+const QByteArray kList = "Ridge Racer\\Racing\\NTSC\\1/1/2005\\\\1.20 GB\\iso\r\n"
+                         "Lumines\\Puzzle\\EUR\\3/15/2006\\Beaten\\300.00 MB\\cso\r\n";
+const QByteArray kEdited = "Ridge Racer\\Kart Racing\\NTSC\\1/1/2005\\\\1.20 GB\\iso\r\n"
+                           "Lumines\\Puzzle\\EUR\\3/15/2006\\Beaten\\300.00 MB\\cso\r\n";
+const QString kQuestion = QStringLiteral("The list has changes that are not saved.\r\n\r\nSave it before the program ends?");
+
+// Whether the records window showed when a box was asked for, one entry per box.
+QList<bool> g_recordsShownAtBox;
+
+void noteRecordsWindow(const Prompts::Shown &)
+{
+    const frmRecords *r = frmRecords::existing();
+    g_recordsShownAtBox.append(r && r->isVisible());
+}
+
+class ProgramExit : public ProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        ShellWindows::setProgramEnd([this] { ++ends; });
+        Prompts::setObserver(noteRecordsWindow);
+        home.write(QStringLiteral("Game Record/psp.lst"), kList);
+    }
+    void TearDown() override
+    {
+        Prompts::setObserver(nullptr);
+        g_recordsShownAtBox.clear();
+        ProgramTest::TearDown();
+    }
+
+    // The program started, the list opened in the (hidden) records window with a new genre typed
+    // into its first row, as the user does.
+    frmRecords *startWithAnEditedRow()
+    {
+        // A fresh main window (one the user closed stays loaded, shut down).
+        Forms::unload(QStringLiteral("frmMain"));
+        start();
+        frmRecords *r = frmRecords::get();
+        r->hide();
+        r->clearRows();
+        r->refreshFileList();
+        const QList<QListWidgetItem *> found = r->File1->findItems(QStringLiteral("psp.lst"), Qt::MatchExactly);
+        EXPECT_EQ(found.size(), 1);
+        if (found.isEmpty())
+            return r;
+        r->selectFileQuietly(found.front());
+        r->File1_Click();
+        QTreeWidgetItem *row = r->ListView1->topLevelItem(0);
+        r->ListView1->setCurrentItem(row);
+        row->setSelected(true);
+        r->ListView1_Click();
+        r->cmboGenre->lineEdit()->clear();
+        QTest::keyClicks(r->cmboGenre->lineEdit(), QStringLiteral("Kart Racing"));
+        EXPECT_TRUE(r->hasUnsavedChanges());
+        ends = 0;
+        Prompts::clearShown();
+        g_recordsShownAtBox.clear();
+        return r;
+    }
+    QByteArray list() { return home.read(QStringLiteral("Game Record/psp.lst")); }
+    QStringList recordFolder() { return QDir(frmRecords::recordFolder()).entryList(QDir::Files | QDir::Hidden); }
+    static bool mainLoaded() { return Forms::isLoaded(QStringLiteral("frmMain")); }
+
+    int ends = 0;
+};
+
+struct Road
+{
+    const char *what;
+    std::function<void()> take;
+    // Whether the program ended by this road.
+    std::function<bool(int ends)> ended;
+};
+
+QAction *menuItem(const char *name)
+{
+    return Forms::get<frmMenu>(QStringLiteral("frmMenu"))->findChild<QAction *>(QLatin1String(name));
+}
+
+QWidget *mainWindow()
+{
+    return Forms::existing<QWidget>(QStringLiteral("frmMain"));
+}
+
+QList<Road> userRoads()
+{
+    // The menus' Exit unloads the main window and ends the program.
+    const auto byMenu = [](int ends) { return ends == 1 && !mainWindow(); };
+    return {
+        {"main window File > Exit", [] { menuItem("mnuMExit")->trigger(); }, byMenu},
+        {"tray menu Exit", [] { menuItem("mnuTExit")->trigger(); }, byMenu},
+        // Closed by the user, the main window runs its own shut-down, which ends the event loop.
+        {"main window closed", [] { mainWindow()->close(); }, [](int) { return mainWindow() && !mainWindow()->isVisible(); }},
+    };
+}
+
+} // namespace
+
+TEST_F(ProgramExit, EveryExitAsksBeforeUnsavedRowsGoAndCancelKeepsTheProgramAndTheRows)
+{
+    for (const Road &road : userRoads()) {
+        frmRecords *r = startWithAnEditedRow();
+        Prompts::queueAnswer(Prompts::Cancel);
+        road.take();
+        ASSERT_EQ(Prompts::shown().size(), 1) << road.what;
+        EXPECT_EQ(Prompts::shown().front().prompt, kQuestion) << road.what;
+        EXPECT_EQ(Prompts::shown().front().style, Prompts::YesNoCancel + Prompts::Exclamation) << road.what;
+        EXPECT_EQ(Prompts::shown().front().title, QStringLiteral("Quorvane")) << road.what;
+        EXPECT_EQ(g_recordsShownAtBox, QList<bool>{true}) << road.what << ": the rows in question are in sight";
+        EXPECT_TRUE(onScreen(r)) << road.what;
+        EXPECT_FALSE(road.ended(ends)) << road.what;
+        EXPECT_EQ(ends, 0) << road.what;
+        EXPECT_TRUE(mainLoaded() && loaded("frmMain")->isVisible()) << road.what;
+        EXPECT_TRUE(r->isVisible()) << road.what;
+        EXPECT_EQ(r->ListView1->topLevelItem(0)->text(GameRecord::Genre), QStringLiteral("Kart Racing")) << road.what;
+        EXPECT_TRUE(r->hasUnsavedChanges()) << road.what;
+        EXPECT_EQ(list(), kList) << road.what;
+    }
+
+    // The real box, from the tray with the main window in the tray: over the records window,
+    // whole on the screen; closed without a button (Escape), it is Cancel.
+    frmRecords *r = startWithAnEditedRow();
+    mainWindow()->hide();
+    const RealMessageBox::Seen seen = RealMessageBox::answer([] { menuItem("mnuTExit")->trigger(); },
+                                                             QMessageBox::Escape, QStringLiteral("exit-unsaved-rows.png"));
+    EXPECT_EQ(seen.text, QStringLiteral("The list has changes that are not saved.\n\nSave it before the program ends?"));
+    EXPECT_TRUE(r->frameGeometry().contains(seen.frame.center()));
+    EXPECT_TRUE(ShellWindows::workArea().contains(seen.frame));
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(r->hasUnsavedChanges());
+}
+
+TEST_F(ProgramExit, YesSavesTheListWholeBeforeTheEndAndNoEndsWithoutSaving)
+{
+    const QString path = QDir(frmRecords::recordFolder()).filePath(QStringLiteral("psp.lst"));
+    for (const Road &road : userRoads()) {
+        // Yes: the list's own save (its dialog offers the open list, then asks to save it).
+        startWithAnEditedRow();
+        Prompts::queueAnswer(Prompts::Yes);
+        CommonDialog::queueFileName(path);
+        Prompts::queueAnswer(Prompts::Yes);
+        road.take();
+        ASSERT_EQ(Prompts::shown().size(), 2) << road.what;
+        EXPECT_EQ(Prompts::shown().at(1).prompt, QStringLiteral("    Save this File?    \r\n\r\npsp.lst")) << road.what;
+        EXPECT_EQ(CommonDialog::shown().last().fileName, QStringLiteral("psp.lst")) << road.what;
+        EXPECT_EQ(list(), kEdited) << road.what;
+        EXPECT_EQ(recordFolder(), QStringList{"psp.lst"}) << road.what << ": nothing left beside it";
+        EXPECT_TRUE(road.ended(ends)) << road.what;
+
+        // No: the end, the file as it was.
+        home.write(QStringLiteral("Game Record/psp.lst"), kList);
+        startWithAnEditedRow();
+        Prompts::queueAnswer(Prompts::No);
+        road.take();
+        EXPECT_EQ(Prompts::shown().size(), 1) << road.what;
+        EXPECT_EQ(list(), kList) << road.what;
+        EXPECT_TRUE(road.ended(ends)) << road.what;
+    }
+}
+
+TEST_F(ProgramExit, ASaveThatDoesNotGoThroughKeepsTheProgramRunning)
+{
+    const QString path = QDir(frmRecords::recordFolder()).filePath(QStringLiteral("psp.lst"));
+    const struct
+    {
+        const char *what;
+        std::function<void()> answer;
+    } saves[] = {
+        {"dialog cancelled", [] { CommonDialog::queueCancel(); }},
+        {"\"Save this File?\" answered No",
+         [&] {
+             CommonDialog::queueFileName(path);
+             Prompts::queueAnswer(Prompts::No);
+         }},
+        // A folder stands where the list would go: the error box, and the rows stay.
+        {"write fails",
+         [&] {
+             QDir().mkpath(home.file(QStringLiteral("Game Record/taken.lst")));
+             CommonDialog::queueFileName(QDir(frmRecords::recordFolder()).filePath(QStringLiteral("taken.lst")));
+             Prompts::queueAnswer(Prompts::Yes);
+         }},
+    };
+    for (const auto &s : saves) {
+        frmRecords *r = startWithAnEditedRow();
+        Prompts::queueAnswer(Prompts::Yes);
+        s.answer();
+        item("mnuMExit")->trigger();
+        EXPECT_EQ(ends, 0) << s.what;
+        EXPECT_TRUE(mainLoaded()) << s.what;
+        EXPECT_TRUE(r->hasUnsavedChanges()) << s.what;
+        EXPECT_EQ(list(), kList) << s.what;
+    }
+    EXPECT_TRUE(errorShown(QStringLiteral("Records Mnu"), QStringLiteral("mnuSaveList_Click")));
+}
+
+TEST_F(ProgramExit, NothingUnsavedOrNoRecordsWindowEndsAtOnceAndAQuitRequestAsksNothing)
+{
+    // No records window: none is made for a question.
+    start();
+    Forms::unload(QStringLiteral("frmRecords"));
+    item("mnuMExit")->trigger();
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmRecords")));
+
+    // The list opened and saved, or opened and left as it was.
+    frmRecords *r = startWithAnEditedRow();
+    r->setModified(false);
+    item("mnuTExit")->trigger();
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(Prompts::shown().isEmpty());
+    EXPECT_FALSE(r->isVisible()) << "not brought forward for nothing";
+
+    // A quit request (what SIGTERM, SIGHUP and SIGINT deliver): the end without a question, the
+    // rows lost, the list file untouched.
+    startWithAnEditedRow();
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(Prompts::shown().isEmpty());
+    EXPECT_EQ(list(), kList);
+}
+
+TEST_F(ProgramExit, ASecondExitWhileTheQuestionIsOpenWaitsForItsAnswer)
+{
+    startWithAnEditedRow();
+    static bool secondEnded;
+    static int secondAsked;
+    secondEnded = true;
+    secondAsked = 0;
+    Prompts::setObserver([](const Prompts::Shown &) {
+        if (++secondAsked > 1)
+            return;
+        // The tray's Exit and the main window's close, while the first question is open.
+        menuItem("mnuTExit")->trigger();
+        secondEnded = mainWindow()->close();
+    });
+    Prompts::queueAnswer(Prompts::Cancel);
+    item("mnuMExit")->trigger();
+    EXPECT_EQ(secondAsked, 1);
+    EXPECT_FALSE(secondEnded);
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(mainLoaded() && loaded("frmMain")->isVisible());
+}
