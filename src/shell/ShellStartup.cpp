@@ -159,9 +159,9 @@ public:
     {
         if (!unsavedRowsWait() || !manager.allowsInteraction())
             return;
-        const bool mayEnd = mayEndProgram();
-        manager.release();
-        if (!mayEnd)
+        if (mayEndProgram())
+            manager.release();
+        else
             manager.cancel();
     }
 #endif

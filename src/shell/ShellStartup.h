@@ -49,8 +49,9 @@ frmMain *startShell(const QStringList &arguments);
 // open. Without a records window, or with nothing unsaved, it asks nothing and makes no window.
 bool mayEndProgram();
 
-// Exit, from the main menu, the tray menu, or the main window closed by the user: mayEndProgram,
-// then endShell. Nothing happens when the user keeps the program running.
+// Exit, from the main menu and the tray menu: mayEndProgram, then endShell. Nothing happens when
+// the user keeps the program running. (The main window closed by the user asks the same in its
+// own closing, then runs its shut-down.)
 void exitShell();
 
 // The shut-down, asking nothing: the main window's shut-down (QueryUnload and Unload: the host

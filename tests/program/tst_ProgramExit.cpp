@@ -3,95 +3,20 @@
 // first, over the records window brought forward; Cancel keeps the program and the rows, Yes
 // saves the list before the end, No ends without saving. A quit request from outside (a signal)
 // asks nothing and writes nothing.
-#include "ProgramTest.h"
+#include "ExitTestSupport.h"
 
 #include "CommonDialog.h"
-#include "FileListBox.h"
-#include "Prompts.h"
 #include "RealMessageBox.h"
-#include "ShellStartup.h"
-#include "frmMain.h"
-#include "frmRecords.h"
 
 #include <QAction>
-#include <QComboBox>
-#include <QDir>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMessageBox>
-#include <QTest>
-#include <QTreeWidget>
 
 #include <functional>
 
 namespace {
 
-const QByteArray kList = "Ridge Racer\\Racing\\NTSC\\1/1/2005\\\\1.20 GB\\iso\r\n"
-                         "Lumines\\Puzzle\\EUR\\3/15/2006\\Beaten\\300.00 MB\\cso\r\n";
-const QByteArray kEdited = "Ridge Racer\\Kart Racing\\NTSC\\1/1/2005\\\\1.20 GB\\iso\r\n"
-                           "Lumines\\Puzzle\\EUR\\3/15/2006\\Beaten\\300.00 MB\\cso\r\n";
-const QString kQuestion = QStringLiteral("The list has changes that are not saved.\r\n\r\nSave it before the program ends?");
-
-// Whether the records window showed when a box was asked for, one entry per box.
-QList<bool> g_recordsShownAtBox;
-
-void noteRecordsWindow(const Prompts::Shown &)
+class ProgramExit : public ProgramExitTest
 {
-    const frmRecords *r = frmRecords::existing();
-    g_recordsShownAtBox.append(r && r->isVisible());
-}
-
-class ProgramExit : public ProgramTest
-{
-protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        ShellWindows::setProgramEnd([this] { ++ends; });
-        Prompts::setObserver(noteRecordsWindow);
-        home.write(QStringLiteral("Game Record/psp.lst"), kList);
-    }
-    void TearDown() override
-    {
-        Prompts::setObserver(nullptr);
-        g_recordsShownAtBox.clear();
-        ProgramTest::TearDown();
-    }
-
-    // The program started, the list opened in the (hidden) records window with a new genre typed
-    // into its first row, as the user does.
-    frmRecords *startWithAnEditedRow()
-    {
-        // A fresh main window (one the user closed stays loaded, shut down).
-        Forms::unload(QStringLiteral("frmMain"));
-        start();
-        frmRecords *r = frmRecords::get();
-        r->hide();
-        r->clearRows();
-        r->refreshFileList();
-        const QList<QListWidgetItem *> found = r->File1->findItems(QStringLiteral("psp.lst"), Qt::MatchExactly);
-        EXPECT_EQ(found.size(), 1);
-        if (found.isEmpty())
-            return r;
-        r->selectFileQuietly(found.front());
-        r->File1_Click();
-        QTreeWidgetItem *row = r->ListView1->topLevelItem(0);
-        r->ListView1->setCurrentItem(row);
-        row->setSelected(true);
-        r->ListView1_Click();
-        r->cmboGenre->lineEdit()->clear();
-        QTest::keyClicks(r->cmboGenre->lineEdit(), QStringLiteral("Kart Racing"));
-        EXPECT_TRUE(r->hasUnsavedChanges());
-        ends = 0;
-        Prompts::clearShown();
-        g_recordsShownAtBox.clear();
-        return r;
-    }
-    QByteArray list() { return home.read(QStringLiteral("Game Record/psp.lst")); }
-    QStringList recordFolder() { return QDir(frmRecords::recordFolder()).entryList(QDir::Files | QDir::Hidden); }
-    static bool mainLoaded() { return Forms::isLoaded(QStringLiteral("frmMain")); }
-
-    int ends = 0;
 };
 
 struct Road
@@ -133,7 +58,7 @@ TEST_F(ProgramExit, EveryExitAsksBeforeUnsavedRowsGoAndCancelKeepsTheProgramAndT
         Prompts::queueAnswer(Prompts::Cancel);
         road.take();
         ASSERT_EQ(Prompts::shown().size(), 1) << road.what;
-        EXPECT_EQ(Prompts::shown().front().prompt, kQuestion) << road.what;
+        EXPECT_EQ(Prompts::shown().front().prompt, kEndQuestion) << road.what;
         EXPECT_EQ(Prompts::shown().front().style, Prompts::YesNoCancel + Prompts::Exclamation) << road.what;
         EXPECT_EQ(Prompts::shown().front().title, QStringLiteral("Quorvane")) << road.what;
         EXPECT_EQ(g_recordsShownAtBox, QList<bool>{true}) << road.what << ": the rows in question are in sight";
@@ -233,8 +158,7 @@ TEST_F(ProgramExit, NothingUnsavedOrNoRecordsWindowEndsAtOnceAndAQuitRequestAsks
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmRecords")));
 
     // The list opened and saved, or opened and left as it was.
-    frmRecords *r = startWithAnEditedRow();
-    r->setModified(false);
+    frmRecords *r = startWithAnEditedRow(false);
     item("mnuTExit")->trigger();
     EXPECT_EQ(ends, 1);
     EXPECT_TRUE(Prompts::shown().isEmpty());
