@@ -7,33 +7,25 @@ set -u
 tests="$1"
 manager="$2"
 work="$(mktemp -d)"
-sm_pid=""
-cleanup() {
-  [ -n "$sm_pid" ] && kill "$sm_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# The session managers this script started (its own jobs), then its folder.
+trap 'kill $(jobs -p) 2>/dev/null; wait; rm -rf "$work"' EXIT
 
-names="$("$tests" --gtest_list_tests | awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }')"
 status=0
-for name in $names; do
+for name in $("$tests" --gtest_list_tests | awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }'); do
   : >"$work/sm.log"
-  : >"$work/sm.out"
   "$manager" "$work/sm.log" "$work/iceauth" >"$work/sm.out" &
-  sm_pid=$!
+  sm=$!
   if ! timeout 20 bash -c "until grep -q '^SESSION_MANAGER=' '$work/sm.out'; do sleep 0.05; done"; then
     echo "the session manager did not start"
     exit 1
   fi
   if ! SESSION_MANAGER="$(sed -n 's/^SESSION_MANAGER=//p' "$work/sm.out")" ICEAUTHORITY="$work/iceauth" \
-    QUORVANE_SM_LOG="$work/sm.log" QUORVANE_SM_PID="$sm_pid" "$tests" --gtest_filter="$name"; then
+    QUORVANE_SM_LOG="$work/sm.log" QUORVANE_SM_PID="$sm" "$tests" --gtest_filter="$name"; then
     echo "--- the session manager's log:"
     cat "$work/sm.log"
     status=1
   fi
-  kill "$sm_pid" 2>/dev/null
-  wait "$sm_pid" 2>/dev/null
-  sm_pid=""
+  kill "$sm"
+  wait "$sm"
 done
 exit "$status"
