@@ -323,14 +323,11 @@ void frmGameApp::applyOpacity()
 
 void frmGameApp::pressOnSurface(QMouseEvent *event)
 {
-    // The left button drags; the window comes back on the screen once the drag rests. Any other
-    // button pulls a window that stands off the screen back at once.
-    if (event->button() == Qt::LeftButton) {
-        FormDrag(this, event->globalPosition().toPoint());
-        if (FormDragActive())
-            return; // the program follows the mouse: corrected once the window rests
-    }
+    // Any press pulls a window that stands off the screen back; the left button then drags it,
+    // and it comes back on the screen once it rests after the move.
     ShellWindows::keepOnScreen(this);
+    if (event->button() == Qt::LeftButton)
+        FormDrag(this, event->globalPosition().toPoint());
 }
 
 void frmGameApp::mousePressEvent(QMouseEvent *event)
