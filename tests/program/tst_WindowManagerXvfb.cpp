@@ -2,6 +2,8 @@
 // openbox (and bare, for the drags): the pointer is driven by xdotool as a user's would be.
 // - A click without movement on a window's dragging surface leaves the window where it is, also
 //   once the pointer moves on; a press, move and release still drags it.
+// - Without a tray, "Minimize" iconifies the main window (WM_STATE Iconic, on the task bar), and
+//   does so again after the user brought it back.
 #include "CsoForms.h"
 #include "ExplorerForms.h"
 #include "Forms.h"
@@ -196,4 +198,28 @@ TEST_F(WindowManagerTest, AClickWithoutMovementLeavesAWindowWhereItIsAndADragMov
     explorer->Image1->setPixmap(picture);
     explorer->Image1->show();
     clickLeavesAndDragMoves(explorer->Image1, QPoint(10, 10), QPoint(25, 20));
+}
+
+TEST_F(WindowManagerTest, WithoutATrayMinimizeIconifiesTheMainWindowEveryTime)
+{
+    if (!underWindowManager())
+        GTEST_SKIP() << "iconifying needs a window manager";
+    frmMain *main = startShell({});
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    settle();
+    ASSERT_EQ(wmState(main), QStringLiteral("Normal"));
+    auto *menus = Forms::get<frmMenu>(QStringLiteral("frmMenu"));
+    ASSERT_NE(menus, nullptr);
+    for (int round = 1; round <= 3; ++round) {
+        menus->mnuMinimize_Click();
+        settle();
+        EXPECT_EQ(wmState(main), QStringLiteral("Iconic")) << "round " << round;
+        EXPECT_TRUE(main->isMinimized()) << "round " << round;
+        // Brought back as a task bar does it.
+        xdotool({QStringLiteral("windowactivate"), QString::number(main->winId())});
+        settle();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return wmState(main) == QLatin1String("Normal") && !main->isMinimized(); }, 10000))
+            << "round " << round << ": not brought back (" << wmState(main).toStdString() << ")";
+    }
 }
