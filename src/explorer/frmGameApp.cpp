@@ -151,20 +151,19 @@ void frmGameApp::buildPanes()
         list->viewport()->installEventFilter(this);
         list->viewport()->setMouseTracking(true);
     }
-    // Over the foot of each list: what the pane says while it has no folder of its own.
-    for (QLabel **notice : {&lblCompNotice, &lblPSPNotice}) {
-        QTreeWidget *list = notice == &lblCompNotice ? ListView1 : ListView2;
-        const QFont font = smallFont();
-        const int height = 3 * QFontMetrics(font).lineSpacing() + 6;
-        *notice = label(list, notice == &lblCompNotice ? "lblCompNotice" : "lblPSPNotice",
-                        QRect(1, list->height() - height - 1, list->width() - 2, height), QString());
-        (*notice)->setFont(font);
-        (*notice)->setWordWrap(true);
-        (*notice)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        (*notice)->setMargin(2);
-        (*notice)->setAutoFillBackground(true);
-        setColours(*notice, ArtPalette::text(), ArtPalette::border());
-        (*notice)->hide();
+    // Under each list, in the list's own room: what the pane says while it has no folder of its
+    // own. Shown, it takes the lines its words need and the list gives them up.
+    for (bool psp : {false, true}) {
+        m_paneRoom[psp ? 1 : 0] = pane(psp)->geometry();
+        QLabel *notice = label(this, psp ? "lblPSPNotice" : "lblCompNotice", QRect(), QString());
+        notice->setFont(smallFont());
+        notice->setWordWrap(true);
+        notice->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        notice->setMargin(2);
+        notice->setAutoFillBackground(true);
+        setColours(notice, ArtPalette::text(), ArtPalette::border());
+        notice->hide();
+        (psp ? lblPSPNotice : lblCompNotice) = notice;
     }
     connect(Combo2, &QComboBox::activated, this, &frmGameApp::Combo2_Click);
     connect(Combo1, &QComboBox::activated, this, &frmGameApp::Combo1_Click);
@@ -323,14 +322,11 @@ void frmGameApp::applyOpacity()
 
 void frmGameApp::pressOnSurface(QMouseEvent *event)
 {
-    // The left button drags; the window comes back on the screen once the drag rests. Any other
-    // button pulls a window that stands off the screen back at once.
-    if (event->button() == Qt::LeftButton) {
-        FormDrag(this, event->globalPosition().toPoint());
-        if (FormDragActive())
-            return; // the program follows the mouse: corrected once the window rests
-    }
+    // Any press pulls a window that stands off the screen back; the left button then drags it,
+    // and it comes back on the screen once it rests after the move.
     ShellWindows::keepOnScreen(this);
+    if (event->button() == Qt::LeftButton)
+        FormDrag(this, event->globalPosition().toPoint());
 }
 
 void frmGameApp::mousePressEvent(QMouseEvent *event)

@@ -210,6 +210,9 @@ private:
     void backOneLevel(bool pspPane);
     void pickTopFolder(bool pspPane);
     void showFolderNotice(bool pspPane);
+    // Shown, the pane's note takes the foot of the pane's room and the list the rest; hidden,
+    // the list has it all.
+    void placeNotice(bool pspPane, bool shown);
 
     // Transfers.
     enum class CopyStep { Next, Stop };
@@ -259,7 +262,8 @@ private:
     bool m_dragging = false;
     FolderSizer *m_sizer = nullptr;
     QString m_compRootMissing;        // the computer's start folder, while it is missing
-    bool m_compRootUnset = false;     // no start folder is set: the home folder is shown
+    bool m_compRootUnset = false;     // no start folder is set: the home folder stands in
+    QRect m_paneRoom[2];              // each pane's list and note together (computer, PSP)
     QString m_hoverFolder;            // the folder whose size the hover waits for
     QHash<QString, int> m_iconIndex;  // image of each kind of row in imgIconList
 };

@@ -173,6 +173,8 @@ void frmGameApp::showFolderNotice(bool pspPane)
     QString path;
     const QString folder = pspPane ? Psp.path : Comp.path;
     const QString pspRoot = ExplorerPaths::normalisedRoot(Psp.root, true);
+    // The home folder stands in for the start folder while it is listed itself, not below it.
+    const bool homeShown = !pspPane && !Comp.path.isEmpty() && Comp.path == Comp.entry(0);
     if (pspPane && pspRoot.isEmpty()) {
         says = QStringLiteral("No PSP folder is set: choose the PSP's drive in Options.");
     } else if (pspPane && !ExplorerPaths::folderExists(pspRoot)) {
@@ -182,22 +184,44 @@ void frmGameApp::showFolderNotice(bool pspPane)
         says = QStringLiteral("Folder missing:");
         path = folder;
     } else if (!pspPane && !m_compRootMissing.isEmpty()) {
-        says = QStringLiteral("Start folder missing, the home folder is shown:");
+        says = homeShown ? QStringLiteral("Start folder missing, the home folder is shown:")
+                         : QStringLiteral("Start folder missing:");
         path = m_compRootMissing;
-    } else if (!pspPane && m_compRootUnset) {
-        says = QStringLiteral("No start folder is set: the home folder is shown. File > Computer > Browse sets one.");
+    } else if (homeShown && m_compRootUnset) {
+        // The menu's path is kept on one line (no-break spaces).
+        says = QStringLiteral("No start folder is set: the home folder is shown. Set one with "
+                              "File\u00A0>\u00A0Computer\u00A0>\u00A0Browse.");
     }
     path = ExplorerPaths::withoutSlash(path);
     QLabel *notice = pspPane ? lblPSPNotice : lblCompNotice;
     const QString whole = path.isEmpty() ? says : says + QLatin1Char('\n') + path;
-    if (notice->toolTip() != whole) {
-        const int room = notice->width() - 2 * notice->margin() - 4;
+    const bool changed = notice->toolTip() != whole;
+    if (changed) {
+        const int room = m_paneRoom[pspPane ? 1 : 0].width() - 2 * notice->margin() - 4;
         const QString shortPath = notice->fontMetrics().elidedText(path, Qt::ElideMiddle, room);
         notice->setText(path.isEmpty() ? says : says + QLatin1Char('\n') + shortPath);
         notice->setToolTip(whole);
         notice->setAccessibleName(whole);
     }
-    notice->setVisible(!says.isEmpty());
+    if (changed || notice->isHidden() != says.isEmpty())
+        placeNotice(pspPane, !says.isEmpty());
+}
+
+void frmGameApp::placeNotice(bool pspPane, bool shown)
+{
+    const QRect room = m_paneRoom[pspPane ? 1 : 0];
+    QLabel *notice = pspPane ? lblPSPNotice : lblCompNotice;
+    QTreeWidget *list = pane(pspPane);
+    if (!shown) {
+        notice->hide();
+        list->setGeometry(room);
+        return;
+    }
+    // Never more than half the pane: the list keeps rows to show.
+    const int height = qMin(notice->heightForWidth(room.width()), room.height() / 2);
+    notice->setGeometry(room.left(), room.bottom() + 1 - height, room.width(), height);
+    list->setGeometry(room.adjusted(0, 0, 0, -height));
+    notice->show();
 }
 
 void frmGameApp::getGAMEfolders(const QString &folder)

@@ -223,12 +223,11 @@ void frmGDIPlus::mousePressEvent(QMouseEvent *event)
         return;
     }
     event->accept();
-    if (event->button() == Qt::LeftButton) {
-        FormDrag(this, event->globalPosition().toPoint());
-        if (FormDragActive())
-            return; // the program follows the mouse: corrected once the window rests
-    }
+    // Any press pulls a window that stands off the screen back; the left button then drags it,
+    // and it comes back on the screen once it rests after the move.
     ShellWindows::keepOnScreen(this);
+    if (event->button() == Qt::LeftButton)
+        FormDrag(this, event->globalPosition().toPoint());
 }
 
 bool frmGDIPlus::eventFilter(QObject *watched, QEvent *event)

@@ -434,9 +434,12 @@ void frmMain::Command4_Click()
 {
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
         return;
-    // To the tray; on a desktop without one, to the task bar.
+    // To the tray; on a desktop without one, to the task bar, where bringing it forward would
+    // only show it again.
+    const bool toTray = TrayIcons::trayAvailable();
     HideToTray(this);
-    activateWindow();
+    if (toTray)
+        activateWindow();
 }
 
 void frmMain::popupMenu(const QString &menuName, ButtonEx *under)

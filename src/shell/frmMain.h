@@ -91,7 +91,8 @@ public slots:
     // The transport choice (0 USB, 1 NET) became selected.
     void Option1_Click(int index);
 
-    // Hides the window when its state is normal (minimised, so the tray icon brings it back).
+    // Hides the window when its state is normal (minimised, so the tray icon brings it back);
+    // without a notification area it is minimised to the task bar.
     void Command4_Click();
     // Fills the file list from Dir1's folder. Errors: "Main" / "Dir1_Change".
     void Dir1_Change();

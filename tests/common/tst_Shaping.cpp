@@ -174,9 +174,20 @@ TEST_F(SkinnedFormTest, LeftPressDragsTheWindow)
     EXPECT_FALSE(FormDragActive());
     send(QEvent::MouseButtonRelease, pressGlobal, Qt::RightButton, Qt::NoButton);
 
-    // The offscreen platform refuses system moves: the window follows the mouse itself.
+    // A click without a move leaves the window where it is, and nothing follows the mouse after.
     send(QEvent::MouseButtonPress, pressGlobal, Qt::LeftButton, Qt::LeftButton);
     ASSERT_TRUE(FormDragActive());
+    send(QEvent::MouseButtonRelease, pressGlobal, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(FormDragActive());
+    send(QEvent::MouseMove, pressGlobal + QPoint(40, 30), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(form.pos(), start);
+
+    // The offscreen platform refuses system moves: once the mouse has gone a few pixels with the
+    // button down, the window follows it itself, from where the press was.
+    send(QEvent::MouseButtonPress, pressGlobal, Qt::LeftButton, Qt::LeftButton);
+    ASSERT_TRUE(FormDragActive());
+    send(QEvent::MouseMove, pressGlobal + QPoint(1, 1), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(form.pos(), start);
     send(QEvent::MouseMove, pressGlobal + QPoint(30, 20), Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(form.pos(), start + QPoint(30, 20));
     send(QEvent::MouseMove, pressGlobal + QPoint(-5, 7), Qt::NoButton, Qt::LeftButton);

@@ -16,6 +16,7 @@
 #include "frmGameAppMnu.h"
 #include "frmProgress.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QCursor>
@@ -428,6 +429,107 @@ TEST_F(ExplorerWindow, APaneWhoseFolderIsMissingShowsHomeAndNothingLandsInTheWor
     const QString shots = qEnvironmentVariable("QUORVANE_SHOTS");
     if (!shots.isEmpty())
         w->grab().save(shots + QStringLiteral("/explorer-folder-missing.png"));
+}
+
+namespace {
+
+// The accessible object below `root` whose name holds `text` (nullptr when none).
+QAccessibleInterface *accessibleNamed(QAccessibleInterface *root, const QString &text)
+{
+    if (!root)
+        return nullptr;
+    if (root->text(QAccessible::Name).contains(text))
+        return root;
+    for (int i = 0; i < root->childCount(); ++i) {
+        if (QAccessibleInterface *found = accessibleNamed(root->child(i), text))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(ExplorerWindow, TheHomeFolderNoteTakesRoomOfItsOwnAndSaysWhatIsShown)
+{
+    // A fresh install: no "Browse Dir", and a home folder of 30 entries.
+    const QString userHome = folder(QStringLiteral("user"));
+    UserFolders where(userHome, folder(QStringLiteral("work")));
+    for (int i = 1; i <= 15; ++i) {
+        folder(QStringLiteral("user/folder%1").arg(i, 2, 10, QLatin1Char('0')));
+        file(QStringLiteral("user/game%1.iso").arg(i, 2, 10, QLatin1Char('0')));
+    }
+    for (const QString &browseDir : {QString(), home.file(QStringLiteral("unplugged/Games"))}) {
+        Forms::unload(QStringLiteral("frmGameApp"));
+        setRoots(browseDir, psp);
+        frmGameApp *w = explorer();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        QTreeWidget *list = w->ListView1;
+        QLabel *note = w->lblCompNotice;
+        ASSERT_EQ(list->topLevelItemCount(), 30);
+        ASSERT_TRUE(note->isVisible());
+        const QString said = note->text();
+        EXPECT_TRUE(said.contains(QStringLiteral("the home folder is shown"))) << said.toStdString();
+        if (browseDir.isEmpty())
+            EXPECT_TRUE(said.simplified().contains(QStringLiteral("Set one with File > Computer > Browse.")))
+                << said.toStdString();
+        else
+            EXPECT_TRUE(note->toolTip().contains(browseDir)) << note->toolTip().toStdString();
+        // Readable whole: wrapped within the pane, beside the list's scroll bar, not under it.
+        EXPECT_FALSE(note->geometry().intersects(list->geometry()));
+        EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+        EXPECT_LE(note->geometry().right(), list->geometry().right());
+
+        // Scrolled to its end, the last row shows above the note and its tick box takes a click.
+        QTreeWidgetItem *last = list->topLevelItem(29);
+        list->scrollToItem(last);
+        QCoreApplication::processEvents();
+        const QRect rowRect = list->visualItemRect(last);
+        ASSERT_TRUE(list->viewport()->rect().contains(rowRect)) << "the last row is cut";
+        const QPoint box = list->viewport()->mapTo(w, QPoint(rowRect.left() + 10, rowRect.center().y()));
+        QWidget *hit = w->childAt(box);
+        ASSERT_EQ(hit, list->viewport()) << "the last row's tick box is covered by "
+                                         << (hit ? hit->objectName().toStdString() : std::string("nothing"));
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(w, box));
+        EXPECT_EQ(last->checkState(0), Qt::Checked);
+
+        // A screen reader hears it, in the window's own tree.
+        QAccessibleInterface *heard = accessibleNamed(QAccessible::queryAccessibleInterface(w),
+                                                      QStringLiteral("the home folder is shown"));
+        ASSERT_NE(heard, nullptr) << "the note is not on the accessibility bus";
+        EXPECT_EQ(heard->role(), QAccessible::StaticText);
+        EXPECT_FALSE(heard->state().invisible);
+
+        const WindowAudit audit = WindowAudit::run(w);
+        EXPECT_TRUE(audit.clean()) << audit.report().toStdString();
+        const QString shots = qEnvironmentVariable("QUORVANE_SHOTS");
+        if (!shots.isEmpty())
+            w->grab().save(shots + (browseDir.isEmpty() ? QStringLiteral("/explorer-home-unset.png")
+                                                        : QStringLiteral("/explorer-home-missing.png")));
+
+        // Below the home folder it is no longer what is shown: the note goes (the list has its
+        // whole height again), or says only what is still true; back at the home folder, it says
+        // so again.
+        const int shortHeight = list->height();
+        select(list, QStringLiteral("folder01"));
+        w->ListView1_DblClick();
+        EXPECT_EQ(w->CompPath(), userHome + QStringLiteral("folder01/"));
+        EXPECT_EQ(accessibleNamed(QAccessible::queryAccessibleInterface(w), QStringLiteral("the home folder is shown")),
+                  nullptr);
+        if (browseDir.isEmpty()) {
+            EXPECT_FALSE(note->isVisible());
+            EXPECT_GT(list->height(), shortHeight);
+        } else {
+            EXPECT_TRUE(note->isVisible());
+            EXPECT_TRUE(note->text().startsWith(QStringLiteral("Start folder missing:\n"))) << note->text().toStdString();
+            EXPECT_FALSE(note->geometry().intersects(list->geometry()));
+        }
+        w->ListView1_ColumnClick();
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_EQ(note->text(), said);
+        EXPECT_EQ(list->height(), shortHeight);
+        w->hide();
+    }
 }
 
 TEST_F(ExplorerWindow, ACopyKeepsToTheFoldersAndTicksItStartedWith)

@@ -224,16 +224,16 @@ void frmOptions::startDrag(QMouseEvent *event)
     }
     FormDrag(this, event->globalPosition().toPoint());
     if (FormDragActive()) {
-        // The program follows the mouse itself: correct once the button comes up.
+        // The program watches the mouse until the button comes up (a click, or a drag it follows
+        // itself): corrected then.
         if (!m_dragWatching) {
             m_dragWatching = true;
             QCoreApplication::instance()->installEventFilter(this);
         }
         return;
     }
-    // The window system moves the window: corrected at once in case it does not move at all,
-    // and once it rests after the move (the program keeps the window on the screen after any
-    // move, ShellWindows::keepOnScreenAfterMoves).
+    // No drag: corrected at once. (A move by the window system is corrected once the window
+    // rests: ShellWindows::keepOnScreenAfterMoves.)
     keepOnScreen();
 }
 
