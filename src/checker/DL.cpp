@@ -28,6 +28,9 @@ struct DL::Read
     qint64 writeBackFrom = 0; // what was written before this is on its way to the disk
     int status = 0;
     QString failure; // set once the read is known to have failed
+    // Runs while the read waits for the network; when it ends, the read fails for `waitedFor`.
+    QTimer deadline;
+    QString waitedFor;
 };
 
 namespace {
@@ -46,6 +49,22 @@ bool renameNoReplace(const QString &from, const QString &to)
         return false;
     ::unlink(a.constData());
     return true;
+}
+
+// A time limit in the words of the messages ("30 s").
+QString inSeconds(int ms)
+{
+    return QString::number(ms / 1000.0) + QStringLiteral(" s");
+}
+
+// What the status line and headers of a reply took, as they came (each line with its CR LF).
+qint64 headerBytes(const QNetworkReply &reply)
+{
+    qint64 bytes = QByteArrayLiteral("HTTP/1.1 200 \r\n\r\n").size()
+        + reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray().size();
+    for (const auto &[name, value] : reply.rawHeaderPairs())
+        bytes += name.size() + value.size() + 4;
+    return bytes;
 }
 
 } // namespace
@@ -101,12 +120,27 @@ void DL::Download(const QString &sWWWFile, const QString &sDestination, const QS
     request.setRawHeader("Pragma", "no-cache");
     // The bytes as stored: no compression to undo, and a length that counts them.
     request.setRawHeader("Accept-Encoding", "identity");
-    request.setTransferTimeout(TransferTimeoutMs);
+    // The read keeps its own time limits (below), so that a failure says what the server did.
+    r.deadline.setSingleShot(true);
+    r.deadline.setInterval(m_timeLimitMs);
+    connect(&r.deadline, &QTimer::timeout, this, [this, sID] {
+        const auto it = m_reads.find(sID);
+        if (it != m_reads.end())
+            fail(*it->second, it->second->waitedFor);
+    });
+    wait(r, QStringLiteral("The server could not be reached within %1.").arg(inSeconds(m_timeLimitMs)));
     QNetworkReply *reply = m_nam->get(request);
     // A bounded buffer, read into one buffer of our own: left unbounded, the reply gathers
     // what arrives in ever larger fresh blocks, which costs more than the transfer itself.
     reply->setReadBufferSize(ReadChunk);
     r.reply = reply;
+    connect(reply, &QNetworkReply::requestSent, this, [this, sID] {
+        const auto it = m_reads.find(sID);
+        if (it != m_reads.end())
+            wait(*it->second, QStringLiteral("The server's reply headers did not end within %1.")
+                                  .arg(inSeconds(it->second->deadline.interval())));
+    });
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, sID] { onHeaders(sID); });
     connect(reply, &QNetworkReply::readyRead, this, [this, sID] { onReadyRead(sID); });
     connect(reply, &QNetworkReply::downloadProgress, this, [this, sID](qint64 received, qint64 total) {
         const auto it = m_reads.find(sID);
@@ -139,6 +173,31 @@ void DL::failLater(const QString &sID, Read &read, const QString &why)
     });
 }
 
+// From now on the read fails for `failure` unless the next awaited step comes within the limit.
+void DL::wait(Read &read, QString failure)
+{
+    if (!read.failure.isEmpty())
+        return;
+    read.waitedFor = std::move(failure);
+    read.deadline.start();
+}
+
+// Qt gathers the headers in whole before it hands them on: their size is known only now, and an
+// endless stream of them is ended by the time limit. (Headers beyond Qt's own limits, 100 lines
+// or 256 KiB, are dropped by Qt, and the reply goes on without them.)
+void DL::onHeaders(const QString &sID)
+{
+    const auto it = m_reads.find(sID);
+    if (it == m_reads.end() || !it->second->reply)
+        return;
+    Read &r = *it->second;
+    if (headerBytes(*r.reply) > MaxHeaderBytes) {
+        fail(r, QStringLiteral("The server's reply headers were longer than %1 KiB.").arg(MaxHeaderBytes / 1024));
+        return;
+    }
+    wait(r, QStringLiteral("The server sent no data for %1.").arg(inSeconds(r.deadline.interval())));
+}
+
 void DL::onReadyRead(const QString &sID)
 {
     const auto it = m_reads.find(sID);
@@ -154,6 +213,7 @@ void DL::onReadyRead(const QString &sID)
         if (n <= 0 || !r.failure.isEmpty())
             return;
         r.received += n;
+        wait(r, r.waitedFor);
         if (r.received > MaxBytes) {
             fail(r, QStringLiteral("The file is larger than the Checker accepts."));
             return;
@@ -180,6 +240,7 @@ void DL::startWriteBack(Read &read)
 
 void DL::fail(Read &read, const QString &why)
 {
+    read.deadline.stop();
     if (read.failure.isEmpty())
         read.failure = why;
     if (read.reply && read.reply->isRunning())

@@ -232,6 +232,34 @@ TEST_F(CheckerTest, FailuresAreNamedAndNothingUnverifiedIsInstalled)
     EXPECT_TRUE(w.lvData->isVisibleTo(&w));
 }
 
+TEST_F(CheckerTest, AServerThatStallsOrSendsHeadersWithoutEndIsSaidSo)
+{
+    present({"mscomct2.ocx", "comdlg32.ocx", "MSCOMCTL.OCX", "RICHTX32.OCX", "comctl32.ocx", "COMDLG32.DLL"});
+    http.route("/files/ocx-dll/msdxm.ocx",
+               {200, contents("msdxm.ocx"), LoopbackHttp::Exact, 0, {}, LoopbackHttp::Stalls});
+    list("msdxm.ocx", contents("msdxm.ocx"));
+    http.route("/files/ocx-dll/msinet.ocx", {200, {}, LoopbackHttp::Exact, 0, {}, LoopbackHttp::EndlessHeaders});
+    list("msinet.ocx", contents("msinet.ocx"));
+
+    frmMain &w = open();
+    w.DL1->setTimeLimitMs(200);
+    check();
+    download();
+
+    EXPECT_EQ(w.rowResult(rowOf("msdxm.ocx")), "Not downloaded: The server sent no data for 0.2 s.");
+    EXPECT_EQ(w.rowResult(rowOf("msinet.ocx")), "Not downloaded: The server's reply headers did not end within 0.2 s.");
+    ASSERT_EQ(Prompts::shown().size(), 2);
+    EXPECT_EQ(Prompts::shown()[0].prompt, "DLL OCX Checker Could not Download the selected file\n"
+                                          "The server sent no data for 0.2 s.\n\nPlease manually update this file.");
+    EXPECT_EQ(Prompts::shown()[1].prompt, "DLL OCX Checker Could not Download the selected file\n"
+                                          "The server's reply headers did not end within 0.2 s.\n\n"
+                                          "Please manually update this file.");
+    EXPECT_EQ(lstFileNames(), QStringList({"msdxm.ocx", "msinet.ocx"}));
+    EXPECT_EQ(w.lblUpdateMessage[0]->text(), "2 of the 2 dll/ocx's you selected could not be installed.");
+    EXPECT_TRUE(registrations().isEmpty());
+    EXPECT_EQ(QDir(home.file("sys")).entryList(QDir::Hidden | QDir::Files).size(), 6);
+}
+
 TEST_F(CheckerTest, FilesAreFoundAndReplacedWhateverTheirLetterCase)
 {
     // A Wine prefix keeps the names in its own letter case.

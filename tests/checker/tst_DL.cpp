@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -279,4 +280,56 @@ TEST_F(DLTest, AnUnwritableDestinationCompletesLaterAndSaysWhy)
     EXPECT_TRUE(dl.lastFailure().startsWith("The file cannot be written")) << dl.lastFailure().toStdString();
     EXPECT_TRUE(http.requests.isEmpty());
     EXPECT_FALSE(dl.isPending());
+}
+
+TEST_F(DLTest, AServerThatStopsOrNeverEndsItsHeadersFailsWithinTheLimitAndSaysWhatHappened)
+{
+    // Ten lines of 7000 bytes: more than the Checker takes, within what Qt passes on. (Qt reads
+    // headers slowly, byte by byte: those cases get time enough.)
+    QByteArray longHeaders;
+    for (int i = 0; i < 10; ++i)
+        longHeaders += "X-Pad-" + QByteArray::number(i) + ": " + QByteArray(7000, 'p') + "\r\n";
+    const struct
+    {
+        const char *path;
+        LoopbackHttp::Reply reply;
+        int limitMs;
+        QString failure;
+    } cases[] = {
+        {"/f/stalls.ocx", {200, payload(64 * 1024), LoopbackHttp::Exact, 0, {}, LoopbackHttp::Stalls}, 250,
+         "The server sent no data for 0.25 s."},
+        {"/f/unsized-stalls.ocx", {200, payload(64 * 1024), LoopbackHttp::None, 0, {}, LoopbackHttp::Stalls}, 250,
+         "The server sent no data for 0.25 s."},
+        {"/f/endless.ocx", {200, {}, LoopbackHttp::Exact, 0, {}, LoopbackHttp::EndlessHeaders}, 250,
+         "The server's reply headers did not end within 0.25 s."},
+        {"/f/long.ocx", {200, payload(1000), LoopbackHttp::Exact, 0, {}, LoopbackHttp::Whole, longHeaders}, 20000,
+         "The server's reply headers were longer than 64 KiB."},
+        {"/f/nearly-long.ocx",
+         {200, payload(1000), LoopbackHttp::Exact, 0, {}, LoopbackHttp::Whole, longHeaders.left(longHeaders.indexOf("X-Pad-9"))},
+         20000, ""},
+    };
+    for (const auto &c : cases) {
+        http.route(c.path, c.reply);
+        dl.setTimeLimitMs(c.limitMs);
+        QElapsedTimer took;
+        took.start();
+        const auto done = fetch(c.path, home.file("sys/x.ocx.dat"));
+        ASSERT_EQ(done.size(), 2) << c.path;
+        EXPECT_EQ(dl.lastFailure(), c.failure) << c.path;
+        EXPECT_LT(took.elapsed(), c.limitMs + 4000) << c.path;
+        EXPECT_EQ(files(), c.failure.isEmpty() ? QStringList({"x.ocx.dat"}) : QStringList()) << c.path;
+        EXPECT_FALSE(dl.isPending());
+        QFile::remove(home.file("sys/x.ocx.dat"));
+    }
+
+    // The limit is for each piece, not the whole: a file that keeps coming takes as long as it needs.
+    dl.setTimeLimitMs(400);
+    const QByteArray slow = payload(1200);
+    http.route("/f/slow.ocx", {200, slow, LoopbackHttp::Exact, 2});
+    QElapsedTimer took;
+    took.start();
+    fetch("/f/slow.ocx", home.file("sys/slow.ocx.dat"));
+    EXPECT_GT(took.elapsed(), 400);
+    EXPECT_EQ(dl.lastFailure(), "");
+    EXPECT_EQ(home.read("sys/slow.ocx.dat"), slow);
 }

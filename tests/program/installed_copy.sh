@@ -4,8 +4,9 @@
 # the installed program is started on the X server of run_tray_xvfb.sh, under its notification
 # area, with the start-up probe's checks: its skin, its tray icon's picture, its pop-up sound and
 # its media plugin all come from the prefix, and it keeps its files in the user's data folder,
-# not beside the program (which is writable here: we run as root). The desktop entry and the icon
-# are installed, and the entry is valid.
+# not beside the program (which is writable here: we run as root). The menu entries of both
+# programs and the icon are installed, and the entries are valid. The install is made from a
+# read-only build folder, as a user who may not write it would make it.
 # Exits 77 (skipped) when a private mount namespace cannot be made.
 set -u
 build="$(cd "$1" && pwd)"
@@ -18,8 +19,14 @@ if ! unshare --mount --propagation private true 2>/dev/null; then
   exit 77
 fi
 
-if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
-  echo "cmake --install failed"
+# Installed by a user who may read the build folder but not write it: a read-only mount of it
+# (root ignores the folder's permissions, not a read-only mount).
+if ! unshare --mount --propagation private bash -c '
+  mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" || exit 3
+  if [ -w "$1" ]; then echo "the build folder is writable"; exit 3; fi
+  cmake --install "$1" --prefix "$2"
+' install-read-only "$build" "$prefix" >"$work/install.log" 2>&1; then
+  echo "cmake --install from a read-only build folder failed"
   cat "$work/install.log"
   exit 1
 fi
@@ -31,15 +38,25 @@ if grep -E '^-- (Installing|Up-to-date): ' "$work/install.log" | grep -v -- ": $
   fail "installed outside the prefix"
 fi
 for f in bin/quorvane bin/quorvane-checker share/quorvane/images share/quorvane/wav share/quorvane/menus \
-         share/applications/quorvane.desktop share/icons/hicolor/64x64/apps/quorvane.png; do
+         share/applications/quorvane.desktop share/applications/quorvane-checker.desktop \
+         share/icons/hicolor/64x64/apps/quorvane.png; do
   [ -e "$prefix/$f" ] || fail "missing: $f"
 done
 ls "$prefix"/lib*/quorvane/quorvane_media.so >/dev/null 2>&1 || fail "the media plugin is not under the prefix"
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$prefix/share/applications/quorvane.desktop" || fail "the desktop entry is not valid"
-fi
-grep -qx "Exec=\"$prefix/bin/quorvane\" %f" "$prefix/share/applications/quorvane.desktop" \
-  || fail "the desktop entry does not start the installed program"
+# Both menu entries are valid, start the installed programs and show an installed icon.
+for entry in "quorvane.desktop|Exec=\"$prefix/bin/quorvane\" %f" \
+             "quorvane-checker.desktop|Exec=\"$prefix/bin/quorvane-checker\""; do
+  file="$prefix/share/applications/${entry%%|*}"
+  [ -f "$file" ] || continue
+  if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$file" || fail "not a valid desktop entry: $file"
+  fi
+  grep -qx -- "${entry#*|}" "$file" || fail "$file does not start the installed program"
+  icon="$(sed -n 's/^Icon=//p' "$file")"
+  for size in 16 32 64 128; do
+    [ -f "$prefix/share/icons/hicolor/${size}x${size}/apps/$icon.png" ] || fail "$file: no ${size} px icon $icon"
+  done
+done
 
 # The installed program, with the build folder out of its reach.
 mkdir -p "$work/home"

@@ -8,6 +8,7 @@
 //   http.route("/files/b.ocx", {404, "Not Found"});                 // an error status
 //   http.route("/files/c.ocx", {200, bytes, LoopbackHttp::Short});  // cut before the end
 //   http.route("/index.html", {200, html, LoopbackHttp::Exact, 0, "text/html"});  // a page
+//   http.route("/d.ocx", {200, bytes, LoopbackHttp::Exact, 0, {}, LoopbackHttp::Stalls});  // half, then silence
 //   QUrl u = http.url("/files/a.ocx");
 //
 // A path without a route gets `status` and `body`. While `hold` is set, answers wait for
@@ -35,6 +36,12 @@ public:
         None,  // no Content-Length: the body ends when the connection closes
         Short, // Content-Length says more than is sent; the connection closes early
     };
+    // How the answer goes out.
+    enum Flow {
+        Whole,          // all of it, then the connection closes
+        Stalls,         // the headers and half the body, then nothing more (the connection stays)
+        EndlessHeaders, // the status line, then one header line after another, without end
+    };
     struct Reply
     {
         int status = 200;
@@ -42,6 +49,8 @@ public:
         Length length = Exact;
         int chunk = 0; // > 0: the body goes out in pieces of this size, one per event-loop turn
         QByteArray type = "application/octet-stream";
+        Flow flow = Whole;
+        QByteArray extraHeaders = {}; // header lines sent before the usual ones, each with its CR LF
     };
 
     LoopbackHttp()
@@ -119,7 +128,13 @@ private:
     {
         const QByteArray path = m_buffers.value(s).split(' ').value(1);
         const Reply r = m_routes.contains(path) ? m_routes.value(path) : Reply{status, body, Exact, 0};
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + " X\r\nContent-Type: " + r.type + "\r\n";
+        if (r.flow == EndlessHeaders) {
+            s->write("HTTP/1.1 " + QByteArray::number(r.status) + " X\r\n");
+            sendHeaderLines(s, 0);
+            return;
+        }
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + " X\r\n" + r.extraHeaders
+            + "Content-Type: " + r.type + "\r\n";
         if (r.length == Exact)
             head += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
         else if (r.length == Short)
@@ -129,7 +144,20 @@ private:
         QByteArray rest = r.body;
         if (r.length == Short)
             rest = rest.left(std::max<qsizetype>(1, rest.size() / 2));
+        if (r.flow == Stalls) {
+            s->write(rest.left(std::max<qsizetype>(1, rest.size() / 2)));
+            return;
+        }
         sendRest(s, rest, r.chunk);
+    }
+    // A header line each millisecond for as long as the client listens.
+    void sendHeaderLines(QPointer<QTcpSocket> s, int n)
+    {
+        if (!s || s->state() != QAbstractSocket::ConnectedState)
+            return;
+        s->write("X-Line-" + QByteArray::number(n) + ": more\r\n");
+        s->flush();
+        QTimer::singleShot(1, this, [this, s, n] { sendHeaderLines(s, n + 1); });
     }
     void sendRest(QPointer<QTcpSocket> s, QByteArray rest, int chunk)
     {
