@@ -13,6 +13,7 @@
 #include "ReportError.h"
 #include "ResourceImage.h"
 #include "ProgramLook.h"
+#include "RecordRow.h"
 #include "SharedLook.h"
 #include "ShellWindows.h"
 #include "frmOptions.h"
@@ -336,6 +337,7 @@ void frmRecords::buildList()
     ListView1->setAllColumnsShowFocus(true);
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->setIconSize(QSize(16, 16));
+    ListView1->setItemDelegate(new RecordRowDelegate(ListView1));
     ListView1->header()->setSectionsClickable(true);
     ListView1->header()->setStretchLastSection(false);
     ListView1->header()->setStyleSheet(
