@@ -268,9 +268,7 @@ bool readFile(const QString &path, QList<GameRecord> *records, bool *utf8, AppEr
 
 bool Reader::open(const QString &path, AppError *error)
 {
-    m_bytes.clear();
-    m_pos = 0;
-    m_utf8 = m_validUtf8 = false;
+    start(QByteArray());
     auto fail = [&](long number) {
         if (error)
             *error = AppError::fromNumber(number);
@@ -292,15 +290,22 @@ bool Reader::open(const QString &path, AppError *error)
         return fail(AppError::DeviceIO);
     if (bytes.size() > MaxFileSize)
         return fail(AppError::OutOfMemory);
+    start(std::move(bytes));
+    return true;
+}
+
+void Reader::start(QByteArray bytes)
+{
     // The encoding is the whole file's (as decode() finds it); the lines are decoded one by one.
     // A line end is the same byte in both encodings and never part of a longer character.
-    m_validUtf8 = isAscii(bytes) || validUtf8(bytes);
-    m_utf8 = m_validUtf8 && !isAscii(bytes);
+    const bool ascii = isAscii(bytes);
+    m_validUtf8 = ascii || validUtf8(bytes);
+    m_utf8 = m_validUtf8 && !ascii;
     m_bytes = std::move(bytes);
+    m_pos = 0;
     // Valid UTF-8 loses one leading byte-order mark, as decode() drops it.
     if (m_validUtf8 && m_bytes.startsWith("\xEF\xBB\xBF"))
         m_pos = 3;
-    return true;
 }
 
 bool Reader::next(LineCells *cells)
@@ -324,8 +329,14 @@ bool Reader::next(LineCells *cells)
         qsizetype i = 0;
         for (; i < raw.size() && static_cast<unsigned char>(raw[i]) < 0x80; ++i)
             out[i] = QLatin1Char(raw[i]);
-        if (i < raw.size())
-            m_line = m_validUtf8 ? QString::fromUtf8(raw) : IniDocument::decodeCp1252(raw);
+        if (i < raw.size() && m_validUtf8) {
+            // U+FEFF opening a line is a character of it: only the file's first one is dropped.
+            QStringDecoder decoder(QStringDecoder::Utf8,
+                                   QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+            m_line = decoder.decode(raw);
+        } else if (i < raw.size()) {
+            m_line = IniDocument::decodeCp1252(raw);
+        }
         if (lineCells(m_line, cells))
             return true;
     }

@@ -80,6 +80,8 @@ class Reader
 public:
     // False (and *error) as readFile.
     bool open(const QString &path, AppError *error);
+    // Reads these bytes as a list file's.
+    void start(QByteArray bytes);
     // The next game's cells (views valid until the next call); false at the end of the file.
     bool next(LineCells *cells);
     bool atEnd() const { return m_pos >= m_bytes.size(); }

@@ -25,9 +25,10 @@ namespace {
 
 const QString kModule = QStringLiteral("Records");
 
-// While a list is read, the window gets the event loop back this often (milliseconds), so the
-// counts line grows and the window stays responsive.
+// While a list is read, the window gets the event loop back this often (milliseconds), or after
+// this many lines, whichever comes first, so the counts line grows and the window stays responsive.
 constexpr int kReadSliceMs = 15;
+constexpr int kReadSliceLines = 4096;
 
 // The rows read before the list shows them: at least a quarter of the rows it has. Each time rows
 // come, the list lays all its rows out again, so a long list takes them in few large parts.
@@ -292,6 +293,7 @@ void frmRecords::Stations(const QString &path)
         int sortedRows = 0;
         QElapsedTimer slice;
         slice.start();
+        int lines = 0;
         RecordList::LineCells cells;
         bool more = true;
         while (more) {
@@ -304,7 +306,7 @@ void frmRecords::Stations(const QString &path)
                 row->setIconQuietly(icons[ext == u"cso" ? 0 : ext == u"iso" ? 1 : 2]);
                 waiting.add(notes, ext);
                 rows.append(row);
-                if (!slice.hasExpired(kReadSliceMs))
+                if (++lines < kReadSliceLines && !slice.hasExpired(kReadSliceMs))
                     continue;
             }
             if (!rows.isEmpty() && (!more || rows.size() >= rowCount() / kShowDivisor)) {
@@ -324,6 +326,7 @@ void frmRecords::Stations(const QString &path)
                 return;
             }
             slice.restart();
+            lines = 0;
         }
         if (m_sorted && sortedRows != rowCount())
             applySort();
