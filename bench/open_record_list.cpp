@@ -1,6 +1,7 @@
 // Opens record lists of three sizes in the records window (offscreen, shown) as a click on the
 // list's name does, and reports what it takes: the time until every row is in and painted, the
-// longest time the event loop gave no answer meanwhile, and the process's peak memory.
+// longest time the event loop gave no answer meanwhile, and the process's peak memory; then the
+// time a click on a column header takes to sort the list (after the peak memory is taken).
 //
 //   open_record_list [RUNS] [CASE...]
 //       default: 3 runs of each case; CASE is one of
@@ -9,6 +10,9 @@
 //         small   10,000 rows
 //   open_record_list --write FILE CASE
 //       writes the case's list alone
+//   open_record_list --shot FOLDER CASE PNG
+//       opens the case's list (in FOLDER/Game Record, written by --write) and saves a picture of
+//       the window once it is open
 //
 // Each run is a child process (this program with --child FOLDER NAME ROWS), so its peak memory is
 // its own; the figures are the median, least and most of the runs, with the machine's load before
@@ -27,6 +31,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -102,8 +107,9 @@ double statusMiB(const char *key)
     return -1;
 }
 
-// One open in this process; prints "open_ms longest_gap_ms peak_mib before_mib rows".
-int child(const QString &name, int rows)
+// One open in this process; prints "open_ms longest_gap_ms peak_mib before_mib rows sort_ms". With
+// `shot`, a picture of the window, once the list is open, is saved there.
+int child(const QString &name, int rows, const QString &shot = QString())
 {
     Prompts::setTestMode(true);
     registerCsoForms();
@@ -145,11 +151,29 @@ int child(const QString &name, int rows)
     const qint64 open = clock.elapsed();
     longest = std::max(longest, clock.elapsed() - lastTurn);
     probe.stop();
-    std::printf("%lld %lld %.0f %.0f %d\n", static_cast<long long>(open), static_cast<long long>(longest),
-                statusMiB("VmHWM"), before, w->rowCount());
+    const double peak = statusMiB("VmHWM");
+    // Then a click on the "Loc." header: the list sorted and painted again, in one go.
+    QElapsedTimer sorting;
+    sorting.start();
+    w->ListView1_ColumnClick(GameRecord::Loc + 1);
+    QApplication::processEvents();
+    w->repaint();
+    const qint64 sorted = sorting.elapsed();
+    std::printf("%lld %lld %.0f %.0f %d %lld\n", static_cast<long long>(open), static_cast<long long>(longest), peak,
+                before, w->rowCount(), static_cast<long long>(sorted));
     std::fflush(stdout);
     if (w->rowCount() != rows)
         std::fprintf(stderr, "%d rows, not %d\n", w->rowCount(), rows);
+    if (!shot.isEmpty()) {
+        // The first row made current and shown, as a click on it does.
+        w->ListView1->setCurrentItem(w->ListView1->topLevelItem(0));
+        w->ListView1_Click();
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 300)
+            QApplication::processEvents();
+        w->grab().save(shot);
+    }
     Forms::reset();
     return 0;
 }
@@ -178,12 +202,16 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc > 3 && QByteArray(argv[1]) == "--child")
+    if (argc > 3 && (QByteArray(argv[1]) == "--child" || QByteArray(argv[1]) == "--shot"))
         qputenv("QUORVANE_HOME", argv[2]);
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.value(1) == QLatin1String("--child"))
         return child(args.value(3), args.value(4).toInt());
+    if (args.value(1) == QLatin1String("--shot")) {
+        const Case *c = findCase(args.value(3));
+        return c ? child(QStringLiteral("%1.lst").arg(args.value(3)), c->rows, args.value(4)) : 1;
+    }
     if (args.value(1) == QLatin1String("--write")) {
         const Case *c = findCase(args.value(3));
         QFile f(args.value(2));
@@ -218,7 +246,7 @@ int main(int argc, char **argv)
             f.open(QIODevice::WriteOnly);
             size = f.write(list(*c));
         }
-        std::vector<double> open, gap, peak, growth;
+        std::vector<double> open, gap, peak, growth, sort;
         for (int i = 0; i < runs; ++i) {
             QProcess p;
             p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -233,10 +261,11 @@ int main(int argc, char **argv)
             gap.push_back(f.value(1).toDouble());
             peak.push_back(f.value(2).toDouble());
             growth.push_back(f.value(2).toDouble() - f.value(3).toDouble());
+            sort.push_back(f.value(5).toDouble());
             if (f.value(4).toInt() != c->rows)
                 std::printf("%s: run %d shows %d rows, not %d\n", c->name, i + 1, f.value(4).toInt(), c->rows);
         }
-        const Spread o = spread(open), g = spread(gap), m = spread(peak), d = spread(growth);
+        const Spread o = spread(open), g = spread(gap), m = spread(peak), d = spread(growth), s = spread(sort);
         const double mib = double(size) / (1024 * 1024);
         std::printf("== %s: %s (%.1f MiB)\n", c->name, c->what, mib);
         std::printf("   open:            median %6.0f ms (%.0f-%.0f)\n", o.median, o.least, o.most);
@@ -244,6 +273,8 @@ int main(int argc, char **argv)
         std::printf("   peak memory:     median %6.0f MiB (%.0f-%.0f), %.0f MiB more than before the open"
                     " (%.1f times the file)\n",
                     m.median, m.least, m.most, d.median, d.median / std::max(mib, 0.001));
+        std::printf("   then a sort:     median %6.0f ms (%.0f-%.0f), a column header clicked\n", s.median, s.least,
+                    s.most);
         std::fflush(stdout);
     }
     std::printf("load after: %s\n", load().constData());
