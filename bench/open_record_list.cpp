@@ -21,6 +21,7 @@
 #include "FileListBox.h"
 #include "Forms.h"
 #include "Prompts.h"
+#include "RunFigures.h"
 #include "RecordsForms.h"
 #include "frmRecords.h"
 
@@ -129,28 +130,17 @@ int child(const QString &name, int rows, const QString &shot = QString())
 
     bool loaded = false;
     QObject::connect(w, &frmRecords::listLoaded, [&] { loaded = true; });
-    QElapsedTimer clock;
-    // A probe every 10 ms: the longest time between two of its turns is the longest the window
-    // gave no answer (input, painting, the window manager's pings) while the list opened.
-    qint64 lastTurn = 0;
-    qint64 longest = 0;
-    QTimer probe;
-    probe.setInterval(10);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        longest = std::max(longest, clock.elapsed() - lastTurn);
-        lastTurn = clock.elapsed();
-    });
-    probe.start();
-    clock.start();
+    // How long the window gave no answer (input, painting, the window manager's pings) while the
+    // list opened.
+    PauseProbe probe;
     w->File1_Click();
     while (!loaded || w->isLoading())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     // The first paint of the whole list counts too.
     QApplication::processEvents();
     w->repaint();
-    const qint64 open = clock.elapsed();
-    longest = std::max(longest, clock.elapsed() - lastTurn);
-    probe.stop();
+    const qint64 open = probe.elapsed();
+    const qint64 longest = probe.stop();
     const double peak = statusMiB("VmHWM");
     // Then a click on the "Loc." header: the list sorted and painted again, in one go.
     QElapsedTimer sorting;
@@ -178,30 +168,11 @@ int child(const QString &name, int rows, const QString &shot = QString())
     return 0;
 }
 
-struct Spread
-{
-    double median, least, most;
-};
-
-Spread spread(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return {n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.front(), v.back()};
-}
-
-QByteArray load()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray("?");
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenUnlessAsked();
     if (argc > 3 && (QByteArray(argv[1]) == "--child" || QByteArray(argv[1]) == "--shot"))
         qputenv("QUORVANE_HOME", argv[2]);
     QApplication app(argc, argv);
@@ -235,7 +206,7 @@ int main(int argc, char **argv)
         for (const Case &c : kCases)
             cases.push_back(&c);
 
-    std::printf("records window, open a list: %d runs each; load before: %s\n", runs, load().constData());
+    std::printf("records window, open a list: %d runs each; load before: %s\n", runs, machineLoad().constData());
     for (const Case *c : cases) {
         QTemporaryDir home;
         const QString name = QStringLiteral("%1.lst").arg(QLatin1String(c->name));
@@ -277,6 +248,6 @@ int main(int argc, char **argv)
                     s.most);
         std::fflush(stdout);
     }
-    std::printf("load after: %s\n", load().constData());
+    std::printf("load after: %s\n", machineLoad().constData());
     return 0;
 }
