@@ -2,6 +2,8 @@
 
 #include <QTreeWidget>
 
+#include <algorithm>
+
 RecordRow::RecordRow(const RecordList::LineCells &cells) : QTreeWidgetItem(RowType)
 {
     setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
@@ -165,6 +167,74 @@ QTreeWidgetItem *RecordRow::clone() const
     row->m_icon = m_icon;
     row->m_check = m_check;
     return row;
+}
+
+namespace {
+
+// A row's cell folded to lower case as QString::compare folds it without regard to case: each
+// UTF-16 unit on its own, a low surrogate as the low half of its folded pair.
+void appendFolded(QStringView text, QString *out)
+{
+    char16_t last = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (QChar::isLowSurrogate(u) && QChar::isHighSurrogate(last))
+            out->append(QChar(QChar::lowSurrogate(QChar::toCaseFolded(QChar::surrogateToUcs4(last, u)))));
+        else
+            out->append(QChar(u).toCaseFolded());
+        last = u;
+    }
+}
+
+struct SortKey
+{
+    // The first eight folded units, four to a number (missing ones 0): compared as numbers they
+    // order as the units do.
+    quint64 head[2];
+    quint32 offset; // of the folded cell in the buffer
+    quint32 length;
+    QTreeWidgetItem *row;
+};
+
+} // namespace
+
+QList<QTreeWidgetItem *> sortedRows(const QList<QTreeWidgetItem *> &rows, int column, Qt::SortOrder order)
+{
+    QString folded;
+    std::vector<SortKey> keys;
+    keys.reserve(std::size_t(rows.size()));
+    for (QTreeWidgetItem *row : rows) {
+        SortKey k{{0, 0}, quint32(folded.size()), 0, row};
+        if (row->type() == RecordRow::RowType)
+            appendFolded(static_cast<const RecordRow *>(row)->cell(column), &folded);
+        else
+            appendFolded(row->text(column), &folded);
+        k.length = quint32(folded.size()) - k.offset;
+        for (quint32 i = 0; i < 8 && i < k.length; ++i)
+            k.head[i / 4] |= quint64(folded.at(k.offset + i).unicode()) << (16 * (3 - i % 4));
+        keys.push_back(k);
+    }
+    const char16_t *units = reinterpret_cast<const char16_t *>(folded.constData());
+    const auto less = [units](const SortKey &a, const SortKey &b) {
+        if (a.head[0] != b.head[0])
+            return a.head[0] < b.head[0];
+        if (a.head[1] != b.head[1])
+            return a.head[1] < b.head[1];
+        // The first eight units are the same (a shorter cell's missing ones read as 0 here).
+        if (a.length <= 8 || b.length <= 8)
+            return a.length < b.length;
+        return std::lexicographical_compare(units + a.offset + 8, units + a.offset + a.length, units + b.offset + 8,
+                                            units + b.offset + b.length);
+    };
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(keys.begin(), keys.end(), less);
+    else
+        std::stable_sort(keys.begin(), keys.end(), [&less](const SortKey &a, const SortKey &b) { return less(b, a); });
+    QList<QTreeWidgetItem *> out;
+    out.reserve(rows.size());
+    for (const SortKey &k : keys)
+        out.append(k.row);
+    return out;
 }
 
 void RecordRowDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const

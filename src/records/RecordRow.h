@@ -54,6 +54,12 @@ private:
     quint8 m_check = Qt::Unchecked;
 };
 
+// The rows in the order a sort by `column` gives them: cells compared as text without regard to
+// letter case (as RecordRow's operator< compares them), rows with equal cells in their present
+// order. Found on a compact copy of the cells, folded once, rather than by comparing the rows
+// themselves: a million rows take a fraction of the time.
+QList<QTreeWidgetItem *> sortedRows(const QList<QTreeWidgetItem *> &rows, int column, Qt::SortOrder order);
+
 // Paints the games list's cells. A cell holds any text a list file gives it, up to megabytes in
 // one title: only its start, far more than a column shows, is laid out and painted; the rest is
 // kept and saved whole.

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QToolTip>
 #include <QTreeWidget>
 
@@ -415,9 +416,30 @@ void frmRecords::ListView1_ColumnClick(int column)
 
 void frmRecords::applySort()
 {
-    ListView1->sortItems(m_sortColumn, m_sortOrder);
     ListView1->header()->setSortIndicatorShown(true);
     ListView1->header()->setSortIndicator(m_sortColumn, m_sortOrder);
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(rowCount());
+    for (int i = 0; i < rowCount(); ++i)
+        rows.append(ListView1->topLevelItem(i));
+    const QList<QTreeWidgetItem *> sorted = sortedRows(rows, m_sortColumn, m_sortOrder);
+    if (sorted == rows)
+        return;
+    // The rows go out and come back in their new order: the current row, its highlight and the
+    // list's scroll position stay as they were.
+    QTreeWidgetItem *current = ListView1->currentItem();
+    const QList<QTreeWidgetItem *> selected = ListView1->selectedItems();
+    const int scrolled = ListView1->verticalScrollBar()->value();
+    const bool was = std::exchange(m_quietSelection, true);
+    ListView1->invisibleRootItem()->takeChildren();
+    ListView1->addTopLevelItems(sorted);
+    if (current)
+        ListView1->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    for (QTreeWidgetItem *row : selected)
+        row->setSelected(true);
+    m_quietSelection = was;
+    ListView1->doItemsLayout();
+    ListView1->verticalScrollBar()->setValue(scrolled);
 }
 
 // --- word search ---

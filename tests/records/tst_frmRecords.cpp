@@ -776,3 +776,68 @@ TEST_F(RecordsWindow, ARowKeepsEveryCellThroughItsChangesAndAVeryLongTitleIsPain
     const QImage shot = r->grab().toImage();
     EXPECT_FALSE(shot.isNull());
 }
+
+TEST(RecordRowSort, RowsSortAsTheirTextsCompareWithoutRegardToCaseAndEqualOnesKeepTheirOrder)
+{
+    // Letter case, accents, letters whose folding differs from their lower case, characters
+    // outside the basic plane, NUL, and lengths around the eight units compared first.
+    const QStringList cells = {
+        QStringLiteral("b"), QStringLiteral("B"), QStringLiteral("a"), QStringLiteral("\u00c9cole"),
+        QStringLiteral("\u00e9cole"), QStringLiteral("ecole"), QStringLiteral("\u03a3\u03c3\u03c2"),
+        QStringLiteral("\u03c3\u03c3\u03c3"), QStringLiteral("\u00df"), QStringLiteral("ss"),
+        QString::fromUcs4(U"\U00010400x"), QString::fromUcs4(U"\U00010428X"), QString::fromUcs4(U"\U00010401"),
+        QStringLiteral("Game 10"), QStringLiteral("game 1"), QStringLiteral("Game 100"), QStringLiteral("GAME 2"),
+        QStringLiteral("12345678"), QStringLiteral("12345678a"), QStringLiteral("1234567"), QString(),
+        QStringLiteral("a\u0000"), QStringLiteral("A"), QStringLiteral("abcdefghij"), QStringLiteral("ABCDEFGHIJ"),
+        QStringLiteral("abcdefghiJK"), QString(QChar(0xd800)), QString(QChar(0xdc00)), QStringLiteral("[x]"),
+        QStringLiteral("_x"), QStringLiteral("Zebra"), QStringLiteral("zebra"),
+    };
+    QList<QTreeWidgetItem *> rows;
+    for (int i = 0; i < cells.size(); ++i) {
+        GameRecord g;
+        g[GameRecord::Genre] = cells[i];
+        g[GameRecord::Title] = QString::number(i);
+        // Every other row a plain item: the list's own rows and any other sort alike.
+        if (i % 2) {
+            rows.append(new RecordRow(g));
+        } else {
+            auto *plain = new QTreeWidgetItem;
+            for (int c = 0; c < GameRecord::ColumnCount; ++c)
+                plain->setText(c, g[c]);
+            rows.append(plain);
+        }
+    }
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        QList<QTreeWidgetItem *> expected = rows;
+        std::stable_sort(expected.begin(), expected.end(), [order](QTreeWidgetItem *a, QTreeWidgetItem *b) {
+            const int c = QString::compare(a->text(GameRecord::Genre), b->text(GameRecord::Genre), Qt::CaseInsensitive);
+            return order == Qt::AscendingOrder ? c < 0 : c > 0;
+        });
+        const QList<QTreeWidgetItem *> sorted = sortedRows(rows, GameRecord::Genre, order);
+        QStringList got, want;
+        for (QTreeWidgetItem *r : sorted)
+            got << r->text(GameRecord::Title);
+        for (QTreeWidgetItem *r : expected)
+            want << r->text(GameRecord::Title);
+        EXPECT_EQ(got, want) << (order == Qt::AscendingOrder ? "ascending" : "descending");
+    }
+    qDeleteAll(rows);
+}
+
+TEST_F(RecordsWindow, SortingKeepsTheSelectedRowHighlightedAndTheEditorsAsTheyAre)
+{
+    writeList(QStringLiteral("psp.lst"), kThree);
+    open(QStringLiteral("psp.lst"));
+    frmRecords *r = records();
+    r->show();
+    clickRow(1);
+    QTreeWidgetItem *lumines = row(1);
+    r->cmboGenre->setEditText(QStringLiteral("typed"));
+    r->ListView1_ColumnClick(GameRecord::Genre + 1);
+    EXPECT_EQ(titles(), (QStringList{QString::fromUtf8("Pok\u00e9mon Demo"), "Lumines", "Ridge Racer"}));
+    EXPECT_EQ(r->selectedRow(), lumines);
+    EXPECT_TRUE(r->selectedRowHighlighted());
+    EXPECT_EQ(r->cmboGenre->currentText(), QStringLiteral("typed"));
+    EXPECT_EQ(cell(1, GameRecord::Genre), QStringLiteral("Puzzle")) << "nothing written";
+    EXPECT_FALSE(r->hasUnsavedChanges());
+}
