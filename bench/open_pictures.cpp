@@ -15,6 +15,7 @@
 #include "Forms.h"
 #include "ImagerForms.h"
 #include "Prompts.h"
+#include "RunFigures.h"
 #include "RichTextBox.h"
 #include "SharedForms.h"
 #include "frmGDIMenu.h"
@@ -109,37 +110,26 @@ int child(const QString &file, const QString &shots = QString())
     editor->show();
     QApplication::processEvents();
 
-    QElapsedTimer clock;
     bool answered = false;
     qint64 answer = 0;
-    // A probe every 10 ms: the longest time between two of its turns is the longest the window
-    // gave no answer (painting, the window manager's pings) while the project opened.
-    qint64 lastTurn = 0;
-    qint64 longest = 0;
-    QTimer probe;
-    probe.setInterval(10);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        longest = std::max(longest, clock.elapsed() - lastTurn);
-        lastTurn = clock.elapsed();
-    });
-    probe.start();
+    // How long the window gave no answer (painting, the window manager's pings) while the project
+    // opened.
+    PauseProbe probe;
     // Posted before the open: it runs when the event loop turns again, the window's first chance
     // to answer the user.
     QTimer::singleShot(0, [&] {
-        answer = clock.elapsed();
+        answer = probe.elapsed();
         answered = true;
     });
-    clock.start();
     if (shots.isEmpty())
         CommonDialog::queueFileName(file);
     frmGDIMenu::get()->mnuCOpen_Click();
-    const qint64 blocked = clock.elapsed();
+    const qint64 blocked = probe.elapsed();
     while (!answered)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     // The first paint of what was opened (its layout) counts as part of the time without answer.
     editor->repaint();
-    longest = std::max(longest, clock.elapsed() - lastTurn);
-    probe.stop();
+    const qint64 longest = probe.stop();
     if (!shots.isEmpty()) {
         QElapsedTimer settle;
         settle.start();
@@ -169,30 +159,11 @@ int child(const QString &file, const QString &shots = QString())
     return 0;
 }
 
-struct Spread
-{
-    double median, least, most;
-};
-
-Spread spread(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return {n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.front(), v.back()};
-}
-
-QByteArray load()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray("?");
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenUnlessAsked();
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.value(1) == QLatin1String("--child"))
@@ -223,7 +194,7 @@ int main(int argc, char **argv)
         f.write(project(mib * 1024 * 1024 - 1024, limit, &count));
     }
     std::printf("project: %.1f MiB, %d pictures of 4096 x 4096; load before: %s\n",
-                double(QFile(file).size()) / (1024 * 1024), count, load().constData());
+                double(QFile(file).size()) / (1024 * 1024), count, machineLoad().constData());
     std::vector<double> blocked, answer, peak, gap;
     QString message;
     long long pixels = 0;
@@ -250,6 +221,6 @@ int main(int argc, char **argv)
     std::printf("peak memory:           median %.0f MiB (%.0f-%.0f)\n", m.median, m.least, m.most);
     std::printf("pictures shown:        %lld pixels\n", pixels);
     std::printf("message: %s\n", qPrintable(message));
-    std::printf("load after: %s (%d runs)\n", load().constData(), runs);
+    std::printf("load after: %s (%d runs)\n", machineLoad().constData(), runs);
     return 0;
 }

@@ -1,6 +1,7 @@
 // The record list file (".lst") in memory: the input read as a list file, then games from the
 // input written and read back. Checked on every input:
 // - every game read writes a line that reads back into the same cells;
+// - read in steps (line by line from the bytes), the input gives the games of its whole text;
 // - a list read and written reads back as the same games, and is written the same way again (one
 //   pass makes it the program's own form: CR LF after each line, seven fields);
 // - games with any text in their cells ("\", CR, LF, quotes, any character) are written one line
@@ -48,6 +49,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray file(reinterpret_cast<const char *>(data), qsizetype(size));
     bool utf8 = false;
     const QList<GameRecord> read = RecordList::parse(RecordList::decode(file, &utf8));
+    {
+        RecordList::Reader reader;
+        reader.start(file);
+        FUZZ_CHECK(reader.utf8() == utf8);
+        RecordList::LineCells cells;
+        qsizetype i = 0;
+        while (reader.next(&cells)) {
+            FUZZ_CHECK(i < read.size());
+            for (int c = 0; c < GameRecord::ColumnCount; ++c)
+                FUZZ_CHECK(cells[c] == read.at(i)[c]);
+            ++i;
+        }
+        FUZZ_CHECK(i == read.size());
+    }
     for (const GameRecord &g : read) {
         const auto back = RecordList::parseLine(RecordList::formatLine(g));
         FUZZ_CHECK(back.has_value());

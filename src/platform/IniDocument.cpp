@@ -166,6 +166,11 @@ QString IniDocument::decode(const QByteArray &bytes, bool *wasUtf8)
     return ok ? text : decodeCp1252(bytes);
 }
 
+QString IniDocument::decodeCp1252(QByteArrayView bytes)
+{
+    return ::decodeCp1252(bytes);
+}
+
 QByteArray IniDocument::encodeCp1252(const QString &text, bool *ok)
 {
     QByteArray out;

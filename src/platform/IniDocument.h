@@ -99,6 +99,8 @@ public:
     // Decoding of stored text: UTF-8 when valid, else Windows-1252 (lossless both ways).
     static QString decode(const QByteArray &bytes, bool *wasUtf8 = nullptr);
     static QByteArray encodeCp1252(const QString &text, bool *ok = nullptr);
+    // Windows-1252 bytes as text, every byte one character.
+    static QString decodeCp1252(QByteArrayView bytes);
 
 private:
     // How a line ends: CR LF, LF, a lone CR, or nothing (the last line).

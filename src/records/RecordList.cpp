@@ -42,6 +42,26 @@ bool isAscii(const QByteArray &bytes)
     return true;
 }
 
+// Whether the bytes are valid UTF-8, looked at in pieces (a list may be 64 MiB) that end after a
+// line end: no character spans one.
+bool validUtf8(const QByteArray &bytes)
+{
+    constexpr qsizetype kPiece = 1 << 20;
+    const qsizetype n = bytes.size();
+    qsizetype at = 0;
+    while (at < n) {
+        qsizetype end = std::min(n, at + kPiece);
+        while (end < n && bytes[end - 1] != '\n' && bytes[end - 1] != '\r')
+            ++end;
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString ignored = decoder.decode(QByteArrayView(bytes.constData() + at, end - at));
+        if (decoder.hasError())
+            return false;
+        at = end;
+    }
+    return true;
+}
+
 // The short date form with a four-digit year.
 QString fourDigitYearFormat(const QLocale &locale)
 {
@@ -56,9 +76,12 @@ QString fourDigitYearFormat(const QLocale &locale)
 
 } // namespace
 
-std::optional<GameRecord> parseLine(QStringView line)
+bool lineCells(QStringView line, LineCells *cells)
 {
-    QString text = line.toString();
+    // A line of two or more characters gets one "\" at its end before it is split, so that its
+    // last field is followed by an empty part; a quoted one loses its first and last character.
+    QStringView text = line;
+    bool extraPart = false;
     if (text.size() >= 2) {
         if (text.front() == kQuote) {
             // The first and the last character go, the last one whole: outside the basic plane it
@@ -68,18 +91,45 @@ std::optional<GameRecord> parseLine(QStringView line)
                 --end;
             text = text.mid(1, end - 1);
         }
-        text += kSeparator;
+        extraPart = true;
     }
-    if (text.isEmpty())
-        return std::nullopt;
-    const QList<QStringView> parts = QStringView(text).split(kSeparator);
-    GameRecord r;
-    r[GameRecord::Title] = parts[0].toString();
-    for (const CellSource &c : kFill) {
-        if (c.part >= parts.size())
+    if (!extraPart && text.isEmpty())
+        return false;
+    // The parts, numbered from 0: up to seven are used.
+    constexpr int kParts = GameRecord::ColumnCount;
+    QStringView parts[kParts];
+    int found = 0;
+    qsizetype start = 0;
+    while (found < kParts) {
+        const qsizetype at = text.indexOf(kSeparator, start);
+        if (at < 0) {
+            parts[found++] = text.mid(start);
+            // The part after the appended "\" (empty).
+            if (extraPart && found < kParts)
+                parts[found++] = text.mid(text.size(), 0);
             break;
-        r[c.column] = parts[c.part].toString();
+        }
+        parts[found++] = text.mid(start, at - start);
+        start = at + 1;
     }
+    *cells = LineCells();
+    (*cells)[GameRecord::Title] = parts[0];
+    for (const CellSource &c : kFill) {
+        if (c.part >= found)
+            break;
+        (*cells)[c.column] = parts[c.part];
+    }
+    return true;
+}
+
+std::optional<GameRecord> parseLine(QStringView line)
+{
+    LineCells cells;
+    if (!lineCells(line, &cells))
+        return std::nullopt;
+    GameRecord r;
+    for (int c = 0; c < GameRecord::ColumnCount; ++c)
+        r[c] = cells[c].toString();
     return r;
 }
 
@@ -201,6 +251,24 @@ bool readFile(const QString &path, QList<GameRecord> *records, bool *utf8, AppEr
     records->clear();
     if (utf8)
         *utf8 = false;
+    Reader reader;
+    if (!reader.open(path, error))
+        return false;
+    LineCells cells;
+    while (reader.next(&cells)) {
+        GameRecord r;
+        for (int c = 0; c < GameRecord::ColumnCount; ++c)
+            r[c] = cells[c].toString();
+        records->append(std::move(r));
+    }
+    if (utf8)
+        *utf8 = reader.utf8();
+    return true;
+}
+
+bool Reader::open(const QString &path, AppError *error)
+{
+    start(QByteArray());
     auto fail = [&](long number) {
         if (error)
             *error = AppError::fromNumber(number);
@@ -217,13 +285,64 @@ bool readFile(const QString &path, QList<GameRecord> *records, bool *utf8, AppEr
     if (!f.open(QIODevice::ReadOnly))
         return fail(f.error() == QFileDevice::PermissionsError ? AppError::PermissionDenied : AppError::PathFileAccess);
     // Read one byte past the limit: a file that grew since it was looked at is refused too.
-    const QByteArray bytes = readAtMost(f, MaxFileSize + 1);
+    QByteArray bytes = readAtMost(f, MaxFileSize + 1);
     if (f.error() != QFileDevice::NoError)
         return fail(AppError::DeviceIO);
     if (bytes.size() > MaxFileSize)
         return fail(AppError::OutOfMemory);
-    *records = parse(decode(bytes, utf8));
+    start(std::move(bytes));
     return true;
+}
+
+void Reader::start(QByteArray bytes)
+{
+    // The encoding is the whole file's (as decode() finds it); the lines are decoded one by one.
+    // A line end is the same byte in both encodings and never part of a longer character.
+    const bool ascii = isAscii(bytes);
+    m_validUtf8 = ascii || validUtf8(bytes);
+    m_utf8 = m_validUtf8 && !ascii;
+    m_bytes = std::move(bytes);
+    m_pos = 0;
+    // Valid UTF-8 loses one leading byte-order mark, as decode() drops it.
+    if (m_validUtf8 && m_bytes.startsWith("\xEF\xBB\xBF"))
+        m_pos = 3;
+}
+
+bool Reader::next(LineCells *cells)
+{
+    const qsizetype n = m_bytes.size();
+    while (m_pos < n) {
+        const char *data = m_bytes.constData();
+        qsizetype end = m_pos;
+        while (end < n && data[end] != '\r' && data[end] != '\n')
+            ++end;
+        const QByteArrayView raw(data + m_pos, end - m_pos);
+        // The next line starts after CR LF, a lone CR or a lone LF; the text after the last line
+        // end is a line too.
+        m_pos = end + 1;
+        if (end + 1 < n && data[end] == '\r' && data[end + 1] == '\n')
+            ++m_pos;
+        // Most lines are plain ASCII, the same in either encoding: they go into the line's buffer
+        // as it is, without a new string each.
+        m_line.resize(raw.size());
+        QChar *out = m_line.data();
+        qsizetype i = 0;
+        for (; i < raw.size() && static_cast<unsigned char>(raw[i]) < 0x80; ++i)
+            out[i] = QLatin1Char(raw[i]);
+        if (i < raw.size() && m_validUtf8) {
+            // U+FEFF opening a line is a character of it: only the file's first one is dropped.
+            QStringDecoder decoder(QStringDecoder::Utf8,
+                                   QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+            m_line = decoder.decode(raw);
+        } else if (i < raw.size()) {
+            m_line = IniDocument::decodeCp1252(raw);
+        }
+        if (lineCells(m_line, cells))
+            return true;
+    }
+    m_bytes = QByteArray();
+    m_pos = 0;
+    return false;
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes, AppError *error)
@@ -251,16 +370,25 @@ bool writeFile(const QString &path, const QByteArray &bytes, AppError *error)
     return true;
 }
 
-void Counts::add(const QString &notes, const QString &ext)
+void Counts::add(QStringView notes, QStringView ext)
 {
     if (!notes.isEmpty())
         ++this->notes;
-    if (ext == QLatin1String("cso"))
+    if (ext == u"cso")
         ++cso;
-    else if (ext == QLatin1String("iso"))
+    else if (ext == u"iso")
         ++iso;
     else
         ++unknown;
+}
+
+Counts &Counts::operator+=(const Counts &other)
+{
+    notes += other.notes;
+    iso += other.iso;
+    cso += other.cso;
+    unknown += other.unknown;
+    return *this;
 }
 
 QString Counts::text() const

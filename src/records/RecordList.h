@@ -43,6 +43,11 @@ namespace RecordList {
 // The largest list file read (a list of 10,000 games is under 1 MB).
 constexpr qint64 MaxFileSize = 64LL * 1024 * 1024;
 
+// The cells of one line (without its line end), in column order, as views into `line`; false
+// for an empty line (no game).
+using LineCells = std::array<QStringView, GameRecord::ColumnCount>;
+bool lineCells(QStringView line, LineCells *cells);
+
 // The game of one line (without its line end); nothing for an empty line.
 std::optional<GameRecord> parseLine(QStringView line);
 
@@ -68,6 +73,29 @@ QByteArray format(const QList<GameRecord> &records, bool preferUtf8 = false);
 // MaxFileSize; *records is then left empty.
 bool readFile(const QString &path, QList<GameRecord> *records, bool *utf8, AppError *error);
 
+// Reads a list file in steps: open() reads the file and finds its encoding, each next() gives the
+// cells of the next game. The games are those of readFile, in the same order.
+class Reader
+{
+public:
+    // False (and *error) as readFile.
+    bool open(const QString &path, AppError *error);
+    // Reads these bytes as a list file's.
+    void start(QByteArray bytes);
+    // The next game's cells (views valid until the next call); false at the end of the file.
+    bool next(LineCells *cells);
+    bool atEnd() const { return m_pos >= m_bytes.size(); }
+    // Whether the file is UTF-8 text that is not plain ASCII (as readFile's *utf8).
+    bool utf8() const { return m_utf8; }
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_pos = 0;
+    bool m_utf8 = false;
+    bool m_validUtf8 = false;
+    QString m_line;
+};
+
 // Replaces the file at `path` with `bytes` as a whole: until the new file is complete the old
 // one stays. False (and *error) when it cannot be written; nothing is changed then.
 bool writeFile(const QString &path, const QByteArray &bytes, AppError *error);
@@ -82,7 +110,8 @@ struct Counts
 
     int total() const { return iso + cso + unknown; }
     // Counts one row by its notes and its ending.
-    void add(const QString &notes, const QString &ext);
+    void add(QStringView notes, QStringView ext);
+    Counts &operator+=(const Counts &other);
     // "Notes: 3 Files - ISO: 10 - CSO: 5 - Unknown: 2 = 17".
     QString text() const;
 };

@@ -14,6 +14,7 @@
 #include "ResourceImage.h"
 #include "ProgramLook.h"
 #include "Prompts.h"
+#include "RecordRow.h"
 #include "SharedLook.h"
 #include "ShellWindows.h"
 #include "frmOptions.h"
@@ -337,6 +338,7 @@ void frmRecords::buildList()
     ListView1->setAllColumnsShowFocus(true);
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->setIconSize(QSize(16, 16));
+    ListView1->setItemDelegate(new RecordRowDelegate(ListView1));
     ListView1->header()->setSectionsClickable(true);
     ListView1->header()->setStretchLastSection(false);
     ListView1->header()->setStyleSheet(

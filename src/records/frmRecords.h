@@ -192,6 +192,8 @@ private:
     bool holdFileInput(QObject *watched, QEvent *event);
     void wordSearch();
     void applySort();
+    // Counts rows first..end-1 into *counts, ticking those with notes.
+    void countRows(int first, int end, RecordList::Counts *counts);
     void setCounters(const RecordList::Counts &counts);
 
     // frmRecords_editors.cpp

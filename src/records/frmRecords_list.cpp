@@ -4,6 +4,7 @@
 
 #include "FileListBox.h"
 #include "Prompts.h"
+#include "RecordRow.h"
 #include "ReportError.h"
 #include "TextHelpers.h"
 
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QToolTip>
 #include <QTreeWidget>
 
@@ -24,33 +26,41 @@ namespace {
 
 const QString kModule = QStringLiteral("Records");
 
-// While a list is read, the window gets the event loop back this often (milliseconds), so the
-// counts line grows and the window stays responsive.
+// While a list is read, the window gets the event loop back this often (milliseconds), or after
+// this many lines, whichever comes first, so the counts line grows and the window stays responsive.
 constexpr int kReadSliceMs = 15;
+constexpr int kReadSliceLines = 4096;
 
-// A row of the games list. Columns sort by their text, without regard to letter case, as the
-// list always compared them (so sizes and dates sort as text).
-class RecordRow : public QTreeWidgetItem
+// The rows read before the list shows them: at least a quarter of the rows it has. Each time rows
+// come, the list lays all its rows out again, so a long list takes them in few large parts.
+constexpr int kShowDivisor = 4;
+
+const RecordRow *asRecordRow(const QTreeWidgetItem *row)
+{
+    return row && row->type() == RecordRow::RowType ? static_cast<const RecordRow *>(row) : nullptr;
+}
+
+// A cell of a row: a view into the list's own rows, the text of any other.
+class Cell
 {
 public:
-    RecordRow() : QTreeWidgetItem(UserType) {}
-
-    bool operator<(const QTreeWidgetItem &other) const override
+    Cell(const QTreeWidgetItem *row, int column)
     {
-        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return QString::compare(text(column), other.text(column), Qt::CaseInsensitive) < 0;
+        if (const RecordRow *r = asRecordRow(row)) {
+            m_view = r->cell(column);
+        } else {
+            m_text = row->text(column);
+            m_view = m_text;
+        }
     }
-};
+    Cell(const Cell &) = delete;
+    Cell &operator=(const Cell &) = delete;
+    QStringView view() const { return m_view; }
 
-QTreeWidgetItem *makeRow(const GameRecord &record)
-{
-    auto *row = new RecordRow;
-    row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-    for (int c = 0; c < GameRecord::ColumnCount; ++c)
-        row->setText(c, record[c]);
-    row->setCheckState(0, Qt::Unchecked);
-    return row;
-}
+private:
+    QString m_text;
+    QStringView m_view;
+};
 
 } // namespace
 
@@ -72,10 +82,10 @@ void frmRecords::appendRows(const QList<GameRecord> &rows, const QStringList &ic
     QList<QTreeWidgetItem *> items;
     items.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        QTreeWidgetItem *row = makeRow(rows[i]);
+        auto *row = new RecordRow(rows[i]);
         const QString icon = icons.value(i);
         if (!icon.isEmpty())
-            row->setIcon(0, rowIcon(icon));
+            row->setIconQuietly(rowIcon(icon));
         items.append(row);
     }
     ListView1->addTopLevelItems(items);
@@ -86,6 +96,8 @@ void frmRecords::appendRows(const QList<GameRecord> &rows, const QStringList &ic
 
 GameRecord frmRecords::record(const QTreeWidgetItem *row)
 {
+    if (const RecordRow *r = asRecordRow(row))
+        return r->record();
     GameRecord r;
     if (row) {
         for (int c = 0; c < GameRecord::ColumnCount; ++c)
@@ -263,32 +275,64 @@ void frmRecords::Stations(const QString &path)
     QPointer<frmRecords> self(this);
     m_reading = true;
     busyChanged();
-    QList<GameRecord> list;
-    bool utf8 = false;
+    RecordList::Reader reader;
     AppError error;
-    const bool read = RecordList::readFile(path, &list, &utf8, &error);
+    const bool read = reader.open(path, &error);
     if (read) {
-        if (utf8)
+        if (reader.utf8())
             m_listUtf8 = true;
-        // Rows arrive in slices; after each the counts line is brought up to date and the event
-        // loop runs. Each slice's rows are complete before the loop runs: nothing is held across.
+        // Lines are read in slices; after each the event loop runs. Rows read come into the list
+        // in parts (kShowDivisor), each with its tick and icon, and the counts line follows them.
+        // A sorted list is sorted again whenever it has doubled, and once read. Nothing is held
+        // across a slice but the reader and the rows not yet shown, which go with the window.
+        RecordList::Counts shown;
+        countRows(0, rowCount(), &shown);
+        RecordList::Counts waiting;
+        QList<QTreeWidgetItem *> rows;
+        const QIcon icons[] = {rowIcon(QStringLiteral("cso")), rowIcon(QStringLiteral("iso")),
+                               rowIcon(QStringLiteral("Unknown"))};
+        int sortedRows = 0;
         QElapsedTimer slice;
         slice.start();
-        QList<QTreeWidgetItem *> batch;
-        for (qsizetype i = 0; i < list.size(); ++i) {
-            batch.append(makeRow(list[i]));
-            if (i + 1 < list.size() && !slice.hasExpired(kReadSliceMs))
-                continue;
-            ListView1->addTopLevelItems(batch);
-            batch.clear();
-            if (m_sorted)
-                applySort();
-            Check_Note();
+        int lines = 0;
+        RecordList::LineCells cells;
+        bool more = true;
+        while (more) {
+            more = reader.next(&cells);
+            if (more) {
+                auto *row = new RecordRow(cells);
+                const QStringView notes = cells[GameRecord::Notes];
+                const QStringView ext = cells[GameRecord::Ext];
+                row->setTickedQuietly(!notes.isEmpty());
+                row->setIconQuietly(icons[ext == u"cso" ? 0 : ext == u"iso" ? 1 : 2]);
+                waiting.add(notes, ext);
+                rows.append(row);
+                if (++lines < kReadSliceLines && !slice.hasExpired(kReadSliceMs))
+                    continue;
+            }
+            if (!rows.isEmpty() && (!more || rows.size() >= rowCount() / kShowDivisor)) {
+                ListView1->addTopLevelItems(rows);
+                rows.clear();
+                shown += waiting;
+                waiting = {};
+                if (m_sorted && rowCount() >= 2 * sortedRows) {
+                    applySort();
+                    sortedRows = rowCount();
+                }
+                setCounters(shown);
+            }
             QCoreApplication::processEvents();
-            if (!self)
+            if (!self) {
+                qDeleteAll(rows);
                 return;
+            }
             slice.restart();
+            lines = 0;
         }
+        if (m_sorted && sortedRows != rowCount())
+            applySort();
+        // What the user changed meanwhile (a note given) counts too.
+        Check_Note();
     }
     m_reading = false;
     busyChanged();
@@ -304,28 +348,39 @@ void frmRecords::Stations(const QString &path)
 
 void frmRecords::Check_COMPFILE_Icons()
 {
+    const QIcon cso = rowIcon(QStringLiteral("cso"));
+    const QIcon iso = rowIcon(QStringLiteral("iso"));
+    const QIcon unknown = rowIcon(QStringLiteral("Unknown"));
     for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
         QTreeWidgetItem *row = ListView1->topLevelItem(i);
-        row->setIcon(0, rowIcon(RecordList::iconKey(row->text(GameRecord::Ext))));
+        const Cell ext(row, GameRecord::Ext);
+        const QIcon &icon = ext.view() == u"cso" ? cso : ext.view() == u"iso" ? iso : unknown;
+        // Unchanged icons are not set again: the list is not told of every row.
+        if (row->icon(0).cacheKey() != icon.cacheKey())
+            row->setIcon(0, icon);
     }
     if (QTreeWidgetItem *row = selectedRow())
         row->setSelected(false);
     File1->setEnabled(true);
 }
 
+void frmRecords::countRows(int first, int end, RecordList::Counts *counts)
+{
+    for (int i = first; i < end; ++i) {
+        QTreeWidgetItem *row = ListView1->topLevelItem(i);
+        const Cell notes(row, GameRecord::Notes);
+        // A row with notes is ticked; a tick is never taken away here.
+        if (!notes.view().isEmpty() && row->checkState(0) != Qt::Checked)
+            row->setCheckState(0, Qt::Checked);
+        counts->add(notes.view(), Cell(row, GameRecord::Ext).view());
+    }
+}
+
 void frmRecords::Check_Note()
 {
     Guarded(kModule, QStringLiteral("Check_Note"), [&] {
         RecordList::Counts counts;
-        const int n = ListView1->topLevelItemCount();
-        for (int i = 0; i < n; ++i) {
-            QTreeWidgetItem *row = ListView1->topLevelItem(i);
-            const QString notes = row->text(GameRecord::Notes);
-            // A row with notes is ticked; a tick is never taken away here.
-            if (!notes.isEmpty() && row->checkState(0) != Qt::Checked)
-                row->setCheckState(0, Qt::Checked);
-            counts.add(notes, row->text(GameRecord::Ext));
-        }
+        countRows(0, rowCount(), &counts);
         setCounters(counts);
     });
 }
@@ -361,9 +416,30 @@ void frmRecords::ListView1_ColumnClick(int column)
 
 void frmRecords::applySort()
 {
-    ListView1->sortItems(m_sortColumn, m_sortOrder);
     ListView1->header()->setSortIndicatorShown(true);
     ListView1->header()->setSortIndicator(m_sortColumn, m_sortOrder);
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(rowCount());
+    for (int i = 0; i < rowCount(); ++i)
+        rows.append(ListView1->topLevelItem(i));
+    const QList<QTreeWidgetItem *> sorted = sortedRows(rows, m_sortColumn, m_sortOrder);
+    if (sorted == rows)
+        return;
+    // The rows go out and come back in their new order: the current row, its highlight and the
+    // list's scroll position stay as they were.
+    QTreeWidgetItem *current = ListView1->currentItem();
+    const QList<QTreeWidgetItem *> selected = ListView1->selectedItems();
+    const int scrolled = ListView1->verticalScrollBar()->value();
+    const bool was = std::exchange(m_quietSelection, true);
+    ListView1->invisibleRootItem()->takeChildren();
+    ListView1->addTopLevelItems(sorted);
+    if (current)
+        ListView1->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    for (QTreeWidgetItem *row : selected)
+        row->setSelected(true);
+    m_quietSelection = was;
+    ListView1->doItemsLayout();
+    ListView1->verticalScrollBar()->setValue(scrolled);
 }
 
 // --- word search ---
@@ -387,7 +463,7 @@ void frmRecords::wordSearch()
     QTreeWidgetItem *found = nullptr;
     for (int i = 0; i < ListView1->topLevelItemCount() && !found; ++i) {
         QTreeWidgetItem *row = ListView1->topLevelItem(i);
-        if (row->text(GameRecord::Title).startsWith(text, Qt::CaseInsensitive))
+        if (Cell(row, GameRecord::Title).view().startsWith(text, Qt::CaseInsensitive))
             found = row;
     }
     if (!found) {

@@ -87,6 +87,48 @@ TEST(RecordListRead, LinesEndAtCrLfLoneCrAndLoneLfAndEmptyLinesGiveNoRow)
     EXPECT_TRUE(RecordList::parse(QStringLiteral("\r\n\r\n")).isEmpty());
 }
 
+TEST(RecordListRead, TheSteppedReaderGivesTheGamesOfTheWholeText)
+{
+    // Read line by line from the bytes, every file gives the games of its whole text decoded at
+    // once: the encoding is the whole file's, one byte-order mark is dropped at its start only.
+    const QByteArray cases[] = {
+        "",
+        "A\\\\\\\r\nB\rC\n\r\n\r\rD\\g\\r\\d\\n\\s\\iso",
+        "\"Quoted\\Racing\\NTSC\\1/1/2005\\\\1 GB\\iso\"\r\n\"\r\n\"\"\r\nx\r\n\\\r\n",
+        // Windows-1252 (é, €), also where one line alone would be valid UTF-8 ("Ã©").
+        "Pok\xe9mon \x80\\\\\\\\\\\\\r\n\xc3\xa9t\xc3\xa9\\\\\\\\\\\\\r\n",
+        // UTF-8 with a byte-order mark, and U+FEFF opening a later title (kept).
+        "\xef\xbb\xbf\xef\xbb\xbfMarked \xe3\x83\x9d\r\n\xef\xbb\xbfSecond\\g\r\nPok\xc3\xa9mon\n",
+        // A character cut off at the very end: not UTF-8.
+        "Caf\xc3\xa9\r\nEnd \xc3",
+    };
+    TempHome home;
+    for (const QByteArray &bytes : cases) {
+        const QString path = home.write(QStringLiteral("list.lst"), bytes);
+        bool utf8 = false;
+        const QList<GameRecord> whole = RecordList::parse(RecordList::decode(bytes, &utf8));
+        RecordList::Reader reader;
+        AppError error;
+        ASSERT_TRUE(reader.open(path, &error)) << bytes.toStdString();
+        QList<GameRecord> stepped;
+        RecordList::LineCells cells;
+        while (reader.next(&cells)) {
+            GameRecord g;
+            for (int c = 0; c < GameRecord::ColumnCount; ++c)
+                g[c] = cells[c].toString();
+            stepped.append(g);
+        }
+        EXPECT_TRUE(reader.atEnd());
+        EXPECT_EQ(stepped, whole) << bytes.toStdString();
+        EXPECT_EQ(reader.utf8(), utf8) << bytes.toStdString();
+        QList<GameRecord> read;
+        bool readUtf8 = !utf8;
+        ASSERT_TRUE(RecordList::readFile(path, &read, &readUtf8, &error));
+        EXPECT_EQ(read, whole);
+        EXPECT_EQ(readUtf8, utf8);
+    }
+}
+
 TEST(RecordListWrite, CellsThatWouldBreakTheirLineReadBackIntoTheSameCells)
 {
     const GameRecord ridge = game("Ridge Racer", "1.20 GB", "iso", "Racing", "NTSC", "1/1/2005", "");

@@ -2,6 +2,8 @@
 // counts line and icons, the detail editors and the notes button, sorting, the word search, the
 // record-file list's tooltip and menus, and keeping the window on the screen.
 #include "ButtonEx.h"
+#include "CommonDialog.h"
+#include "RecordRow.h"
 #include "RecordsTestSupport.h"
 #include "ListLook.h"
 #include "frmOptions.h"
@@ -21,6 +23,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
 
@@ -62,6 +66,18 @@ void systemMouse(QWidget *target, QPoint pos, QEvent::Type type, int timestamp)
     const Qt::MouseButtons down = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
     qt_handleMouseEvent(window, local, window->mapToGlobal(local), down, Qt::LeftButton, type, Qt::NoModifier,
                         timestamp);
+}
+
+// A list of `n` games as the program writes it: every third with notes, the endings "iso", "cso"
+// and "ISO" in turn.
+QByteArray manyGames(int n)
+{
+    static const char *const exts[] = {"iso", "cso", "ISO"};
+    QByteArray bytes;
+    for (int i = 0; i < n; ++i)
+        bytes += "Game " + QByteArray::number(i) + "\\Racing\\NTSC\\1/1/2005\\" + (i % 3 == 0 ? "Noted" : "")
+            + "\\1.20 GB\\" + exts[i % 3] + "\r\n";
+    return bytes;
 }
 
 const QString kUnsavedQuestion = QStringLiteral("The list has changes that are not saved.\r\n\r\nClear it anyway?");
@@ -581,4 +597,247 @@ TEST_F(RecordsWindow, AListChosenThroughAssistiveTechnologyOpensAlsoAfterTabPass
     ASSERT_TRUE(selectThroughAccessibility(r->File1, psp));
     EXPECT_EQ(titles().size(), 3);
     EXPECT_EQ(r->selectedFileName(), QStringLiteral("psp.lst"));
+}
+
+TEST_F(RecordsWindow, AListOfManyGamesComesInPartsAndEndsWithEveryRowTickedAndCounted)
+{
+    constexpr int kGames = 30000;
+    writeList(QStringLiteral("many.lst"), manyGames(kGames));
+    frmRecords *r = records();
+    r->show();
+    // What the window shows each time the reader lets the event loop run.
+    QList<int> shown;
+    bool countsFollow = true;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, r, [&] {
+        if (!r->isLoading())
+            return;
+        const int rows = r->rowCount();
+        shown.append(rows);
+        if (rows > 0 && !r->lblCount->text().endsWith(QStringLiteral(" = %1").arg(rows)))
+            countsFollow = false;
+    });
+    probe.start(0);
+    open(QStringLiteral("many.lst"));
+    probe.stop();
+    QList<int> parts;
+    for (int rows : shown)
+        if (rows > 0 && rows < kGames && !parts.contains(rows))
+            parts.append(rows);
+    EXPECT_GE(parts.size(), 2) << "the rows come in parts, the window answering in between";
+    EXPECT_TRUE(countsFollow) << "the counts line counts the rows shown";
+
+    ASSERT_EQ(r->rowCount(), kGames);
+    QStringList expected;
+    for (int i = 0; i < kGames; ++i)
+        expected << QStringLiteral("Game %1").arg(i);
+    EXPECT_EQ(titles(), expected);
+    EXPECT_EQ(frmRecords::record(row(kGames - 1)), (GameRecord{{QStringLiteral("Game 29999"), QStringLiteral("1.20 GB"),
+                                                    QStringLiteral("ISO"), QStringLiteral("Racing"),
+                                                    QStringLiteral("NTSC"), QStringLiteral("1/1/2005"), QString()}}));
+    EXPECT_EQ(row(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(row(1)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(row(kGames - 3)->checkState(0), Qt::Checked);
+    EXPECT_TRUE(sameIcon(row(0), "iso"));
+    EXPECT_TRUE(sameIcon(row(kGames - 2), "cso"));
+    EXPECT_TRUE(sameIcon(row(kGames - 1), "Unknown"));
+    EXPECT_EQ(r->lblCount->text(), QStringLiteral("Notes: 10000 Files - ISO: 10000 - CSO: 10000 - Unknown: 10000 = 30000"));
+    EXPECT_EQ(r->Label1->text(), QStringLiteral("10000"));
+    EXPECT_FALSE(r->hasUnsavedChanges());
+    EXPECT_TRUE(r->File1->isEnabled());
+
+    // A sorted list is read in its order (titles as text: "Game 10" before "Game 2").
+    r->ListView1_ColumnClick(GameRecord::Genre + 1);
+    r->ListView1_ColumnClick(GameRecord::Title + 1);
+    open(QStringLiteral("many.lst"));
+    ASSERT_EQ(r->rowCount(), kGames);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(titles(), expected);
+}
+
+TEST_F(RecordsWindow, AListChosenOrTheWindowClosedWhileAListLoadsLeavesNoListHalfRead)
+{
+    constexpr int kGames = 20000;
+    writeList(QStringLiteral("many.lst"), manyGames(kGames));
+    writeList(QStringLiteral("other.lst"), "Wipeout\\\\\\\\\\\\\r\n");
+    frmRecords *r = records();
+    r->show();
+    r->refreshFileList();
+    const QPoint other = centreOf(QStringLiteral("other.lst"));
+    // Once the first rows show, the user clicks the other list, then closes the window.
+    bool done = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, r, [&] {
+        if (done || !r->isLoading() || r->rowCount() == 0)
+            return;
+        done = true;
+        QTest::mouseClick(r->File1->viewport(), Qt::LeftButton, {}, other);
+        r->close();
+    });
+    user.start(0);
+    open(QStringLiteral("many.lst"));
+    user.stop();
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(r->isVisible());
+    EXPECT_FALSE(r->isLoading());
+    ASSERT_EQ(r->rowCount(), kGames) << "every row of the list being read, and no other";
+    EXPECT_EQ(cell(kGames - 1, GameRecord::Title), QStringLiteral("Game 19999"));
+    EXPECT_EQ(r->selectedFileName(), QStringLiteral("many.lst"));
+    EXPECT_TRUE(r->lblCount->text().endsWith(QStringLiteral(" = 20000")));
+    // Chosen afterwards, the other list shows alone.
+    r->show();
+    open(QStringLiteral("other.lst"));
+    EXPECT_EQ(titles(), QStringList{"Wipeout"});
+
+    // The window unloaded while a list loads (the program ending) goes with what it read.
+    QPointer<frmRecords> window(r);
+    done = false;
+    QTimer end;
+    QObject::connect(&end, &QTimer::timeout, [&] {
+        if (!done && window && window->isLoading() && window->rowCount() > 0) {
+            done = true;
+            Forms::unload(QStringLiteral("frmRecords"));
+        }
+    });
+    end.start(0);
+    open(QStringLiteral("many.lst"));
+    end.stop();
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(RecordsWindow, AListSavedAfterItsLoadInPartsIsWrittenByteForByte)
+{
+    // Windows-1252 and UTF-8 lists, with a quoted line and cells long enough to be held apart.
+    const QByteArray longTitle = "Long " + QByteArray(100000, 'x');
+    const QByteArray longNotes = QByteArray(5000, 'n');
+    const QByteArray lists[] = {
+        manyGames(12000) + "\"\"Quoted\" title\\\\\\\\\\\\\"\r\nPok\xe9mon \x80\\RPG\\JAP\\12/24/2007\\Caf\xe9\\1 GB\\iso\r\n"
+            + longTitle + "\\Racing\\EUR\\1/1/2005\\" + longNotes + "\\2 GB\\cso\r\n" + manyGames(3),
+        "Pok\xc3\xa9mon \xe3\x83\x9d\\\\\\\\\\\\\r\n" + manyGames(9000) + longTitle + "\\\\\\\\\\\\\r\n",
+    };
+    frmRecords *r = records();
+    for (const QByteArray &bytes : lists) {
+        writeList(QStringLiteral("games.lst"), bytes);
+        open(QStringLiteral("games.lst"));
+        ASSERT_GT(r->rowCount(), 9000);
+        CommonDialog::queueFileName(QDir(frmRecords::recordFolder()).filePath(QStringLiteral("saved.lst")));
+        Prompts::queueAnswer(Prompts::Yes);
+        menus()->mnuSaveList_Click();
+        EXPECT_EQ(r->rowCount(), 0) << "saved";
+        EXPECT_TRUE(readList(QStringLiteral("saved.lst")) == bytes);
+    }
+}
+
+TEST_F(RecordsWindow, ARowKeepsEveryCellThroughItsChangesAndAVeryLongTitleIsPaintedShort)
+{
+    const QString title = QString(200000, QLatin1Char('T'));
+    writeList(QStringLiteral("long.lst"),
+              title.toLatin1() + "\\Racing\\NTSC\\1/1/2005\\Long one\\1 GB\\iso\r\nShort\\\\\\\\\\\\\r\n");
+    open(QStringLiteral("long.lst"));
+    frmRecords *r = records();
+    r->show();
+    ASSERT_EQ(r->rowCount(), 2);
+
+    // An editor writes its cell; the others stay as they were, the long title too.
+    clickRow(0);
+    r->cmboLoc->lineEdit()->clear();
+    QTest::keyClicks(r->cmboLoc->lineEdit(), QStringLiteral("EUR"));
+    EXPECT_EQ(frmRecords::record(row(0)), (GameRecord{{title, QStringLiteral("1 GB"), QStringLiteral("iso"), QStringLiteral("Racing"),
+                                          QStringLiteral("EUR"), QStringLiteral("1/1/2005"), QStringLiteral("Long one")}}));
+
+    // Each change through the row's own calls: the list is told once, and not of a cell set to
+    // what it holds.
+    QSignalSpy changed(list()->model(), &QAbstractItemModel::dataChanged);
+    row(1)->setText(GameRecord::Genre, QStringLiteral("Puzzle"));
+    row(1)->setText(GameRecord::Genre, QStringLiteral("Puzzle"));
+    row(1)->setText(GameRecord::Notes, QString(5000, QLatin1Char('n')));
+    row(1)->setCheckState(0, Qt::Checked);
+    row(1)->setIcon(0, r->rowIcon(QStringLiteral("cso")));
+    EXPECT_EQ(changed.size(), 4);
+    EXPECT_EQ(frmRecords::record(row(1)), (GameRecord{{QStringLiteral("Short"), {}, {}, QStringLiteral("Puzzle"), {}, {},
+                                          QString(5000, QLatin1Char('n'))}}));
+    EXPECT_EQ(row(1)->checkState(0), Qt::Checked);
+    EXPECT_TRUE(sameIcon(row(1), "cso"));
+    row(1)->setText(GameRecord::Notes, QString());
+    EXPECT_EQ(cell(1, GameRecord::Notes), QString());
+    EXPECT_EQ(cell(1, GameRecord::Genre), QStringLiteral("Puzzle"));
+
+    // Painted, the long title is laid out by its start only; the window shows it cut short.
+    struct Probe : RecordRowDelegate
+    {
+        using RecordRowDelegate::initStyleOption;
+    } probe;
+    ASSERT_TRUE(dynamic_cast<RecordRowDelegate *>(list()->itemDelegate()));
+    QStyleOptionViewItem option;
+    probe.initStyleOption(&option, list()->model()->index(0, GameRecord::Title));
+    EXPECT_EQ(option.text, title.left(RecordRowDelegate::ShownLength));
+    EXPECT_EQ(cell(0, GameRecord::Title), title);
+    const QImage shot = r->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+}
+
+TEST(RecordRowSort, RowsSortAsTheirTextsCompareWithoutRegardToCaseAndEqualOnesKeepTheirOrder)
+{
+    // Letter case, accents, letters whose folding differs from their lower case, characters
+    // outside the basic plane, NUL, and lengths around the eight units compared first.
+    const QStringList cells = {
+        QStringLiteral("b"), QStringLiteral("B"), QStringLiteral("a"), QStringLiteral("\u00c9cole"),
+        QStringLiteral("\u00e9cole"), QStringLiteral("ecole"), QStringLiteral("\u03a3\u03c3\u03c2"),
+        QStringLiteral("\u03c3\u03c3\u03c3"), QStringLiteral("\u00df"), QStringLiteral("ss"),
+        QString::fromUcs4(U"\U00010400x"), QString::fromUcs4(U"\U00010428X"), QString::fromUcs4(U"\U00010401"),
+        QStringLiteral("Game 10"), QStringLiteral("game 1"), QStringLiteral("Game 100"), QStringLiteral("GAME 2"),
+        QStringLiteral("12345678"), QStringLiteral("12345678a"), QStringLiteral("1234567"), QString(),
+        QStringLiteral("a\u0000"), QStringLiteral("A"), QStringLiteral("abcdefghij"), QStringLiteral("ABCDEFGHIJ"),
+        QStringLiteral("abcdefghiJK"), QString(QChar(0xd800)), QString(QChar(0xdc00)), QStringLiteral("[x]"),
+        QStringLiteral("_x"), QStringLiteral("Zebra"), QStringLiteral("zebra"),
+    };
+    QList<QTreeWidgetItem *> rows;
+    for (int i = 0; i < cells.size(); ++i) {
+        GameRecord g;
+        g[GameRecord::Genre] = cells[i];
+        g[GameRecord::Title] = QString::number(i);
+        // Every other row a plain item: the list's own rows and any other sort alike.
+        if (i % 2) {
+            rows.append(new RecordRow(g));
+        } else {
+            auto *plain = new QTreeWidgetItem;
+            for (int c = 0; c < GameRecord::ColumnCount; ++c)
+                plain->setText(c, g[c]);
+            rows.append(plain);
+        }
+    }
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        QList<QTreeWidgetItem *> expected = rows;
+        std::stable_sort(expected.begin(), expected.end(), [order](QTreeWidgetItem *a, QTreeWidgetItem *b) {
+            const int c = QString::compare(a->text(GameRecord::Genre), b->text(GameRecord::Genre), Qt::CaseInsensitive);
+            return order == Qt::AscendingOrder ? c < 0 : c > 0;
+        });
+        const QList<QTreeWidgetItem *> sorted = sortedRows(rows, GameRecord::Genre, order);
+        QStringList got, want;
+        for (QTreeWidgetItem *r : sorted)
+            got << r->text(GameRecord::Title);
+        for (QTreeWidgetItem *r : expected)
+            want << r->text(GameRecord::Title);
+        EXPECT_EQ(got, want) << (order == Qt::AscendingOrder ? "ascending" : "descending");
+    }
+    qDeleteAll(rows);
+}
+
+TEST_F(RecordsWindow, SortingKeepsTheSelectedRowHighlightedAndTheEditorsAsTheyAre)
+{
+    writeList(QStringLiteral("psp.lst"), kThree);
+    open(QStringLiteral("psp.lst"));
+    frmRecords *r = records();
+    r->show();
+    clickRow(1);
+    QTreeWidgetItem *lumines = row(1);
+    r->cmboGenre->setEditText(QStringLiteral("typed"));
+    r->ListView1_ColumnClick(GameRecord::Genre + 1);
+    EXPECT_EQ(titles(), (QStringList{QString::fromUtf8("Pok\u00e9mon Demo"), "Lumines", "Ridge Racer"}));
+    EXPECT_EQ(r->selectedRow(), lumines);
+    EXPECT_TRUE(r->selectedRowHighlighted());
+    EXPECT_EQ(r->cmboGenre->currentText(), QStringLiteral("typed"));
+    EXPECT_EQ(cell(1, GameRecord::Genre), QStringLiteral("Puzzle")) << "nothing written";
+    EXPECT_FALSE(r->hasUnsavedChanges());
 }
