@@ -121,7 +121,6 @@ void RichTextBox::adoptDocument(QTextDocument *doc)
     QTextDocument *old = document();
     const bool ours = old && old != doc && old->parent() == this;
     setDocument(doc);
-    RtfCommon::layOutHiddenText(doc);
     if (ours)
         delete old;
     m_lastWasUndo = false;
@@ -133,9 +132,20 @@ void RichTextBox::adoptDocument(QTextDocument *doc)
     selectionMoved();
 }
 
+QTextCharFormat RichTextBox::typingFormat() const
+{
+    QTextCharFormat f = currentCharFormat();
+    RtfCommon::clearHiddenText(f);
+    return f;
+}
+
 void RichTextBox::selectionMoved()
 {
     const QTextCursor c = textCursor();
+    // What is typed next takes the format of the character before the caret, without the hidden
+    // text that character carries.
+    if (!c.hasSelection() && RtfCommon::hiddenTextId(c.charFormat()) != 0)
+        setCurrentCharFormat(typingFormat());
     if (c.anchor() == m_lastAnchor && c.position() == m_lastPosition)
         return;
     m_lastAnchor = c.anchor();
@@ -164,7 +174,7 @@ void RichTextBox::setText(const QString &text)
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     // Keeps the insertion point's format, as a text box does.
-    const QTextCharFormat format = currentCharFormat();
+    const QTextCharFormat format = typingFormat();
     QTextCursor c(document());
     c.select(QTextCursor::Document);
     c.insertText(s, format);
@@ -621,7 +631,7 @@ void RichTextBox::PastePlain()
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QTextCursor c = textCursor();
-    c.insertText(s, currentCharFormat());
+    c.insertText(s, typingFormat());
     setTextCursor(c);
 }
 

@@ -159,6 +159,8 @@ private:
     QTextDocument *newDocument();
     void adoptDocument(QTextDocument *doc);
     void selectionMoved();
+    // The format of the insertion point, without the hidden text of the character it comes from.
+    QTextCharFormat typingFormat() const;
     void lineOf(int position, int *line, int *lineStart) const;
     // Lays the text out up to `block` (all of it for an invalid block).
     void layOutTo(const QTextBlock &block) const;

@@ -1,14 +1,13 @@
 #include "RtfCommon.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QAtomicInteger>
 #include <QBuffer>
 #include <QImageReader>
 #include <QPixmap>
 #include <QSet>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
-#include <QTextObjectInterface>
 #include <QUrl>
 #include <QtEndian>
 
@@ -47,50 +46,56 @@ QByteArray bmpFromDib(const QByteArray &dib)
     return bmp;
 }
 
-QTextCharFormat hiddenTextFormat(const QTextCharFormat &visible, const QString &text)
-{
-    QTextCharFormat f = visible;
-    f.setObjectType(HiddenTextObject);
-    f.setProperty(HiddenTextProperty, text);
-    return f;
-}
-
 namespace {
 
-// Lays out hidden text as nothing: without a handler of its own, an object is laid out a pixel
-// narrower than nothing.
-class HiddenTextHandler : public QObject, public QTextObjectInterface
-{
-    Q_OBJECT
-    Q_INTERFACES(QTextObjectInterface)
-
-public:
-    QSizeF intrinsicSize(QTextDocument *, int, const QTextFormat &) override { return QSizeF(0, 0); }
-    void drawObject(QPainter *, const QRectF &, QTextDocument *, int, const QTextFormat &) override {}
-};
+QAtomicInteger<quint64> hiddenRuns;
 
 } // namespace
 
-void layOutHiddenText(QTextDocument *doc)
+void insertHiddenText(const QTextCursor &cursor, const QString &text)
 {
-    static HiddenTextHandler *handler = new HiddenTextHandler;
-    doc->documentLayout()->registerHandler(HiddenTextObject, handler);
-    const char *const watched = "quorvaneHiddenTextLaidOut";
-    if (doc->property(watched).toBool())
+    QTextCursor at(cursor);
+    const int position = at.position();
+    at.setPosition(position);
+    if (position > at.block().position()) {
+        // The character before: a cursor that selects it, ending after it, reads its format.
+        at.setPosition(position - 1);
+        at.setPosition(position, QTextCursor::KeepAnchor);
+        const QTextCharFormat before = at.charFormat();
+        QTextCharFormat hidden;
+        hidden.setProperty(HiddenTextProperty, hiddenTextOf(before) + text);
+        const quint64 id = hiddenTextId(before);
+        hidden.setProperty(HiddenTextIdProperty, id ? id : hiddenRuns.fetchAndAddRelaxed(1) + 1);
+        at.mergeCharFormat(hidden);
         return;
-    doc->setProperty(watched, true);
-    QObject::connect(doc, &QTextDocument::documentLayoutChanged, handler,
-                     [doc] { doc->documentLayout()->registerHandler(HiddenTextObject, handler); });
+    }
+    const QTextBlockFormat paragraph = at.blockFormat();
+    QTextBlockFormat hidden;
+    hidden.setProperty(HiddenTextProperty, hiddenTextOf(paragraph) + text);
+    const quint64 id = hiddenTextId(paragraph);
+    hidden.setProperty(HiddenTextIdProperty, id ? id : hiddenRuns.fetchAndAddRelaxed(1) + 1);
+    at.mergeBlockFormat(hidden);
 }
 
-QString hiddenTextOf(const QTextCharFormat &format)
+QString hiddenTextOf(const QTextFormat &format)
 {
-    if (format.objectType() != HiddenTextObject)
+    if (!format.hasProperty(HiddenTextProperty))
         return {};
     QString text = format.stringProperty(HiddenTextProperty);
     if (text.isNull())
         text = QLatin1String("");
     return text;
+}
+
+quint64 hiddenTextId(const QTextFormat &format)
+{
+    return format.hasProperty(HiddenTextIdProperty) ? format.property(HiddenTextIdProperty).toULongLong() : 0;
+}
+
+void clearHiddenText(QTextFormat &format)
+{
+    format.clearProperty(HiddenTextProperty);
+    format.clearProperty(HiddenTextIdProperty);
 }
 
 namespace {
@@ -212,4 +217,3 @@ QImage pictureOf(const QTextDocument *doc, const QTextImageFormat &format)
 
 } // namespace RtfCommon
 
-#include "RtfCommon.moc"

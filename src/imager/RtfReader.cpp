@@ -584,11 +584,6 @@ private:
     const RtfReader::Steps &m_steps;
     // Where the input is when the caller is given its next pause.
     qsizetype m_nextPause = RtfReader::PauseBytes;
-
-    // The hidden text inserted last: hidden runs that meet (nothing shown between them) are one.
-    int m_hiddenEnd = -1;
-    QTextCharFormat m_hiddenFormat;
-    QString m_hiddenText;
 };
 
 void Parser::run()
@@ -1305,20 +1300,8 @@ void Parser::flushText()
         return;
     breakIfPending();
     if (m_textFormat.hidden) {
-        CharState state = m_textFormat;
-        state.hidden = false;
-        const QTextCharFormat visible = charFormat(state);
-        QString text = std::exchange(m_text, QString());
-        if (m_hiddenEnd == m_cursor.position() && m_hiddenFormat == visible) {
-            // Joins the hidden run just before when it looks the same (the writer writes such
-            // runs as one), so that a document reads back as it was written.
-            m_cursor.deletePreviousChar();
-            text.prepend(m_hiddenText);
-        }
-        m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), RtfCommon::hiddenTextFormat(visible, text));
-        m_hiddenEnd = m_cursor.position();
-        m_hiddenFormat = visible;
-        m_hiddenText = text;
+        // Hidden runs that meet (nothing shown between them) are one.
+        RtfCommon::insertHiddenText(m_cursor, std::exchange(m_text, QString()));
         return;
     }
     m_cursor.insertText(m_text, charFormat(m_textFormat));
@@ -1349,6 +1332,11 @@ void Parser::applyBlock()
         bf.setLeftMargin(std::max(0, p.li) / double(RtfCommon::TwipsPerPixel));
         bf.setTextIndent(p.fi / double(RtfCommon::TwipsPerPixel));
     }
+    // Hidden text that opens the paragraph stays with it.
+    const QTextBlockFormat was = m_cursor.blockFormat();
+    for (const int property : {RtfCommon::HiddenTextProperty, RtfCommon::HiddenTextIdProperty})
+        if (was.hasProperty(property))
+            bf.setProperty(property, was.property(property));
     m_cursor.setBlockFormat(bf);
     m_cursor.setBlockCharFormat(charFormat(m_cur.chr));
     if (m_paraList == ListKind::None) {

@@ -16,7 +16,7 @@ class QTextDocument;
 // files. Kept: the font and colour tables, text in the document's code page ("\'hh", with the
 // font's character set where one is given) and Unicode ("\uN" with its "\ucN" fallback count),
 // bold, italic, underline, strike, capitals, sub/superscript, sizes, fore and highlight colours,
-// hidden text (kept hidden, see RtfCommon::HiddenTextObject), paragraph alignment, left, right,
+// hidden text (kept hidden, see RtfCommon::insertHiddenText), paragraph alignment, left, right,
 // first-line and hanging indents, space before and after, bullets and numbers (from "\pntext",
 // "\listtext", "\pn" and "\ls"), fields (their shown result), tabs and line breaks, and pictures
 // given as "\pngblip", "\jpegblip" or device-independent bitmaps ("\dibitmap"), embedded in the
