@@ -50,6 +50,17 @@ namespace {
 
 QAtomicInteger<quint64> hiddenRuns;
 
+// The properties that add `text` to the hidden text `was` carries, under its id or a new one.
+template <class Format>
+Format withHiddenText(const Format &was, const QString &text)
+{
+    Format hidden;
+    hidden.setProperty(HiddenTextProperty, hiddenTextOf(was) + text);
+    const quint64 id = hiddenTextId(was);
+    hidden.setProperty(HiddenTextIdProperty, id ? id : hiddenRuns.fetchAndAddRelaxed(1) + 1);
+    return hidden;
+}
+
 } // namespace
 
 void insertHiddenText(const QTextCursor &cursor, const QString &text)
@@ -61,20 +72,10 @@ void insertHiddenText(const QTextCursor &cursor, const QString &text)
         // The character before: a cursor that selects it, ending after it, reads its format.
         at.setPosition(position - 1);
         at.setPosition(position, QTextCursor::KeepAnchor);
-        const QTextCharFormat before = at.charFormat();
-        QTextCharFormat hidden;
-        hidden.setProperty(HiddenTextProperty, hiddenTextOf(before) + text);
-        const quint64 id = hiddenTextId(before);
-        hidden.setProperty(HiddenTextIdProperty, id ? id : hiddenRuns.fetchAndAddRelaxed(1) + 1);
-        at.mergeCharFormat(hidden);
-        return;
+        at.mergeCharFormat(withHiddenText(at.charFormat(), text));
+    } else {
+        at.mergeBlockFormat(withHiddenText(at.blockFormat(), text));
     }
-    const QTextBlockFormat paragraph = at.blockFormat();
-    QTextBlockFormat hidden;
-    hidden.setProperty(HiddenTextProperty, hiddenTextOf(paragraph) + text);
-    const quint64 id = hiddenTextId(paragraph);
-    hidden.setProperty(HiddenTextIdProperty, id ? id : hiddenRuns.fetchAndAddRelaxed(1) + 1);
-    at.mergeBlockFormat(hidden);
 }
 
 QString hiddenTextOf(const QTextFormat &format)
@@ -130,18 +131,22 @@ PictureFit fitOf(QImageReader &reader, const QByteArray &data, const QByteArray 
 {
     if (data.isEmpty() || (format == "PNG" && !pngChunksFit(data)))
         return PictureFit::Damaged;
-    const QSize size = reader.size();
-    if (!size.isValid())
+    return fitOfSize(reader.size(), maxSide, pixelsLeft);
+}
+
+} // namespace
+
+PictureFit fitOfSize(QSize size, int maxSide, qint64 pixelsLeft)
+{
+    if (!size.isValid() || size.isEmpty())
         return PictureFit::Damaged;
     const qint64 pixels = qint64(size.width()) * size.height();
-    if (size.width() > maxSide || size.height() > maxSide || pixels > 16LL * 1024 * 1024)
+    if (size.width() > maxSide || size.height() > maxSide || pixels > MaxPicturePixels)
         return PictureFit::TooLarge;
     if (pixelsLeft >= 0 && pixels > pixelsLeft)
         return PictureFit::PastBudget;
     return PictureFit::Fits;
 }
-
-} // namespace
 
 PictureFit pictureFit(const QByteArray &data, const QByteArray &format, int maxSide, qint64 pixelsLeft)
 {

@@ -49,6 +49,14 @@ QByteArray bmpFromDib(const QByteArray &dib);
 // Why a picture was not decoded.
 enum class PictureFit { Fits, TooLarge, PastBudget, Damaged };
 
+// The most pixels one picture may hold, whatever its sides.
+inline constexpr qint64 MaxPicturePixels = 16LL * 1024 * 1024;
+
+// Whether a picture of `size` pixels is taken: TooLarge when it is larger than `maxSide` on a
+// side or than MaxPicturePixels, PastBudget when it holds more than `pixelsLeft` pixels (none: no
+// bound), Damaged when the size is no size.
+PictureFit fitOfSize(QSize size, int maxSide, qint64 pixelsLeft = -1);
+
 // What decodePicture makes of picture data of `format` by its header alone, decoding nothing:
 // Fits when it would decode it (it may still turn out damaged).
 PictureFit pictureFit(const QByteArray &data, const QByteArray &format, int maxSide, qint64 pixelsLeft = -1);

@@ -1381,8 +1381,10 @@ void Parser::finishPicture()
     QByteArray format = m_pict.kind == PictKind::Png ? "PNG" : m_pict.kind == PictKind::Jpeg ? "JPEG" : "BMP";
     if (m_pict.kind == PictKind::Dib) {
         data = RtfCommon::bmpFromDib(data);
-        if (data.isEmpty())
+        if (data.isEmpty()) {
+            m_pictures->damaged.append(number);
             return;
+        }
     }
     // Its header tells whether it is decoded; decoding a large picture takes a while, a step of
     // its own for the caller.
@@ -1399,6 +1401,8 @@ void Parser::finishPicture()
         m_pictures->tooLarge.append(number);
     else if (fit == RtfCommon::PictureFit::PastBudget)
         m_pictures->pastBudget.append(number);
+    else if (fit == RtfCommon::PictureFit::Damaged || image.isNull())
+        m_pictures->damaged.append(number);
     if (image.isNull())
         return;
     const qint64 pixels = qint64(image.width()) * image.height();
@@ -1482,7 +1486,7 @@ QString RtfReader::Pictures::leftOutText(qint64 budget) const
 {
     if (!leftOut())
         return {};
-    const qsizetype out = tooLarge.size() + pastBudget.size();
+    const qsizetype out = leftOutCount();
     QStringList reasons;
     if (!tooLarge.isEmpty())
         reasons << QStringLiteral("%1: larger than %2 x %2 pixels or 16 million pixels")
@@ -1492,6 +1496,10 @@ QString RtfReader::Pictures::leftOutText(qint64 budget) const
         reasons << QStringLiteral("%1: past the %2 million pixels that the pictures of one document may hold together")
                        .arg(pictureNumbers(pastBudget))
                        .arg(budget / 1000000);
+    if (!damaged.isEmpty())
+        reasons << QStringLiteral("%1: damaged, %2 cannot be read")
+                       .arg(pictureNumbers(damaged), damaged.size() == 1 ? QStringLiteral("its data")
+                                                                           : QStringLiteral("their data"));
     QString which;
     if (out < count)
         which = QStringLiteral("%1 of the %2 pictures %3")

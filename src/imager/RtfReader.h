@@ -46,7 +46,9 @@ public:
         qint64 pixels = 0;              // decoded pixels of those taken
         QList<int> tooLarge;            // left out: larger than a picture may be
         QList<int> pastBudget;          // left out: past the document's budget
-        bool leftOut() const { return !tooLarge.isEmpty() || !pastBudget.isEmpty(); }
+        QList<int> damaged;             // left out: their data cannot be read
+        qsizetype leftOutCount() const { return tooLarge.size() + pastBudget.size() + damaged.size(); }
+        bool leftOut() const { return leftOutCount() > 0; }
         // One message naming what was left out and why ("" when nothing was).
         QString leftOutText(qint64 budget = RtfCommon::MaxDocumentPixels) const;
     };

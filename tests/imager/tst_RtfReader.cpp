@@ -474,3 +474,31 @@ TEST(RtfReader, PicturesPastTheDocumentsBudgetAreLeftOutAndNamed)
     EXPECT_FALSE(pictures.leftOut());
     EXPECT_TRUE(pictures.leftOutText().isEmpty());
 }
+
+TEST(RtfReader, DamagedPicturesAreLeftOutAndNamed)
+{
+    // Three PNG pictures, the second with an image data chunk that claims 2 GB, and a bitmap
+    // whose header is cut short: the damaged ones are named beside the others left out.
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QByteArray png = QByteArray::fromHex(hexOf(image, "PNG"));
+    QByteArray damaged = png;
+    const qsizetype idat = damaged.indexOf("IDAT");
+    ASSERT_GE(idat, 4);
+    damaged.replace(idat - 4, 4, QByteArray::fromHex("7fffffff"));
+    const auto pict = [](const QByteArray &data) { return "{\\pict\\pngblip " + data.toHex() + "}"; };
+    const QByteArray rtf = "{\\rtf1 a" + pict(png) + "b" + pict(damaged) + "c" + pict(png)
+        + "{\\pict\\dibitmap0 2800000010000000}" + pict(png) + "}";
+    QTextDocument doc;
+    RtfReader::Pictures pictures;
+    ASSERT_TRUE(RtfReader::read(rtf, &doc, nullptr, &pictures, 250));
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("a\uFFFCbc\uFFFC"));
+    EXPECT_EQ(pictures.count, 5);
+    EXPECT_EQ(pictures.damaged, (QList<int>{2, 4}));
+    EXPECT_EQ(pictures.pastBudget, QList<int>{5});
+    EXPECT_EQ(pictures.leftOutText().toStdString(),
+              std::string("3 of the 5 pictures were left out:\r\n"
+                          "- picture 5: past the 48 million pixels that the pictures of one document may hold "
+                          "together;\r\n"
+                          "- pictures 2 and 4: damaged, their data cannot be read."));
+}
