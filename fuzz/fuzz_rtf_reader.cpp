@@ -1,6 +1,7 @@
 // The RTF reader on any bytes, then the writer on what it read. Checked on every input:
 // - the reader takes exactly what starts with "{\rtf" and never fails on it;
-// - its pictures stay within the budget given, and what was left out is said;
+// - its pictures stay within the budget given, and what was left out (past the budget, too large
+//   or damaged) is said;
 // - what the writer makes of the document is RTF the reader takes again, giving the same text;
 // - writing that second document gives the very same bytes (a round trip is stable);
 // - the writer's output is seven-bit and its braces balance.
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(read == RtfReader::isRtf(input));
     FUZZ_CHECK(pictures.pixels <= budget);
     FUZZ_CHECK(pictures.leftOut() == !pictures.leftOutText().isEmpty());
-    FUZZ_CHECK(pictures.tooLarge.size() + pictures.pastBudget.size() <= pictures.count);
+    FUZZ_CHECK(pictures.leftOutCount() <= pictures.count);
     if (!read) {
         FUZZ_CHECK(doc.isEmpty());
         return 0;

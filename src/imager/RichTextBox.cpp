@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -121,7 +122,6 @@ void RichTextBox::adoptDocument(QTextDocument *doc)
     QTextDocument *old = document();
     const bool ours = old && old != doc && old->parent() == this;
     setDocument(doc);
-    RtfCommon::layOutHiddenText(doc);
     if (ours)
         delete old;
     m_lastWasUndo = false;
@@ -133,9 +133,20 @@ void RichTextBox::adoptDocument(QTextDocument *doc)
     selectionMoved();
 }
 
+QTextCharFormat RichTextBox::typingFormat() const
+{
+    QTextCharFormat f = currentCharFormat();
+    RtfCommon::clearHiddenText(f);
+    return f;
+}
+
 void RichTextBox::selectionMoved()
 {
     const QTextCursor c = textCursor();
+    // What is typed next takes the format of the character before the caret, without the hidden
+    // text that character carries.
+    if (!c.hasSelection() && RtfCommon::hiddenTextId(c.charFormat()) != 0)
+        setCurrentCharFormat(typingFormat());
     if (c.anchor() == m_lastAnchor && c.position() == m_lastPosition)
         return;
     m_lastAnchor = c.anchor();
@@ -164,7 +175,7 @@ void RichTextBox::setText(const QString &text)
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     // Keeps the insertion point's format, as a text box does.
-    const QTextCharFormat format = currentCharFormat();
+    const QTextCharFormat format = typingFormat();
     QTextCursor c(document());
     c.select(QTextCursor::Document);
     c.insertText(s, format);
@@ -175,6 +186,7 @@ void RichTextBox::setFileName(const QString &path)
 {
     if (path.isEmpty()) {
         m_fileName.clear();
+        m_fileLeftOut = FileLeftOut();
         return;
     }
     QFile file(path);
@@ -215,10 +227,12 @@ void RichTextBox::setFileName(const QString &path)
     doc->setModified(false);
     adoptDocument(doc);
     m_fileName = path;
+    m_fileLeftOut = FileLeftOut{int(pictures.leftOutCount()), pictures.count};
     if (pictures.leftOut())
-        emit PicturesLeftOut(QStringLiteral("\"%1\" opened without some of its pictures. %2\r\n\r\nSaving the "
-                                            "project writes it without them.")
-                                 .arg(QFileInfo(path).fileName(), pictures.leftOutText()));
+        emit PicturesLeftOut(QStringLiteral("\"%1\" opened without some of its pictures. %2\r\n\r\nThe file keeps "
+                                            "%3 until the project is saved over it: Save Project asks first.")
+                                 .arg(QFileInfo(path).fileName(), pictures.leftOutText(),
+                                      pictures.leftOutCount() == 1 ? QStringLiteral("it") : QStringLiteral("them")));
 }
 
 void RichTextBox::SaveFile(const QString &path) const
@@ -621,7 +635,7 @@ void RichTextBox::PastePlain()
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QTextCursor c = textCursor();
-    c.insertText(s, currentCharFormat());
+    c.insertText(s, typingFormat());
     setTextCursor(c);
 }
 
@@ -672,12 +686,55 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
     QTextEdit::insertFromMimeData(source);
 }
 
-void RichTextBox::InsertPicture(const QImage &picture)
+bool RichTextBox::TakesPicture(QSize size)
+{
+    const qint64 held = RtfCommon::picturePixels(document());
+    const qint64 left = std::max<qint64>(0, RtfCommon::MaxDocumentPixels - held);
+    const RtfCommon::PictureFit fit = RtfCommon::fitOfSize(size, RtfReader::MaxPictureSide, left);
+    if (fit == RtfCommon::PictureFit::Fits)
+        return true;
+    QString why;
+    if (fit == RtfCommon::PictureFit::TooLarge) {
+        why = QStringLiteral("At %1 x %2 pixels it is larger than a picture of a project may be: %3 x %3 pixels, "
+                             "and %4 million pixels in all.")
+                  .arg(size.width())
+                  .arg(size.height())
+                  .arg(RtfReader::MaxPictureSide)
+                  .arg(QLocale::c().toString(RtfCommon::MaxPicturePixels / 1e6, 'f', 1));
+    } else if (fit == RtfCommon::PictureFit::PastBudget) {
+        const QString rest = left == 0 ? QStringLiteral("none are left")
+            : left < 100000            ? QStringLiteral("less than 0.1 million are left")
+                                       : QStringLiteral("%1 million are left").arg(QLocale::c().toString(left / 1e6, 'f', 1));
+        why = QStringLiteral("Its %1 x %2 pixels would take the pictures of the project past the %3 million pixels "
+                             "they may hold together; %4.\r\n\r\nA project holds no more than it can open again "
+                             "whole: take a smaller picture, or take a picture out first.")
+                  .arg(size.width())
+                  .arg(size.height())
+                  .arg(RtfCommon::MaxDocumentPixels / 1000000)
+                  .arg(rest);
+    } else {
+        why = QStringLiteral("It has no size that can be read.");
+    }
+    emit PicturesLeftOut(QStringLiteral("The picture was not inserted. ") + why);
+    return false;
+}
+
+bool RichTextBox::InsertPicture(const QImage &picture)
 {
     if (isReadOnly() || picture.isNull())
-        return;
-    textCursor().insertImage(RtfCommon::addPicture(document(), picture, picture.size()));
+        return false;
+    if (!TakesPicture(picture.size()))
+        return false;
+    QTextCursor c = textCursor();
+    // The picture takes the format of the text at the caret, and so does what is typed after it.
+    const QTextCharFormat text = typingFormat();
+    QTextCharFormat format = text;
+    format.merge(RtfCommon::addPicture(document(), picture, picture.size()));
+    c.insertText(QString(QChar::ObjectReplacementCharacter), format);
+    setTextCursor(c);
+    setCurrentCharFormat(text);
     ensureCursorVisible();
+    return true;
 }
 
 QMimeData *RichTextBox::createMimeDataFromSelection() const

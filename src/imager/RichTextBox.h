@@ -49,9 +49,19 @@ public:
     QString FileName() const { return m_fileName; }
     // Loads `path` and names it the current file; an empty path only forgets the name. A file
     // that cannot be read raises an AppException and leaves the text as it was. Pictures past
-    // the document's budget (RtfCommon::MaxDocumentPixels) are left out and named by
-    // PicturesLeftOut.
+    // the document's budget (RtfCommon::MaxDocumentPixels), too large or damaged are left out
+    // and named by PicturesLeftOut.
     void setFileName(const QString &path);
+    // The pictures the current file holds that its text does not, since they were left out when
+    // it was opened: writing the text over the file drops them from it.
+    struct FileLeftOut
+    {
+        int pictures = 0;   // left out
+        int of = 0;         // pictures of a kind the box shows in the file
+    };
+    FileLeftOut PicturesLeftOutOfFile() const { return m_fileLeftOut; }
+    // The text was written over the current file: the file holds what the text holds.
+    void FileWritten() { m_fileLeftOut = FileLeftOut(); }
     // Writes the whole content as RTF, replacing the file whole; raises an AppException on failure.
     void SaveFile(const QString &path) const;
     QByteArray TextRTF() const;
@@ -107,9 +117,15 @@ public:
     void Clear();
     // Pastes the clipboard's text without its formatting; the clipboard keeps what it holds.
     void PastePlain();
+    // Whether a picture of `size` pixels may join the text: no larger than a picture of a project
+    // may be, and within what the document's budget (RtfCommon::MaxDocumentPixels) has left, so
+    // that a saved project opens again whole. A picture refused is named by PicturesLeftOut at
+    // once, saying why.
+    bool TakesPicture(QSize size);
     // Puts `picture` into the text at the caret, in place of the selection, as a paste of a
-    // picture does (nothing while the box is locked); the clipboard is not involved.
-    void InsertPicture(const QImage &picture);
+    // picture does, in the format of the text there; what is typed next takes that format too.
+    // The clipboard is not involved. False when the box is locked or TakesPicture refuses it.
+    bool InsertPicture(const QImage &picture);
 
     // Lines as shown; a paragraph the layout has not reached yet counts one (see layoutSettled).
     int lineCount() const;
@@ -136,7 +152,8 @@ signals:
     void SelChange();
     // The whole text is laid out: lineCount() is exact until the next change.
     void layoutSettled();
-    // Pictures of an opened file or of a paste were left out; `what` names them and says why.
+    // Pictures of an opened file, of a paste or of an insertion were left out; `what` names them
+    // and says why.
     void PicturesLeftOut(const QString &what);
 
 protected:
@@ -159,6 +176,8 @@ private:
     QTextDocument *newDocument();
     void adoptDocument(QTextDocument *doc);
     void selectionMoved();
+    // The format of the insertion point, without the hidden text of the character it comes from.
+    QTextCharFormat typingFormat() const;
     void lineOf(int position, int *line, int *lineStart) const;
     // Lays the text out up to `block` (all of it for an invalid block).
     void layOutTo(const QTextBlock &block) const;
@@ -166,6 +185,7 @@ private:
     void applyLook();
 
     QString m_fileName;
+    FileLeftOut m_fileLeftOut;
     QTimer *m_layoutTimer = nullptr;
     int m_layoutBlock = 0;
     int m_exStyle = 0;

@@ -1,14 +1,13 @@
 #include "RtfCommon.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QAtomicInteger>
 #include <QBuffer>
 #include <QImageReader>
 #include <QPixmap>
 #include <QSet>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
-#include <QTextObjectInterface>
 #include <QUrl>
 #include <QtEndian>
 
@@ -47,50 +46,57 @@ QByteArray bmpFromDib(const QByteArray &dib)
     return bmp;
 }
 
-QTextCharFormat hiddenTextFormat(const QTextCharFormat &visible, const QString &text)
-{
-    QTextCharFormat f = visible;
-    f.setObjectType(HiddenTextObject);
-    f.setProperty(HiddenTextProperty, text);
-    return f;
-}
-
 namespace {
 
-// Lays out hidden text as nothing: without a handler of its own, an object is laid out a pixel
-// narrower than nothing.
-class HiddenTextHandler : public QObject, public QTextObjectInterface
-{
-    Q_OBJECT
-    Q_INTERFACES(QTextObjectInterface)
+QAtomicInteger<quint64> hiddenRuns;
 
-public:
-    QSizeF intrinsicSize(QTextDocument *, int, const QTextFormat &) override { return QSizeF(0, 0); }
-    void drawObject(QPainter *, const QRectF &, QTextDocument *, int, const QTextFormat &) override {}
-};
+// The properties that add `text` to the hidden text `was` carries, under its id or a new one.
+template <class Format>
+Format withHiddenText(const Format &was, const QString &text)
+{
+    Format hidden;
+    hidden.setProperty(HiddenTextProperty, hiddenTextOf(was) + text);
+    const quint64 id = hiddenTextId(was);
+    hidden.setProperty(HiddenTextIdProperty, id ? id : hiddenRuns.fetchAndAddRelaxed(1) + 1);
+    return hidden;
+}
 
 } // namespace
 
-void layOutHiddenText(QTextDocument *doc)
+void insertHiddenText(const QTextCursor &cursor, const QString &text)
 {
-    static HiddenTextHandler *handler = new HiddenTextHandler;
-    doc->documentLayout()->registerHandler(HiddenTextObject, handler);
-    const char *const watched = "quorvaneHiddenTextLaidOut";
-    if (doc->property(watched).toBool())
-        return;
-    doc->setProperty(watched, true);
-    QObject::connect(doc, &QTextDocument::documentLayoutChanged, handler,
-                     [doc] { doc->documentLayout()->registerHandler(HiddenTextObject, handler); });
+    QTextCursor at(cursor);
+    const int position = at.position();
+    at.setPosition(position);
+    if (position > at.block().position()) {
+        // The character before: a cursor that selects it, ending after it, reads its format.
+        at.setPosition(position - 1);
+        at.setPosition(position, QTextCursor::KeepAnchor);
+        at.mergeCharFormat(withHiddenText(at.charFormat(), text));
+    } else {
+        at.mergeBlockFormat(withHiddenText(at.blockFormat(), text));
+    }
 }
 
-QString hiddenTextOf(const QTextCharFormat &format)
+QString hiddenTextOf(const QTextFormat &format)
 {
-    if (format.objectType() != HiddenTextObject)
+    if (!format.hasProperty(HiddenTextProperty))
         return {};
     QString text = format.stringProperty(HiddenTextProperty);
     if (text.isNull())
         text = QLatin1String("");
     return text;
+}
+
+quint64 hiddenTextId(const QTextFormat &format)
+{
+    return format.hasProperty(HiddenTextIdProperty) ? format.property(HiddenTextIdProperty).toULongLong() : 0;
+}
+
+void clearHiddenText(QTextFormat &format)
+{
+    format.clearProperty(HiddenTextProperty);
+    format.clearProperty(HiddenTextIdProperty);
 }
 
 namespace {
@@ -125,18 +131,22 @@ PictureFit fitOf(QImageReader &reader, const QByteArray &data, const QByteArray 
 {
     if (data.isEmpty() || (format == "PNG" && !pngChunksFit(data)))
         return PictureFit::Damaged;
-    const QSize size = reader.size();
-    if (!size.isValid())
+    return fitOfSize(reader.size(), maxSide, pixelsLeft);
+}
+
+} // namespace
+
+PictureFit fitOfSize(QSize size, int maxSide, qint64 pixelsLeft)
+{
+    if (!size.isValid() || size.isEmpty())
         return PictureFit::Damaged;
     const qint64 pixels = qint64(size.width()) * size.height();
-    if (size.width() > maxSide || size.height() > maxSide || pixels > 16LL * 1024 * 1024)
+    if (size.width() > maxSide || size.height() > maxSide || pixels > MaxPicturePixels)
         return PictureFit::TooLarge;
     if (pixelsLeft >= 0 && pixels > pixelsLeft)
         return PictureFit::PastBudget;
     return PictureFit::Fits;
 }
-
-} // namespace
 
 PictureFit pictureFit(const QByteArray &data, const QByteArray &format, int maxSide, qint64 pixelsLeft)
 {
@@ -212,4 +222,3 @@ QImage pictureOf(const QTextDocument *doc, const QTextImageFormat &format)
 
 } // namespace RtfCommon
 
-#include "RtfCommon.moc"

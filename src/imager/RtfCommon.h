@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTextImageFormat>
 
+class QTextCursor;
 class QTextDocument;
 
 // What the RTF reader and writer share: units, bounds and the pictures kept in a document.
@@ -22,18 +23,24 @@ inline constexpr qsizetype MaxPictureBytes = 32 * 1024 * 1024;
 // pictures would otherwise take gigabytes and minutes to open.
 inline constexpr qint64 MaxDocumentPixels = 48LL * 1000 * 1000;
 
-// Hidden text (RTF "\v") is kept in an object of its own that takes no room on the page and
-// shows nothing; its text is written back as hidden text.
-inline constexpr int HiddenTextObject = QTextFormat::UserObject + 1;
+// Hidden text (RTF "\v") is no text of the document: neither the caret, nor the layout, nor
+// assistive technology meets it. It rides on the format of the character it follows, or on the
+// paragraph's format where it comes first in its paragraph, and is written back there as hidden
+// text. Each run has an id of its own: text typed on after its character, or the halves of a
+// paragraph split in two, carry the same run, which is written once (after its last carrier in
+// the first paragraph that carries it).
 inline constexpr int HiddenTextProperty = QTextFormat::UserProperty + 1;
+inline constexpr int HiddenTextIdProperty = QTextFormat::UserProperty + 2;
 
-// The format of an object holding `text` hidden, with the character formatting of `visible`.
-QTextCharFormat hiddenTextFormat(const QTextCharFormat &visible, const QString &text);
-// The hidden text a fragment's format holds; null when it holds none.
-QString hiddenTextOf(const QTextCharFormat &format);
-// Makes the hidden text of `doc` take no room when it is laid out (and show nothing), also
-// under a layout it is given later.
-void layOutHiddenText(QTextDocument *doc);
+// Adds `text` as hidden text where `cursor` stands: after the character before it, or at the
+// start of its paragraph; hidden text already there comes first.
+void insertHiddenText(const QTextCursor &cursor, const QString &text);
+// The hidden text a character's or a paragraph's format carries; null when it carries none.
+QString hiddenTextOf(const QTextFormat &format);
+// The id of that hidden text; 0 when there is none.
+quint64 hiddenTextId(const QTextFormat &format);
+// Takes the hidden text off `format`.
+void clearHiddenText(QTextFormat &format);
 
 // A BMP file made of a device-independent bitmap (header, colour table, bits); empty when the
 // header is damaged.
@@ -41,6 +48,14 @@ QByteArray bmpFromDib(const QByteArray &dib);
 
 // Why a picture was not decoded.
 enum class PictureFit { Fits, TooLarge, PastBudget, Damaged };
+
+// The most pixels one picture may hold, whatever its sides.
+inline constexpr qint64 MaxPicturePixels = 16LL * 1024 * 1024;
+
+// Whether a picture of `size` pixels is taken: TooLarge when it is larger than `maxSide` on a
+// side or than MaxPicturePixels, PastBudget when it holds more than `pixelsLeft` pixels (none: no
+// bound), Damaged when the size is no size.
+PictureFit fitOfSize(QSize size, int maxSide, qint64 pixelsLeft = -1);
 
 // What decodePicture makes of picture data of `format` by its header alone, decoding nothing:
 // Fits when it would decode it (it may still turn out damaged).

@@ -584,11 +584,6 @@ private:
     const RtfReader::Steps &m_steps;
     // Where the input is when the caller is given its next pause.
     qsizetype m_nextPause = RtfReader::PauseBytes;
-
-    // The hidden text inserted last: hidden runs that meet (nothing shown between them) are one.
-    int m_hiddenEnd = -1;
-    QTextCharFormat m_hiddenFormat;
-    QString m_hiddenText;
 };
 
 void Parser::run()
@@ -1305,20 +1300,8 @@ void Parser::flushText()
         return;
     breakIfPending();
     if (m_textFormat.hidden) {
-        CharState state = m_textFormat;
-        state.hidden = false;
-        const QTextCharFormat visible = charFormat(state);
-        QString text = std::exchange(m_text, QString());
-        if (m_hiddenEnd == m_cursor.position() && m_hiddenFormat == visible) {
-            // Joins the hidden run just before when it looks the same (the writer writes such
-            // runs as one), so that a document reads back as it was written.
-            m_cursor.deletePreviousChar();
-            text.prepend(m_hiddenText);
-        }
-        m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), RtfCommon::hiddenTextFormat(visible, text));
-        m_hiddenEnd = m_cursor.position();
-        m_hiddenFormat = visible;
-        m_hiddenText = text;
+        // Hidden runs that meet (nothing shown between them) are one.
+        RtfCommon::insertHiddenText(m_cursor, std::exchange(m_text, QString()));
         return;
     }
     m_cursor.insertText(m_text, charFormat(m_textFormat));
@@ -1349,6 +1332,11 @@ void Parser::applyBlock()
         bf.setLeftMargin(std::max(0, p.li) / double(RtfCommon::TwipsPerPixel));
         bf.setTextIndent(p.fi / double(RtfCommon::TwipsPerPixel));
     }
+    // Hidden text that opens the paragraph stays with it.
+    const QTextBlockFormat was = m_cursor.blockFormat();
+    for (const int property : {RtfCommon::HiddenTextProperty, RtfCommon::HiddenTextIdProperty})
+        if (was.hasProperty(property))
+            bf.setProperty(property, was.property(property));
     m_cursor.setBlockFormat(bf);
     m_cursor.setBlockCharFormat(charFormat(m_cur.chr));
     if (m_paraList == ListKind::None) {
@@ -1393,8 +1381,10 @@ void Parser::finishPicture()
     QByteArray format = m_pict.kind == PictKind::Png ? "PNG" : m_pict.kind == PictKind::Jpeg ? "JPEG" : "BMP";
     if (m_pict.kind == PictKind::Dib) {
         data = RtfCommon::bmpFromDib(data);
-        if (data.isEmpty())
+        if (data.isEmpty()) {
+            m_pictures->damaged.append(number);
             return;
+        }
     }
     // Its header tells whether it is decoded; decoding a large picture takes a while, a step of
     // its own for the caller.
@@ -1411,6 +1401,8 @@ void Parser::finishPicture()
         m_pictures->tooLarge.append(number);
     else if (fit == RtfCommon::PictureFit::PastBudget)
         m_pictures->pastBudget.append(number);
+    else if (fit == RtfCommon::PictureFit::Damaged || image.isNull())
+        m_pictures->damaged.append(number);
     if (image.isNull())
         return;
     const qint64 pixels = qint64(image.width()) * image.height();
@@ -1494,7 +1486,7 @@ QString RtfReader::Pictures::leftOutText(qint64 budget) const
 {
     if (!leftOut())
         return {};
-    const qsizetype out = tooLarge.size() + pastBudget.size();
+    const qsizetype out = leftOutCount();
     QStringList reasons;
     if (!tooLarge.isEmpty())
         reasons << QStringLiteral("%1: larger than %2 x %2 pixels or 16 million pixels")
@@ -1504,6 +1496,10 @@ QString RtfReader::Pictures::leftOutText(qint64 budget) const
         reasons << QStringLiteral("%1: past the %2 million pixels that the pictures of one document may hold together")
                        .arg(pictureNumbers(pastBudget))
                        .arg(budget / 1000000);
+    if (!damaged.isEmpty())
+        reasons << QStringLiteral("%1: damaged, %2 cannot be read")
+                       .arg(pictureNumbers(damaged), damaged.size() == 1 ? QStringLiteral("its data")
+                                                                           : QStringLiteral("their data"));
     QString which;
     if (out < count)
         which = QStringLiteral("%1 of the %2 pictures %3")

@@ -16,7 +16,7 @@ class QTextDocument;
 // files. Kept: the font and colour tables, text in the document's code page ("\'hh", with the
 // font's character set where one is given) and Unicode ("\uN" with its "\ucN" fallback count),
 // bold, italic, underline, strike, capitals, sub/superscript, sizes, fore and highlight colours,
-// hidden text (kept hidden, see RtfCommon::HiddenTextObject), paragraph alignment, left, right,
+// hidden text (kept hidden, see RtfCommon::insertHiddenText), paragraph alignment, left, right,
 // first-line and hanging indents, space before and after, bullets and numbers (from "\pntext",
 // "\listtext", "\pn" and "\ls"), fields (their shown result), tabs and line breaks, and pictures
 // given as "\pngblip", "\jpegblip" or device-independent bitmaps ("\dibitmap"), embedded in the
@@ -46,7 +46,9 @@ public:
         qint64 pixels = 0;              // decoded pixels of those taken
         QList<int> tooLarge;            // left out: larger than a picture may be
         QList<int> pastBudget;          // left out: past the document's budget
-        bool leftOut() const { return !tooLarge.isEmpty() || !pastBudget.isEmpty(); }
+        QList<int> damaged;             // left out: their data cannot be read
+        qsizetype leftOutCount() const { return tooLarge.size() + pastBudget.size() + damaged.size(); }
+        bool leftOut() const { return leftOutCount() > 0; }
         // One message naming what was left out and why ("" when nothing was).
         QString leftOutText(qint64 budget = RtfCommon::MaxDocumentPixels) const;
     };

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -52,6 +53,7 @@ private:
     void text(const QString &s, bool fontName = false);
     void picture(const QTextImageFormat &f);
     void hidden(const QString &s);
+    void placeHiddenText();
     void paragraph(const QTextBlock &block);
     QString familyOf(const QTextCharFormat &f) const;
 
@@ -63,6 +65,10 @@ private:
     QHash<QRgb, int> m_colorIndex;
     CharState m_state;
     int m_lineLength = 0;
+    // Where each hidden run is written: after the fragment at this position; and the runs that
+    // open a paragraph, once written.
+    QHash<quint64, int> m_hiddenAfter;
+    QSet<quint64> m_hiddenLeads;
 };
 
 QString Writer::familyOf(const QTextCharFormat &f) const
@@ -227,6 +233,23 @@ void Writer::hidden(const QString &s)
     m_out += '}';
 }
 
+void Writer::placeHiddenText()
+{
+    // A run is written after its last carrier in the first paragraph that carries it: text typed
+    // on after its character carries it too, and so does the second half of a paragraph split.
+    QHash<quint64, int> firstParagraph;
+    for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const quint64 id = RtfCommon::hiddenTextId(it.fragment().charFormat());
+            if (id == 0)
+                continue;
+            if (firstParagraph.value(id, b.blockNumber()) != b.blockNumber())
+                continue;
+            firstParagraph.insert(id, b.blockNumber());
+            m_hiddenAfter.insert(id, it.fragment().position());
+        }
+}
+
 void Writer::paragraph(const QTextBlock &block)
 {
     const QTextBlockFormat bf = block.blockFormat();
@@ -278,33 +301,24 @@ void Writer::paragraph(const QTextBlock &block)
         }
     }
     m_lineLength = int(p.size());
-    QString hiddenRun;
+    if (const quint64 id = RtfCommon::hiddenTextId(bf); id != 0 && !m_hiddenLeads.contains(id)) {
+        m_hiddenLeads.insert(id);
+        hidden(RtfCommon::hiddenTextOf(bf));
+    }
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment frag = it.fragment();
         const QTextCharFormat cf = frag.charFormat();
-        const CharState state = stateOf(cf);
-        const QString hiddenText = RtfCommon::hiddenTextOf(cf);
-        if (!hiddenRun.isNull() && (hiddenText.isNull() || !(state == m_state))) {
-            hidden(hiddenRun);
-            hiddenRun = QString();
-        }
-        switchTo(state);
-        if (!hiddenText.isNull()) {
-            // Hidden runs that meet are written as one, as the reader joins them.
-            for (qsizetype i = 0; i < frag.length(); ++i)
-                hiddenRun += hiddenText;
-            if (hiddenRun.isNull())
-                hiddenRun = QLatin1String("");
-        } else if (cf.isImageFormat()) {
+        switchTo(stateOf(cf));
+        if (cf.isImageFormat()) {
             const QTextImageFormat img = cf.toImageFormat();
             for (qsizetype i = 0; i < frag.length(); ++i)
                 picture(img);
         } else {
             text(frag.text());
         }
+        if (const quint64 id = RtfCommon::hiddenTextId(cf); id != 0 && m_hiddenAfter.value(id, -1) == frag.position())
+            hidden(RtfCommon::hiddenTextOf(cf));
     }
-    if (!hiddenRun.isNull())
-        hidden(hiddenRun);
     switchTo(stateOf(block.charFormat()));
     m_out += "\\par\r\n";
     m_lineLength = 0;
@@ -329,6 +343,7 @@ QByteArray Writer::run()
     m_out += "}\r\n{\\*\\generator Quorvane;}\\viewkind4\\uc1 \r\n";
     // The reader starts every document plain: font 0 at 12 points.
     m_state = CharState();
+    placeHiddenText();
     for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next())
         paragraph(b);
     m_out += "}\r\n";

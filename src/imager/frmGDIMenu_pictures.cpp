@@ -60,6 +60,13 @@ QImage loadPicture(const QString &path)
     return picture;
 }
 
+// The size of the picture in `path` as its header gives it; invalid when the header cannot tell
+// (loadPicture then says why).
+QSize pictureSize(const QString &path)
+{
+    return QImageReader(path).size();
+}
+
 // The section backgrounds of the Images menu, in menu order, as files of the images folder.
 const char *const kSections[] = {
     "introduction.bmp", "controls.bmp", "characters.bmp", "cheats.bmp",
@@ -137,10 +144,14 @@ void frmGDIMenu::mnuCInsert_Click()
         d.ShowOpen();
         const QString file = d.FileName;
         d.FileName.clear();
-        if (!file.isEmpty()) {
+        RichTextBox *t = text();
+        // A picture the text cannot take is refused by the size its header gives, before it is
+        // decoded; the box says why.
+        const QSize size = file.isEmpty() ? QSize() : pictureSize(file);
+        if (!file.isEmpty() && (!t || !size.isValid() || t->TakesPicture(size))) {
             const QImage picture = loadPicture(file);
             Picture1->setPixmap(QPixmap::fromImage(picture));
-            if (RichTextBox *t = text())
+            if (t)
                 t->InsertPicture(picture);
         }
         if (frmGDIPlus *page = editor())

@@ -145,7 +145,26 @@ void frmGDIMenu::mnuSave_Click()
                             Prompts::OKOnly + Prompts::Exclamation, kTitle, frmGDIPlus::existing());
             return false;
         }
+        // A file opened without some of its pictures keeps them, unless the user lets them go.
+        if (const RichTextBox::FileLeftOut out = box->PicturesLeftOutOfFile(); out.pictures > 0) {
+            const QString file = QFileInfo(name).fileName();
+            const QString which = out.pictures >= out.of
+                ? (out.of == 1 ? QStringLiteral("its picture") : QStringLiteral("all %1 of its pictures").arg(out.of))
+                : QStringLiteral("%1 of its %2 pictures").arg(out.pictures).arg(out.of);
+            const int answer = Prompts::MsgBox(
+                QStringLiteral("\"%1\" was opened without %2. Saving the project over it leaves %3 out of the file "
+                               "for good.\r\n\r\nSave: write the project over \"%1\" all the same.\r\nSave As: keep "
+                               "\"%1\" as it is and save the project under another name.\r\nCancel: save nothing.")
+                    .arg(file, which, out.pictures == 1 ? QStringLiteral("it") : QStringLiteral("them")),
+                Prompts::YesNoCancel + Prompts::Exclamation + Prompts::DefaultButton2, kTitle, frmGDIPlus::existing(),
+                {QStringLiteral("&Save"), QStringLiteral("Save &As..."), QStringLiteral("Cancel")});
+            if (answer == Prompts::No)
+                return saveAs(QStringLiteral("mnuSaveAs_Click"));
+            if (answer != Prompts::Yes)
+                return false;
+        }
         writeProject(name, format == GuideProject::Format::Rtf);
+        box->FileWritten();
         markClean();
         return true;
     });

@@ -135,9 +135,9 @@ QString appTitle()
     return QStringLiteral("Quorvane");
 }
 
-int MsgBox(const QString &prompt, int style, const QString &title, QWidget *parent)
+int MsgBox(const QString &prompt, int style, const QString &title, QWidget *parent, const QStringList &captions)
 {
-    record(Shown{Shown::Message, prompt, style, title, QString()});
+    record(Shown{Shown::Message, prompt, style, title, QString(), captions});
     if (seam().testMode) {
         if (!seam().answers.empty()) {
             const int r = seam().answers.front();
@@ -162,8 +162,11 @@ int MsgBox(const QString &prompt, int style, const QString &title, QWidget *pare
     default: box.setIcon(QMessageBox::NoIcon); break;
     }
     const QList<int> buttons = buttonsOf(style);
-    for (int b : buttons)
-        box.addButton(toStandard(b));
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        QPushButton *button = box.addButton(toStandard(buttons.at(i)));
+        if (i < captions.size())
+            button->setText(captions.at(i));
+    }
     box.setDefaultButton(toStandard(defaultResult(style)));
     if (style & SystemModal)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -190,7 +193,7 @@ int MsgBox(const QString &prompt, int style, const QString &title, QWidget *pare
 QString InputBox(const QString &prompt, const QString &title, const QString &defaultText,
                  bool *cancelled, QWidget *parent)
 {
-    record(Shown{Shown::Input, prompt, OKCancel, title, defaultText});
+    record(Shown{Shown::Input, prompt, OKCancel, title, defaultText, {}});
     std::optional<QString> answer;
     if (seam().testMode) {
         if (!seam().inputs.empty()) {

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -47,9 +48,11 @@ enum Result : int {
 QString appTitle();
 
 // A modal message box. Returns the button chosen (closing the box counts as Cancel, or as the
-// only button for OKOnly, No for YesNo).
+// only button for OKOnly, No for YesNo). `captions`, when given, name the buttons of `style` in
+// their order ("&Save", "Save &As...", "Cancel" for Yes, No and Cancel); the results stay those
+// of the buttons named.
 int MsgBox(const QString &prompt, int style = OKOnly, const QString &title = QString(),
-           QWidget *parent = nullptr);
+           QWidget *parent = nullptr, const QStringList &captions = {});
 
 // A modal input box with OK and Cancel. Cancel gives the empty text and sets *cancelled.
 QString InputBox(const QString &prompt, const QString &title = QString(),
@@ -64,6 +67,7 @@ struct Shown
     int style = 0;
     QString title;
     QString defaultText;
+    QStringList captions;
 };
 
 void setTestMode(bool on);

@@ -1,8 +1,11 @@
 // The Edit menu, help and exit: undo that redoes, the clipboard commands, Select All, and a
 // Clean Paste that leaves the user's clipboard as it was.
 #include "ImagerTestSupport.h"
+#include "RtfCommon.h"
 
+#include <QAccessible>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QMimeData>
 
 namespace {
@@ -11,6 +14,14 @@ class GuideEdit : public ImagerTest
 {
 protected:
     QClipboard *clipboard() { return QGuiApplication::clipboard(); }
+    // A key pressed and released in the text, as the keyboard gives it.
+    void key(int code, const QString &text = QString())
+    {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+        QApplication::sendEvent(box(), &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+        QApplication::sendEvent(box(), &release);
+    }
 };
 
 } // namespace
@@ -161,4 +172,57 @@ TEST_F(GuideEdit, TheMenuTreeCarriesEveryDesignName)
         EXPECT_NE(menus()->findChild<QAction *>(QLatin1String(name)), nullptr) << name;
     EXPECT_TRUE(menus()->mnuTransparent->isCheckable());
     EXPECT_TRUE(menus()->mnuBackGround->isCheckable());
+}
+
+TEST_F(GuideEdit, HiddenTextIsNoCaretStopAndNothingAScreenReaderMeets)
+{
+    // Hidden text of a project from a word processor: between two spaces.
+    CommonDialog::queueFileName(writeFile(QStringLiteral("guides/hidden.rtf"),
+                                          "{\\rtf1\\ansi Before {\\v hidden} after\\par}"));
+    menus()->mnuCOpen_Click();
+    RichTextBox *t = box();
+    const QString shown = QStringLiteral("Before  after");
+
+    // A screen reader reads the text shown, and nothing in its place.
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(t);
+    ASSERT_NE(a, nullptr);
+    QAccessibleTextInterface *text = a->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), shown.size());
+    EXPECT_EQ(text->text(0, text->characterCount()), shown);
+    EXPECT_EQ(t->Text(), shown);
+
+    // Every Right press moves the caret on by one character shown, Left back the same way.
+    QTextCursor c = t->textCursor();
+    c.movePosition(QTextCursor::Start);
+    t->setTextCursor(c);
+    int x = t->cursorRect().x();
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        key(Qt::Key_Right);
+        EXPECT_GT(t->cursorRect().x(), x) << "press " << i + 1;
+        x = t->cursorRect().x();
+        EXPECT_EQ(text->cursorPosition(), i + 1);
+    }
+    EXPECT_TRUE(t->textCursor().atEnd());
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        key(Qt::Key_Left);
+        EXPECT_LT(t->cursorRect().x(), x) << "press " << i + 1;
+        x = t->cursorRect().x();
+    }
+    EXPECT_TRUE(t->textCursor().atStart());
+
+    // Kept: saved, it is hidden text where it was; text typed where it lies goes after it, shown.
+    EXPECT_TRUE(t->TextRTF().contains("Before {\\v hidden} after")) << t->TextRTF().constData();
+    c.setPosition(7);
+    t->setTextCursor(c);
+    key(Qt::Key_X, QStringLiteral("X"));
+    key(Qt::Key_Y, QStringLiteral("Y"));
+    EXPECT_EQ(text->text(0, text->characterCount()), QStringLiteral("Before XY after"));
+    EXPECT_TRUE(t->TextRTF().contains("Before {\\v hidden}XY after")) << t->TextRTF().constData();
+    // Opened again, it reads the same.
+    menus()->mnuSave_Click();
+    CommonDialog::queueFileName(home.file(QStringLiteral("guides/hidden.rtf")));
+    menus()->mnuCOpen_Click();
+    EXPECT_EQ(box()->Text(), QStringLiteral("Before XY after"));
+    EXPECT_TRUE(box()->TextRTF().contains("Before {\\v hidden}XY after"));
 }

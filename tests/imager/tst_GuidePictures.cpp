@@ -2,15 +2,19 @@
 // clipboard, section backgrounds, the background toggle, and a picture put into the text.
 #include "ImagerTestSupport.h"
 #include "AppPaths.h"
+#include "RealMessageBox.h"
 #include "SettingsStore.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTextDocument>
 
 namespace {
@@ -30,6 +34,20 @@ protected:
     QImage pagePicture() { return editor()->picDisplay(0)->pixmap().toImage().convertToFormat(QImage::Format_RGB32); }
     static QImage file(const QString &path) { return QImage(path).convertToFormat(QImage::Format_RGB32); }
     void transparency() { if (!menus()->mnuTransparent->isChecked()) menus()->mnuTransparent_Click(); }
+    int picturesInText() { return int(box()->document()->toRawText().count(QChar(QChar::ObjectReplacementCharacter))); }
+    // A key pressed and released in the text, as the keyboard gives it.
+    void key(int code, const QString &text = QString())
+    {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+        QApplication::sendEvent(box(), &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+        QApplication::sendEvent(box(), &release);
+    }
+    void type(const QString &text)
+    {
+        for (const QChar c : text)
+            key(Qt::Key_A + (c.toUpper().unicode() - 'A'), QString(c));
+    }
     bool errorShown(const QString &module, const QString &procedure) const
     {
         for (const Prompts::Shown &s : Prompts::shown())
@@ -215,6 +233,104 @@ TEST_F(GuidePictures, InsertImagePutsThePictureIntoTheTextAndKeepsTheClipboard)
     EXPECT_TRUE(errorShown(QStringLiteral("GDIMnu"), QStringLiteral("mnuCInsert_Click")));
     EXPECT_EQ(box()->document()->toRawText(), before);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("the user's"));
+}
+
+TEST_F(GuidePictures, InsertedPicturesKeepToTheBudgetSoThatASavedProjectOpensWhole)
+{
+    // Five pictures of 4096 x 4096 pixels inserted: two fit the budget a project opens with, the
+    // other three are refused as they are inserted, each with a word of why.
+    QImage large(4096, 4096, QImage::Format_RGB32);
+    large.fill(QColor(40, 90, 160));
+    const QString file = home.file(QStringLiteral("large.jpg"));
+    ASSERT_TRUE(large.save(file, "JPG"));
+    large = QImage();
+    newProject(QStringLiteral("Pictures: "));
+    for (int i = 0; i < 4; ++i) {
+        CommonDialog::queueFileName(file);
+        menus()->mnuCInsert_Click();
+    }
+    EXPECT_EQ(picturesInText(), 2);
+    const QString refused = QStringLiteral(
+        "The picture was not inserted. Its 4096 x 4096 pixels would take the pictures of the project past the 48 "
+        "million pixels they may hold together; 14.4 million are left.\r\n\r\nA project holds no more than it can "
+        "open again whole: take a smaller picture, or take a picture out first.");
+    const QString titled = QStringLiteral("Quorvane: Guide+|") + refused;
+    EXPECT_EQ(boxes(), (QStringList{titled, titled}));
+    // The real box, owned by the editor.
+    const RealMessageBox::Seen seen = RealMessageBox::answer([this] { box()->TakesPicture(QSize(4096, 4096)); },
+                                                             QMessageBox::Ok, QStringLiteral("guide-picture-refused.png"));
+    EXPECT_EQ(seen.text, QString(refused).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_EQ(seen.owner, editor());
+    EXPECT_EQ(picturesInText(), 2);
+    EXPECT_TRUE(menus()->Picture1->pixmap().isNull());
+    // A picture larger than any picture of a project may be is refused as well, whatever is left.
+    Prompts::clearShown();
+    QImage wide(9000, 8, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    const QString wideFile = home.file(QStringLiteral("wide.jpg"));
+    ASSERT_TRUE(wide.save(wideFile, "JPG"));
+    CommonDialog::queueFileName(wideFile);
+    menus()->mnuCInsert_Click();
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("Quorvane: Guide+|The picture was not inserted. At 9000 x 8 pixels it "
+                                                  "is larger than a picture of a project may be: 8192 x 8192 pixels, "
+                                                  "and 16.8 million pixels in all.")});
+    EXPECT_EQ(picturesInText(), 2);
+
+    // Saved and opened again, the project is whole, and nothing is said.
+    Prompts::clearShown();
+    const QString project = home.file(QStringLiteral("pictures.rtf"));
+    CommonDialog::queueFileName(project, 2);
+    menus()->mnuSaveAs_Click();
+    CommonDialog::queueFileName(project);
+    menus()->mnuCOpen_Click();
+    EXPECT_EQ(box()->FileName(), project);
+    EXPECT_EQ(picturesInText(), 2);
+    EXPECT_TRUE(Prompts::shown().isEmpty()) << qPrintable(boxes().join(QLatin1Char('\n')));
+    EXPECT_EQ(box()->PicturesLeftOutOfFile().pictures, 0);
+}
+
+TEST_F(GuidePictures, TextTypedAfterAnInsertedPictureKeepsTheFormatBeforeIt)
+{
+    // A red, bold heading of 16 points; End; a picture; "XY".
+    newProject();
+    type(QStringLiteral("Heading"));
+    menus()->mnuSelectAll_Click();
+    box()->setSelBold(true);
+    box()->setSelColor(0x0000FF);
+    box()->setSelFontSize(16);
+    key(Qt::Key_End);
+    CommonDialog::queueFileName(pictureFile(QStringLiteral("photo.jpg"), qRgb(30, 30, 200), "JPG"));
+    menus()->mnuCInsert_Click();
+    type(QStringLiteral("XY"));
+    EXPECT_EQ(box()->Text(), QStringLiteral("HeadingXY"));
+
+    const auto expectHeading = [](const QTextCharFormat &f, const char *what) {
+        EXPECT_EQ(f.fontWeight(), QFont::Bold) << what;
+        EXPECT_EQ(f.fontPointSize(), 16.0) << what;
+        EXPECT_EQ(f.foreground().color(), QColor(Qt::red)) << what;
+    };
+    QTextCursor c = box()->textCursor();
+    expectHeading(c.charFormat(), "typed");
+    EXPECT_FALSE(c.charFormat().isImageFormat());
+    EXPECT_EQ(box()->SelBold(), true);
+    EXPECT_EQ(box()->SelFontSize(), 16.0f);
+    EXPECT_EQ(box()->SelColor(), 0x0000FFu);
+
+    // Saved, the text runs on in its format across the picture; opened again it reads the same.
+    const QString project = home.file(QStringLiteral("heading.rtf"));
+    CommonDialog::queueFileName(project, 2);
+    menus()->mnuSaveAs_Click();
+    QFile f(project);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString rtf = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(rtf.contains(QRegularExpression(QStringLiteral("Heading\\{\\\\pict[^}]*\\}XY"))))
+        << qPrintable(rtf.left(600));
+    c = box()->textCursor();
+    c.setPosition(box()->TextLength() - 2);
+    c.setPosition(box()->TextLength(), QTextCursor::KeepAnchor);
+    box()->setTextCursor(c);
+    expectHeading(c.charFormat(), "read back");
+    EXPECT_EQ(box()->SelText(), QStringLiteral("XY"));
 }
 
 TEST_F(GuidePictures, ToolsMenuOpensTheRenamerBesideTheEditor)

@@ -2,6 +2,7 @@
 // and by file type, the title, and nothing lost without a question or a message.
 #include "ImagerTestSupport.h"
 #include "ReadOnlyFolder.h"
+#include "RealMessageBox.h"
 #include "RtfCommon.h"
 #include "RtfReader.h"
 
@@ -347,7 +348,8 @@ TEST_F(GuideProjects, AProjectFullOfLargePicturesOpensWithinItsBudgetAndSaysWhat
     EXPECT_EQ(Prompts::shown()[0].prompt,
               QStringLiteral("\"pictures.rtf\" opened without some of its pictures. %1 of the %2 pictures were left "
                              "out:\r\n- pictures 3 to %2: past the 48 million pixels that the pictures of one document "
-                             "may hold together.\r\n\r\nSaving the project writes it without them.")
+                             "may hold together.\r\n\r\nThe file keeps them until the project is saved over it: "
+                             "Save Project asks first.")
                   .arg(count - 2)
                   .arg(count));
 }
@@ -369,5 +371,92 @@ TEST_F(GuideProjects, ASaveTakesWhatAKilledSaveLeftBesideTheProject)
                   QStringList{QLatin1String(name)});
         QFile::remove(path);
     }
+    EXPECT_TRUE(Prompts::shown().isEmpty());
+}
+
+TEST_F(GuideProjects, APictureLeftOutOnOpeningIsNamedAndSaveAsksBeforeTheFileLosesIt)
+{
+    // Three pictures, the second with an image data chunk whose length says 2 GB.
+    const auto pict = [](QRgb colour, bool damage) {
+        QImage image(6, 4, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        if (damage)
+            png.replace(png.indexOf("IDAT") - 4, 4, QByteArray::fromHex("7fffffff"));
+        return "{\\pict\\pngblip " + png.toHex() + "}";
+    };
+    const QByteArray rtf = "{\\rtf1\\ansi One " + pict(qRgb(255, 0, 0), false) + " two " + pict(qRgb(0, 255, 0), true)
+        + " three " + pict(qRgb(0, 0, 255), false) + "\\par}";
+    const QString path = writeFile(QStringLiteral("guides/Temple.rtf"), rtf);
+    const auto pictures = [](const QByteArray &bytes) { return bytes.count("{\\pict"); };
+    open(path);
+    EXPECT_EQ(box()->Text(), QStringLiteral("One  two  three "));
+    EXPECT_EQ(box()->TextLength(), 18);
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral(
+                           "Quorvane: Guide+|\"Temple.rtf\" opened without some of its pictures. 1 of the 3 pictures was "
+                           "left out:\r\n- picture 2: damaged, its data cannot be read.\r\n\r\nThe file keeps it until "
+                           "the project is saved over it: Save Project asks first.")});
+    // The real box, owned by the editor.
+    const RealMessageBox::Seen opened = RealMessageBox::answer([this, &path] { box()->setFileName(path); },
+                                                               QMessageBox::Ok,
+                                                               QStringLiteral("guide-opened-without-a-picture.png"));
+    EXPECT_EQ(opened.owner, editor());
+    EXPECT_EQ(opened.text, boxes().last().section(QLatin1Char('|'), 1).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    box()->setSelStart(0);
+    box()->setSelText(QStringLiteral("Just "));
+
+    // Save asks first: Cancel writes nothing and keeps the changes.
+    Prompts::clearShown();
+    Prompts::queueAnswer(Prompts::Cancel);
+    menus()->mnuSave_Click();
+    ASSERT_EQ(Prompts::shown().size(), 1);
+    const Prompts::Shown question = Prompts::shown().front();
+    EXPECT_EQ(question.prompt,
+              QStringLiteral("\"Temple.rtf\" was opened without 1 of its 3 pictures. Saving the project over it leaves it "
+                             "out of the file for good.\r\n\r\nSave: write the project over \"Temple.rtf\" all the "
+                             "same.\r\nSave As: keep \"Temple.rtf\" as it is and save the project under another name."
+                             "\r\nCancel: save nothing."));
+    EXPECT_EQ(question.style, Prompts::YesNoCancel + Prompts::Exclamation + Prompts::DefaultButton2);
+    EXPECT_EQ(question.captions, (QStringList{QStringLiteral("&Save"), QStringLiteral("Save &As..."), QStringLiteral("Cancel")}));
+    EXPECT_EQ(bytes(path), rtf);
+    EXPECT_TRUE(menus()->isDirty());
+    // The real box: its buttons say what they do, and the editor owns it.
+    RealMessageBox::Seen seen = RealMessageBox::answer([this] { menus()->mnuSave_Click(); }, QMessageBox::Cancel,
+                                                       QStringLiteral("guide-save-question.png"));
+    EXPECT_EQ(seen.text, QString(question.prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    seen.buttons.sort();
+    EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("&Save"), QStringLiteral("Cancel"), QStringLiteral("Save &As...")}));
+    EXPECT_EQ(seen.owner, editor());
+    EXPECT_EQ(bytes(path), rtf);
+
+    // Save As: the project goes to another file, and the first one keeps its three pictures.
+    const QString other = home.file(QStringLiteral("guides/Temple 2.rtf"));
+    Prompts::queueAnswer(Prompts::No);
+    CommonDialog::queueFileName(other, 2);
+    menus()->mnuSave_Click();
+    EXPECT_EQ(bytes(path), rtf);
+    EXPECT_EQ(pictures(bytes(other)), 2);
+    EXPECT_EQ(box()->FileName(), other);
+    EXPECT_EQ(title(), QStringLiteral("Project Title: Temple 2.rtf"));
+    EXPECT_FALSE(menus()->isDirty());
+    // That file is whole: its saves ask nothing.
+    Prompts::clearShown();
+    box()->setSelText(QStringLiteral("!"));
+    menus()->mnuSave_Click();
+    EXPECT_TRUE(Prompts::shown().isEmpty());
+
+    // Save, when the user lets the picture go: the file is written without it, and from then on
+    // it holds what the editor holds.
+    open(path);
+    Prompts::clearShown();
+    Prompts::queueAnswer(Prompts::Yes);
+    menus()->mnuSave_Click();
+    EXPECT_EQ(Prompts::shown().size(), 1);
+    EXPECT_EQ(pictures(bytes(path)), 2);
+    Prompts::clearShown();
+    menus()->mnuSave_Click();
     EXPECT_TRUE(Prompts::shown().isEmpty());
 }

@@ -108,16 +108,10 @@ TEST_F(RichText, APictureOnTheClipboardIsPastedIntoTheText)
     EXPECT_TRUE(rtf.contains("\\pngblip"));
 }
 
-TEST_F(RichText, HiddenTextTakesNoRoomInTheBox)
+TEST_F(RichText, HiddenTextTakesNoPlaceInTheText)
 {
-    box.resize(400, 100);
     box.setTextRTF("{\\rtf1 a{\\v hidden}b\\par}");
-    box.document()->documentLayout()->documentSize();
-    QTextCursor c = box.textCursor();
-    c.setPosition(1);
-    const int before = box.cursorRect(c).x();
-    c.setPosition(2);
-    EXPECT_EQ(box.cursorRect(c).x(), before);
+    EXPECT_EQ(box.TextLength(), 2);
     EXPECT_EQ(box.Text(), QStringLiteral("ab"));
     // Saved, it stays hidden text.
     EXPECT_TRUE(box.TextRTF().contains("a{\\v hidden}b"));
@@ -148,6 +142,17 @@ TEST_F(RichText, PastedPicturesShareTheDocumentsBudget)
     EXPECT_EQ(leftOut[0][0].toString().toStdString(),
               "The text was pasted without some of its pictures. The picture was left out:\r\n"
               "- picture 1: past the 48 million pixels that the pictures of one document may hold together.");
+    // A picture on the clipboard alone is refused as it is pasted, and so is one inserted.
+    QGuiApplication::clipboard()->setImage(small);
+    box.Paste();
+    EXPECT_FALSE(box.InsertPicture(small));
+    EXPECT_EQ(box.document()->toPlainText(), QStringLiteral("\uFFFC\uFFFC\uFFFCpasted "));
+    ASSERT_EQ(leftOut.size(), 3);
+    EXPECT_TRUE(leftOut[1][0].toString().startsWith(QStringLiteral(
+        "The picture was not inserted. Its 4 x 4 pixels would take the pictures of the project past the 48 million "
+        "pixels they may hold together; none are left.")))
+        << qPrintable(leftOut[1][0].toString());
+    EXPECT_EQ(leftOut[2][0], leftOut[1][0]);
 }
 
 TEST_F(RichText, TransparencyIsTheExtendedStyle)

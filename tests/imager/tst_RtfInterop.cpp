@@ -45,8 +45,7 @@ QByteArray page()
     QTextCharFormat caps;
     caps.setFontCapitalization(QFont::AllUppercase);
     c.insertText(QStringLiteral(" loud"), caps);
-    c.insertText(QString(QChar::ObjectReplacementCharacter),
-                 RtfCommon::hiddenTextFormat(QTextCharFormat(), QStringLiteral(" secret")));
+    RtfCommon::insertHiddenText(c, QStringLiteral(" secret"));
     QTextBlockFormat hanging;
     hanging.setLeftMargin(60);
     hanging.setTextIndent(-30);
@@ -114,7 +113,7 @@ TEST_F(RtfInterop, LibreOfficeOpensOurRtfAndWeReadItsOwn)
     const QStringList paragraphs = RtfTest::paragraphs(doc);
     ASSERT_EQ(paragraphs.size(), 6) << qPrintable(paragraphs.join(QLatin1Char('|')));
     EXPECT_EQ(paragraphs[0], QStringLiteral("Chapter {1} Caf\u00E9 \u20AC \u041F\u0440\u0438\u0432\u0435\u0442"));
-    EXPECT_EQ(paragraphs[1], QStringLiteral("Italic underlined struck loud\uFFFC"));
+    EXPECT_EQ(paragraphs[1], QStringLiteral("Italic underlined struck loud"));
     EXPECT_EQ(paragraphs[3], QStringLiteral("First bullet"));
     EXPECT_EQ(paragraphs[5], QStringLiteral("Picture: \uFFFC"));
     const QTextCharFormat title = formatAt(doc, QStringLiteral("Chapter"));

@@ -388,23 +388,27 @@ TEST(RtfReader, TextOtherProgramsHideStaysHidden)
     // capitals, as Word writes them.
     QTextDocument doc;
     RtfReader::read("{\\rtf1 cell\\nestcell{\\nonesttables\\par }row\\par "
-                    "{\\*\\nonesttables stand-in\\par }a{\\v secret\\line two}b\\v more\\v0 c {\\caps shout}\\par}",
+                    "{\\*\\nonesttables stand-in\\par }a{\\v secret\\line two}b\\v more\\v0 c {\\caps shout}\\par "
+                    "{\\v first}{\\v  and on}x\\par}",
                     &doc);
-    EXPECT_EQ(paragraphs(doc), (QStringList{QStringLiteral("cell\trow"), QStringLiteral("a\uFFFCb\uFFFCc shout")}));
-    const QTextBlock line = doc.lastBlock();
+    // Hidden text is no text of the document: it rides on the character before it, or on its
+    // paragraph where it comes first.
+    EXPECT_EQ(paragraphs(doc), (QStringList{QStringLiteral("cell\trow"), QStringLiteral("abc shout"), QStringLiteral("x")}));
     QStringList hidden;
-    for (auto it = line.begin(); !it.atEnd(); ++it)
-        if (const QString h = RtfCommon::hiddenTextOf(it.fragment().charFormat()); !h.isNull())
-            hidden << h;
-    EXPECT_EQ(hidden, (QStringList{QStringLiteral("secret\u2028two"), QStringLiteral("more")}));
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (const QString h = RtfCommon::hiddenTextOf(b.blockFormat()); !h.isNull())
+            hidden << QStringLiteral("lead ") + h;
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (const QString h = RtfCommon::hiddenTextOf(it.fragment().charFormat()); !h.isNull())
+                hidden << it.fragment().text() + QLatin1Char(' ') + h;
+    }
+    EXPECT_EQ(hidden, (QStringList{QStringLiteral("a secret\u2028two"), QStringLiteral("b more"),
+                                   QStringLiteral("lead first and on")}));
     EXPECT_EQ(formatAt(doc, QStringLiteral("shout")).fontCapitalization(), QFont::AllUppercase);
-    // Hidden text takes no room: "b" stands right after "a".
-    RtfCommon::layOutHiddenText(&doc);
-    doc.setTextWidth(1000);
-    doc.documentLayout()->documentSize();
-    const QTextLine l = line.layout()->lineAt(0);
-    EXPECT_EQ(l.cursorToX(2), l.cursorToX(1));
-    EXPECT_GT(l.cursorToX(3), l.cursorToX(2));
+    // Written back where it was, as hidden text.
+    const QByteArray rtf = RtfWriter::write(&doc);
+    EXPECT_TRUE(rtf.contains("a{\\v secret\\line two}b{\\v more}c")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("{\\v first and on}x")) << rtf.constData();
 }
 
 TEST(RtfReader, PicturesAreDecodedInTheCallersStepsAndReadTheSame)
@@ -469,4 +473,32 @@ TEST(RtfReader, PicturesPastTheDocumentsBudgetAreLeftOutAndNamed)
     ASSERT_TRUE(RtfReader::read("{\\rtf1 " + pict + pict + "}", &doc, nullptr, &pictures));
     EXPECT_FALSE(pictures.leftOut());
     EXPECT_TRUE(pictures.leftOutText().isEmpty());
+}
+
+TEST(RtfReader, DamagedPicturesAreLeftOutAndNamed)
+{
+    // Three PNG pictures, the second with an image data chunk that claims 2 GB, and a bitmap
+    // whose header is cut short: the damaged ones are named beside the others left out.
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QByteArray png = QByteArray::fromHex(hexOf(image, "PNG"));
+    QByteArray damaged = png;
+    const qsizetype idat = damaged.indexOf("IDAT");
+    ASSERT_GE(idat, 4);
+    damaged.replace(idat - 4, 4, QByteArray::fromHex("7fffffff"));
+    const auto pict = [](const QByteArray &data) { return "{\\pict\\pngblip " + data.toHex() + "}"; };
+    const QByteArray rtf = "{\\rtf1 a" + pict(png) + "b" + pict(damaged) + "c" + pict(png)
+        + "{\\pict\\dibitmap0 2800000010000000}" + pict(png) + "}";
+    QTextDocument doc;
+    RtfReader::Pictures pictures;
+    ASSERT_TRUE(RtfReader::read(rtf, &doc, nullptr, &pictures, 250));
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("a\uFFFCbc\uFFFC"));
+    EXPECT_EQ(pictures.count, 5);
+    EXPECT_EQ(pictures.damaged, (QList<int>{2, 4}));
+    EXPECT_EQ(pictures.pastBudget, QList<int>{5});
+    EXPECT_EQ(pictures.leftOutText().toStdString(),
+              std::string("3 of the 5 pictures were left out:\r\n"
+                          "- picture 5: past the 48 million pixels that the pictures of one document may hold "
+                          "together;\r\n"
+                          "- pictures 2 and 4: damaged, their data cannot be read."));
 }

@@ -225,13 +225,12 @@ TEST(RtfWriter, EveryParagraphCarriesItsCharacterFormattingWhole)
     QTextCharFormat caps;
     caps.setFontCapitalization(QFont::AllUppercase);
     c.insertText(QStringLiteral("caps"), caps);
-    c.insertText(QString(QChar::ObjectReplacementCharacter),
-                 RtfCommon::hiddenTextFormat(QTextCharFormat(), QStringLiteral("hidden")));
+    RtfCommon::insertHiddenText(c, QStringLiteral("hidden"));
     const QByteArray rtf = RtfWriter::write(&doc);
     // As WordPad and LibreOffice write it: reset, then the whole formatting of the first run.
     EXPECT_TRUE(rtf.contains("\\pard\\qc\\plain\\f0\\fs32\\b\\cf1 Heading")) << rtf.constData();
     EXPECT_TRUE(rtf.contains("\\pard\\plain\\f0\\fs32\\b\\cf1 Still bold")) << rtf.constData();
-    EXPECT_TRUE(rtf.contains("\\pard\\plain\\f0\\fs18 Plain \\caps caps\\caps0 {\\v hidden}")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("\\pard\\plain\\f0\\fs18 Plain \\caps caps{\\v hidden}")) << rtf.constData();
 
     // Each paragraph read alone, by a reader that carries nothing over a \pard, has its formatting.
     const qsizetype body = rtf.indexOf("\\pard");
@@ -259,10 +258,10 @@ TEST(RtfWriter, EveryParagraphCarriesItsCharacterFormattingWhole)
     back.setDefaultFont(doc.defaultFont());
     RtfReader::read(rtf, &back);
     EXPECT_EQ(formatAt(back, QStringLiteral("caps")).fontCapitalization(), QFont::AllUppercase);
-    EXPECT_EQ(back.lastBlock().text(), QStringLiteral("Plain caps\uFFFC"));
-    QString kept;
-    for (auto it = back.lastBlock().begin(); !it.atEnd(); ++it)
-        kept += RtfCommon::hiddenTextOf(it.fragment().charFormat());
-    EXPECT_EQ(kept, QStringLiteral("hidden"));
+    EXPECT_EQ(back.lastBlock().text(), QStringLiteral("Plain caps"));
+    // It follows the last character, as it did.
+    QTextCursor last(back.lastBlock());
+    last.movePosition(QTextCursor::EndOfBlock);
+    EXPECT_EQ(RtfCommon::hiddenTextOf(last.charFormat()), QStringLiteral("hidden"));
     EXPECT_EQ(RtfWriter::write(&back).toStdString(), rtf.toStdString());
 }

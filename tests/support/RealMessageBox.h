@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -21,6 +22,8 @@ struct Seen
 {
     QString text;
     QRect frame;   // where it stood, its frame included
+    QStringList buttons;   // their captions, in the order of the box's buttons
+    QWidget *owner = nullptr;
 };
 
 // Runs `action`, presses `button` in the message box it shows and returns what the box showed;
@@ -40,6 +43,9 @@ inline Seen answer(const std::function<void()> &action, QMessageBox::StandardBut
         poll.stop();
         seen.text = box->text();
         seen.frame = box->frameGeometry();
+        for (const QAbstractButton *b : box->buttons())
+            seen.buttons << b->text();
+        seen.owner = box->parentWidget();
         const QString shots = qEnvironmentVariable("QUORVANE_SHOTS");
         if (!shots.isEmpty() && !shot.isEmpty())
             box->grab().save(shots + QLatin1Char('/') + shot);
