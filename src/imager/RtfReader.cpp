@@ -1369,9 +1369,13 @@ void Parser::endParagraph()
 void Parser::finishPicture()
 {
     flushText();
-    if (m_pict.kind == PictKind::None || m_pict.kind == PictKind::Unsupported)
+    if (m_pict.kind == PictKind::None)
         return;
     const int number = ++m_pictures->count;
+    if (m_pict.kind == PictKind::Unsupported) {
+        m_pictures->unshown.append(number);
+        return;
+    }
     if (m_pixelsLeft <= 0) {
         // Every picture has a pixel: nothing more fits, and nothing more is decoded.
         m_pictures->pastBudget.append(number);
@@ -1500,6 +1504,9 @@ QString RtfReader::Pictures::leftOutText(qint64 budget) const
         reasons << QStringLiteral("%1: damaged, %2 cannot be read")
                        .arg(pictureNumbers(damaged), damaged.size() == 1 ? QStringLiteral("its data")
                                                                            : QStringLiteral("their data"));
+    if (!unshown.isEmpty())
+        reasons << QStringLiteral("%1: a metafile or another kind of picture that the editor does not show")
+                       .arg(pictureNumbers(unshown));
     QString which;
     if (out < count)
         which = QStringLiteral("%1 of the %2 pictures %3")

@@ -42,12 +42,16 @@ public:
     // What became of the pictures of a document, numbered from 1 in the order of the file.
     struct Pictures
     {
-        int count = 0;                  // pictures of a kind the reader shows
+        int count = 0;                  // every picture of the document
         qint64 pixels = 0;              // decoded pixels of those taken
         QList<int> tooLarge;            // left out: larger than a picture may be
         QList<int> pastBudget;          // left out: past the document's budget
         QList<int> damaged;             // left out: their data cannot be read
-        qsizetype leftOutCount() const { return tooLarge.size() + pastBudget.size() + damaged.size(); }
+        QList<int> unshown;             // left out: a kind the editor does not show (metafiles)
+        qsizetype leftOutCount() const
+        {
+            return tooLarge.size() + pastBudget.size() + damaged.size() + unshown.size();
+        }
         bool leftOut() const { return leftOutCount() > 0; }
         // One message naming what was left out and why ("" when nothing was).
         QString leftOutText(qint64 budget = RtfCommon::MaxDocumentPixels) const;

@@ -124,6 +124,10 @@ public:
     // false when the user keeps it (Cancel, or a save that did not go through). New, Open, Exit
     // and closing the editor ask it.
     bool mayDiscard(const QString &procedure);
+    // The program's end asks the same, the editor brought forward; the shell finds these two
+    // by name, as it does on every window whose work the end could lose.
+    Q_INVOKABLE bool hasUnsavedChanges() const { return isDirty(); }
+    Q_INVOKABLE bool mayEndProgram();
 
 public slots:
     Q_INVOKABLE void Form_Load();

@@ -8,6 +8,7 @@
 #include "Prompts.h"
 #include "ReportError.h"
 #include "RichTextBox.h"
+#include "ShellWindows.h"
 #include "frmGDIPlus.h"
 
 #include <QFileInfo>
@@ -72,6 +73,14 @@ bool frmGDIMenu::mayDiscard(const QString &procedure)
     mnuSave_Click();
     // Only a save that went through lets the text go.
     return !isDirty();
+}
+
+bool frmGDIMenu::mayEndProgram()
+{
+    if (!isDirty())
+        return true;
+    ShellWindows::bringToFront(frmGDIPlus::existing());
+    return mayDiscard(QStringLiteral("mnuTExit_Click"));
 }
 
 void frmGDIMenu::writeProject(const QString &path, bool rtf)

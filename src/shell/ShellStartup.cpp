@@ -123,19 +123,27 @@ private:
 
 bool g_ending = false;
 
-// The one window whose work can be lost when the program ends: the records window's rows, when
-// it is loaded (it is never made for the question).
-QObject *recordsWindow()
+// The windows whose work can be lost when the program ends, in the order they are asked: the
+// records window's rows and the guide editor's project (its menu window answers), each when it
+// is loaded (none is made for the question).
+QList<QObject *> windowsWithWork()
 {
-    return Forms::existing(QStringLiteral("frmRecords"));
+    QList<QObject *> windows;
+    for (const char *name : {"frmRecords", "frmGDIMenu"})
+        if (QObject *w = Forms::existing(QString::fromLatin1(name)))
+            windows << w;
+    return windows;
 }
 
-bool unsavedRowsWait()
+bool unsavedWorkWaits()
 {
-    bool unsaved = false;
-    if (QObject *records = recordsWindow())
-        QMetaObject::invokeMethod(records, "hasUnsavedChanges", Qt::DirectConnection, Q_RETURN_ARG(bool, unsaved));
-    return unsaved;
+    for (QObject *w : windowsWithWork()) {
+        bool unsaved = false;
+        QMetaObject::invokeMethod(w, "hasUnsavedChanges", Qt::DirectConnection, Q_RETURN_ARG(bool, unsaved));
+        if (unsaved)
+            return true;
+    }
+    return false;
 }
 
 // Every other request to end the program arrives as the application's Quit event: SIGTERM, SIGHUP
@@ -151,13 +159,13 @@ public:
     explicit QuitAsExit(QObject *parent) : QObject(parent) {}
 
     // The desktop session is about to end (the session manager's request to save, before its
-    // order to quit). Rows that were never saved are asked about as Exit asks, when the session
-    // manager lets the program ask; Cancel cancels the end of the session. Without its leave the
-    // rows go with the program, and no list file is written.
+    // order to quit). Rows and text that were never saved are asked about as Exit asks, when the
+    // session manager lets the program ask; Cancel cancels the end of the session. Without its
+    // leave they go with the program, and no list or project file is written.
 #if QT_CONFIG(sessionmanager)
     static void commitData(QSessionManager &manager)
     {
-        if (!unsavedRowsWait() || !manager.allowsInteraction())
+        if (!unsavedWorkWaits() || !manager.allowsInteraction())
             return;
         if (mayEndProgram())
             manager.release();
@@ -382,14 +390,17 @@ bool mayEndProgram()
     static bool asking = false;
     if (asking)
         return false;
-    QObject *records = recordsWindow();
-    if (!records)
-        return true;
-    bool mayEnd = true;
     asking = true;
     const auto done = qScopeGuard([] { asking = false; });
-    QMetaObject::invokeMethod(records, "mayEndProgram", Qt::DirectConnection, Q_RETURN_ARG(bool, mayEnd));
-    return mayEnd;
+    for (QObject *w : windowsWithWork()) {
+        QPointer<QObject> window(w);
+        bool mayEnd = true;
+        if (window)
+            QMetaObject::invokeMethod(window, "mayEndProgram", Qt::DirectConnection, Q_RETURN_ARG(bool, mayEnd));
+        if (!mayEnd)
+            return false;
+    }
+    return true;
 }
 
 bool shellEnding()

@@ -39,14 +39,16 @@ void Hide_Form();
 // From then on, every request to quit that reaches the application (a signal through
 // QuitOnSignals, the end of the desktop session) ends the program as Exit does, while the main
 // window is loaded, but without a question (endShell). When the desktop session ends and its
-// session manager lets the program ask, the records window's rows that were never saved are
-// asked about first (mayEndProgram), and Cancel cancels the end of the session.
+// session manager lets the program ask, the records window's rows and the guide editor's text
+// that were never saved are asked about first (mayEndProgram), and Cancel cancels the end of the
+// session.
 frmMain *startShell(const QStringList &arguments);
 
 // Whether the program may end now. The records window, when it is loaded and holds rows that
 // were never saved, asks (Yes saves the list first, No lets the rows go, Cancel keeps the program
-// running); false when the user keeps the program running, or while that question is already
-// open. Without a records window, or with nothing unsaved, it asks nothing and makes no window.
+// running); then the guide editor, when its project has changes never saved, asks its own
+// question the same way. False when the user keeps the program running, or while a question is
+// already open. With nothing unsaved it asks nothing and makes no window.
 bool mayEndProgram();
 
 // Exit, from the main menu and the tray menu: mayEndProgram, then endShell. Nothing happens when
@@ -56,8 +58,8 @@ void exitShell();
 
 // The shut-down, asking nothing: the main window's shut-down (QueryUnload and Unload: the host
 // servers closed as the options say), every tray icon removed, then the end of the program
-// (ShellWindows::endProgram). Rows the records window never saved are lost; no list file is
-// written.
+// (ShellWindows::endProgram). Rows the records window and text the guide editor never saved are
+// lost; no list or project file is written.
 void endShell();
 // True once the shut-down has begun (endShell, shutDownShell), until the next startShell: the
 // main window's closing is then part of it and asks nothing.

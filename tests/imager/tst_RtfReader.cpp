@@ -477,8 +477,10 @@ TEST(RtfReader, PicturesPastTheDocumentsBudgetAreLeftOutAndNamed)
 
 TEST(RtfReader, DamagedPicturesAreLeftOutAndNamed)
 {
-    // Three PNG pictures, the second with an image data chunk that claims 2 GB, and a bitmap
-    // whose header is cut short: the damaged ones are named beside the others left out.
+    // Three PNG pictures, the second with an image data chunk that claims 2 GB, a bitmap whose
+    // header is cut short and a metafile: the damaged ones and the one not shown are named
+    // beside the others left out. The metafile Word puts beside a picture as its stand-in for
+    // older readers is no picture of its own.
     QImage image(10, 10, QImage::Format_RGB32);
     image.fill(Qt::red);
     const QByteArray png = QByteArray::fromHex(hexOf(image, "PNG"));
@@ -488,17 +490,20 @@ TEST(RtfReader, DamagedPicturesAreLeftOutAndNamed)
     damaged.replace(idat - 4, 4, QByteArray::fromHex("7fffffff"));
     const auto pict = [](const QByteArray &data) { return "{\\pict\\pngblip " + data.toHex() + "}"; };
     const QByteArray rtf = "{\\rtf1 a" + pict(png) + "b" + pict(damaged) + "c" + pict(png)
-        + "{\\pict\\dibitmap0 2800000010000000}" + pict(png) + "}";
+        + "{\\pict\\dibitmap0 2800000010000000}" + pict(png) + "{\\pict\\wmetafile8 0100090000}"
+        + "{\\*\\shppict" + pict(png) + "}{\\nonshppict{\\pict\\wmetafile8 0100090000}}}";
     QTextDocument doc;
     RtfReader::Pictures pictures;
     ASSERT_TRUE(RtfReader::read(rtf, &doc, nullptr, &pictures, 250));
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("a\uFFFCbc\uFFFC"));
-    EXPECT_EQ(pictures.count, 5);
+    EXPECT_EQ(pictures.count, 7);
     EXPECT_EQ(pictures.damaged, (QList<int>{2, 4}));
-    EXPECT_EQ(pictures.pastBudget, QList<int>{5});
+    EXPECT_EQ(pictures.pastBudget, (QList<int>{5, 7}));
+    EXPECT_EQ(pictures.unshown, QList<int>{6});
     EXPECT_EQ(pictures.leftOutText().toStdString(),
-              std::string("3 of the 5 pictures were left out:\r\n"
-                          "- picture 5: past the 48 million pixels that the pictures of one document may hold "
-                          "together;\r\n"
-                          "- pictures 2 and 4: damaged, their data cannot be read."));
+              std::string("5 of the 7 pictures were left out:\r\n"
+                          "- pictures 5 and 7: past the 48 million pixels that the pictures of one document may "
+                          "hold together;\r\n"
+                          "- pictures 2 and 4: damaged, their data cannot be read;\r\n"
+                          "- picture 6: a metafile or another kind of picture that the editor does not show."));
 }

@@ -7,6 +7,9 @@
 
 #include "CommonDialog.h"
 #include "RealMessageBox.h"
+#include "RichTextBox.h"
+#include "frmGDIMenu.h"
+#include "frmGDIPlus.h"
 
 #include <QAction>
 #include <QMessageBox>
@@ -194,4 +197,61 @@ TEST_F(ProgramExit, ASecondExitWhileTheQuestionIsOpenWaitsForItsAnswer)
     EXPECT_FALSE(secondEnded);
     EXPECT_EQ(ends, 0);
     EXPECT_TRUE(mainLoaded() && loaded("frmMain")->isVisible());
+}
+
+TEST_F(ProgramExit, TheGuideEditorsUnsavedTextIsAskedAboutAfterTheRows)
+{
+    const QString kGuideQuestion =
+        QStringLiteral("The project has changes that have not been saved.\r\n\r\nSave them first?");
+    const QString page = home.file(QStringLiteral("page.txt"));
+    // The guide editor opened from the main window with text typed into a new project, and the
+    // rows edited or not.
+    const auto startWithText = [&](bool rows) {
+        startWithAnEditedRow(rows);
+        item("mnuPNGImager")->trigger();
+        frmGDIPlus *e = frmGDIPlus::existing();
+        EXPECT_TRUE(e && e->isVisible());
+        if (!e)
+            return;
+        frmGDIMenu::get()->mnuNew_Click();
+        QTest::keyClicks(e->RichTextBox1, QStringLiteral("Chapter one"));
+        EXPECT_TRUE(frmGDIMenu::get()->hasUnsavedChanges());
+        Prompts::clearShown();
+    };
+    const struct
+    {
+        const char *what;
+        bool rows;
+        QList<int> answers;
+        QStringList asked;
+        bool ends;
+        QByteArray saved;
+    } cases[] = {
+        {"Cancel keeps the text", false, {Prompts::Cancel}, {kGuideQuestion}, false, {}},
+        {"No lets the text go", false, {Prompts::No}, {kGuideQuestion}, true, {}},
+        {"Yes saves it first", false, {Prompts::Yes}, {kGuideQuestion}, true, "Chapter one\r\n"},
+        {"Cancel to the rows asks no more", true, {Prompts::Cancel}, {kEndQuestion}, false, {}},
+        {"the rows let go, then the text", true, {Prompts::No, Prompts::Cancel}, {kEndQuestion, kGuideQuestion}, false, {}},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(page);
+        startWithText(c.rows);
+        for (int answer : c.answers)
+            Prompts::queueAnswer(answer);
+        if (c.answers.contains(Prompts::Yes))
+            CommonDialog::queueFileName(page, 1);
+        item("mnuMExit")->trigger();
+        QStringList asked;
+        for (const Prompts::Shown &shown : Prompts::shown())
+            asked << shown.prompt;
+        EXPECT_EQ(asked, c.asked) << c.what;
+        EXPECT_EQ(ends, c.ends ? 1 : 0) << c.what;
+        EXPECT_EQ(QFile::exists(page) ? home.read(QStringLiteral("page.txt")) : QByteArray(), c.saved) << c.what;
+        if (!c.ends) {
+            ASSERT_TRUE(frmGDIPlus::existing()) << c.what;
+            EXPECT_TRUE(frmGDIPlus::existing()->isVisible()) << c.what;
+            EXPECT_EQ(frmGDIPlus::existing()->RichTextBox1->Text(), QStringLiteral("Chapter one")) << c.what;
+        }
+        Forms::unload(QStringLiteral("frmGDIPlus"));
+    }
 }
