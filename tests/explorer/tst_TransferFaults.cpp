@@ -151,9 +151,20 @@ TEST_F(TransferFaults, WhatKilledCopiesAndSavesLeaveTheNextWriteIntoTheFolderRem
     ASSERT_EQ(held.size(), 1);
     EXPECT_TRUE(held.first().contains(QStringLiteral(".qvtmp-%1-").arg(live->processId())));
 
-    // The next copy of the folder takes the half made folder, and leaves the running one's.
+    // Left by copies whose pids run again, in processes that are not their writers: init, and a
+    // process of the user's that writes nothing.
+    QProcess sleeper;
+    sleeper.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+    ASSERT_TRUE(sleeper.waitForStarted());
+    home.write(QStringLiteral("dst/.a.iso.qvtmp-1-1"), QByteArray(64 * 1024, 'a'));
+    home.write(QStringLiteral("dst/.b.iso.qvtmp-%1-1").arg(sleeper.processId()), QByteArray(64 * 1024, 'b'));
+
+    // The next copy of the folder takes the half made folder and those two, and leaves the
+    // running one's.
     ASSERT_TRUE(FileTransfer::copyFolder(home.file(QStringLiteral("src/GAME")), home.file(QStringLiteral("dst/GAME")), {}).ok());
     EXPECT_EQ(temporaries(QStringLiteral("dst")), held);
+    sleeper.kill();
+    sleeper.waitForFinished();
     ASSERT_TRUE(FileReplace::write(home.file(QStringLiteral("dst/x.ini")), "[S]\r\nk=2\r\n"));
     EXPECT_EQ(temporaries(QStringLiteral("dst")), held);
 

@@ -161,10 +161,13 @@ TEST_F(ExplorerWindow, SpaceCheckOffLeavesTheLampYellowAndTheLabelsAlone)
 TEST_F(ExplorerWindow, CopiesTickedRowsBothWays)
 {
     FileTransfer::setChunkSize(1024);
+    // Left on the stick by a copy killed before a reboot: its pid is init's now, not a writer's.
+    const QString left = file(QStringLiteral("psp/.GAME.ISO.qvtmp-1-1"), QByteArray(64 * 1024, 'h'));
     frmGameApp *w = explorer();
     tickRow(w->ListView1, QStringLiteral("GAME.ISO"));
     tickRow(w->ListView1, QStringLiteral("Games"));
     w->ButtonEx2->click();
+    EXPECT_FALSE(QFileInfo::exists(left));
     EXPECT_EQ(QFileInfo(psp + QStringLiteral("GAME.ISO")).size(), 2500);
     EXPECT_EQ(home.read(QStringLiteral("psp/Games/readme.txt")), QByteArray("hello"));
     EXPECT_EQ(row(w->ListView1, QStringLiteral("GAME.ISO"))->checkState(0), Qt::Unchecked);

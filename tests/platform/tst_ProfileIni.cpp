@@ -342,18 +342,19 @@ TEST_F(ProfileIniTest, ListingsAgreeWithLookUps)
 TEST_F(ProfileIniTest, NoTemporaryOutlivesAReplacement)
 {
     const QString f = ini("[S]\r\nk=1\r\n");
-    // Left by a process that was killed between naming and renaming its temporary; one of a
-    // running process (pid 1) is not ours to take.
+    // Left by processes that were killed between naming and renaming their temporaries: one
+    // whose pid no process has now, one whose pid another process has taken since (pid 1 is
+    // never a writer's).
     const QString dead = home.write(QStringLiteral(".t.ini.qvtmp-999999999-1"), "[S]\r\nk=half");
-    const QString running = home.write(QStringLiteral(".t.ini.qvtmp-1-1"), "[S]\r\nk=busy");
+    const QString pidTaken = home.write(QStringLiteral(".t.ini.qvtmp-1-1"), "[S]\r\nk=half");
     const QString foreign = home.write(QStringLiteral(".t.ini.qvtmp-x"), "not ours");
-    EXPECT_EQ(FileReplace::staleTemporaries(home.path()), QStringList{dead});
+    EXPECT_EQ(FileReplace::staleTemporaries(home.path()), (QStringList{pidTaken, dead}));
     ASSERT_TRUE(ProfileIni::write(f, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2")));
     EXPECT_FALSE(QFile::exists(dead));
-    EXPECT_TRUE(QFile::exists(running));
+    EXPECT_FALSE(QFile::exists(pidTaken));
     EXPECT_TRUE(QFile::exists(foreign));
     QDir dir(home.path());
-    EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden).size(), 3); // t.ini and the two not ours
+    EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden).size(), 2); // t.ini and the one not ours
 
     // A link is followed: its target is replaced, the link stays.
     const QString target = home.write(QStringLiteral("real/Opt.ini"), "[S]\r\nk=1\r\n");
