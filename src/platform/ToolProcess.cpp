@@ -37,6 +37,10 @@ constexpr int HousekeepingMs = 10000;
 // The folder of a registry's logs, in the temporary folder, and the file it holds locked in it.
 constexpr char kLogDirPrefix[] = "/quorvane-tools-";
 constexpr char kLogDirLock[] = ".lock";
+constexpr char kLogDirLockNew[] = ".lock.new"; // the lock file until it is locked
+// A folder without a lock file and without logs is a run's that was killed before it took its
+// lock, once it is this old.
+constexpr int UnlockedAgeSeconds = 60;
 constexpr int FallbackPollMs = 250;
 constexpr int ExitWaitMs = 1000;
 
@@ -301,7 +305,7 @@ void ToolProcess::holdLogDir()
     // Locked before it has its name, so that a sweep never sees it unlocked. Where it cannot be
     // locked the folder has no ".lock": a sweep then takes it for an older run's, by its age.
     const QByteArray folder = QFile::encodeName(m_logDir->path());
-    const QByteArray fresh = folder + "/.lock.new";
+    const QByteArray fresh = folder + '/' + kLogDirLockNew;
     const int fd = ::open(fresh.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0)
         return;
@@ -326,6 +330,28 @@ void ToolProcess::releaseLogDir()
 
 namespace {
 
+// Whether a folder of tool logs holds anything but the lock file a run is making.
+bool holdsLogs(int folderFd)
+{
+    const int fd = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+    DIR *d = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!d) {
+        if (fd >= 0)
+            ::close(fd);
+        return true;
+    }
+    bool any = false;
+    while (const dirent *e = ::readdir(d)) {
+        const char *n = e->d_name;
+        if (std::strcmp(n, ".") != 0 && std::strcmp(n, "..") != 0 && std::strcmp(n, kLogDirLockNew) != 0) {
+            any = true;
+            break;
+        }
+    }
+    ::closedir(d);
+    return any;
+}
+
 // Whether the entry `name` of the temporary folder is a folder of this user's tool logs that no
 // registry holds.
 bool isLeftover(int tempFd, const char *name)
@@ -347,8 +373,11 @@ bool isLeftover(int tempFd, const char *name)
             && whole.l_type == F_UNLCK;
         ::close(lock);
     } else if (errno == ENOENT) {
-        // An older version's, or one being made this moment: by its age.
-        leftover = ::time(nullptr) - st.st_mtime > ToolProcess::LeftoverAgeSeconds;
+        // Without its lock: a run's that was killed before it took its lock, or is taking it this
+        // moment (the folder holds no log yet), or an older version's (logs, but no lock). By
+        // its age: a run takes its lock at once, an older version's may still be in use.
+        const time_t age = ::time(nullptr) - st.st_mtime;
+        leftover = age > (holdsLogs(folder) ? ToolProcess::LeftoverAgeSeconds : UnlockedAgeSeconds);
     }
     ::close(folder);
     return leftover;

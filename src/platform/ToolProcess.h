@@ -115,10 +115,11 @@ public:
     // ".lock" in it while it lives; the lock ends with the process, however it ends.
     //
     // Removes the user's folders of that name that no registry holds: left by a run that was
-    // killed (a folder whose lock nobody holds), or by a run of an older version, which made no
-    // lock (a folder untouched for LeftoverAge). Never another user's, nor anything not a folder,
-    // nor what a link points at. Returns how many went. Called at a registry's first start, and
-    // by the program once its start is painted.
+    // killed (a folder whose lock nobody holds, or that has neither lock nor logs after a
+    // minute), or by a run of an older version, which made no lock (a folder of logs untouched for
+    // LeftoverAgeSeconds). Never another user's, nor anything not a folder, nor what a link
+    // points at. Returns how many went. Called at a registry's first start, and by the program
+    // once its start is painted.
     static int sweepLeftovers();
     static constexpr int LeftoverAgeSeconds = 3600;
 

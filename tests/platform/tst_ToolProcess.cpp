@@ -320,13 +320,20 @@ TEST_F(ToolProcessTest, TheFolderOfTheLogsGoesWithItsRegistryAndKilledRunsFolder
     age(QStringLiteral("quorvane-tools-0ldOne"), hour + 60);
     home.write(QStringLiteral("quorvane-tools-Young1/1-ciso.log"), "output");
     age(QStringLiteral("quorvane-tools-Young1"), hour - 60);
+    // A run's killed before it took its lock (no lock file, no log): taken after a minute.
+    home.write(QStringLiteral("quorvane-tools-Begun1/.lock.new"), "");
+    age(QStringLiteral("quorvane-tools-Begun1"), 120);
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("quorvane-tools-Begun2")));
+    age(QStringLiteral("quorvane-tools-Begun2"), 120);
+    home.write(QStringLiteral("quorvane-tools-Begun3/.lock.new"), "");
     // Not ours to take.
     ASSERT_TRUE(QFile::link(home.file(QStringLiteral("elsewhere")), home.file(QStringLiteral("quorvane-tools-L1nked"))));
     home.write(QStringLiteral("quorvane-tools-AFile1"), "a file");
     home.write(QStringLiteral("quorvane-tools-TooLong1/x"), "x");
     age(QStringLiteral("quorvane-tools-TooLong1"), hour + 60);
-    QStringList kept{own, QStringLiteral("quorvane-tools-AFile1"), QStringLiteral("quorvane-tools-L1nked"),
-                     QStringLiteral("quorvane-tools-TooLong1"), QStringLiteral("quorvane-tools-Young1")};
+    QStringList kept{own, QStringLiteral("quorvane-tools-AFile1"), QStringLiteral("quorvane-tools-Begun3"),
+                     QStringLiteral("quorvane-tools-L1nked"), QStringLiteral("quorvane-tools-TooLong1"),
+                     QStringLiteral("quorvane-tools-Young1")};
     if (::geteuid() == 0) { // another user's folder, left by a run of theirs
         home.write(QStringLiteral("quorvane-tools-Other1/.lock"), "");
         ASSERT_EQ(::chown(QFile::encodeName(home.file(QStringLiteral("quorvane-tools-Other1"))).constData(), 65534, 65534), 0);
@@ -334,7 +341,7 @@ TEST_F(ToolProcessTest, TheFolderOfTheLogsGoesWithItsRegistryAndKilledRunsFolder
     }
     kept.sort();
 
-    // A second registry's first start takes the two left over, and leaves the first's, held.
+    // A second registry's first start takes the four left over, and leaves the first's, held.
     {
         ToolProcess second;
         AppError error;
