@@ -40,8 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             || !IniDocument::refusal(list.links, QStringLiteral("1"), f.path).isEmpty();
     QString why;
     const bool saved = Favorites::saveInto(doc, list.captions, list.links, rows, &why);
-    // A file whose encoding cannot be told takes nothing.
-    FUZZ_CHECK(saved == (!refused && !doc.isUnknown()));
+    // A file whose encoding cannot be told takes nothing: a list with rows is refused, an empty
+    // one changes nothing.
+    FUZZ_CHECK(saved == (!refused && (!doc.isUnknown() || rows.isEmpty())));
+    if (doc.isUnknown())
+        FUZZ_CHECK(doc.toBytes() == before);
     if (!saved) {
         FUZZ_CHECK(!why.isEmpty());
         FUZZ_CHECK(doc.toBytes() == before);

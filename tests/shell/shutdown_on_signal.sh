@@ -24,9 +24,7 @@ log="$home/tools.log"
 status=0
 # The folders of tool logs in the program's temporary folder.
 logFolders() { find "$home/tmp" -mindepth 1 -maxdepth 1 -name 'quorvane-tools-*' | sort; }
-for sig in TERM HUP INT; do
-  : >"$log"
-  cat >"$home/Opt.ini" <<INI
+cat >"$home/Opt.ini" <<INI
 [Settings]
 Hide UsbHost=1
 Usb_Systray=1
@@ -41,23 +39,29 @@ NET Stream=False
 [INI]
 Path="$home/Games/"
 INI
+# Starts the program ($pid) and waits for its USB server ($usb): "Auto Start/Execute" serves the
+# folder at start-up, and the server is running once it wrote its record. $1 names the round.
+start() {
+  : >"$log"
   TMPDIR="$home/tmp" QUORVANE_HOME="$home" QUORVANE_TOOL_LOG="$log" QUORVANE_TOOL_STAY_MS=-1 QUORVANE_STARTUP_PROBE=1 \
     "$program" 2>"$home/program.log" &
   pid=$!
   pids+=("$pid")
-  # "Auto Start/Execute" serves the folder at start-up: the USB server is running once it wrote
-  # its record.
   if ! timeout 30 bash -c "until grep -q '^@@ usbhostfs_pc ' '$log' && grep -q quorvane-started '$home/program.log'; do sleep 0.05; done"; then
-    echo "SIG$sig: the program or its USB server did not start"
+    echo "$1: the program or its USB server did not start"
     cat "$home/program.log" "$log"
     exit 1
   fi
+  usb="$(grep '^@@ usbhostfs_pc ' "$log" | head -1 | cut -d' ' -f3)"
+  pids+=("$usb")
+}
+for sig in TERM HUP INT; do
+  start "SIG$sig"
   # The network server, started by hand from the program's own menu, is left out here: it is
   # started directly, and only its name is watched (it must not be touched).
   QUORVANE_TOOL_LOG="$log" QUORVANE_TOOL_STAY_MS=-1 "$home/tools/nethostfs" &
   net=$!
   pids+=("$net")
-  usb="$(grep '^@@ usbhostfs_pc ' "$log" | head -1 | cut -d' ' -f3)"
   kill "-$sig" "$pid"
   if ! timeout 30 bash -c "while kill -0 $pid 2>/dev/null; do sleep 0.05; done"; then
     echo "SIG$sig: the program did not end"
@@ -90,21 +94,7 @@ done
 
 # Killed outright while its USB server runs: the folder stays; the next start removes it, keeps
 # its own while it runs, and takes that along at its end.
-start() {
-  : >"$log"
-  TMPDIR="$home/tmp" QUORVANE_HOME="$home" QUORVANE_TOOL_LOG="$log" QUORVANE_TOOL_STAY_MS=-1 QUORVANE_STARTUP_PROBE=1 \
-    "$program" 2>"$home/program.log" &
-  pid=$!
-  pids+=("$pid")
-  if ! timeout 30 bash -c "until grep -q '^@@ usbhostfs_pc ' '$log' && grep -q quorvane-started '$home/program.log'; do sleep 0.05; done"; then
-    echo "the program or its USB server did not start"
-    cat "$home/program.log" "$log"
-    exit 1
-  fi
-  usb="$(grep '^@@ usbhostfs_pc ' "$log" | head -1 | cut -d' ' -f3)"
-  pids+=("$usb")
-}
-start
+start SIGKILL
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null
 left="$(logFolders)"
@@ -112,7 +102,7 @@ if [ "$(echo "$left" | grep -c .)" -ne 1 ]; then
   echo "a killed run left $(echo "$left" | grep -c .) folders of tool logs, not 1: $left"
   status=1
 fi
-start
+start "the start after SIGKILL"
 if ! timeout 10 bash -c "while [ -e '$left' ]; do sleep 0.05; done"; then
   echo "the next start did not remove the killed run's folder $left"
   status=1
