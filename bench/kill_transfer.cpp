@@ -10,7 +10,9 @@
 //   nolinks  the same on a file system that cannot hold links (symlink fails with EPERM, through
 //            tests/tools' fsfault; left out when the tests are not built);
 //   save     a settings save (the program's one way of replacing a kept file);
-//   install  the Checker's download of an 8 MiB file from a loopback server.
+//   install  the Checker's download of an 8 MiB file from a loopback server;
+//   tools    a run that starts an outside tool (true) and waits for its end, over and over: the
+//            folder of the tools' logs it makes in the temporary folder is the temporary here.
 // The parent kills it with SIGKILL a random 0-200 ms after it starts writing, then counts: kept
 // files lost or mixed (a name whose old file is gone and whose new content is not whole in its
 // place), the program's temporaries left, and the temporaries still there after the next write of
@@ -20,10 +22,12 @@
 #include "FileReplace.h"
 #include "FileTransfer.h"
 #include "KillChild.h"
+#include "ToolProcess.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -88,6 +92,15 @@ bool writeOnce(const QString &action, const QString &work, const QString &url, i
         return FileTransfer::copyFolder(work + QStringLiteral("/src/GAME"), dst + QStringLiteral("/GAME"), {}).ok();
     if (action == QLatin1String("save"))
         return FileReplace::write(dst + QStringLiteral("/Opt.ini"), turn % 2 ? "[S]\r\nk=B\r\n" : "[S]\r\nk=A\r\n");
+    if (action == QLatin1String("tools")) {
+        ToolProcess registry; // a run's: its folder of logs lives as long as it does
+        const quint64 id = registry.start(QStringLiteral("/bin/true"), {}, ToolProcess::Window::Hidden);
+        QElapsedTimer waited;
+        waited.start();
+        while (id && registry.isRunning(id) && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return id != 0;
+    }
     // install
     const QString dat = dst + QStringLiteral("/msinet.ocx.dat");
     QFile::remove(dat);
@@ -147,6 +160,19 @@ void prepare(const QString &action, const QString &work)
             writeFile(dst + QStringLiteral("/GAME/") + QLatin1String(link[0]), QByteArray("old ") + link[0]);
     else if (action == QLatin1String("save"))
         writeFile(dst + QStringLiteral("/Opt.ini"), "[S]\r\nk=A\r\n");
+    QDir(work + QStringLiteral("/tmp")).removeRecursively();
+    QDir().mkpath(work + QStringLiteral("/tmp"));
+}
+
+// The temporaries an action leaves: the program's temporaries in the target folder, or the
+// folders of the tools' logs in the temporary folder.
+int temporariesLeft(const QString &action, const QString &work)
+{
+    if (action == QLatin1String("tools"))
+        return int(QDir(work + QStringLiteral("/tmp"))
+                       .entryList({QStringLiteral("quorvane-tools-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)
+                       .size());
+    return int(temporaries(work + QStringLiteral("/dst")).size());
 }
 
 // Kept files lost or not whole after a run of `action` ended wherever it ended.
@@ -187,7 +213,7 @@ int lostFiles(const QString &action, const QString &work)
         const QByteArray now = readFile(dst + QStringLiteral("/Opt.ini"));
         if (now != "[S]\r\nk=A\r\n" && now != "[S]\r\nk=B\r\n")
             ++lost;
-    } else {
+    } else if (action == QLatin1String("install")) {
         const QString dat = dst + QStringLiteral("/msinet.ocx.dat");
         if (QFileInfo::exists(dat) && readFile(dat) != readFile(work + QStringLiteral("/srv/msinet.ocx")))
             ++lost;
@@ -195,12 +221,13 @@ int lostFiles(const QString &action, const QString &work)
     return lost;
 }
 
-QStringList childEnvironment(const QString &action, const QString &shim)
+QStringList childEnvironment(const QString &action, const QString &work, const QString &shim)
 {
     QStringList env = QProcess::systemEnvironment();
     if (action == QLatin1String("nolinks")) {
         env << QStringLiteral("LD_PRELOAD=") + shim << QStringLiteral("QV_FAULT_SYMLINK=EPERM");
     }
+    env << QStringLiteral("TMPDIR=") + work + QStringLiteral("/tmp");
     return env;
 }
 
@@ -213,7 +240,7 @@ Figures kill(const QString &self, const QString &action, int kills, const QStrin
     const QByteArray workBytes = QFile::encodeName(work);
     const QByteArray urlBytes = url.toLatin1();
     QList<QByteArray> env;
-    for (const QString &e : childEnvironment(action, shim))
+    for (const QString &e : childEnvironment(action, work, shim))
         env << e.toLocal8Bit();
     for (int i = 0; i < kills; ++i) {
         prepare(action, work);
@@ -221,14 +248,14 @@ Figures kill(const QString &self, const QString &action, int kills, const QStrin
             return f;
         ++f.runs;
         f.lost += lostFiles(action, work);
-        f.tempsLeft += int(temporaries(work + QStringLiteral("/dst")).size());
+        f.tempsLeft += temporariesLeft(action, work);
         // The next write of the same kind into the folder, run to its end.
         QProcess next;
-        next.setEnvironment(childEnvironment(action, shim));
+        next.setEnvironment(childEnvironment(action, work, shim));
         next.start(self, {QStringLiteral("--child"), action, work, url, QStringLiteral("--once")});
         next.waitForFinished(-1);
         f.lost += lostFiles(action, work);
-        f.tempsAfterNext += int(temporaries(work + QStringLiteral("/dst")).size());
+        f.tempsAfterNext += temporariesLeft(action, work);
     }
     return f;
 }
@@ -250,7 +277,7 @@ int main(int argc, char *argv[])
 #endif
     if (actions.isEmpty()) {
         actions = {QStringLiteral("file"), QStringLiteral("folder"), QStringLiteral("newfolder"), QStringLiteral("save"),
-                   QStringLiteral("install")};
+                   QStringLiteral("install"), QStringLiteral("tools")};
         if (!shim.isEmpty())
             actions.insert(3, QStringLiteral("nolinks"));
     }

@@ -5,7 +5,9 @@
 //   reads exactly as written;
 // - the bytes outside the changed line stay as they were, unless the whole file had to change
 //   its encoding to hold the new text; a byte-order mark stays;
-// - the serialised document, parsed again, reads the same.
+// - the serialised document, parsed again, reads the same (unless it is 8-bit text holding NUL
+//   bytes that a removal made begin as UTF-16 does);
+// - a document whose encoding cannot be told refuses every change.
 #include "FuzzSupport.h"
 #include "IniDocument.h"
 
@@ -127,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 return IniDocument::sameName(s, section.trimmed());
             });
             const bool wrote = doc.setValue(section, key, value);
-            FUZZ_CHECK(wrote == refused.isEmpty());
+            FUZZ_CHECK(wrote == (refused.isEmpty() && !doc.isUnknown()));
             if (!wrote) {
                 FUZZ_CHECK(doc.toBytes() == bytesBefore);
                 break;
@@ -168,8 +170,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(doc.isUtf16() == (encodingBefore == IniDocument::Encoding::Utf16Le
                                      || encodingBefore == IniDocument::Encoding::Utf16Be));
     }
+    if (doc.isUnknown())
+        FUZZ_CHECK(doc.toBytes() == original);
     // What was written reads the same once parsed again.
-    const IniDocument again = IniDocument::fromBytes(doc.toBytes());
+    const QByteArray written = doc.toBytes();
+    const IniDocument again = IniDocument::fromBytes(written);
+    if (again.encoding() != doc.encoding() && !doc.isUtf16() && written.contains('\0'))
+        return 0;
     FUZZ_CHECK(readsOf(again) == reads);
     FUZZ_CHECK(again.sections() == doc.sections());
     return 0;

@@ -2,8 +2,9 @@
 // "ISO Folder" choice and the ISO sub-folder's name; the three values go into an Opt.ini held in
 // memory as Execute writes them ([INI] "Path" always inside one pair of double quotes). Checked:
 // the served path is the folder's path in double quotes; the three writes are all refused exactly
-// when one of them holds a line break, and then the file is as it was; otherwise [INI] "Path"
-// reads back as the bare path and nothing else in the file reads differently.
+// when one of them holds a line break or a NUL (or the file's encoding cannot be told), and then
+// the file is as it was; otherwise [INI] "Path" reads back as the bare path and nothing else in
+// the file reads differently.
 #include "FuzzSupport.h"
 #include "HostServers.h"
 #include "IniDocument.h"
@@ -33,10 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         && changed.setValue(QStringLiteral("Settings"), QStringLiteral("Path"), served.savedPath)
         && changed.setValue(QStringLiteral("INI"), QStringLiteral("Path"), HostServers::unquoted(served.target), nullptr,
                             IniDocument::Quotes::Always);
-    const auto broken = [](const QString &s) { return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n')); };
+    const auto broken = [](const QString &s) {
+        return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n')) || s.contains(QChar(0));
+    };
+    // A file whose encoding cannot be told takes nothing either.
     const bool refused = broken(served.drive) || broken(served.savedPath) || broken(served.target)
         || !QStringView(served.savedPath).isValidUtf16() || !QStringView(served.target).isValidUtf16()
-        || !QStringView(served.drive).isValidUtf16();
+        || !QStringView(served.drive).isValidUtf16() || doc.isUnknown();
     FUZZ_CHECK(written == !refused);
     if (!written) {
         FUZZ_CHECK(doc.toBytes() == before); // the copy is dropped: the file stays as it was

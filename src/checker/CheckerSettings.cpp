@@ -37,16 +37,18 @@ CheckerSettings CheckerSettings::load()
 {
     const QString ini = AppPaths::optIni();
     const QString section = QLatin1String(Section);
+    const ProfileIni::Loaded opt = ProfileIni::load(ini);
     const auto read = [&](const char *key) {
-        return ProfileIni::read(ini, section, QLatin1String(key), QString()).trimmed();
+        return opt.doc.value(section, QLatin1String(key)).value_or(QString()).trimmed();
     };
 
     CheckerSettings s;
+    s.unread = ProfileIni::unreadable(ini, opt);
     const QString folder = read("System Folder");
     s.systemFolder = folder.isEmpty() ? defaultSystemFolder()
                                       : withSlash(QDir(AppPaths::programFolder()).absoluteFilePath(folder));
-    s.registerCommand = ProfileIni::read(ini, section, QStringLiteral("Register Command"),
-                                         QLatin1String(DefaultRegisterCommand));
+    s.registerCommand = opt.doc.value(section, QStringLiteral("Register Command"))
+                            .value_or(QLatin1String(DefaultRegisterCommand));
     s.downloadHost = read("Download Host");
     if (s.downloadHost.isEmpty())
         s.downloadHost = QLatin1String(DefaultDownloadHost);

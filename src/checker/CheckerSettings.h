@@ -30,6 +30,9 @@ struct CheckerSettings
     int downloadPort = 6969;
     QString infoHost;
     QString manifestPath;
+    // Why Opt.ini could not be read (too large, or in an encoding that cannot be told); "" when
+    // it was read or is missing. Every setting has its default then.
+    QString unread;
 
     // Reads Opt.ini (AppPaths::optIni()).
     static CheckerSettings load();

@@ -161,6 +161,7 @@ private:
     quint64 m_registerRun = 0;    // the registration being waited for
     int m_updateSearch = 0;       // searching position of pbUpdate while no size is known
     bool m_finished = false;
+    bool m_toldUnread = false; // Opt.ini could not be read, and the user was told
 };
 
 } // namespace Checker

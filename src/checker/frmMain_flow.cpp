@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 
 #include <cmath>
+#include <utility>
 
 namespace Checker {
 
@@ -93,6 +94,10 @@ void frmMain::cmdCheck_Click()
         lvData->show();
         return;
     }
+    // An Opt.ini that could not be read is said once, before its defaults are used.
+    if (!Settings.unread.isEmpty() && !std::exchange(m_toldUnread, true))
+        Prompts::MsgBox(Settings.unread + QStringLiteral("\n\nThe Checker uses its default settings."),
+                        Prompts::Exclamation + Prompts::OKOnly, kTitle, this);
     if (!QFileInfo(SystemFolder).isDir()) {
         Prompts::MsgBox(QStringLiteral("The Windows system folder was not found:\n%1\n\n"
                                        "Install Wine and run \"winecfg\" once to make it, or set \"System Folder\" "

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -167,7 +168,14 @@ struct Pending
 {
     FileReplace::Temporary temp;
     QByteArray target;
+    bool newFolder = false; // a folder this copy made, for a name that was free
 };
+
+// Whether renameat2 cannot swap two names on this file system (or kernel).
+bool cannotExchange(int err)
+{
+    return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP;
+}
 
 // One copy: the progress it tells, and what its files share.
 struct Copier
@@ -528,7 +536,7 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
         madeFolders.push_back(temp.path());
         *onDisk = temp.path();
         *isNew = true;
-        pending.push_back({std::move(temp), to});
+        pending.push_back({std::move(temp), to, true});
         return Result{};
     };
 
@@ -622,20 +630,65 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
         return undo(writeFailure(destination, err));
     if (cancelled)
         return undo(Result{Outcome::Cancelled, destination, QString(), 0});
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        if (::rename(pending[i].temp.path().constData(), pending[i].target.constData()) != 0) {
-            err = errno;
-            const QString failed = decoded(pending[i].target);
-            // What is named so far stays where it is (its temporary name is gone); the rest is
-            // taken back.
-            return undo(failure(Outcome::TargetError, failed, err));
+    // Each gets its name. What a name held is kept aside under a temporary name until every name
+    // is given, so that a failure on the way gives each name back what it held: the two names are
+    // swapped where the file system can, else the old file gets a second name first. Where it can
+    // do neither (no swaps, no hard links), the old file is replaced as it is, and cannot be given
+    // back.
+    struct Named
+    {
+        const Pending *pending;
+        QByteArray aside;             // where the old file is kept; empty: the name was free
+        FileReplace::Temporary extra; // the second name, where the names could not be swapped
+    };
+    std::vector<Named> named;
+    named.reserve(pending.size());
+    // Back as it was, last named first; then the rest is taken back as before any name was given.
+    auto takeBack = [&](Result r) {
+        for (auto it = named.rbegin(); it != named.rend(); ++it) {
+            if (it->aside.isEmpty())
+                removeTree(it->pending->target, nullptr);
+            else
+                ::rename(it->aside.constData(), it->pending->target.constData());
         }
+        return undo(r);
+    };
+    for (const Pending &p : pending) {
+        const QByteArray &from = p.temp.path();
+        struct stat there {};
+        Named n{&p, QByteArray(), FileReplace::Temporary()};
+        if (p.newFolder || ::lstat(p.target.constData(), &there) != 0) {
+            if (::rename(from.constData(), p.target.constData()) != 0)
+                return takeBack(failure(Outcome::TargetError, decoded(p.target), errno));
+        } else if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, p.target.constData(), RENAME_EXCHANGE) == 0) {
+            n.aside = from; // the old file, under the temporary's name
+        } else if (!cannotExchange(errno)) {
+            return takeBack(failure(Outcome::TargetError, decoded(p.target), errno));
+        } else {
+            const auto [folder, name] = splitPath(p.target);
+            n.extra = FileReplace::Temporary(folder, name);
+            if (::link(p.target.constData(), n.extra.path().constData()) == 0)
+                n.aside = n.extra.path();
+            if (::rename(from.constData(), p.target.constData()) != 0) {
+                err = errno;
+                if (!n.aside.isEmpty())
+                    ::unlink(n.aside.constData());
+                return takeBack(failure(Outcome::TargetError, decoded(p.target), err));
+            }
+            if (n.aside.isEmpty())
+                continue; // replaced for good: nothing to give back, nothing to remove
+        }
+        named.push_back(std::move(n));
     }
     std::set<QByteArray> renamedIn;
     for (const Pending &p : pending)
         renamedIn.insert(splitPath(p.target).first);
     for (const QByteArray &f : renamedIn)
         flushFolder(f);
+    // Every name is given and on the disk: the old files go.
+    for (const Named &n : named)
+        if (!n.aside.isEmpty())
+            removeTree(n.aside, nullptr);
     return Result{};
 }
 

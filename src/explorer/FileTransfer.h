@@ -20,7 +20,10 @@
 // their text unchanged. A folder that is not there yet is made whole under a temporary name and
 // named at the end; into one that is there, each file and link goes under a temporary name and
 // is named at the end. Until the whole copy is on the disk nothing it replaces is touched; a
-// failure or a cancel before that takes back everything it made.
+// failure or a cancel before that takes back everything it made. While the names are given, what
+// each replaces is kept aside, so that a failure then too gives every name back what it held
+// (where the file system can neither swap two names nor give a file a second name, a replaced
+// file cannot be given back).
 namespace FileTransfer {
 
 enum class Outcome {

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
@@ -104,8 +105,103 @@ bool allDigits(const char *p, qsizetype n)
     return true;
 }
 
-// Whether the temporary `name` is one no running process holds.
-bool isStale(const QByteArray &name)
+// The writers' register: a file of the user's, in the user's runtime folder (else in /tmp), in
+// which every process of the user that makes temporaries holds a lock on the byte at its pid for
+// as long as it runs; the lock ends with the process, however it ends. So a process of the user
+// that runs under a temporary's pid is its writer only when it holds that byte: else the pid has
+// gone to another process since (after a kill, a reboot, or on a stick written on another
+// machine). The register's place does not depend on the environment, so that every process of
+// the user finds the same one; it is on a local file system, where locks always work, whatever
+// the folder of the temporaries is (a FAT stick, a network folder).
+class WriterRegister
+{
+public:
+    static WriterRegister &instance()
+    {
+        static WriterRegister one;
+        return one;
+    }
+
+    // Takes this process's lock (once).
+    void enter()
+    {
+        std::call_once(m_entered, [this] {
+            if (m_fd < 0)
+                return;
+            struct flock lock = byteOf(::getpid(), F_WRLCK);
+            if (::fcntl(m_fd, F_OFD_SETLK, &lock) != 0) {
+                // Without its lock this process's temporaries would look abandoned: the register
+                // is not used at all then (see holds()).
+                ::close(m_fd);
+                m_fd = -1;
+            }
+        });
+    }
+
+    enum class Holds { Yes, No, Unknown };
+    // Whether the process `pid` (of this user) holds its byte. Unknown when the register cannot
+    // be used (it could not be opened or locked here).
+    Holds holds(pid_t pid)
+    {
+        enter();
+        if (m_fd < 0)
+            return Holds::Unknown;
+        struct flock lock = byteOf(pid, F_WRLCK);
+        if (::fcntl(m_fd, F_OFD_GETLK, &lock) != 0)
+            return Holds::Unknown;
+        return lock.l_type == F_UNLCK ? Holds::No : Holds::Yes;
+    }
+
+private:
+    WriterRegister()
+    {
+        const uid_t uid = ::getuid();
+        QByteArray folder = "/run/user/" + QByteArray::number(uid);
+        struct stat st {};
+        if (::stat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != uid || (st.st_mode & 022))
+            folder = "/tmp";
+        const QByteArray path = folder + "/quorvane-writers-" + QByteArray::number(uid) + ".lock";
+        m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, S_IRUSR | S_IWUSR);
+        // Only a file of the user's own: one that another user made could be swapped for another.
+        if (m_fd >= 0 && (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != uid)) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+
+    static struct flock byteOf(pid_t pid, short type)
+    {
+        struct flock lock {};
+        lock.l_type = type;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = pid;
+        lock.l_len = 1;
+        return lock;
+    }
+
+    int m_fd = -1;
+    std::once_flag m_entered;
+};
+
+// The user a process runs as; nullopt when it does not run (or cannot be seen).
+std::optional<uid_t> runnerOf(pid_t pid)
+{
+    struct stat st {};
+    const QByteArray dir = "/proc/" + QByteArray::number(pid);
+    if (::stat(dir.constData(), &st) != 0)
+        return std::nullopt;
+    return st.st_uid;
+}
+
+// Whether the temporary `name` in the folder is one no running process holds:
+// - this process's, once it no longer holds it;
+// - one whose pid no process runs under;
+// - one of the user's whose pid a process of another user runs under (the user's process wrote it);
+// - one whose pid a process of the user runs under that is not in the writers' register.
+// Another user's temporary whose pid runs is left: that user's register cannot be seen. So is one
+// whose pid a process of the user runs under when the register cannot be used here (the pid
+// alone decides then, as it always did).
+bool isStale(int folderFd, const QByteArray &name)
 {
     pid_t pid = 0;
     quint64 number = 0;
@@ -113,8 +209,18 @@ bool isStale(const QByteArray &name)
         return false;
     if (pid == ::getpid())
         return !held(number);
-    // A process of another user answers EPERM: it runs, and may hold it.
-    return ::kill(pid, 0) < 0 && errno == ESRCH;
+    if (::kill(pid, 0) < 0 && errno == ESRCH)
+        return true;
+    struct stat st {};
+    if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    const uid_t uid = ::getuid();
+    if (st.st_uid != uid)
+        return false;
+    const std::optional<uid_t> runner = runnerOf(pid);
+    if (!runner || *runner != uid)
+        return true;
+    return WriterRegister::instance().holds(pid) == WriterRegister::Holds::No;
 }
 
 // Calls `found` with the name of every stale temporary in the folder.
@@ -134,7 +240,7 @@ void eachStale(int folderFd, Found found)
         if (e->d_name[0] != '.')
             continue;
         const QByteArray name(e->d_name);
-        if (name.contains(kMark) && isStale(name))
+        if (name.contains(kMark) && isStale(folderFd, name))
             found(name);
     }
     ::closedir(d);
@@ -189,6 +295,7 @@ Temporary::Temporary(const QByteArray &folder, const QByteArray &name) : m_numbe
         base.truncate(cut);
     }
     m_path = folder + "/." + base + tail;
+    WriterRegister::instance().enter();
     std::lock_guard<std::mutex> lock(g_heldMutex);
     g_held.insert(m_number);
 }
@@ -236,8 +343,6 @@ QStringList staleTemporaries(const QString &folder)
 
 namespace {
 
-// Removes the entry `name` of the folder `folderFd` with everything in it; links are removed,
-// never followed.
 bool removeEntry(int folderFd, const char *name)
 {
     if (::unlinkat(folderFd, name, 0) == 0)
@@ -260,6 +365,11 @@ bool removeEntry(int folderFd, const char *name)
 }
 
 } // namespace
+
+bool removeTree(int folderFd, const QByteArray &name)
+{
+    return removeEntry(folderFd, name.constData());
+}
 
 int removeStaleTemporaries(int folderFd)
 {

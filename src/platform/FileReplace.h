@@ -24,7 +24,11 @@
 // it and <n> a number of that process (a folder copy makes a new folder whole under such a name).
 // A process holds its temporaries while it works on them; every write into a folder first removes
 // from it the temporaries that no running process holds (left by a process that was killed or
-// crashed), and never a file of another name.
+// crashed), and never a file of another name. The pid in a name is not trusted alone: a process
+// that makes temporaries holds a lock for its pid in a register of the user's while it runs, so
+// that a process that took the pid since (after a kill, a reboot, or on a stick written on
+// another machine) is not taken for the writer (see staleTemporaries()).
+
 namespace FileReplace {
 
 // `mode`: the new file's permissions; nullopt keeps those of the file it replaces (a new file
@@ -64,12 +68,19 @@ private:
 bool isTemporaryName(const QByteArray &fileName, pid_t *pid = nullptr, quint64 *number = nullptr);
 
 // The program's temporaries in `folder` that no running process holds: this process's that it
-// no longer holds, and those of processes that no longer run.
+// no longer holds; those whose pid no process runs under; and the user's own whose pid a process
+// runs under that is not their writer (another user's process, or one of the user's that is not
+// in the writers' register). Another user's temporary is left while its pid runs, and so is the
+// user's when the register cannot be used (the pid alone decides then).
 QStringList staleTemporaries(const QString &folder);
 // Removes them (a folder with everything in it; links are removed, never followed); the number
 // removed. `folderFd` is an open descriptor of the folder.
 int removeStaleTemporaries(const QString &folder);
 int removeStaleTemporaries(int folderFd);
+
+// Removes the entry `name` of the folder `folderFd` with everything in it; links are removed,
+// never followed. False when something stays.
+bool removeTree(int folderFd, const QByteArray &name);
 
 // A temporary file beside `target` that a writer fills and then renames: made new (owner-only)
 // by open(), after the stale temporaries of its folder are removed; removed when the object ends

@@ -92,6 +92,14 @@ bool hasLineBreak(const QString &s)
     return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
 }
 
+// Text that is not valid UTF-16 (half of a surrogate pair: it would be written as another
+// character) or holds a NUL (where the profile functions end text, and which 8-bit text never
+// holds).
+bool unwritable(const QString &s)
+{
+    return !QStringView(s).isValidUtf16() || s.contains(QChar(0));
+}
+
 // One line of a UTF-8 file. QString::fromUtf8 drops a byte-order mark at the start of what it
 // decodes, which is right for a whole file but not for a line: U+FEFF at the start of a line is
 // part of its text, as it is for any reader of the whole file.
@@ -131,6 +139,37 @@ QString utf16Text(QByteArrayView bytes, bool bigEndian)
     for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
         *dst++ = QChar(utf16Unit(bytes.data() + i, bigEndian));
     return out;
+}
+
+// The byte order of UTF-16 text without a byte-order mark (true: big-endian), told by its first
+// character after white space: the "[" of a section header. Text that is all white space tells
+// it too when it holds a NUL byte (what is left of such a file once its sections are removed).
+std::optional<bool> utf16Order(QByteArrayView body)
+{
+    for (const bool bigEndian : {false, true}) {
+        qsizetype i = 0;
+        while (i + 1 < body.size() && QChar::isSpace(utf16Unit(body.data() + i, bigEndian)))
+            i += 2;
+        if (i + 1 < body.size() ? utf16Unit(body.data() + i, bigEndian) == u'[' : i > 0)
+            return bigEndian;
+    }
+    return std::nullopt;
+}
+
+// Whether the first line of 8-bit text that is not blank is a section header.
+bool headerFirst(QByteArrayView body)
+{
+    qsizetype start = 0;
+    while (start < body.size()) {
+        qsizetype end = start;
+        while (end < body.size() && body[end] != '\r' && body[end] != '\n')
+            ++end;
+        const QString line = IniDocument::decode(body.sliced(start, end - start).toByteArray());
+        if (!line.trimmed().isEmpty())
+            return headerName(line).has_value();
+        start = end + 1;
+    }
+    return false;
 }
 
 } // namespace
@@ -208,18 +247,26 @@ IniDocument IniDocument::fromBytes(const QByteArray &bytes)
         doc.m_encoding = body.startsWith(kBom16Le) ? Encoding::Utf16Le : Encoding::Utf16Be;
         doc.m_bom = true;
         body = body.sliced(2);
-        if (body.size() % 2) {
-            doc.m_tail = body.last(1).toByteArray();
-            body.chop(1);
-        }
     } else if (body.startsWith(kBom)) {
         doc.m_bom = true;
         body = body.sliced(kBom.size());
         doc.m_encoding = validUtf8(body) ? Encoding::Utf8 : Encoding::Cp1252;
+    } else if (const std::optional<bool> bigEndian = body.contains('\0') ? utf16Order(body) : std::nullopt) {
+        doc.m_encoding = *bigEndian ? Encoding::Utf16Be : Encoding::Utf16Le;
+    } else if (body.contains('\0') && !headerFirst(body)) {
+        // NUL bytes, but neither UTF-16 that tells its byte order nor 8-bit text that begins as
+        // a settings file does (a section, then perhaps a damaged line): nothing can be told.
+        doc.m_encoding = Encoding::Unknown;
+        doc.m_tail = bytes;
+        return doc;
     } else {
         doc.m_encoding = validUtf8(body) ? Encoding::Utf8 : Encoding::Cp1252;
     }
     if (doc.isUtf16()) {
+        if (body.size() % 2) {
+            doc.m_tail = body.last(1).toByteArray();
+            body.chop(1);
+        }
         // Split on CR LF, LF or a lone CR, a unit (two bytes) at a time.
         const bool be = doc.m_encoding == Encoding::Utf16Be;
         const char *const data = body.data();
@@ -299,6 +346,7 @@ QString IniDocument::decodeLine(const QByteArray &raw) const
         return decodeCp1252(raw);
     case Encoding::Utf16Le:
     case Encoding::Utf16Be:
+    case Encoding::Unknown:
         break;
     }
     return utf16Text(raw, m_encoding == Encoding::Utf16Be);
@@ -468,19 +516,18 @@ QString IniDocument::refusal(const QString &section, const QString &key, const Q
 {
     if (hasLineBreak(section) || section.contains(QLatin1Char(']')))
         return QStringLiteral("The section name \"%1\" holds a line break or \"]\".").arg(section);
-    // Broken UTF-16 (half of a surrogate pair) would be written as another character.
-    if (!QStringView(section).isValidUtf16())
+    if (unwritable(section))
         return QStringLiteral("The section name \"%1\" is not valid text.").arg(section);
     const QString k = key.trimmed();
     if (k.isEmpty())
         return QStringLiteral("The key name is empty.");
     if (hasLineBreak(key) || k.contains(QLatin1Char('=')) || k.startsWith(QLatin1Char('[')))
         return QStringLiteral("The key name \"%1\" holds a line break, \"=\" or a leading \"[\".").arg(key);
-    if (!QStringView(key).isValidUtf16())
+    if (unwritable(key))
         return QStringLiteral("The key name \"%1\" is not valid text.").arg(key);
     if (hasLineBreak(value))
         return QStringLiteral("The value of \"%1\" holds a line break.").arg(k);
-    if (!QStringView(value).isValidUtf16())
+    if (unwritable(value))
         return QStringLiteral("The value of \"%1\" is not valid text.").arg(k);
     return QString();
 }
@@ -495,6 +542,7 @@ QByteArray IniDocument::encode(const QString &text, bool *ok) const
         return encodeCp1252(text, ok);
     case Encoding::Utf16Le:
     case Encoding::Utf16Be:
+    case Encoding::Unknown:
         break;
     }
     *ok = true;
@@ -583,7 +631,9 @@ QString IniDocument::storedForm(const QString &value, Quotes quotes)
 bool IniDocument::setValue(const QString &section, const QString &key, const QString &value, QString *error,
                            Quotes quotes)
 {
-    const QString refused = refusal(section, key, value);
+    const QString refused = isUnknown()
+        ? QStringLiteral("The file's encoding cannot be told; nothing is written into it.")
+        : refusal(section, key, value);
     if (!refused.isEmpty()) {
         if (error)
             *error = refused;

@@ -22,16 +22,26 @@
 // - text is UTF-8; a file that is not valid UTF-8 is Windows-1252; a file that begins with a
 //   UTF-16 byte-order mark (little- or big-endian, as Notepad saves "Unicode") is UTF-16 and is
 //   written back as UTF-16 with its mark;
+// - a file without a mark that holds NUL bytes is UTF-16 when its first character after white
+//   space is the "[" of a section header: "[" then NUL is little-endian, NUL then "[" big-endian
+//   (text never holds NUL). It is written back the same, without a mark. Else it is 8-bit text
+//   when its first line that is not blank is a section header (a settings file with a damaged
+//   line further on); else its encoding cannot be told (Encoding::Unknown): nothing is read
+//   from it and every change is refused, so it is never written in a second encoding;
 // - values are not cut at any length.
 //
 // Changes touch only their own lines: every other line keeps its bytes and its line end, and a
 // leading byte-order mark stays. A Windows-1252 file stays Windows-1252 while it can hold the new
 // text; when it cannot (or when its bytes would read back as UTF-8 with another meaning), the
 // whole file is written as UTF-8 with the same text. So no write changes what another key reads.
+// (One exception: 8-bit text that already holds NUL bytes may be told as UTF-16 once a removal
+// brings a damaged header line, "[" then NUL, to its start.)
 //
 // A write that would add or change another line is refused: a value with a line break, a key
 // with "=", a line break or a leading "[", an empty key, a section with "]" or a line break. So is
-// a name or value that is not valid UTF-16 (it would be written as other characters).
+// a name or value that is not valid UTF-16 (it would be written as other characters), or that
+// holds a NUL character (the profile functions end text there, and in 8-bit text it would make
+// the file's encoding one that cannot be told).
 class IniDocument
 {
 public:
@@ -39,10 +49,13 @@ public:
     static IniDocument fromBytes(const QByteArray &bytes);
     QByteArray toBytes() const;
 
-    enum class Encoding : char { Utf8, Cp1252, Utf16Le, Utf16Be };
+    enum class Encoding : char { Utf8, Cp1252, Utf16Le, Utf16Be, Unknown };
     Encoding encoding() const { return m_encoding; }
     bool isUtf8() const { return m_encoding == Encoding::Utf8; }
     bool isUtf16() const { return m_encoding == Encoding::Utf16Le || m_encoding == Encoding::Utf16Be; }
+    // Whether the file's encoding could not be told: the document is empty, keeps the file's
+    // bytes as they are and refuses every change.
+    bool isUnknown() const { return m_encoding == Encoding::Unknown; }
     // A byte-order mark in front of the text (always there in a UTF-16 file).
     bool hasBom() const { return m_bom; }
     bool isEmpty() const { return m_lines.isEmpty(); }
@@ -76,7 +89,7 @@ public:
     enum class Quotes : char { AsNeeded, Always };
 
     // Sets key = value in section: a read gives back `value` as it is. False (and *error) when
-    // refused; nothing changes then.
+    // refused (or the document's encoding is Unknown); nothing changes then.
     bool setValue(const QString &section, const QString &key, const QString &value,
                   QString *error = nullptr, Quotes quotes = Quotes::AsNeeded);
     // The text that follows "key=" on the line of `value`.
@@ -135,5 +148,6 @@ private:
     QList<Line> m_lines;
     Encoding m_encoding = Encoding::Utf8;
     bool m_bom = false;
-    QByteArray m_tail; // a UTF-16 file's odd last byte, kept after every line
+    QByteArray m_tail; // a UTF-16 file's odd last byte, kept after every line; all of a file of
+                       // an Unknown encoding
 };

@@ -28,6 +28,10 @@ ProfileIni::Loaded ProfileIni::load(const QString &file)
         return loaded;
     }
     loaded.doc = IniDocument::fromBytes(bytes);
+    if (loaded.doc.isUnknown()) {
+        loaded.readable = false;
+        loaded.unknownEncoding = true;
+    }
     return loaded;
 }
 
@@ -39,6 +43,11 @@ QString ProfileIni::unreadable(const QString &file, const Loaded &loaded)
             .arg(file)
             .arg(loaded.size)
             .arg(MaxFileBytes);
+    if (loaded.unknownEncoding)
+        return QStringLiteral("%1 holds NUL bytes, as UTF-16 text does, but neither a byte-order mark nor a "
+                              "section name such as [Settings] at its start tells how it is encoded; "
+                              "it was left as it is.")
+            .arg(file);
     if (!loaded.readable)
         return file + QStringLiteral(" cannot be read.");
     return QString();

@@ -23,13 +23,15 @@ public:
 
     // A file as read: its document, whether it exists and whether it could be read. A file over
     // MaxFileBytes is not read: it is `tooLarge` (and not `readable`), its document empty, and
-    // no change is ever written over it.
+    // no change is ever written over it. So is a file whose encoding cannot be told
+    // (`unknownEncoding`, see IniDocument): it is never written in a second encoding.
     struct Loaded
     {
         IniDocument doc;
         bool exists = false;
         bool readable = true;
         bool tooLarge = false;
+        bool unknownEncoding = false;
         qint64 size = 0; // of a file too large, at least this many bytes
     };
     static Loaded load(const QString &file);

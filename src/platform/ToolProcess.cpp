@@ -1,5 +1,6 @@
 #include "ToolProcess.h"
 
+#include "FileReplace.h"
 #include "ProcessTable.h"
 #include "ToolConsole.h"
 
@@ -15,6 +16,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -23,6 +26,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <utility>
 #include <vector>
 
 extern char **environ;
@@ -30,6 +34,13 @@ extern char **environ;
 namespace {
 
 constexpr int HousekeepingMs = 10000;
+// The folder of a registry's logs, in the temporary folder, and the file it holds locked in it.
+constexpr char kLogDirPrefix[] = "/quorvane-tools-";
+constexpr char kLogDirLock[] = ".lock";
+constexpr char kLogDirLockNew[] = ".lock.new"; // the lock file until it is locked
+// A folder without a lock file and without logs is a run's that was killed before it took its
+// lock, once it is this old.
+constexpr int UnlockedAgeSeconds = 60;
 constexpr int FallbackPollMs = 250;
 constexpr int ExitWaitMs = 1000;
 
@@ -246,18 +257,13 @@ ToolProcess::~ToolProcess()
         pidfdSignal(f->pidfd, SIGKILL);
     m_foreign.clear();
 
-    bool anyRunning = false;
     for (auto &[id, e] : m_runs) {
-        if (e->run.running) {
-            anyRunning = true; // it goes on writing into its log
-        } else {
+        if (!e->run.running)
             reap(*e);
-            QFile::remove(e->run.logPath);
-        }
     }
-    if (m_logDir && anyRunning)
-        m_logDir->setAutoRemove(false);
     m_runs.clear();
+    // A tool that still runs writes on into its open log; the folder is not left behind for it.
+    releaseLogDir();
 }
 
 ToolProcess &ToolProcess::instance()
@@ -279,13 +285,127 @@ bool ToolProcess::ensureLogDir(AppError *error)
     // A long session may see its folder swept away by a temp cleaner: make a new one then.
     if (m_logDir && m_logDir->isValid() && QFileInfo::exists(m_logDir->path()))
         return true;
-    m_logDir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorvane-tools-XXXXXX"));
-    if (m_logDir->isValid())
+    // What killed runs left goes before this run makes its own.
+    if (!std::exchange(m_swept, true))
+        sweepLeftovers();
+    releaseLogDir();
+    m_logDir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1String(kLogDirPrefix) + QStringLiteral("XXXXXX"));
+    if (m_logDir->isValid()) {
+        holdLogDir();
         return true;
+    }
     if (error)
         *error = AppError{AppError::PathFileAccess, QStringLiteral("Quorvane"), m_logDir->errorString()};
     m_logDir.reset();
     return false;
+}
+
+void ToolProcess::holdLogDir()
+{
+    // Locked before it has its name, so that a sweep never sees it unlocked. Where it cannot be
+    // locked the folder has no ".lock": a sweep then takes it for an older run's, by its age.
+    const QByteArray folder = QFile::encodeName(m_logDir->path());
+    const QByteArray fresh = folder + '/' + kLogDirLockNew;
+    const int fd = ::open(fresh.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return;
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &whole) != 0 || ::rename(fresh.constData(), (folder + '/' + kLogDirLock).constData()) != 0) {
+        ::unlink(fresh.constData());
+        ::close(fd);
+        return;
+    }
+    m_logDirLock = fd;
+}
+
+void ToolProcess::releaseLogDir()
+{
+    m_logDir.reset(); // removes the folder
+    if (m_logDirLock >= 0)
+        ::close(m_logDirLock);
+    m_logDirLock = -1;
+}
+
+namespace {
+
+// Whether a folder of tool logs holds anything but the lock file a run is making.
+bool holdsLogs(int folderFd)
+{
+    const int fd = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+    DIR *d = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!d) {
+        if (fd >= 0)
+            ::close(fd);
+        return true;
+    }
+    bool any = false;
+    while (const dirent *e = ::readdir(d)) {
+        const char *n = e->d_name;
+        if (std::strcmp(n, ".") != 0 && std::strcmp(n, "..") != 0 && std::strcmp(n, kLogDirLockNew) != 0) {
+            any = true;
+            break;
+        }
+    }
+    ::closedir(d);
+    return any;
+}
+
+// Whether the entry `name` of the temporary folder is a folder of this user's tool logs that no
+// registry holds.
+bool isLeftover(int tempFd, const char *name)
+{
+    struct stat st {};
+    if (::fstatat(tempFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    const int folder = ::openat(tempFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    bool leftover = false;
+    const int lock = ::openat(folder, kLogDirLock, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (lock >= 0) {
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        struct stat ls {};
+        leftover = ::fstat(lock, &ls) == 0 && S_ISREG(ls.st_mode) && ::fcntl(lock, F_OFD_GETLK, &whole) == 0
+            && whole.l_type == F_UNLCK;
+        ::close(lock);
+    } else if (errno == ENOENT) {
+        // Without its lock: a run's that was killed before it took its lock, or is taking it this
+        // moment (the folder holds no log yet), or an older version's (logs, but no lock). By
+        // its age: a run takes its lock at once, an older version's may still be in use.
+        const time_t age = ::time(nullptr) - st.st_mtime;
+        leftover = age > (holdsLogs(folder) ? ToolProcess::LeftoverAgeSeconds : UnlockedAgeSeconds);
+    }
+    ::close(folder);
+    return leftover;
+}
+
+} // namespace
+
+int ToolProcess::sweepLeftovers()
+{
+    const int temp = ::open(QFile::encodeName(QDir::tempPath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (temp < 0)
+        return 0;
+    std::vector<QByteArray> found;
+    if (DIR *d = ::fdopendir(::fcntl(temp, F_DUPFD_CLOEXEC, 0))) {
+        const std::size_t prefix = std::strlen(kLogDirPrefix) - 1; // without the "/"
+        while (const dirent *e = ::readdir(d)) {
+            const char *n = e->d_name;
+            if (std::strncmp(n, kLogDirPrefix + 1, prefix) == 0 && std::strlen(n) == prefix + 6)
+                found.emplace_back(n);
+        }
+        ::closedir(d);
+    }
+    int removed = 0;
+    for (const QByteArray &name : found)
+        if (isLeftover(temp, name.constData()) && FileReplace::removeTree(temp, name))
+            ++removed;
+    ::close(temp);
+    return removed;
 }
 
 QString ToolProcess::pathArgument(const QString &path, const QString &workingFolder)

@@ -59,7 +59,8 @@ public:
 
     explicit ToolProcess(QObject *parent = nullptr);
     // Leaves every tool running. Closes still waiting for their grace period are finished first
-    // (at most a second's wait); the consoles close; logs of tools that still run are left.
+    // (at most a second's wait); the consoles close; the folder of the logs goes (a tool that
+    // still runs writes on into its log, which no longer has a name, and frees it when it ends).
     ~ToolProcess() override;
 
     // The program's registry, created on first use and owned by the application object.
@@ -109,6 +110,19 @@ public:
     void setGracePeriod(int ms) { m_graceMs = ms; }
     int gracePeriod() const { return m_graceMs; }
 
+    // The logs of a registry's runs are in a folder of its own in the temporary folder,
+    // "quorvane-tools-XXXXXX", made at its first start. The registry holds a lock on the file
+    // ".lock" in it while it lives; the lock ends with the process, however it ends.
+    //
+    // Removes the user's folders of that name that no registry holds: left by a run that was
+    // killed (a folder whose lock nobody holds, or that has neither lock nor logs after a
+    // minute), or by a run of an older version, which made no lock (a folder of logs untouched for
+    // LeftoverAgeSeconds). Never another user's, nor anything not a folder, nor what a link
+    // points at. Returns how many went. Called at a registry's first start, and by the program
+    // once its start is painted.
+    static int sweepLeftovers();
+    static constexpr int LeftoverAgeSeconds = 3600;
+
     // Logs larger than this are emptied while their tool runs (the console starts over).
     static constexpr qint64 MaxLogBytes = 32LL * 1024 * 1024;
     // Ended runs kept for questions and for their consoles.
@@ -132,10 +146,14 @@ private:
     void forgetOldRuns();
     void trimLogs();
     bool ensureLogDir(AppError *error);
+    void holdLogDir();
+    void releaseLogDir();
 
     std::map<quint64, std::unique_ptr<Entry>> m_runs;
     std::list<std::unique_ptr<Foreign>> m_foreign;
     std::unique_ptr<QTemporaryDir> m_logDir;
+    int m_logDirLock = -1; // the open ".lock" of m_logDir, locked
+    bool m_swept = false;
     QTimer *m_housekeeping = nullptr;
     quint64 m_nextId = 1;
     int m_graceMs = 2000;

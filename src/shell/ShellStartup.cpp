@@ -216,6 +216,7 @@ void startupProbe(frmMain *main)
 //   work of a few microseconds. Until then the pool keeps to one thread.
 // - The splash goes out of sight at the end of the start; its window is taken down (its X window,
 //   its shared picture, its skin) only then: work the first paint need not wait for.
+// - The folders of tool logs that killed runs left in the temporary folder are removed then.
 class AfterFirstPaint : public QObject
 {
 public:
@@ -287,6 +288,7 @@ private:
             delete window.data();
         if (!closed.isEmpty())
             ResourceImage::forgetUnusedLarge();
+        ToolProcess::sweepLeftovers();
     }
 
     int m_limit;

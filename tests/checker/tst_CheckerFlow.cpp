@@ -503,6 +503,38 @@ TEST_F(CheckerTest, MissingSystemFolderIsSaidBeforeAnythingStarts)
     EXPECT_FALSE(w.tmrSearchPBAR->isActive());
 }
 
+// Opt.ini in UTF-16 without a byte-order mark is read as the program reads it; one whose
+// encoding cannot be told (UTF-16 beginning with a comment) is said once, and the Checker goes on
+// with its defaults (here a system folder that is not there).
+TEST_F(CheckerTest, AnOptIniInUtf16IsReadAndOneThatCannotBeReadIsSaid)
+{
+    const QString settings = QStringLiteral("[Checker]\r\nSystem Folder=%1\r\n").arg(home.file("sys"));
+    for (const QString &first : {QString(), QStringLiteral("; Quorvane\r\n")}) {
+        Prompts::reset();
+        home.write("Opt.ini", QByteArray(reinterpret_cast<const char *>((first + settings).utf16()),
+                                         (first + settings).size() * 2)); // little-endian, no mark
+        env.set("WINEPREFIX", home.file("no-prefix").toLocal8Bit());
+        frmMain &w = open();
+        w.cmdCheck_Click();
+        if (first.isEmpty()) {
+            EXPECT_EQ(w.SystemFolder, home.file("sys") + "/");
+            EXPECT_TRUE(Prompts::shown().isEmpty());
+            EXPECT_TRUE(w.tmrCheck->isActive());
+            continue;
+        }
+        EXPECT_NE(w.SystemFolder, home.file("sys") + "/");
+        w.cmdCheck_Click();
+        // Said once, before the missing default folder is.
+        ASSERT_EQ(Prompts::shown().size(), 3);
+        EXPECT_TRUE(Prompts::shown()[0].prompt.contains(home.optIni())) << Prompts::shown()[0].prompt.toStdString();
+        EXPECT_TRUE(Prompts::shown()[0].prompt.contains("NUL bytes"));
+        EXPECT_TRUE(Prompts::shown()[0].prompt.contains("default settings"));
+        EXPECT_TRUE(Prompts::shown()[1].prompt.contains("System Folder"));
+        EXPECT_TRUE(Prompts::shown()[2].prompt.contains("System Folder"));
+        EXPECT_FALSE(w.tmrCheck->isActive());
+    }
+}
+
 TEST_F(CheckerTest, HoveredRowGetsItsOwnBalloon)
 {
     frmMain &w = open();

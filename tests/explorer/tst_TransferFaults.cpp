@@ -151,9 +151,20 @@ TEST_F(TransferFaults, WhatKilledCopiesAndSavesLeaveTheNextWriteIntoTheFolderRem
     ASSERT_EQ(held.size(), 1);
     EXPECT_TRUE(held.first().contains(QStringLiteral(".qvtmp-%1-").arg(live->processId())));
 
-    // The next copy of the folder takes the half made folder, and leaves the running one's.
+    // Left by copies whose pids run again, in processes that are not their writers: init, and a
+    // process of the user's that writes nothing.
+    QProcess sleeper;
+    sleeper.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+    ASSERT_TRUE(sleeper.waitForStarted());
+    home.write(QStringLiteral("dst/.a.iso.qvtmp-1-1"), QByteArray(64 * 1024, 'a'));
+    home.write(QStringLiteral("dst/.b.iso.qvtmp-%1-1").arg(sleeper.processId()), QByteArray(64 * 1024, 'b'));
+
+    // The next copy of the folder takes the half made folder and those two, and leaves the
+    // running one's.
     ASSERT_TRUE(FileTransfer::copyFolder(home.file(QStringLiteral("src/GAME")), home.file(QStringLiteral("dst/GAME")), {}).ok());
     EXPECT_EQ(temporaries(QStringLiteral("dst")), held);
+    sleeper.kill();
+    sleeper.waitForFinished();
     ASSERT_TRUE(FileReplace::write(home.file(QStringLiteral("dst/x.ini")), "[S]\r\nk=2\r\n"));
     EXPECT_EQ(temporaries(QStringLiteral("dst")), held);
 
@@ -265,6 +276,74 @@ TEST_F(TransferFaults, AFolderCopyThatCannotReadAFileTakesBackWhatItMade)
         EXPECT_EQ(e.value(QStringLiteral("error")).toInt(), EIO);
         EXPECT_EQ(e.value(QStringLiteral("path")), bad);
         EXPECT_TRUE(QDir(home.file(QStringLiteral("dst"))).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+}
+
+// A name that cannot be given while a folder copy names what it copied (a stick pulled out, a
+// medium gone read-only), at each of its renames: every name given before it gets back what it
+// held, the new ones go, and nothing of the copy stays. So also where the file system cannot
+// swap two names (the old file is kept under a second name then).
+TEST_F(TransferFaults, AFailedRenameWhileNamingTakesTheWholeCopyBack)
+{
+    write(QStringLiteral("src/GAME/a.bin"), 3000);
+    write(QStringLiteral("src/GAME/b.bin"), 3000);
+    write(QStringLiteral("src/GAME/c.bin"), 3000);
+    write(QStringLiteral("src/GAME/old/d.bin"), 3000);
+    write(QStringLiteral("src/GAME/sub/e.bin"), 3000);
+    ASSERT_TRUE(QFile::link(QStringLiteral(".."), home.file(QStringLiteral("src/GAME/up"))));
+    const auto prepare = [&] {
+        QDir(home.file(QStringLiteral("dst"))).removeRecursively();
+        home.write(QStringLiteral("dst/GAME/b.bin"), "old b");
+        home.write(QStringLiteral("dst/GAME/up"), "old up");
+        home.write(QStringLiteral("dst/GAME/keep.txt"), "kept");
+        home.write(QStringLiteral("dst/GAME/old/d.bin"), "old d");
+    };
+    // Every entry below dst, hidden ones included: its content, or a link's text.
+    const auto state = [&] {
+        QStringList out;
+        const QString root = home.file(QStringLiteral("dst"));
+        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            const QFileInfo info = it.fileInfo();
+            const QString name = it.filePath().mid(root.size());
+            out << name + (info.isSymLink() ? QStringLiteral(" -> ") + QString::fromLocal8Bit(readLink(it.filePath()))
+                           : info.isDir()   ? QStringLiteral("/")
+                                            : QStringLiteral(" = ") + QString::fromLocal8Bit(home.read(QStringLiteral("dst") + name)));
+        }
+        out.sort();
+        return out;
+    };
+    prepare();
+    const QStringList before = state();
+    const QStringList copy{QStringLiteral("folder"), home.file(QStringLiteral("src/GAME")), home.file(QStringLiteral("dst/GAME"))};
+    for (const QString &exchange : {QString(), QStringLiteral("EINVAL")}) {
+        int renames = 0;
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE("rename " + std::to_string(n) + (exchange.isEmpty() ? "" : ", no swaps"));
+            prepare();
+            Settings settings{{QStringLiteral("QV_FAULT_RENAME"), QString::number(n)}};
+            if (!exchange.isEmpty())
+                settings << qMakePair(QStringLiteral("QV_FAULT_EXCHANGE"), exchange);
+            const Ended e = run(copy, settings);
+            if (e.value(QStringLiteral("outcome")).toInt() == int(FileTransfer::Outcome::Done)) {
+                renames = n - 1;
+                break;
+            }
+            EXPECT_EQ(e.value(QStringLiteral("outcome")).toInt(), int(FileTransfer::Outcome::TargetError)) << e.out.toStdString();
+            EXPECT_EQ(e.value(QStringLiteral("error")).toInt(), EIO);
+            EXPECT_EQ(state().join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
+            ASSERT_LT(n, 20);
+        }
+        // a.bin, b.bin, c.bin, up, old/d.bin and the new folder sub: each a name given.
+        EXPECT_EQ(renames, 6);
+        // Without a fault the copy is whole and keeps nothing aside.
+        EXPECT_EQ(home.read(QStringLiteral("dst/GAME/b.bin")), home.read(QStringLiteral("src/GAME/b.bin")));
+        EXPECT_EQ(home.read(QStringLiteral("dst/GAME/old/d.bin")), home.read(QStringLiteral("src/GAME/old/d.bin")));
+        EXPECT_EQ(home.read(QStringLiteral("dst/GAME/sub/e.bin")), home.read(QStringLiteral("src/GAME/sub/e.bin")));
+        EXPECT_EQ(readLink(home.file(QStringLiteral("dst/GAME/up"))), QByteArray(".."));
+        EXPECT_EQ(home.read(QStringLiteral("dst/GAME/keep.txt")), QByteArray("kept"));
+        EXPECT_TRUE(temporaries(QStringLiteral("dst")).isEmpty()) << temporaries(QStringLiteral("dst")).join(' ').toStdString();
     }
 }
 

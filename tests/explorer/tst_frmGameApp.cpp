@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCursor>
+#include <QDirIterator>
 #include <QMenu>
 #include <QDir>
 #include <QFile>
@@ -32,7 +33,11 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 using ExplorerWindow = ExplorerTest;
 
@@ -162,10 +167,13 @@ TEST_F(ExplorerWindow, SpaceCheckOffLeavesTheLampYellowAndTheLabelsAlone)
 TEST_F(ExplorerWindow, CopiesTickedRowsBothWays)
 {
     FileTransfer::setChunkSize(1024);
+    // Left on the stick by a copy killed before a reboot: its pid is init's now, not a writer's.
+    const QString left = file(QStringLiteral("psp/.GAME.ISO.qvtmp-1-1"), QByteArray(64 * 1024, 'h'));
     frmGameApp *w = explorer();
     tickRow(w->ListView1, QStringLiteral("GAME.ISO"));
     tickRow(w->ListView1, QStringLiteral("Games"));
     w->ButtonEx2->click();
+    EXPECT_FALSE(QFileInfo::exists(left));
     EXPECT_EQ(QFileInfo(psp + QStringLiteral("GAME.ISO")).size(), 2500);
     EXPECT_EQ(home.read(QStringLiteral("psp/Games/readme.txt")), QByteArray("hello"));
     EXPECT_EQ(row(w->ListView1, QStringLiteral("GAME.ISO"))->checkState(0), Qt::Unchecked);
@@ -266,6 +274,85 @@ TEST_F(ExplorerWindow, AFileThatCannotBeReadIsNamedWithTheReasonAndTheFolderCopy
     EXPECT_EQ(lastPrompt(), QStringLiteral("The File being copied cannot be read\r\nlocked.iso\r\nPermission denied\r\n"
                                            "Please Select another File"));
     EXPECT_TRUE(QDir(psp).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(w->ListView1->isEnabled());
+}
+
+namespace {
+
+// A file the system lets no one replace, rename or remove while it lives (the immutable flag),
+// as a medium gone bad refuses a rename. ok() is false where the flag cannot be set (another file
+// system, or no right to set it): the test then skips.
+class ImmutableFile
+{
+public:
+    explicit ImmutableFile(const QString &path)
+    {
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        int flags = 0;
+        if (m_fd < 0 || ::ioctl(m_fd, FS_IOC_GETFLAGS, &flags) != 0)
+            return;
+        m_flags = flags;
+        flags |= FS_IMMUTABLE_FL;
+        m_ok = ::ioctl(m_fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ~ImmutableFile()
+    {
+        if (m_ok)
+            ::ioctl(m_fd, FS_IOC_SETFLAGS, &m_flags);
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ImmutableFile(const ImmutableFile &) = delete;
+    ImmutableFile &operator=(const ImmutableFile &) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    int m_fd = -1;
+    int m_flags = 0;
+    bool m_ok = false;
+};
+
+} // namespace
+
+// A folder copy onto the stick whose last file cannot take its name: the user is told the copy
+// failed, with the file, and the stick's folder holds what it held before, nothing more.
+TEST_F(ExplorerWindow, AFolderCopyThatCannotNameAFileIsToldAndTakenBackWhole)
+{
+    sized(QStringLiteral("comp/Games/a.bin"), 2000);
+    sized(QStringLiteral("comp/Games/b.bin"), 2000);
+    sized(QStringLiteral("comp/Games/sub/c.bin"), 2000);
+    file(QStringLiteral("psp/Games/b.bin"), "old b");
+    const QString stuck = file(QStringLiteral("psp/Games/sub/c.bin"), "old c");
+    const auto state = [&] {
+        QStringList out;
+        QDirIterator it(psp + QStringLiteral("Games"), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            QFile f(it.filePath());
+            out << it.filePath() + (it.fileInfo().isDir() ? QStringLiteral("/")
+                                    : f.open(QIODevice::ReadOnly) ? QStringLiteral(" = ") + QString::fromLatin1(f.readAll())
+                                                                  : QStringLiteral(" unreadable"));
+        }
+        out.sort();
+        return out;
+    };
+    const QStringList before = state();
+    frmGameApp *w = explorer();
+    QString prompt;
+    QStringList after;
+    {
+        ImmutableFile immutable(stuck);
+        if (!immutable.ok())
+            GTEST_SKIP() << "a file cannot be made immutable here";
+        tickRow(w->ListView1, QStringLiteral("Games"));
+        w->ButtonEx2->click();
+        prompt = lastPrompt();
+        after = state();
+    }
+    EXPECT_TRUE(errorShown(QStringLiteral("Explore"), QStringLiteral("ButtonEx2_Click"))) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(stuck)) << prompt.toStdString();
+    EXPECT_EQ(after.join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
     EXPECT_TRUE(w->ListView1->isEnabled());
 }
 

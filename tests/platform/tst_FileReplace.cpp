@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <unistd.h>
 
@@ -60,7 +61,12 @@ TEST(FileReplaceSweep, TakesOnlyWhatNoRunningProcessHolds)
     TempHome home;
     const auto make = [&](const QString &name) { return home.write(name, "x"); };
     const QString dead = make(QStringLiteral(".a.iso.qvtmp-999999999-1"));       // pid beyond any pid
-    const QString running = make(QStringLiteral(".b.iso.qvtmp-1-1"));            // init runs
+    // The pid runs, but not the writer: init, and a process of the user's that writes nothing.
+    const QString init = make(QStringLiteral(".b.iso.qvtmp-1-1"));
+    QProcess other;
+    other.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+    ASSERT_TRUE(other.waitForStarted());
+    const QString pidTaken = make(QStringLiteral(".d.iso.qvtmp-%1-1").arg(other.processId()));
     const QString foreign = make(QStringLiteral(".c.iso.k3j2h1.part"));
     const QString deadLink = home.file(QStringLiteral(".up.qvtmp-999999999-2"));
     ASSERT_TRUE(QFile::link(QStringLiteral(".."), deadLink));
@@ -78,15 +84,18 @@ TEST(FileReplaceSweep, TakesOnlyWhatNoRunningProcessHolds)
     QFile(released.filePath()).open(QIODevice::WriteOnly);
     released.release();
 
-    QStringList expected{dead, deadLink, released.filePath(), home.file(QStringLiteral(".GAME.qvtmp-999999999-3"))};
+    QStringList expected{dead,     init, pidTaken, deadLink, released.filePath(),
+                         home.file(QStringLiteral(".GAME.qvtmp-999999999-3"))};
     expected.sort();
     EXPECT_EQ(FileReplace::staleTemporaries(home.path()), expected);
-    EXPECT_EQ(FileReplace::removeStaleTemporaries(home.path()), 4);
+    EXPECT_EQ(FileReplace::removeStaleTemporaries(home.path()), 6);
     for (const QString &gone : expected)
         EXPECT_FALSE(QFileInfo(gone).exists() || QFileInfo(gone).isSymLink()) << gone.toStdString();
-    for (const QString &kept : {running, foreign, mine.filePath(), outside, foreignFolder})
+    for (const QString &kept : {foreign, mine.filePath(), outside, foreignFolder})
         EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
     EXPECT_FALSE(QFileInfo::exists(deadFolder));
+    other.kill();
+    other.waitForFinished();
 }
 
 TEST(FileReplaceSweep, ATemporaryFileIsMadeNewBesideItsTargetAndGoesUnlessKept)

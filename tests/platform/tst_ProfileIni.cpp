@@ -342,18 +342,19 @@ TEST_F(ProfileIniTest, ListingsAgreeWithLookUps)
 TEST_F(ProfileIniTest, NoTemporaryOutlivesAReplacement)
 {
     const QString f = ini("[S]\r\nk=1\r\n");
-    // Left by a process that was killed between naming and renaming its temporary; one of a
-    // running process (pid 1) is not ours to take.
+    // Left by processes that were killed between naming and renaming their temporaries: one
+    // whose pid no process has now, one whose pid another process has taken since (pid 1 is
+    // never a writer's).
     const QString dead = home.write(QStringLiteral(".t.ini.qvtmp-999999999-1"), "[S]\r\nk=half");
-    const QString running = home.write(QStringLiteral(".t.ini.qvtmp-1-1"), "[S]\r\nk=busy");
+    const QString pidTaken = home.write(QStringLiteral(".t.ini.qvtmp-1-1"), "[S]\r\nk=half");
     const QString foreign = home.write(QStringLiteral(".t.ini.qvtmp-x"), "not ours");
-    EXPECT_EQ(FileReplace::staleTemporaries(home.path()), QStringList{dead});
+    EXPECT_EQ(FileReplace::staleTemporaries(home.path()), (QStringList{pidTaken, dead}));
     ASSERT_TRUE(ProfileIni::write(f, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2")));
     EXPECT_FALSE(QFile::exists(dead));
-    EXPECT_TRUE(QFile::exists(running));
+    EXPECT_FALSE(QFile::exists(pidTaken));
     EXPECT_TRUE(QFile::exists(foreign));
     QDir dir(home.path());
-    EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden).size(), 3); // t.ini and the two not ours
+    EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden).size(), 2); // t.ini and the one not ours
 
     // A link is followed: its target is replaced, the link stays.
     const QString target = home.write(QStringLiteral("real/Opt.ini"), "[S]\r\nk=1\r\n");
@@ -368,9 +369,9 @@ TEST_F(ProfileIniTest, NoTemporaryOutlivesAReplacement)
 
 namespace {
 
-QByteArray utf16(const QString &text, bool bigEndian)
+QByteArray utf16(const QString &text, bool bigEndian, bool mark = true)
 {
-    QByteArray out(bigEndian ? "\xFE\xFF" : "\xFF\xFE");
+    QByteArray out(!mark ? "" : bigEndian ? "\xFE\xFF" : "\xFF\xFE");
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         out.append(bigEndian ? char(u >> 8) : char(u & 0xFF));
@@ -379,15 +380,21 @@ QByteArray utf16(const QString &text, bool bigEndian)
     return out;
 }
 
-// As Notepad's "Unicode" (and its big-endian twin) saves a file: a mark, then UTF-16.
+// As Notepad's "Unicode" (and its big-endian twin) saves a file: a mark, then UTF-16. Without
+// the mark (as other editors and tools save it), the NUL beside the "[" of the first section
+// tells the byte order; the file is written back without a mark.
 TEST_F(ProfileIniTest, Utf16FilesAreReadAndWrittenAsUtf16)
 {
     const QString japanese = QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac");
+    for (const bool mark : {true, false})
     for (const bool be : {false, true}) {
-        SCOPED_TRACE(be ? "big-endian" : "little-endian");
-        const QString before = QStringLiteral("[Settings]\r\nStay Ontop=1\r\nPath=/home/") + japanese
+        SCOPED_TRACE(std::string(be ? "big-endian" : "little-endian") + (mark ? ", marked" : ", no mark"));
+        const QString lead = mark ? QString() : QStringLiteral("\r\n  ");
+        const QString before = lead + QStringLiteral("[Settings]\r\nStay Ontop=1\r\nPath=/home/") + japanese
             + QStringLiteral("/PSP\r\n[ADS]\r\nLarge Time=5");
-        const QString f = ini(utf16(before, be));
+        const QString f = ini(utf16(before, be, mark));
+        EXPECT_EQ(ProfileIni::load(f).doc.encoding(), be ? IniDocument::Encoding::Utf16Be : IniDocument::Encoding::Utf16Le);
+        EXPECT_EQ(ProfileIni::read(f, QStringLiteral("settings"), QStringLiteral("stay ontop")), QStringLiteral("1"));
         EXPECT_EQ(ProfileIni::read(f, QStringLiteral("settings"), QStringLiteral("path")),
                   QStringLiteral("/home/") + japanese + QStringLiteral("/PSP"));
         EXPECT_EQ(ProfileIni::read(f, QStringLiteral("ADS"), QStringLiteral("Large Time")), QStringLiteral("5"));
@@ -397,9 +404,17 @@ TEST_F(ProfileIniTest, Utf16FilesAreReadAndWrittenAsUtf16)
         QString after = before;
         after.replace(QStringLiteral("Stay Ontop=1"), QStringLiteral("Stay Ontop=0"));
         after += QStringLiteral("\r\nSmall Time=") + japanese + QStringLiteral("\r\n\r\n[INI]\r\nPath=/srv/\r\n");
-        EXPECT_EQ(bytes(), utf16(after, be));
+        EXPECT_EQ(bytes(), utf16(after, be, mark));
         ASSERT_TRUE(ProfileIni::removeSection(f, QStringLiteral("ads")));
         EXPECT_EQ(ProfileIni::sections(f), (QStringList{QStringLiteral("Settings"), QStringLiteral("INI")}));
+        // With its first section gone, the next one tells the order; with every section gone,
+        // the blank lines left do.
+        ASSERT_TRUE(ProfileIni::removeSection(f, QStringLiteral("Settings")));
+        ASSERT_TRUE(ProfileIni::write(f, QStringLiteral("INI"), QStringLiteral("Dir"), japanese));
+        ASSERT_TRUE(ProfileIni::removeSection(f, QStringLiteral("INI")));
+        ASSERT_TRUE(ProfileIni::write(f, QStringLiteral("S"), QStringLiteral("k"), japanese));
+        const QString blank = mark ? QString() : QStringLiteral("\r\n"); // the header's line went
+        EXPECT_EQ(bytes(), utf16(blank + QStringLiteral("[S]\r\nk=") + japanese + QStringLiteral("\r\n"), be, mark));
     }
     // Odd bytes stay as they are: a last byte of half a unit stays last; a half surrogate pair
     // in another line stays in its place.
@@ -413,6 +428,52 @@ TEST_F(ProfileIniTest, Utf16FilesAreReadAndWrittenAsUtf16)
     const QString empty = ini("\xFF\xFE");
     ASSERT_TRUE(ProfileIni::write(empty, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")));
     EXPECT_EQ(bytes(), utf16(QStringLiteral("[S]\r\nk=v\r\n"), false));
+}
+
+// A file that holds NUL bytes but tells no byte order (no mark, and no section first) is in an
+// encoding that cannot be told: nothing is read from it, and nothing is ever written into it,
+// neither in 8-bit text after its own nor in anything else. NUL never goes into a file.
+TEST_F(ProfileIniTest, AFileWhoseEncodingCannotBeToldIsLeftAsItIs)
+{
+    const auto raw = []<size_t N>(const char (&text)[N]) { return QByteArray(text, N - 1); };
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-16 beginning with a comment", utf16(QStringLiteral("; Quorvane\r\n[Settings]\r\nStay Ontop=1\r\n"), false, false)},
+        {"UTF-16 beginning with a key", utf16(QStringLiteral("Stay Ontop=1\r\n[Settings]\r\n"), true, false)},
+        {"8-bit text with a NUL before any section", raw("Stay Ontop=1\0\r\n[Settings]\r\n")},
+        {"UTF-32", raw("\0\0\0[\0\0\0S\0\0\0]\0\0\0\r\0\0\0\n")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString f = ini(c.bytes);
+        const ProfileIni::Loaded loaded = ProfileIni::load(f);
+        EXPECT_TRUE(loaded.unknownEncoding);
+        EXPECT_FALSE(loaded.readable);
+        EXPECT_TRUE(loaded.doc.isUnknown());
+        EXPECT_EQ(loaded.doc.toBytes(), c.bytes);
+        EXPECT_FALSE(ProfileIni::read(f, QStringLiteral("Settings"), QStringLiteral("Stay Ontop")));
+        QString error;
+        EXPECT_FALSE(ProfileIni::write(f, QStringLiteral("Settings"), QStringLiteral("Stay Ontop"), QStringLiteral("0"),
+                                       ProfileIni::defaultMode(), false, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("NUL")) && error.contains(f)) << error.toStdString();
+        EXPECT_FALSE(ProfileIni::removeSection(f, QStringLiteral("Settings")));
+        IniDocument doc = loaded.doc;
+        EXPECT_FALSE(doc.setValue(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")));
+        EXPECT_EQ(doc.toBytes(), c.bytes);
+        EXPECT_EQ(bytes(), c.bytes);
+    }
+    // NUL in a name or a value is refused, so that no 8-bit file comes to hold one.
+    const QString f = ini("[S]\r\nk=1\r\n");
+    const QString nul(QChar(0));
+    const QString s = QStringLiteral("S"), k = QStringLiteral("k"), v = QStringLiteral("v");
+    for (const auto &[section, key, value] : {std::tuple{s, k, v + nul}, std::tuple{s, nul + k, v}, std::tuple{nul, k, v}}) {
+        EXPECT_FALSE(IniDocument::refusal(section, key, value).isEmpty());
+        EXPECT_FALSE(ProfileIni::write(f, section, key, value));
+    }
+    EXPECT_EQ(bytes(), QByteArray("[S]\r\nk=1\r\n"));
 }
 
 // Every value reads back as it was written, in a file of each encoding, also once read again by

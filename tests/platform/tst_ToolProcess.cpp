@@ -11,6 +11,10 @@
 
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 class ToolProcessTest : public ToolTestBase
@@ -283,6 +287,83 @@ TEST_F(ToolProcessTest, ToolsOutliveTheRegistry)
     EXPECT_EQ(ProcessTable::pidsOfExecutable(program), QList<qint64>{pid});
     EXPECT_FALSE(TestTool::readLog(log).front().terminated);
     EXPECT_TRUE(visibleConsoles().isEmpty());
+}
+
+// The folder of a registry's logs is held while the registry lives and goes with it, whatever
+// still runs. The user's folders of that name that no registry holds (a killed run's; an older
+// version's, once an hour old) go at a registry's first start; nothing else does: not a folder
+// being made, another user's, a link (nor what it points at), a file, or another name.
+TEST_F(ToolProcessTest, TheFolderOfTheLogsGoesWithItsRegistryAndKilledRunsFoldersAtTheNextStart)
+{
+    env.set("QUORVANE_TOOL_STAY_MS", "-1");
+    const QString program = tool(QStringLiteral("usbhostfs_pc"));
+    const auto folders = [&] {
+        return QDir(home.path()).entryList({QStringLiteral("quorvane-tools-*")},
+                                           QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    const quint64 id = start(program);
+    ASSERT_EQ(folders().size(), 1);
+    const QString own = folders().front();
+    const auto age = [&](const QString &name, int seconds) {
+        const timespec times[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(home.file(name)).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+    };
+    const int hour = ToolProcess::LeftoverAgeSeconds;
+
+    home.write(QStringLiteral("elsewhere/keep.txt"), "kept");
+    // A killed run's: its lock file is there, and nobody holds it.
+    home.write(QStringLiteral("quorvane-tools-K1lled/.lock"), "");
+    home.write(QStringLiteral("quorvane-tools-K1lled/1-usbhostfs_pc.log"), "output");
+    ASSERT_TRUE(QFile::link(home.file(QStringLiteral("elsewhere")), home.file(QStringLiteral("quorvane-tools-K1lled/out"))));
+    // An older version's (no lock file): taken once an hour old, not while it may be in use.
+    home.write(QStringLiteral("quorvane-tools-0ldOne/1-ciso.log"), "output");
+    age(QStringLiteral("quorvane-tools-0ldOne"), hour + 60);
+    home.write(QStringLiteral("quorvane-tools-Young1/1-ciso.log"), "output");
+    age(QStringLiteral("quorvane-tools-Young1"), hour - 60);
+    // A run's killed before it took its lock (no lock file, no log): taken after a minute.
+    home.write(QStringLiteral("quorvane-tools-Begun1/.lock.new"), "");
+    age(QStringLiteral("quorvane-tools-Begun1"), 120);
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("quorvane-tools-Begun2")));
+    age(QStringLiteral("quorvane-tools-Begun2"), 120);
+    home.write(QStringLiteral("quorvane-tools-Begun3/.lock.new"), "");
+    // Not ours to take.
+    ASSERT_TRUE(QFile::link(home.file(QStringLiteral("elsewhere")), home.file(QStringLiteral("quorvane-tools-L1nked"))));
+    home.write(QStringLiteral("quorvane-tools-AFile1"), "a file");
+    home.write(QStringLiteral("quorvane-tools-TooLong1/x"), "x");
+    age(QStringLiteral("quorvane-tools-TooLong1"), hour + 60);
+    QStringList kept{own, QStringLiteral("quorvane-tools-AFile1"), QStringLiteral("quorvane-tools-Begun3"),
+                     QStringLiteral("quorvane-tools-L1nked"), QStringLiteral("quorvane-tools-TooLong1"),
+                     QStringLiteral("quorvane-tools-Young1")};
+    if (::geteuid() == 0) { // another user's folder, left by a run of theirs
+        home.write(QStringLiteral("quorvane-tools-Other1/.lock"), "");
+        ASSERT_EQ(::chown(QFile::encodeName(home.file(QStringLiteral("quorvane-tools-Other1"))).constData(), 65534, 65534), 0);
+        kept << QStringLiteral("quorvane-tools-Other1");
+    }
+    kept.sort();
+
+    // A second registry's first start takes the four left over, and leaves the first's, held.
+    {
+        ToolProcess second;
+        AppError error;
+        const quint64 other = second.start(program, {}, ToolProcess::Window::Hidden, QString(), &error);
+        ASSERT_NE(other, 0u) << qPrintable(error.description);
+        pids.append(second.run(other)->pid);
+        QStringList now = folders();
+        ASSERT_EQ(now.size(), kept.size() + 1) << now.join(' ').toStdString();
+        for (const QString &k : kept)
+            now.removeOne(k);
+        EXPECT_NE(now.front(), own);
+        EXPECT_EQ(ToolProcess::sweepLeftovers(), 0);
+        EXPECT_TRUE(second.isRunning(other));
+    }
+    // Gone with its registry, though its tool runs on.
+    EXPECT_EQ(folders(), kept);
+    EXPECT_EQ(home.read(QStringLiteral("elsewhere/keep.txt")), QByteArray("kept"));
+    registry.reset();
+    kept.removeOne(own);
+    EXPECT_EQ(folders(), kept);
+    EXPECT_TRUE(processAlive(pids.front()));
+    Q_UNUSED(id);
 }
 
 // The console on its own, fed through a log file.

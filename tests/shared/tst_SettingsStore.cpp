@@ -222,52 +222,68 @@ TEST_F(SettingsStoreTest, ATransactionReplacesTheFileOnceOrNotAtAll)
     EXPECT_EQ(ReadOpt(QStringLiteral("Settings"), QStringLiteral("Dir")), QStringLiteral("/joined"));
 }
 
-// An Opt.ini too large to be a settings file: said once, left as it is by everything the program
-// writes of its own accord, and replaced by the settings window's Save alone.
-TEST_F(SettingsStoreTest, ATooLargeOptIniIsLeftAloneUntilTheSettingsAreSaved)
+// An Opt.ini too large to be a settings file, or in an encoding that cannot be told: said once,
+// left as it is by everything the program writes of its own accord, and replaced by the settings
+// window's Save alone.
+TEST_F(SettingsStoreTest, AnOptIniThatCannotBeReadIsLeftAloneUntilTheSettingsAreSaved)
 {
     QByteArray big = "[Settings]\r\nStay Ontop=1\r\n[Favorites]\r\n1=Games\r\n";
     big += QByteArray(ProfileIni::MaxFileBytes, ';');
-    opt(big);
-    // The run goes on with every setting at its default.
-    EXPECT_EQ(ReadOpt(QStringLiteral("Settings"), QStringLiteral("Stay Ontop"), QStringLiteral("0")), QStringLiteral("0"));
-    const QString message = RefusedSettingsMessage();
-    EXPECT_TRUE(message.contains(QStringLiteral("too large"))) << qPrintable(message);
-    EXPECT_TRUE(message.contains(home.optIni()));
-    ReportRefusedSettings(nullptr);
-    ReportRefusedSettings(nullptr);
-    ASSERT_EQ(Prompts::shown().size(), 1);
-    EXPECT_EQ(Prompts::shown().front().prompt, message);
-    EXPECT_EQ(Prompts::shown().front().style, Prompts::Exclamation);
-
-    // What the program remembers of its own accord stays in memory: read back, never written.
-    ASSERT_TRUE(WriteOpt(QStringLiteral("Settings"), QStringLiteral("Browse Dir"), QStringLiteral("/games")));
+    // UTF-16 whose first line is no section: its byte order cannot be told.
+    QByteArray untold;
+    for (const char c : QByteArray("; Quorvane\r\n[Settings]\r\nStay Ontop=1\r\n[Favorites]\r\n1=Games\r\n"))
+        untold += QByteArray(1, c) + '\0';
+    const struct
     {
-        SettingsTransaction remembered;
-        ASSERT_TRUE(WriteOpt(QStringLiteral("Settings"), QStringLiteral("Dir"), QStringLiteral("/")));
-        ASSERT_TRUE(WriteOptQuoted(QStringLiteral("INI"), QStringLiteral("Path"), QStringLiteral("/games/")));
-        ASSERT_TRUE(remembered.commit());
-    }
-    EXPECT_EQ(SectionExists(home.optIni(), QStringLiteral("Favorites")), false);
-    EXPECT_EQ(ReadOpt(QStringLiteral("Settings"), QStringLiteral("Browse Dir")), QStringLiteral("/games"));
-    EXPECT_EQ(ReadOpt(QStringLiteral("INI"), QStringLiteral("Path")), QStringLiteral("/games/"));
-    EXPECT_EQ(ReadINI(QStringLiteral("Favorites"), QStringLiteral("1"), home.optIni()), QString());
-    EXPECT_EQ(optBytes(), big);
+        const char *what;
+        QByteArray bytes;
+        const char *said;
+    } cases[] = {{"too large", big, "too large"}, {"encoding untold", untold, "NUL bytes"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Prompts::reset();
+        QFile::remove(home.optIni());
+        opt(c.bytes);
+        // The run goes on with every setting at its default.
+        EXPECT_EQ(ReadOpt(QStringLiteral("Settings"), QStringLiteral("Stay Ontop"), QStringLiteral("0")), QStringLiteral("0"));
+        const QString message = RefusedSettingsMessage();
+        EXPECT_TRUE(message.contains(QLatin1String(c.said))) << qPrintable(message);
+        EXPECT_TRUE(message.contains(home.optIni()));
+        ReportRefusedSettings(nullptr);
+        ReportRefusedSettings(nullptr);
+        ASSERT_EQ(Prompts::shown().size(), 1);
+        EXPECT_EQ(Prompts::shown().front().prompt, message);
+        EXPECT_EQ(Prompts::shown().front().style, Prompts::Exclamation);
 
-    // The Save writes it all: what was remembered and what was saved.
-    {
-        SettingsTransaction save;
-        ASSERT_TRUE(WriteOpt(QStringLiteral("Settings"), QStringLiteral("Stay Ontop"), QStringLiteral("0")));
-        ASSERT_TRUE(save.commitSave());
+        // What the program remembers of its own accord stays in memory: read back, never written.
+        ASSERT_TRUE(WriteOpt(QStringLiteral("Settings"), QStringLiteral("Browse Dir"), QStringLiteral("/games")));
+        {
+            SettingsTransaction remembered;
+            ASSERT_TRUE(WriteOpt(QStringLiteral("Settings"), QStringLiteral("Dir"), QStringLiteral("/")));
+            ASSERT_TRUE(WriteOptQuoted(QStringLiteral("INI"), QStringLiteral("Path"), QStringLiteral("/games/")));
+            ASSERT_TRUE(remembered.commit());
+        }
+        EXPECT_EQ(SectionExists(home.optIni(), QStringLiteral("Favorites")), false);
+        EXPECT_EQ(ReadOpt(QStringLiteral("Settings"), QStringLiteral("Browse Dir")), QStringLiteral("/games"));
+        EXPECT_EQ(ReadOpt(QStringLiteral("INI"), QStringLiteral("Path")), QStringLiteral("/games/"));
+        EXPECT_EQ(ReadINI(QStringLiteral("Favorites"), QStringLiteral("1"), home.optIni()), QString());
+        EXPECT_EQ(optBytes(), c.bytes);
+
+        // The Save writes it all, as a new file: what was remembered and what was saved.
+        {
+            SettingsTransaction save;
+            ASSERT_TRUE(WriteOpt(QStringLiteral("Settings"), QStringLiteral("Stay Ontop"), QStringLiteral("0")));
+            ASSERT_TRUE(save.commitSave());
+        }
+        EXPECT_EQ(optBytes(), QByteArray("[Settings]\r\nBrowse Dir=/games\r\nDir=/\r\nStay Ontop=0\r\n\r\n"
+                                         "[INI]\r\nPath=\"/games/\"\r\n"));
+        EXPECT_TRUE(RefusedSettingsMessage().isEmpty());
+        // From then on the file is the settings, as always.
+        ASSERT_TRUE(WriteOpt(QStringLiteral("Settings"), QStringLiteral("Stay Ontop"), QStringLiteral("1")));
+        EXPECT_TRUE(optBytes().contains("Stay Ontop=1"));
+        ReportRefusedSettings(nullptr);
+        EXPECT_EQ(Prompts::shown().size(), 1);
     }
-    EXPECT_EQ(optBytes(), QByteArray("[Settings]\r\nBrowse Dir=/games\r\nDir=/\r\nStay Ontop=0\r\n\r\n"
-                                     "[INI]\r\nPath=\"/games/\"\r\n"));
-    EXPECT_TRUE(RefusedSettingsMessage().isEmpty());
-    // From then on the file is the settings, as always.
-    ASSERT_TRUE(WriteOpt(QStringLiteral("Settings"), QStringLiteral("Stay Ontop"), QStringLiteral("1")));
-    EXPECT_TRUE(optBytes().contains("Stay Ontop=1"));
-    ReportRefusedSettings(nullptr);
-    EXPECT_EQ(Prompts::shown().size(), 1);
 }
 
 TEST_F(SettingsStoreTest, MissingOrEmptyFile)

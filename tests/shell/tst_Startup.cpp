@@ -22,6 +22,8 @@ namespace {
 
 class StartUp : public ShellTest
 {
+protected:
+    void leftAloneUntilSaved(const QByteArray &opt, const QString &said);
 };
 
 } // namespace
@@ -102,18 +104,29 @@ TEST_F(StartUp, AutoExecuteThenAutoHideThenTheCommandLine)
     EXPECT_TRUE(Prompts::shown().isEmpty());
 }
 
-// An Opt.ini too large to be a settings file: said once as the start begins, the start runs on
-// the defaults, and nothing the program remembers of its own accord touches the file; the
-// settings window's Save replaces it.
-TEST_F(StartUp, ATooLargeOptIniIsLeftAloneUntilTheSettingsAreSaved)
+namespace {
+
+QByteArray utf16(const QByteArray &text, bool bigEndian)
 {
-    QByteArray big = "[Settings]\r\nNET Stream=True\r\nUSB Stream=False\r\nHide UsbHost=1\r\n";
-    big += QByteArray(ProfileIni::MaxFileBytes, ';');
-    home.write(QStringLiteral("Opt.ini"), big);
+    QByteArray out;
+    for (const char c : text)
+        out += bigEndian ? QByteArray(1, '\0') + c : QByteArray(1, c) + '\0';
+    return out;
+}
+
+} // namespace
+
+// An Opt.ini the start cannot read (too large to be a settings file, or in an encoding that
+// cannot be told): said once as the start begins, the start runs on the defaults, and nothing
+// the program remembers of its own accord touches the file; the settings window's Save replaces
+// it.
+void StartUp::leftAloneUntilSaved(const QByteArray &opt, const QString &said)
+{
+    home.write(QStringLiteral("Opt.ini"), opt);
     frmMain *m = start();
     ASSERT_EQ(Prompts::shown().size(), 1);
     EXPECT_EQ(Prompts::shown().front().prompt, RefusedSettingsMessage());
-    EXPECT_TRUE(Prompts::shown().front().prompt.contains(QStringLiteral("too large")));
+    EXPECT_TRUE(Prompts::shown().front().prompt.contains(said)) << qPrintable(Prompts::shown().front().prompt);
     EXPECT_TRUE(m->Option1[0]->isChecked());
     EXPECT_FALSE(check("Check1")->isChecked());
     // Remembered as the user goes: the transport, then a served folder.
@@ -122,7 +135,7 @@ TEST_F(StartUp, ATooLargeOptIniIsLeftAloneUntilTheSettingsAreSaved)
     m->Drive1->setDrive(m->Drive1->driveFor(games));
     m->Dir1->setPath(games);
     m->Execute();
-    EXPECT_EQ(home.read(QStringLiteral("Opt.ini")), big);
+    EXPECT_EQ(home.read(QStringLiteral("Opt.ini")), opt);
     EXPECT_EQ(ReadOpt(QStringLiteral("INI"), QStringLiteral("Path")), games);
 
     check("Check1")->setChecked(true);
@@ -133,6 +146,7 @@ TEST_F(StartUp, ATooLargeOptIniIsLeftAloneUntilTheSettingsAreSaved)
     EXPECT_TRUE(saved.contains("Hide UsbHost=1\r\n"));
     EXPECT_TRUE(saved.contains("NET Stream=True\r\n"));
     EXPECT_TRUE(saved.contains("[INI]\r\nPath=\"" + games.toUtf8() + "\"\r\n")) << saved.constData();
+    EXPECT_FALSE(saved.contains('\0'));
 
     // The next start reads it without a word.
     Prompts::reset();
@@ -141,4 +155,58 @@ TEST_F(StartUp, ATooLargeOptIniIsLeftAloneUntilTheSettingsAreSaved)
     EXPECT_TRUE(m->Option1[1]->isChecked());
     EXPECT_EQ(m->Dir1->path(), games);
     EXPECT_TRUE(Prompts::shown().isEmpty());
+}
+
+TEST_F(StartUp, ATooLargeOptIniIsLeftAloneUntilTheSettingsAreSaved)
+{
+    QByteArray big = "[Settings]\r\nNET Stream=True\r\nUSB Stream=False\r\nHide UsbHost=1\r\n";
+    big += QByteArray(ProfileIni::MaxFileBytes, ';');
+    leftAloneUntilSaved(big, QStringLiteral("too large"));
+}
+
+// UTF-16 without a mark whose first line is no section: neither its byte order nor any 8-bit
+// encoding can be told. It is not written in a second encoding after its first.
+TEST_F(StartUp, AnOptIniWhoseEncodingCannotBeToldIsLeftAloneUntilTheSettingsAreSaved)
+{
+    leftAloneUntilSaved(utf16("; Quorvane\r\n[Settings]\r\nNET Stream=True\r\nUSB Stream=False\r\nHide UsbHost=1\r\n", false),
+                        QStringLiteral("NUL bytes"));
+}
+
+// An Opt.ini in UTF-16 without a byte-order mark (as some editors and tools save it): the start
+// reads the settings written in it, and Save writes it back whole, in UTF-16 of the same byte
+// order and without a mark, keeping what it does not write (the favourites).
+TEST_F(StartUp, AnOptIniInUtf16WithoutAMarkIsReadAndSavedAsUtf16)
+{
+    for (const bool be : {false, true}) {
+        SCOPED_TRACE(be ? "big-endian" : "little-endian");
+        Prompts::reset();
+        Forms::unload(QStringLiteral("frmMain"));
+        home.write(QStringLiteral("Opt.ini"),
+                   utf16("[Settings]\r\nNET Stream=True\r\nUSB Stream=False\r\nHide UsbHost=1\r\n"
+                         "[Favorites]\r\n1=Games\r\n[Links]\r\n1=/srv/games\r\n",
+                         be));
+        frmMain *m = start();
+        EXPECT_TRUE(Prompts::shown().isEmpty());
+        EXPECT_TRUE(m->Option1[1]->isChecked());
+        EXPECT_TRUE(check("Check1")->isChecked());
+
+        check("Check1")->setChecked(false);
+        QString error;
+        ASSERT_TRUE(options()->Save(&error)) << qPrintable(error);
+        const QByteArray saved = home.read(QStringLiteral("Opt.ini"));
+        ASSERT_EQ(saved.size() % 2, 0);
+        ASSERT_TRUE(saved.startsWith(utf16("[Settings]\r\n", be))) << "no mark added, same order";
+        // Whole UTF-16 of that order: every unit of it is text of one byte, as written.
+        QByteArray text;
+        for (qsizetype i = 0; i < saved.size(); i += 2) {
+            const char high = saved[be ? i : i + 1], low = saved[be ? i + 1 : i];
+            ASSERT_EQ(high, '\0') << "at byte " << i;
+            ASSERT_NE(low, '\0') << "at byte " << i;
+            text += low;
+        }
+        EXPECT_TRUE(text.contains("\r\nHide UsbHost=0\r\n"));
+        EXPECT_TRUE(text.contains("\r\nNET Stream=True\r\n"));
+        EXPECT_TRUE(text.contains("[Favorites]\r\n1=Games\r\n[Links]\r\n1=/srv/games\r\n"));
+        EXPECT_EQ(ReadOpt(QStringLiteral("Settings"), QStringLiteral("Hide UsbHost")), QStringLiteral("0"));
+    }
 }

@@ -6,10 +6,15 @@
 //                                 sector), through read and copy_file_range alike
 //   QV_FAULT_CFR=errno            copy_file_range always fails so (EXDEV: other file systems on
 //                                 an older kernel; EINVAL, ENOSYS)
+//   QV_FAULT_RENAME=n[:errno]     the n-th rename (1-based; rename, renameat, renameat2) fails so
+//                                 (EIO: a stick pulled out, a medium gone read-only)
+//   QV_FAULT_EXCHANGE=errno       renameat2 asked to swap two names fails so (EINVAL: exFAT, a
+//                                 network folder)
 //   QV_KILL_AT=call:n             SIGKILL on entering the n-th call (1-based) of `call`: rename
 //                                 (rename, renameat, renameat2), symlink, or open (creating opens)
 //   QV_TRACE=file                 appends a line for each flush and rename to `file`, in order:
-//                                 "fsync PATH", "fdatasync PATH", "syncfs PATH", "rename FROM TO"
+//                                 "fsync PATH", "fdatasync PATH", "syncfs PATH", "rename FROM TO",
+//                                 "exchange FROM TO" (renameat2 swapping two names)
 // An errno is given by its name (EPERM, EXDEV ...) or number.
 #include <cerrno>
 #include <csignal>
@@ -71,6 +76,20 @@ void maybeKill(const char *call)
     const int which = call[0] == 'r' ? 0 : call[0] == 's' ? 1 : 2;
     if (++calls[which] == (colon ? std::atoi(colon + 1) : 1))
         ::kill(::getpid(), SIGKILL);
+}
+
+// Whether this rename is the one QV_FAULT_RENAME fails; then errno is set.
+bool renameFails()
+{
+    const char *at = env("QV_FAULT_RENAME");
+    if (!at)
+        return false;
+    static int calls = 0;
+    if (++calls != std::atoi(at))
+        return false;
+    const char *colon = std::strchr(at, ':');
+    errno = errnoOf(colon ? colon + 1 : nullptr, EIO);
+    return true;
 }
 
 // One line of the trace; a descriptor is told by the path it is open on.
@@ -234,6 +253,8 @@ int rename(const char *from, const char *to)
 {
     static auto next = real<int (*)(const char *, const char *)>("rename");
     maybeKill("rename");
+    if (renameFails())
+        return -1;
     trace("rename", from, to);
     return next(from, to);
 }
@@ -242,6 +263,8 @@ int renameat(int fromDir, const char *from, int toDir, const char *to)
 {
     static auto next = real<int (*)(int, const char *, int, const char *)>("renameat");
     maybeKill("rename");
+    if (renameFails())
+        return -1;
     trace("rename", from, to);
     return next(fromDir, from, toDir, to);
 }
@@ -249,8 +272,14 @@ int renameat(int fromDir, const char *from, int toDir, const char *to)
 int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned int flags)
 {
     static auto next = real<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2");
+    if (const char *fault = env("QV_FAULT_EXCHANGE"); fault && (flags & RENAME_EXCHANGE)) {
+        errno = errnoOf(fault, EINVAL);
+        return -1;
+    }
     maybeKill("rename");
-    trace("rename", from, to);
+    if (renameFails())
+        return -1;
+    trace((flags & RENAME_EXCHANGE) ? "exchange" : "rename", from, to);
     return next(fromDir, from, toDir, to, flags);
 }
 

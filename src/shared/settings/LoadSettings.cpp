@@ -43,8 +43,9 @@ void LoadSettings()
 
     // 1. Let the splash window paint and pending events run.
     SkipOnError([] { QCoreApplication::processEvents(); });
-    // An Opt.ini too large to be a settings file is left alone: the user hears so, over the
-    // splash (the window in use), before every setting takes its default.
+    // An Opt.ini too large to be a settings file, or whose encoding cannot be told, is left
+    // alone: the user hears so, over the splash (the window in use), before every setting takes
+    // its default.
     SkipOnError([] {
         auto *splash = qobject_cast<QWidget *>(Forms::existing(QStringLiteral("frmProgress")));
         ReportRefusedSettings(splash && splash->isVisible() ? splash : nullptr);

@@ -43,13 +43,14 @@ bool isOptIni(const QString &file)
     return keyOf(file) == keyOf(AppPaths::optIni());
 }
 
-// An Opt.ini too large to be a settings file: left alone until the settings window's Save, with
-// this copy in memory standing in for it meanwhile.
+// An Opt.ini too large to be a settings file, or in an encoding that cannot be told: left alone
+// until the settings window's Save, with this copy in memory standing in for it meanwhile.
 struct StandIn
 {
     QString key; // of the file it stands in for
     IniDocument doc;
-    qint64 size = 0;
+    qint64 size = 0;            // of a file too large
+    bool unknownEncoding = false;
     bool told = false;
 };
 
@@ -73,16 +74,17 @@ bool standsIn(const QString &file)
 }
 
 // A file as the store reads it: Opt.ini from the stand-in while there is one (which the first
-// look at an Opt.ini too large to be a settings file sets up).
+// look at an Opt.ini that is too large, or whose encoding cannot be told, sets up).
 ProfileIni::Loaded loadFile(const QString &file)
 {
     if (standsIn(file))
         return standInLoaded();
     ProfileIni::Loaded loaded = ProfileIni::load(file);
-    if (loaded.tooLarge && isOptIni(file)) {
+    if ((loaded.tooLarge || loaded.unknownEncoding) && isOptIni(file)) {
         standIn().emplace();
         standIn()->key = keyOf(file);
         standIn()->size = loaded.size;
+        standIn()->unknownEncoding = loaded.unknownEncoding;
         return standInLoaded();
     }
     return loaded;
@@ -286,12 +288,18 @@ QString RefusedSettingsMessage()
         loadFile(file);
     if (!standsIn(file))
         return QString();
-    return QStringLiteral("The settings file is too large to be one (%1; a settings file holds a few kilobytes, "
-                          "and one over %2 is not read):\r\n\r\n%3\r\n\r\n"
-                          "It was left as it is, and Quorvane runs on its default settings. Nothing is written "
-                          "to it until you save the settings (Options, Save), which replaces it.")
-        .arg(FormatSize(double(standIn()->size)), FormatSize(double(ProfileIni::MaxFileBytes), 0),
-             QDir::toNativeSeparators(file));
+    const QString why = standIn()->unknownEncoding
+        ? QStringLiteral("The settings file could not be read: it holds NUL bytes, as UTF-16 text does, but "
+                         "neither a byte-order mark nor a section name such as [Settings] at its start tells "
+                         "how its text is encoded:")
+        : QStringLiteral("The settings file is too large to be one (%1; a settings file holds a few kilobytes, "
+                         "and one over %2 is not read):")
+              .arg(FormatSize(double(standIn()->size)), FormatSize(double(ProfileIni::MaxFileBytes), 0));
+    return why
+        + QStringLiteral("\r\n\r\n%1\r\n\r\n"
+                         "It was left as it is, and Quorvane runs on its default settings. Nothing is written "
+                         "to it until you save the settings (Options, Save), which replaces it.")
+              .arg(QDir::toNativeSeparators(file));
 }
 
 void ReportRefusedSettings(QWidget *owner)
