@@ -1,6 +1,7 @@
 #include "ProgramLook.h"
 
 #include "ArtPalette.h"
+#include "WindowManager.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -15,6 +16,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 
 namespace ProgramLook {
 
@@ -88,6 +90,16 @@ QMargins frameOf(const QWidget *w)
     return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
 }
 
+// The frame of a shown window where it is on the screen. A window the window manager has just
+// framed can be at (0, 0) in Qt's own geometry while the server has it where it was placed.
+QRect frameOnScreen(const QWidget *w)
+{
+    QRect frame = w->frameGeometry();
+    if (const std::optional<QPoint> real = WindowManager::topLeftOnScreen(w->windowHandle()))
+        frame.translate(*real - w->geometry().topLeft());
+    return frame;
+}
+
 QRect workAreaOf(const QWidget *w)
 {
     QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
@@ -100,6 +112,21 @@ QPoint insideArea(QRect frame, const QRect &area)
     frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width() + 1)));
     frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height() + 1)));
     return frame.topLeft();
+}
+
+// Where the frame `frame` of `w` (as Qt has it) goes to lie inside the work area; nothing when it
+// does already. Qt's idea of a window just framed by the window manager can lag at (0, 0) while
+// the window is where it was placed: a window the server has inside the work area stays.
+std::optional<QPoint> movedInside(const QWidget *w, const QRect &frame)
+{
+    const QRect area = workAreaOf(w);
+    const QPoint inside = insideArea(frame, area);
+    if (inside == frame.topLeft())
+        return std::nullopt;
+    const QRect real(frameOnScreen(w).topLeft(), frame.size());
+    if (real.topLeft() != frame.topLeft() && w->isVisible() && insideArea(real, area) == real.topLeft())
+        return std::nullopt;
+    return inside;
 }
 
 // Watches a placed window for the frame the window manager gives it once shown, and moves it
@@ -152,10 +179,8 @@ private:
         const QMargins frame = frameOf(m_window);
         if (!frame.isNull())
             lastFrame() = frame;
-        const QRect f = m_window->frameGeometry();
-        const QPoint inside = insideArea(f, workAreaOf(m_window));
-        if (inside != f.topLeft())
-            m_window->move(inside);
+        if (const std::optional<QPoint> inside = movedInside(m_window, m_window->frameGeometry()))
+            m_window->move(*inside);
     }
 
     QWidget *m_window;
@@ -225,9 +250,8 @@ void keepInWorkArea(QWidget *w)
     if (!w || !w->isWindow())
         return;
     const QSize outer = frameSizeOf(w);
-    const QPoint at = insideArea(QRect(w->frameGeometry().topLeft(), outer), workAreaOf(w));
-    if (at != w->frameGeometry().topLeft())
-        w->move(at);
+    if (const std::optional<QPoint> at = movedInside(w, QRect(w->frameGeometry().topLeft(), outer)))
+        w->move(*at);
     if (auto *keeper = w->findChild<WorkAreaKeeper *>(QStringLiteral("workAreaKeeper"), Qt::FindDirectChildrenOnly))
         keeper->restart();
     else
@@ -275,7 +299,7 @@ void placeOver(QWidget *w, QWidget *owner, QPoint offset)
     // the frame).
     const QSize outer = frameSizeOf(w).expandedTo(w->size());
     QRect r(QPoint(), outer.boundedTo(area.size()));
-    r.moveCenter(over ? over->frameGeometry().center() : area.center());
+    r.moveCenter(over ? frameOnScreen(over).center() : area.center());
     r.translate(offset);
     w->move(insideArea(r, area));
     keepInWorkArea(w);

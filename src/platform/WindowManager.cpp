@@ -1,6 +1,7 @@
 #include "WindowManager.h"
 
 #include <QGuiApplication>
+#include <QPoint>
 #include <QWindow>
 
 #ifdef QUORVANE_HAVE_XCB
@@ -44,6 +45,32 @@ void cancelSystemMove(QWindow *window)
     std::free(tree);
 #else
     Q_UNUSED(window);
+#endif
+}
+
+std::optional<QPoint> topLeftOnScreen(const QWindow *window)
+{
+#ifdef QUORVANE_HAVE_XCB
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!window || !window->handle() || !x11 || !x11->connection())
+        return std::nullopt;
+    xcb_connection_t *c = x11->connection();
+    const auto xWindow = xcb_window_t(window->winId());
+    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, xWindow), nullptr);
+    if (!tree)
+        return std::nullopt;
+    xcb_translate_coordinates_reply_t *at = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, xWindow, tree->root, 0, 0), nullptr);
+    std::free(tree);
+    if (!at)
+        return std::nullopt;
+    const QPoint point(at->dst_x, at->dst_y);
+    std::free(at);
+    // In device pixels on the server; the program's coordinates are in device-independent ones.
+    return window->devicePixelRatio() > 0 ? point / window->devicePixelRatio() : point;
+#else
+    Q_UNUSED(window);
+    return std::nullopt;
 #endif
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+class QPoint;
 class QWindow;
 
 namespace WindowManager {
@@ -9,5 +12,10 @@ namespace WindowManager {
 // button has come up would otherwise move the window with the pointer until the next click.
 // A window manager that has no such move going ignores it. On X11 only; elsewhere nothing.
 void cancelSystemMove(QWindow *window);
+
+// Where the top-left corner of `window` is on the screen, asked of the X server: Qt's own idea
+// of it can stay at (0, 0) for a while after a window manager has framed a window just shown.
+// Nothing when the window has no native window yet, or off X11.
+std::optional<QPoint> topLeftOnScreen(const QWindow *window);
 
 } // namespace WindowManager

@@ -277,3 +277,58 @@ TEST_F(Stacking, PlacedWindowsStayInsideTheWorkAreaWithTheirFrame)
     }
     shoot(QStringLiteral("placed-beside"));
 }
+
+// Where the X server has a window: its top-left corner and size (xwininfo), without the frame.
+std::optional<QRect> serverGeometry(WId window)
+{
+    QProcess x;
+    x.start(QStandardPaths::findExecutable(QStringLiteral("xwininfo")), {QStringLiteral("-id"), QString::number(window)});
+    if (!x.waitForFinished(10000))
+        return std::nullopt;
+    QRect r;
+    for (const QByteArray &line : x.readAllStandardOutput().split('\n')) {
+        const QByteArray l = line.trimmed();
+        const int value = l.mid(l.indexOf(':') + 1).trimmed().toInt();
+        if (l.startsWith("Absolute upper-left X:"))
+            r.moveLeft(value);
+        else if (l.startsWith("Absolute upper-left Y:"))
+            r.moveTop(value);
+        else if (l.startsWith("Width:"))
+            r.setWidth(value);
+        else if (l.startsWith("Height:"))
+            r.setHeight(value);
+    }
+    return r.isValid() ? std::optional<QRect>(r) : std::nullopt;
+}
+
+TEST(StackingAtStart, TheSettingsBoxOfTheStartOpensOverTheSplash)
+{
+    // An Opt.ini the program cannot read is said at once, over the splash in the corner of the
+    // work area: the splash has just been framed, which is when Qt's idea of where a window is
+    // can still be the screen's corner.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run_tray_xvfb.sh)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+    TempHome home;
+    home.write(QStringLiteral("Opt.ini"), QByteArray("x\0y\0[Settings]\r\n", 17));
+    Prompts::setTestMode(false);
+    Forms::reset();
+    registerSharedForms();
+    registerShellForms();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    whileModal([] { startShell({}); }, [&](QWidget *box) {
+        QWidget *splash = Forms::existing<QWidget>(QStringLiteral("frmProgress"));
+        ASSERT_NE(splash, nullptr);
+        // The splash sits in the work area's bottom-right corner.
+        const QPoint splashCentre = area.bottomRight() - QPoint(splash->width() / 2, splash->height() / 2);
+        EXPECT_TRUE(shownAt(splashCentre, box->winId()));
+        const std::optional<QRect> at = serverGeometry(box->winId());
+        ASSERT_TRUE(at.has_value());
+        EXPECT_TRUE(area.contains(at->marginsAdded(wmFrame(box).value_or(QMargins()))))
+            << at->x() << "," << at->y() << " " << at->width() << "x" << at->height();
+        shoot(QStringLiteral("settings-box-over-splash"));
+    });
+    Prompts::setTestMode(true);
+    Forms::reset();
+}
