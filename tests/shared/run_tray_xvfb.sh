@@ -46,8 +46,12 @@ if [ "$wm" != none ]; then
   wm_pid=$!
   # The window manager is up once it announces itself on the root window.
   if ! timeout 20 bash -c 'until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do sleep 0.05; done'; then
-    echo "$wm did not start"
+    echo "$wm did not start on :$display"
     cat "$work/wm.log"
+    kill -0 "$xvfb_pid" 2>/dev/null && echo "Xvfb runs" || echo "Xvfb has ended"
+    cat "$work/xvfb.log"
+    ls -la /tmp/.X11-unix/ | grep "X$display\$"
+    xdpyinfo -display ":$display" 2>&1 | head -3
     exit 1
   fi
 fi
