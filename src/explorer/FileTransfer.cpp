@@ -660,6 +660,9 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
         if (p.newFolder || ::lstat(p.target.constData(), &there) != 0) {
             if (::rename(from.constData(), p.target.constData()) != 0)
                 return takeBack(failure(Outcome::TargetError, decoded(p.target), errno));
+        } else if (S_ISDIR(there.st_mode)) {
+            // A folder came where a file goes since the copy looked: a swap would take it away.
+            return takeBack(failure(Outcome::TargetError, decoded(p.target), EISDIR));
         } else if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, p.target.constData(), RENAME_EXCHANGE) == 0) {
             n.aside = from; // the old file, under the temporary's name
         } else if (!cannotExchange(errno)) {

@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -345,6 +346,30 @@ TEST_F(TransferFaults, AFailedRenameWhileNamingTakesTheWholeCopyBack)
         EXPECT_EQ(home.read(QStringLiteral("dst/GAME/keep.txt")), QByteArray("kept"));
         EXPECT_TRUE(temporaries(QStringLiteral("dst")).isEmpty()) << temporaries(QStringLiteral("dst")).join(' ').toStdString();
     }
+}
+
+// A folder that takes a file's name while the copy is written is never swapped away for the file:
+// the naming stops there and the copy is taken back, the folder whole.
+TEST_F(TransferFaults, AFolderThatTookAFilesNameMeanwhileStaysAndTheCopyIsTakenBack)
+{
+    write(QStringLiteral("src/GAME/a.bin"), 3000);
+    write(QStringLiteral("src/GAME/b.bin"), 3000);
+    home.write(QStringLiteral("dst/GAME/b.bin"), "old b");
+    bool swapped = false;
+    const auto r = FileTransfer::copyFolder(home.file(QStringLiteral("src/GAME")), home.file(QStringLiteral("dst/GAME")),
+                                            [&](std::int64_t done, std::int64_t total) {
+                                                if (done == total && !std::exchange(swapped, true)) {
+                                                    QFile::remove(home.file(QStringLiteral("dst/GAME/b.bin")));
+                                                    home.write(QStringLiteral("dst/GAME/b.bin/mine.txt"), "mine");
+                                                }
+                                                return true;
+                                            });
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(r.outcome, FileTransfer::Outcome::TargetError);
+    EXPECT_EQ(r.error, EISDIR);
+    EXPECT_EQ(home.read(QStringLiteral("dst/GAME/b.bin/mine.txt")), QByteArray("mine"));
+    EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("dst/GAME/a.bin"))));
+    EXPECT_TRUE(temporaries(QStringLiteral("dst")).isEmpty()) << temporaries(QStringLiteral("dst")).join(' ').toStdString();
 }
 
 // Where copy_file_range cannot copy between the two files, read and write do, with the same
