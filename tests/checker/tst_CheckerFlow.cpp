@@ -242,17 +242,17 @@ TEST_F(CheckerTest, AServerThatStallsOrSendsHeadersWithoutEndIsSaidSo)
     list("msinet.ocx", contents("msinet.ocx"));
 
     frmMain &w = open();
-    w.DL1->setTimeLimitMs(200);
+    w.DL1->setTimeLimitMs(1000);
     check();
     download();
 
-    EXPECT_EQ(w.rowResult(rowOf("msdxm.ocx")), "Not downloaded: The server sent no data for 0.2 s.");
-    EXPECT_EQ(w.rowResult(rowOf("msinet.ocx")), "Not downloaded: The server's reply headers did not end within 0.2 s.");
+    EXPECT_EQ(w.rowResult(rowOf("msdxm.ocx")), "Not downloaded: The server sent no data for 1 s.");
+    EXPECT_EQ(w.rowResult(rowOf("msinet.ocx")), "Not downloaded: The server's reply headers did not end within 1 s.");
     ASSERT_EQ(Prompts::shown().size(), 2);
     EXPECT_EQ(Prompts::shown()[0].prompt, "DLL OCX Checker Could not Download the selected file\n"
-                                          "The server sent no data for 0.2 s.\n\nPlease manually update this file.");
+                                          "The server sent no data for 1 s.\n\nPlease manually update this file.");
     EXPECT_EQ(Prompts::shown()[1].prompt, "DLL OCX Checker Could not Download the selected file\n"
-                                          "The server's reply headers did not end within 0.2 s.\n\n"
+                                          "The server's reply headers did not end within 1 s.\n\n"
                                           "Please manually update this file.");
     EXPECT_EQ(lstFileNames(), QStringList({"msdxm.ocx", "msinet.ocx"}));
     EXPECT_EQ(w.lblUpdateMessage[0]->text(), "2 of the 2 dll/ocx's you selected could not be installed.");

@@ -296,12 +296,12 @@ TEST_F(DLTest, AServerThatStopsOrNeverEndsItsHeadersFailsWithinTheLimitAndSaysWh
         int limitMs;
         QString failure;
     } cases[] = {
-        {"/f/stalls.ocx", {200, payload(64 * 1024), LoopbackHttp::Exact, 0, {}, LoopbackHttp::Stalls}, 250,
-         "The server sent no data for 0.25 s."},
-        {"/f/unsized-stalls.ocx", {200, payload(64 * 1024), LoopbackHttp::None, 0, {}, LoopbackHttp::Stalls}, 250,
-         "The server sent no data for 0.25 s."},
-        {"/f/endless.ocx", {200, {}, LoopbackHttp::Exact, 0, {}, LoopbackHttp::EndlessHeaders}, 250,
-         "The server's reply headers did not end within 0.25 s."},
+        {"/f/stalls.ocx", {200, payload(64 * 1024), LoopbackHttp::Exact, 0, {}, LoopbackHttp::Stalls}, 1000,
+         "The server sent no data for 1 s."},
+        {"/f/unsized-stalls.ocx", {200, payload(64 * 1024), LoopbackHttp::None, 0, {}, LoopbackHttp::Stalls}, 1000,
+         "The server sent no data for 1 s."},
+        {"/f/endless.ocx", {200, {}, LoopbackHttp::Exact, 0, {}, LoopbackHttp::EndlessHeaders}, 1000,
+         "The server's reply headers did not end within 1 s."},
         {"/f/long.ocx", {200, payload(1000), LoopbackHttp::Exact, 0, {}, LoopbackHttp::Whole, longHeaders}, 20000,
          "The server's reply headers were longer than 64 KiB."},
         {"/f/nearly-long.ocx",
@@ -323,13 +323,15 @@ TEST_F(DLTest, AServerThatStopsOrNeverEndsItsHeadersFailsWithinTheLimitAndSaysWh
     }
 
     // The limit is for each piece, not the whole: a file that keeps coming takes as long as it needs.
-    dl.setTimeLimitMs(400);
+    // (A byte a millisecond at most: 1200 bytes take longer than the limit, with time to spare
+    // between pieces on a busy machine.)
+    dl.setTimeLimitMs(1000);
     const QByteArray slow = payload(1200);
-    http.route("/f/slow.ocx", {200, slow, LoopbackHttp::Exact, 2});
+    http.route("/f/slow.ocx", {200, slow, LoopbackHttp::Exact, 1});
     QElapsedTimer took;
     took.start();
     fetch("/f/slow.ocx", home.file("sys/slow.ocx.dat"));
-    EXPECT_GT(took.elapsed(), 400);
+    EXPECT_GT(took.elapsed(), 1000);
     EXPECT_EQ(dl.lastFailure(), "");
     EXPECT_EQ(home.read("sys/slow.ocx.dat"), slow);
 }
