@@ -341,9 +341,7 @@ QStringList staleTemporaries(const QString &folder)
     return out;
 }
 
-namespace {
-
-bool removeEntry(int folderFd, const char *name)
+bool removeTree(int folderFd, const char *name)
 {
     if (::unlinkat(folderFd, name, 0) == 0)
         return true;
@@ -355,7 +353,7 @@ bool removeEntry(int folderFd, const char *name)
     if (DIR *d = ::fdopendir(fd)) {
         while (const dirent *e = ::readdir(d)) {
             if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-                removeEntry(::dirfd(d), e->d_name);
+                removeTree(::dirfd(d), e->d_name);
         }
         ::closedir(d);
     } else {
@@ -364,19 +362,12 @@ bool removeEntry(int folderFd, const char *name)
     return ::unlinkat(folderFd, name, AT_REMOVEDIR) == 0;
 }
 
-} // namespace
-
-bool removeTree(int folderFd, const QByteArray &name)
-{
-    return removeEntry(folderFd, name.constData());
-}
-
 int removeStaleTemporaries(int folderFd)
 {
     int removed = 0;
     eachStale(folderFd, [&](const QByteArray &name) {
         // A folder of that name is a folder copy's, made whole before it is named.
-        if (removeEntry(folderFd, name.constData()))
+        if (removeTree(folderFd, name.constData()))
             ++removed;
     });
     return removed;

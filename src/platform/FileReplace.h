@@ -80,7 +80,7 @@ int removeStaleTemporaries(int folderFd);
 
 // Removes the entry `name` of the folder `folderFd` with everything in it; links are removed,
 // never followed. False when something stays.
-bool removeTree(int folderFd, const QByteArray &name);
+bool removeTree(int folderFd, const char *name);
 
 // A temporary file beside `target` that a writer fills and then renames: made new (owner-only)
 // by open(), after the stale temporaries of its folder are removed; removed when the object ends

@@ -402,7 +402,7 @@ int ToolProcess::sweepLeftovers()
     }
     int removed = 0;
     for (const QByteArray &name : found)
-        if (isLeftover(temp, name.constData()) && FileReplace::removeTree(temp, name))
+        if (isLeftover(temp, name.constData()) && FileReplace::removeTree(temp, name.constData()))
             ++removed;
     ::close(temp);
     return removed;

@@ -40,6 +40,18 @@ const RecordRow *asRecordRow(const QTreeWidgetItem *row)
     return row && row->type() == RecordRow::RowType ? static_cast<const RecordRow *>(row) : nullptr;
 }
 
+// The rows' three icons, looked up once for many rows; a row's is its ending's.
+struct RowIcons
+{
+    QIcon cso, iso, unknown;
+    template <class Look>
+    explicit RowIcons(Look look)
+        : cso(look(QStringLiteral("cso"))), iso(look(QStringLiteral("iso"))), unknown(look(QStringLiteral("Unknown")))
+    {
+    }
+    const QIcon &of(QStringView ext) const { return ext == u"cso" ? cso : ext == u"iso" ? iso : unknown; }
+};
+
 // A cell of a row: a view into the list's own rows, the text of any other.
 class Cell
 {
@@ -289,8 +301,7 @@ void frmRecords::Stations(const QString &path)
         countRows(0, rowCount(), &shown);
         RecordList::Counts waiting;
         QList<QTreeWidgetItem *> rows;
-        const QIcon icons[] = {rowIcon(QStringLiteral("cso")), rowIcon(QStringLiteral("iso")),
-                               rowIcon(QStringLiteral("Unknown"))};
+        const RowIcons icons([this](const QString &key) { return rowIcon(key); });
         int sortedRows = 0;
         QElapsedTimer slice;
         slice.start();
@@ -304,7 +315,7 @@ void frmRecords::Stations(const QString &path)
                 const QStringView notes = cells[GameRecord::Notes];
                 const QStringView ext = cells[GameRecord::Ext];
                 row->setTickedQuietly(!notes.isEmpty());
-                row->setIconQuietly(icons[ext == u"cso" ? 0 : ext == u"iso" ? 1 : 2]);
+                row->setIconQuietly(icons.of(ext));
                 waiting.add(notes, ext);
                 rows.append(row);
                 if (++lines < kReadSliceLines && !slice.hasExpired(kReadSliceMs))
@@ -348,13 +359,10 @@ void frmRecords::Stations(const QString &path)
 
 void frmRecords::Check_COMPFILE_Icons()
 {
-    const QIcon cso = rowIcon(QStringLiteral("cso"));
-    const QIcon iso = rowIcon(QStringLiteral("iso"));
-    const QIcon unknown = rowIcon(QStringLiteral("Unknown"));
+    const RowIcons icons([this](const QString &key) { return rowIcon(key); });
     for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
         QTreeWidgetItem *row = ListView1->topLevelItem(i);
-        const Cell ext(row, GameRecord::Ext);
-        const QIcon &icon = ext.view() == u"cso" ? cso : ext.view() == u"iso" ? iso : unknown;
+        const QIcon &icon = icons.of(Cell(row, GameRecord::Ext).view());
         // Unchanged icons are not set again: the list is not told of every row.
         if (row->icon(0).cacheKey() != icon.cacheKey())
             row->setIcon(0, icon);

@@ -21,8 +21,8 @@ class QWidget;
 //
 // An Opt.ini too large to be a settings file (over ProfileIni::MaxFileBytes), or whose encoding
 // cannot be told (see IniDocument), is not read and is left as it is for the rest of the run:
-// the store then holds Opt.ini in memory, empty at first
-// (every setting at its default), and every read and write of Opt.ini goes there, so the run
+// the store then holds Opt.ini in memory, empty at first (every setting at its default), and
+// every read and write of Opt.ini goes there, so the run
 // goes on as with a new file. Only the settings window's Save (SettingsTransaction::commitSave)
 // writes the file, replacing it; from then on the store works on the file again.
 
@@ -83,7 +83,8 @@ bool WriteOpt(const QString &section, const QString &key, const QString &value, 
 bool WriteOptQuoted(const QString &section, const QString &key, const QString &value, QString *error = nullptr);
 
 // When Opt.ini is too large to be a settings file or in an encoding that cannot be told, and is
-// left alone (see above): the message that tells the user so; "" otherwise. Asking looks at Opt.ini when the store has not yet.
+// left alone (see above): the message that tells the user so; "" otherwise. Asking looks at
+// Opt.ini when the store has not yet.
 QString RefusedSettingsMessage();
 // Shows that message once in a run, over `owner` (the window in use); nothing when there is none.
 void ReportRefusedSettings(QWidget *owner);
