@@ -5,8 +5,12 @@
 // - a list read and written reads back as the same games, and is written the same way again (one
 //   pass makes it the program's own form: CR LF after each line, seven fields);
 // - games with any text in their cells ("\", CR, LF, quotes, any character) are written one line
-//   each and read back with "\" as "/" and each line break as one blank, nothing else changed.
+//   each and read back with "\" as "/" and each line break as one blank, nothing else changed;
+// - written a game at a time in pieces of any size, a list gives the bytes of the whole text
+//   encoded at once (Windows-1252 when it fits and does not read back as UTF-8, else UTF-8 with a
+//   mark before a first U+FEFF), and the games counted in a file's bytes are the games read.
 #include "FuzzSupport.h"
+#include "IniDocument.h"
 #include "RecordList.h"
 
 namespace {
@@ -41,6 +45,56 @@ QString cell(FuzzedDataProvider &in)
     return QString::fromUtf8(s.toUtf8());
 }
 
+// The file's bytes from its whole text at once.
+QByteArray wholeText(const QList<GameRecord> &records, bool preferUtf8)
+{
+    QString text;
+    for (const GameRecord &r : records)
+        text += RecordList::formatLine(r) + QLatin1String("\r\n");
+    if (!preferUtf8) {
+        bool fits = false;
+        const QByteArray bytes = IniDocument::encodeCp1252(text, &fits);
+        bool readsAsUtf8 = false;
+        if (fits)
+            RecordList::decode(bytes, &readsAsUtf8);
+        if (fits && !readsAsUtf8)
+            return bytes;
+    }
+    QByteArray bytes = text.toUtf8();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.prepend("\xEF\xBB\xBF");
+    return bytes;
+}
+
+// The bytes of a Writer taken every `every` games.
+FUZZ_HELPER QByteArray streamed(const QList<GameRecord> &records, bool preferUtf8, int every)
+{
+    for (const bool utf8 : {preferUtf8, true}) {
+        RecordList::Writer writer(utf8);
+        QByteArray bytes;
+        bool whole = true;
+        for (qsizetype i = 0; i < records.size() && whole; ++i) {
+            RecordList::LineCells cells;
+            for (int c = 0; c < GameRecord::ColumnCount; ++c)
+                cells[c] = records.at(i)[c];
+            whole = writer.add(cells);
+            if ((i + 1) % every == 0)
+                bytes += writer.take();
+        }
+        if (whole && writer.finish())
+            return bytes + writer.take();
+        FUZZ_CHECK(!utf8);
+    }
+    return {};
+}
+
+FUZZ_HELPER void checkWritten(const QList<GameRecord> &records, bool preferUtf8, int every)
+{
+    const QByteArray bytes = wholeText(records, preferUtf8);
+    FUZZ_CHECK(RecordList::format(records, preferUtf8) == bytes);
+    FUZZ_CHECK(streamed(records, preferUtf8, every) == bytes);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -49,6 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray file(reinterpret_cast<const char *>(data), qsizetype(size));
     bool utf8 = false;
     const QList<GameRecord> read = RecordList::parse(RecordList::decode(file, &utf8));
+    FUZZ_CHECK(RecordList::countGames(file) >= read.size());
+    FUZZ_CHECK(RecordList::countGames(file) <= read.size() + 1); // a first line of a byte-order mark alone
     {
         RecordList::Reader reader;
         reader.start(file);
@@ -68,6 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(back.has_value());
         FUZZ_CHECK(*back == stored(g));
     }
+    checkWritten(read, utf8, 1 + int(size % 3));
     const QByteArray written = RecordList::format(read, utf8);
     FUZZ_CHECK(lineEnds(written) >= read.size());
     bool utf8Again = false;
@@ -85,7 +142,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             g[c] = cell(in);
         games.append(g);
     }
-    const QByteArray bytes = RecordList::format(games, in.ConsumeBool());
+    const bool preferUtf8 = in.ConsumeBool();
+    checkWritten(games, preferUtf8, in.ConsumeIntegralInRange<int>(1, 4));
+    const QByteArray bytes = RecordList::format(games, preferUtf8);
     FUZZ_CHECK(lineEnds(bytes) == games.size());
     const QList<GameRecord> back = RecordList::parse(RecordList::decode(bytes));
     FUZZ_CHECK(back.size() == games.size());

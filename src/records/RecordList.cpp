@@ -2,14 +2,18 @@
 
 #include "FileReplace.h"
 #include "IniDocument.h"
-#include "ReadAtMost.h"
+#include "TextHelpers.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QStringDecoder>
 
+#include <QtEndian>
+
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace RecordList {
 
@@ -34,17 +38,26 @@ constexpr int kFileOrder[GameRecord::ColumnCount] = {GameRecord::Title, GameReco
                                                      GameRecord::Date,  GameRecord::Notes, GameRecord::FileSize,
                                                      GameRecord::Ext};
 
-bool isAscii(const QByteArray &bytes)
+bool isAscii(QByteArrayView bytes)
 {
-    for (const char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
+    // Eight bytes at a time: a list may be 64 MiB.
+    const char *data = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    quint64 any = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, data + i, 8);
+        any |= w;
+    }
+    for (; i < n; ++i)
+        any |= static_cast<unsigned char>(data[i]);
+    return (any & 0x8080808080808080ULL) == 0;
 }
 
 // Whether the bytes are valid UTF-8, looked at in pieces (a list may be 64 MiB) that end after a
 // line end: no character spans one.
-bool validUtf8(const QByteArray &bytes)
+bool validUtf8(QByteArrayView bytes)
 {
     constexpr qsizetype kPiece = 1 << 20;
     const qsizetype n = bytes.size();
@@ -162,17 +175,18 @@ QString decode(const QByteArray &bytes, bool *utf8)
     return text;
 }
 
-QString storedField(const QString &cell)
+namespace {
+
+// Appends a cell as it is stored: "\" becomes "/", each line break (CR LF, CR or LF) one blank.
+void appendStored(QString &out, QStringView cell)
 {
-    // Most cells hold none of the three: they are stored as they are.
-    const bool plain = std::none_of(cell.cbegin(), cell.cend(),
-                                    [](QChar c) { return c == kSeparator || c == u'\r' || c == u'\n'; });
-    if (plain)
-        return cell;
-    QString out;
-    out.reserve(cell.size());
     const qsizetype n = cell.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    qsizetype plain = 0;
+    while (plain < n && cell[plain] != kSeparator && cell[plain] != u'\r' && cell[plain] != u'\n')
+        ++plain;
+    // Most cells hold none of the three: they are stored as they are.
+    out.append(cell.first(plain));
+    for (qsizetype i = plain; i < n; ++i) {
         const QChar c = cell[i];
         if (c == kSeparator) {
             out += u'/';
@@ -184,66 +198,191 @@ QString storedField(const QString &cell)
             out += c;
         }
     }
-    return out;
 }
 
-namespace {
-
 // Appends the line of a game, without its line end.
-void appendLine(QString &out, const GameRecord &record)
+void appendLine(QString &out, const LineCells &cells)
 {
     // The reader takes a leading quote for a quoted line: give it the pair it takes off. (The
     // title comes first and keeps its first character when stored.)
-    const bool quoted = record[GameRecord::Title].startsWith(kQuote);
+    const bool quoted = cells[GameRecord::Title].startsWith(kQuote);
     if (quoted)
         out += kQuote;
     for (int i = 0; i < GameRecord::ColumnCount; ++i) {
         if (i > 0)
             out += kSeparator;
-        out += storedField(record[kFileOrder[i]]);
+        appendStored(out, cells[kFileOrder[i]]);
     }
     if (quoted)
         out += kQuote;
 }
 
+LineCells viewsOf(const GameRecord &record)
+{
+    LineCells cells;
+    for (int c = 0; c < GameRecord::ColumnCount; ++c)
+        cells[c] = record[c];
+    return cells;
+}
+
+// The text a Writer gathers before it encodes it (characters).
+constexpr qsizetype kEncodeChars = 64 * 1024;
+
 } // namespace
+
+QString storedField(const QString &cell)
+{
+    // Most cells hold none of the three: they are stored as they are.
+    const bool plain = std::none_of(cell.cbegin(), cell.cend(),
+                                    [](QChar c) { return c == kSeparator || c == u'\r' || c == u'\n'; });
+    if (plain)
+        return cell;
+    QString out;
+    out.reserve(cell.size());
+    appendStored(out, cell);
+    return out;
+}
 
 QString formatLine(const GameRecord &record)
 {
     QString line;
-    appendLine(line, record);
+    appendLine(line, viewsOf(record));
     return line;
+}
+
+bool Writer::add(const LineCells &cells)
+{
+    if (m_failed)
+        return false;
+    appendLine(m_text, cells);
+    m_text += QLatin1String("\r\n");
+    if (m_text.size() >= kEncodeChars)
+        encode();
+    return !m_failed;
+}
+
+void Writer::encode()
+{
+    if (m_text.isEmpty() || m_failed)
+        return;
+    if (m_utf8) {
+        // A first title that starts with U+FEFF would be taken for a byte-order mark: the file
+        // gets a mark of its own, which the reader drops.
+        if (m_first && m_text.startsWith(QChar(0xFEFF)))
+            m_bytes += "\xEF\xBB\xBF";
+        m_bytes += m_text.toUtf8();
+    } else {
+        bool fits = false;
+        const QByteArray bytes = IniDocument::encodeCp1252(m_text, &fits);
+        if (!fits) {
+            m_failed = true;
+            return;
+        }
+        // Windows-1252 bytes that would read back as UTF-8 ("Ã©" is "é" in UTF-8) or as a
+        // byte-order mark would come back as other text: such a list is written in UTF-8. Each
+        // part ends with a line end, which no character spans: the parts read as the whole does.
+        if (!isAscii(bytes)) {
+            m_nonAscii = true;
+            if (m_validUtf8)
+                decode(bytes, &m_validUtf8);
+        }
+        m_bytes += bytes;
+    }
+    m_first = false;
+    m_text.clear();
+}
+
+QByteArray Writer::take()
+{
+    encode();
+    return std::exchange(m_bytes, QByteArray());
+}
+
+bool Writer::finish()
+{
+    encode();
+    if (!m_utf8 && m_nonAscii && m_validUtf8)
+        m_failed = true;
+    return !m_failed;
 }
 
 QByteArray format(const QList<GameRecord> &records, bool preferUtf8)
 {
-    QString text;
-    qsizetype size = 0;
-    for (const GameRecord &r : records)
-        for (const QString &c : r.columns)
-            size += c.size() + 1;
-    text.reserve(size + records.size() * 3);
-    for (const GameRecord &r : records) {
-        appendLine(text, r);
-        text += QLatin1String("\r\n");
+    for (const bool utf8 : {preferUtf8, true}) {
+        Writer writer(utf8);
+        QByteArray bytes;
+        bool whole = true;
+        for (const GameRecord &r : records) {
+            if (!writer.add(viewsOf(r))) {
+                whole = false;
+                break;
+            }
+            if (writer.pending() >= kEncodeChars)
+                bytes += writer.take();
+        }
+        if (whole && writer.finish())
+            return bytes + writer.take();
     }
-    if (!preferUtf8) {
-        bool fits = false;
-        QByteArray bytes = IniDocument::encodeCp1252(text, &fits);
-        // Windows-1252 bytes that would read back as UTF-8 ("Ã©" is "é" in UTF-8) or as a
-        // byte-order mark would come back as other text: those lists are written in UTF-8.
-        bool readsAsUtf8 = false;
-        if (fits && !isAscii(bytes))
-            decode(bytes, &readsAsUtf8);
-        if (fits && !readsAsUtf8)
-            return bytes;
+    // (UTF-8 takes every list.)
+    return {};
+}
+
+namespace {
+
+// Counts the games of a list file's bytes given in pieces: a line that is not empty is a game,
+// however short. A game starts at each byte that ends no line and follows a line end (or the
+// start). Eight bytes at a time (a list may be 64 MiB): each byte of a word gets 0x80 where a
+// game starts, and the starts are summed by bytes.
+void countGames(QByteArrayView bytes, qint64 *games, bool *afterLineEnd)
+{
+    constexpr quint64 kHigh = 0x8080808080808080ULL;
+    constexpr quint64 kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    // 0x80 in each byte of `w` that is zero.
+    const auto zeroBytes = [](quint64 w) { return ~(((w & kLow7) + kLow7) | w | kLow7); };
+    const auto ends = [&zeroBytes](quint64 w) {
+        return zeroBytes(w ^ 0x0A0A0A0A0A0A0A0AULL) | zeroBytes(w ^ 0x0D0D0D0D0D0D0D0DULL);
+    };
+    // The sum of the eight byte counts of `lanes` (each at most 255).
+    const auto sum = [](quint64 lanes) {
+        const quint64 pairs = (lanes & 0x00FF00FF00FF00FFULL) + ((lanes >> 8) & 0x00FF00FF00FF00FFULL);
+        return qint64((pairs * 0x0001000100010001ULL) >> 48);
+    };
+    quint64 endBefore = *afterLineEnd ? 0x80 : 0;
+    const char *data = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i + 8 <= n) {
+        quint64 lanes = 0;
+        for (int k = 0; k < 255 && i + 8 <= n; ++k, i += 8) {
+            quint64 w;
+            std::memcpy(&w, data + i, 8);
+            w = qFromLittleEndian(w);
+            const quint64 end = ends(w);
+            lanes += (~end & kHigh & ((end << 8) | endBefore)) >> 7;
+            endBefore = end >> 56;
+        }
+        *games += sum(lanes);
     }
-    QByteArray bytes = text.toUtf8();
-    // A first title that starts with U+FEFF would be taken for a byte-order mark: give the file
-    // a mark of its own, which the reader drops.
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.prepend("\xEF\xBB\xBF");
-    return bytes;
+    bool afterEnd = endBefore != 0;
+    for (; i < n; ++i) {
+        const bool end = data[i] == '\r' || data[i] == '\n';
+        *games += !end && afterEnd;
+        afterEnd = end;
+    }
+    *afterLineEnd = afterEnd;
+}
+
+// The parts a list file is read in.
+constexpr qsizetype kReadPart = 8 << 20;
+
+} // namespace
+
+qint64 countGames(QByteArrayView bytes)
+{
+    qint64 games = 0;
+    bool afterLineEnd = true;
+    countGames(bytes, &games, &afterLineEnd);
+    return games;
 }
 
 bool readFile(const QString &path, QList<GameRecord> *records, bool *utf8, AppError *error)
@@ -266,46 +405,152 @@ bool readFile(const QString &path, QList<GameRecord> *records, bool *utf8, AppEr
     return true;
 }
 
+Reader::Reader() = default;
+Reader::~Reader() = default;
+
 bool Reader::open(const QString &path, AppError *error)
 {
-    start(QByteArray());
-    auto fail = [&](long number) {
-        if (error)
-            *error = AppError::fromNumber(number);
+    if (!begin(path, error))
         return false;
-    };
-    const QFileInfo info(path);
-    if (!info.exists())
-        return fail(AppError::FileNotFound);
-    if (!info.isFile())
-        return fail(AppError::PathFileAccess);
-    if (info.size() > MaxFileSize)
-        return fail(AppError::OutOfMemory);
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return fail(f.error() == QFileDevice::PermissionsError ? AppError::PermissionDenied : AppError::PathFileAccess);
-    // Read one byte past the limit: a file that grew since it was looked at is refused too.
-    QByteArray bytes = readAtMost(f, MaxFileSize + 1);
-    if (f.error() != QFileDevice::NoError)
-        return fail(AppError::DeviceIO);
-    if (bytes.size() > MaxFileSize)
-        return fail(AppError::OutOfMemory);
-    start(std::move(bytes));
+    bool done = false;
+    while (!done)
+        if (!readPart(&done, error))
+            return false;
     return true;
 }
 
-void Reader::start(QByteArray bytes)
+namespace {
+
+// A list larger than the program opens: said with the limit, before any game of it is read.
+bool tooLarge(const QString &what, AppError *error)
+{
+    if (error) {
+        *error = AppError::fromNumber(AppError::OutOfMemory);
+        error->description = QStringLiteral("The list is larger than the program opens: ") + what;
+    }
+    return false;
+}
+
+bool tooLargeFile(qint64 size, AppError *error)
+{
+    return tooLarge(QStringLiteral("its file is %1 bytes, and a list file of %2 bytes (%3 MB) is the most it opens")
+                        .arg(size)
+                        .arg(MaxFileSize)
+                        .arg(MaxFileSize / (1024 * 1024)),
+                    error);
+}
+
+bool failed(long number, AppError *error)
+{
+    if (error)
+        *error = AppError::fromNumber(number);
+    return false;
+}
+
+} // namespace
+
+bool Reader::begin(const QString &path, AppError *error)
+{
+    start(QByteArray());
+    const QFileInfo info(path);
+    if (!info.exists())
+        return failed(AppError::FileNotFound, error);
+    if (!info.isFile())
+        return failed(AppError::PathFileAccess, error);
+    if (info.size() > MaxFileSize)
+        return tooLargeFile(info.size(), error);
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
+        return failed(file->error() == QFileDevice::PermissionsError ? AppError::PermissionDenied
+                                                                     : AppError::PathFileAccess,
+                      error);
+    m_said = qsizetype(info.size());
+    m_bytes.reserve(m_said + 1);
+    m_file = std::move(file);
+    return true;
+}
+
+bool Reader::readPart(bool *done, AppError *error)
+{
+    *done = false;
+    if (!m_file)
+        return failed(AppError::BadFileMode, error);
+    // Up to one byte past the limit: a file that grew since it was looked at is refused too. The
+    // last part asks for a byte more than the file said it holds, to see it end.
+    const qsizetype at = m_bytes.size();
+    qsizetype want = std::min<qsizetype>(kReadPart, qsizetype(MaxFileSize) + 1 - at);
+    if (m_said + 1 > at)
+        want = std::min<qsizetype>(want, m_said + 1 - at);
+    m_bytes.resize(at + want);
+    const qint64 got = m_file->read(m_bytes.data() + at, want);
+    m_bytes.resize(at + qsizetype(std::max<qint64>(got, 0)));
+    const auto stop = [&](bool answer) {
+        m_file.reset();
+        if (!answer)
+            start(QByteArray());
+        return answer;
+    };
+    if (got < 0)
+        return stop(failed(AppError::DeviceIO, error));
+    if (m_bytes.size() > MaxFileSize)
+        return stop(tooLargeFile(m_bytes.size(), error));
+    const bool last = got < want;
+    if (!last) {
+        // What is read is looked at up to its last line end: no character spans one.
+        qsizetype lineEnd = m_bytes.size();
+        while (lineEnd > m_looked && m_bytes[lineEnd - 1] != '\n' && m_bytes[lineEnd - 1] != '\r')
+            --lineEnd;
+        look(lineEnd, false);
+        return true;
+    }
+    look(m_bytes.size(), true);
+    const qint64 size = m_bytes.size();
+    if (m_games > gameLimit(size))
+        return stop(tooLarge(QStringLiteral("it holds %1 games in %2, and a list may hold one game for every %3 bytes "
+                                            "of its file (%4 here), or %5 games, whichever is more")
+                                 .arg(m_games)
+                                 .arg(FileSizeText(size))
+                                 .arg(GameBytes)
+                                 .arg(size / GameBytes)
+                                 .arg(MinGameLimit),
+                             error));
+    *done = true;
+    return stop(true);
+}
+
+void Reader::look(qsizetype upTo, bool last)
 {
     // The encoding is the whole file's (as decode() finds it); the lines are decoded one by one.
     // A line end is the same byte in both encodings and never part of a longer character.
-    const bool ascii = isAscii(bytes);
-    m_validUtf8 = ascii || validUtf8(bytes);
-    m_utf8 = m_validUtf8 && !ascii;
-    m_bytes = std::move(bytes);
+    const QByteArrayView part = QByteArrayView(m_bytes).sliced(m_looked, upTo - m_looked);
+    countGames(part, &m_games, &m_afterLineEnd);
+    if (!isAscii(part)) {
+        m_ascii = false;
+        if (m_validUtf8)
+            m_validUtf8 = validUtf8(part);
+    }
+    m_looked = upTo;
+    if (!last)
+        return;
+    m_utf8 = m_validUtf8 && !m_ascii;
     m_pos = 0;
     // Valid UTF-8 loses one leading byte-order mark, as decode() drops it.
     if (m_validUtf8 && m_bytes.startsWith("\xEF\xBB\xBF"))
         m_pos = 3;
+}
+
+void Reader::start(QByteArray bytes)
+{
+    m_file.reset();
+    m_bytes = std::move(bytes);
+    m_pos = 0;
+    m_looked = 0;
+    m_games = 0;
+    m_afterLineEnd = true;
+    m_ascii = true;
+    m_validUtf8 = true;
+    m_utf8 = false;
+    look(m_bytes.size(), true);
 }
 
 bool Reader::next(LineCells *cells)
@@ -345,27 +590,46 @@ bool Reader::next(LineCells *cells)
     return false;
 }
 
+namespace {
+
+AppError described(long number, const QString &detail)
+{
+    AppError e = AppError::fromNumber(number);
+    if (!detail.isEmpty())
+        e.description += QStringLiteral(" (") + detail + QLatin1Char(')');
+    return e;
+}
+
+} // namespace
+
+bool checkTarget(const QString &path, AppError *error)
+{
+    if (path.isEmpty() || QFileInfo(path).isDir()) {
+        if (error)
+            *error = path.isEmpty() ? described(AppError::BadFileNameOrNumber, QString())
+                                    : described(AppError::PathFileAccess, path);
+        return false;
+    }
+    return true;
+}
+
+AppError writeError(const QString &path, const QString &why)
+{
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    return described(folder.exists() && !folder.isWritable() ? AppError::PermissionDenied : AppError::PathFileAccess,
+                     why.isEmpty() ? path : why);
+}
+
 bool writeFile(const QString &path, const QByteArray &bytes, AppError *error)
 {
-    auto fail = [&](long number, const QString &detail) {
-        if (error) {
-            *error = AppError::fromNumber(number);
-            if (!detail.isEmpty())
-                error->description += QStringLiteral(" (") + detail + QLatin1Char(')');
-        }
+    if (!checkTarget(path, error))
         return false;
-    };
-    if (path.isEmpty())
-        return fail(AppError::BadFileNameOrNumber, QString());
-    const QFileInfo info(path);
-    if (info.isDir())
-        return fail(AppError::PathFileAccess, path);
     // Never written in place: a crash leaves the old list or the new one.
     QString why;
     if (!FileReplace::write(path, bytes, std::nullopt, &why)) {
-        const QFileInfo folder(info.absolutePath());
-        return fail(folder.exists() && !folder.isWritable() ? AppError::PermissionDenied : AppError::PathFileAccess,
-                    why.isEmpty() ? path : why);
+        if (error)
+            *error = writeError(path, why);
+        return false;
     }
     return true;
 }

@@ -4,11 +4,14 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
 
 // One game of a record list, by the columns of the records window's games list. Every value is
@@ -42,6 +45,15 @@ namespace RecordList {
 
 // The largest list file read (a list of 10,000 games is under 1 MB).
 constexpr qint64 MaxFileSize = 64LL * 1024 * 1024;
+// The most games a list may hold: one for every GameBytes bytes of its file, or MinGameLimit,
+// whichever is more. Each game in the window takes some 250 bytes whatever its line holds, and its
+// text twice over: so the memory a list takes stays within ten times its file (a list of no more
+// than MinGameLimit games, within some 30 MB).
+constexpr qint64 GameBytes = 40;
+constexpr qint64 MinGameLimit = 100000;
+constexpr qint64 gameLimit(qint64 fileSize) { return std::max(MinGameLimit, fileSize / GameBytes); }
+// The games of a list file's bytes (its lines that are not empty).
+qint64 countGames(QByteArrayView bytes);
 
 // The cells of one line (without its line end), in column order, as views into `line`; false
 // for an empty line (no game).
@@ -69,8 +81,40 @@ QString formatLine(const GameRecord &record);
 // bytes would read back as UTF-8 (nothing is lost or changed).
 QByteArray format(const QList<GameRecord> &records, bool preferUtf8 = false);
 
-// Reads a list file. False (and *error) when the file cannot be read or is larger than
-// MaxFileSize; *records is then left empty.
+// The bytes of format() made a game at a time, for a writer that puts them into the file as they
+// come rather than holding the whole list twice more. Windows-1252 unless UTF-8 is asked for;
+// whether the list needs UTF-8 after all shows only on the way (a character Windows-1252 does not
+// have) or at the end (Windows-1252 bytes that would read back as UTF-8): the list is then
+// written again, from its first game, by a Writer in UTF-8.
+class Writer
+{
+public:
+    explicit Writer(bool utf8) : m_utf8(utf8) {}
+    bool utf8() const { return m_utf8; }
+    // Adds a game's line. False when the list has to be written in UTF-8 instead: nothing more
+    // is taken.
+    bool add(const LineCells &cells);
+    // The bytes of the lines added since the last take (whole lines).
+    QByteArray take();
+    // The bytes waiting to be taken, about.
+    qsizetype pending() const { return m_bytes.size() + m_text.size(); }
+    // After the last game: false when the list has to be written in UTF-8 instead.
+    bool finish();
+
+private:
+    void encode();
+
+    bool m_utf8;
+    bool m_failed = false;
+    bool m_first = true;      // nothing encoded yet
+    bool m_nonAscii = false;  // a Windows-1252 byte of 0x80 or more was written
+    bool m_validUtf8 = true;  // and every byte so far reads as UTF-8
+    QString m_text;           // lines not yet encoded
+    QByteArray m_bytes;       // encoded, not yet taken
+};
+
+// Reads a list file. False (and *error) when the file cannot be read, or holds more than the
+// program opens (MaxFileSize, gameLimit); *records is then left empty.
 bool readFile(const QString &path, QList<GameRecord> *records, bool *utf8, AppError *error);
 
 // Reads a list file in steps: open() reads the file and finds its encoding, each next() gives the
@@ -78,8 +122,18 @@ bool readFile(const QString &path, QList<GameRecord> *records, bool *utf8, AppEr
 class Reader
 {
 public:
+    Reader();
+    ~Reader();
+    Reader(const Reader &) = delete;
+    Reader &operator=(const Reader &) = delete;
+
     // False (and *error) as readFile.
     bool open(const QString &path, AppError *error);
+    // open() in parts, for a reader that lets the event loop run between them (a list may be
+    // 64 MiB): begin() opens the file, each readPart() reads the next part of it; *done once the
+    // whole file is read and is one the program opens. False (and *error) as open().
+    bool begin(const QString &path, AppError *error);
+    bool readPart(bool *done, AppError *error);
     // Reads these bytes as a list file's.
     void start(QByteArray bytes);
     // The next game's cells (views valid until the next call); false at the end of the file.
@@ -89,16 +143,32 @@ public:
     bool utf8() const { return m_utf8; }
 
 private:
+    // Looks at the bytes read up to `upTo` (their games, whether they are ASCII and UTF-8), the
+    // end of the file when `last`.
+    void look(qsizetype upTo, bool last);
+
     QByteArray m_bytes;
     qsizetype m_pos = 0;
     bool m_utf8 = false;
     bool m_validUtf8 = false;
     QString m_line;
+    // While the bytes are read and looked at.
+    std::unique_ptr<QFile> m_file;
+    qsizetype m_said = 0; // the file's size when it was opened
+    qsizetype m_looked = 0;
+    qint64 m_games = 0;
+    bool m_afterLineEnd = true;
+    bool m_ascii = true;
 };
 
 // Replaces the file at `path` with `bytes` as a whole: until the new file is complete the old
 // one stays. False (and *error) when it cannot be written; nothing is changed then.
 bool writeFile(const QString &path, const QByteArray &bytes, AppError *error);
+// What writeFile checks before it writes (a name given, no folder in the way): false and *error
+// when the path cannot take a list.
+bool checkTarget(const QString &path, AppError *error);
+// The error of a list that could not be written to `path` (`why` the system's words, if any).
+AppError writeError(const QString &path, const QString &why);
 
 // The counts line of the records window.
 struct Counts

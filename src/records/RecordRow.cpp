@@ -1,8 +1,44 @@
 #include "RecordRow.h"
 
+#include <QCoreApplication>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// The block of a row's cells: its head, then (when the row has long cells) a pointer to them,
+// then the characters.
+struct BlockHead
+{
+    quint16 ends[GameRecord::ColumnCount];
+    quint16 hasLong;
+};
+static_assert(sizeof(BlockHead) == 16);
+constexpr size_t kLongAt = sizeof(BlockHead);
+
+// The icons rows show, numbered from 1. Held until the application ends, and let go with it.
+QList<QIcon> &rowIcons()
+{
+    static QList<QIcon> icons;
+    static const bool letGo = (qAddPostRoutine([] { rowIcons().clear(); }), true);
+    Q_UNUSED(letGo);
+    return icons;
+}
+
+size_t charsAt(const BlockHead *head)
+{
+    return head->hasLong ? kLongAt + sizeof(void *) : kLongAt;
+}
+
+const char16_t *charsOf(const char *block)
+{
+    return reinterpret_cast<const char16_t *>(block + charsAt(reinterpret_cast<const BlockHead *>(block)));
+}
+
+} // namespace
 
 RecordRow::RecordRow(const RecordList::LineCells &cells) : QTreeWidgetItem(RowType)
 {
@@ -14,6 +50,12 @@ RecordRow::RecordRow(const GameRecord &record) : RecordRow(viewsOf(record))
 {
 }
 
+RecordRow::~RecordRow()
+{
+    delete longCells();
+    ::operator delete(m_block);
+}
+
 RecordList::LineCells RecordRow::viewsOf(const GameRecord &record)
 {
     RecordList::LineCells cells;
@@ -22,49 +64,93 @@ RecordList::LineCells RecordRow::viewsOf(const GameRecord &record)
     return cells;
 }
 
+RecordRow::LongCells *RecordRow::longCells() const
+{
+    if (!m_block || !reinterpret_cast<const BlockHead *>(m_block)->hasLong)
+        return nullptr;
+    LongCells *cells = nullptr;
+    std::memcpy(&cells, m_block + kLongAt, sizeof cells);
+    return cells;
+}
+
 void RecordRow::setCells(const RecordList::LineCells &cells)
 {
-    std::unique_ptr<std::array<QString, GameRecord::ColumnCount>> longCells;
     qsizetype size = 0;
+    bool hasLong = false;
     for (const QStringView c : cells) {
         if (c.size() < LongCell)
             size += c.size();
-        else if (!longCells)
-            longCells = std::make_unique<std::array<QString, GameRecord::ColumnCount>>();
+        else
+            hasLong = true;
     }
-    QString text(size, Qt::Uninitialized);
-    QChar *out = text.data();
-    quint32 end = 0;
-    for (int c = 0; c < GameRecord::ColumnCount; ++c) {
-        const QStringView cell = cells[c];
-        if (cell.size() >= LongCell) {
-            (*longCells)[c] = cell.toString();
-        } else {
-            std::copy(cell.begin(), cell.end(), out + end);
-            end += quint32(cell.size());
+    char *block = nullptr;
+    if (size > 0 || hasLong) {
+        BlockHead head{};
+        head.hasLong = hasLong;
+        const size_t at = charsAt(&head);
+        block = static_cast<char *>(::operator new(at + size_t(size) * sizeof(char16_t)));
+        char16_t *out = reinterpret_cast<char16_t *>(block + at);
+        std::unique_ptr<LongCells> longCells(hasLong ? new LongCells : nullptr);
+        quint16 end = 0;
+        for (int c = 0; c < GameRecord::ColumnCount; ++c) {
+            const QStringView cell = cells[c];
+            if (cell.size() >= LongCell) {
+                (*longCells)[c] = cell.toString();
+            } else {
+                std::copy(cell.utf16(), cell.utf16() + cell.size(), out + end);
+                end = quint16(end + cell.size());
+            }
+            head.ends[c] = end;
         }
-        m_ends[c] = end;
+        std::memcpy(block, &head, sizeof head);
+        if (hasLong) {
+            LongCells *held = longCells.release();
+            std::memcpy(block + kLongAt, &held, sizeof held);
+        }
     }
     // The views may point into the old cells: they go last.
-    m_cells = std::move(text);
-    m_long = std::move(longCells);
+    delete longCells();
+    ::operator delete(m_block);
+    m_block = block;
 }
 
 QString RecordRow::cellText(int column) const
 {
-    if (column >= 0 && column < GameRecord::ColumnCount && m_long && !(*m_long)[column].isNull())
-        return (*m_long)[column];
+    if (const LongCells *l = longCells(); l && column >= 0 && column < GameRecord::ColumnCount && !(*l)[column].isNull())
+        return (*l)[column];
     return cell(column).toString();
 }
 
 QStringView RecordRow::cell(int column) const
 {
-    if (column < 0 || column >= GameRecord::ColumnCount)
+    if (column < 0 || column >= GameRecord::ColumnCount || !m_block)
         return {};
-    if (m_long && !(*m_long)[column].isNull())
-        return (*m_long)[column];
-    const quint32 start = column == 0 ? 0 : m_ends[column - 1];
-    return QStringView(m_cells).mid(start, m_ends[column] - start);
+    if (const LongCells *l = longCells(); l && !(*l)[column].isNull())
+        return (*l)[column];
+    const auto *head = reinterpret_cast<const BlockHead *>(m_block);
+    const quint16 start = column == 0 ? 0 : head->ends[column - 1];
+    return QStringView(charsOf(m_block) + start, head->ends[column] - start);
+}
+
+quint16 RecordRow::iconNumber(const QIcon &icon)
+{
+    if (icon.isNull())
+        return 0;
+    QList<QIcon> &icons = rowIcons();
+    for (qsizetype i = 0; i < icons.size(); ++i)
+        if (icons[i].cacheKey() == icon.cacheKey())
+            return quint16(i + 1);
+    // Kept for good: the window has four (tests make a few more windows).
+    if (icons.size() >= 0xFFFF)
+        return 0;
+    icons.append(icon);
+    return quint16(icons.size());
+}
+
+QIcon RecordRow::iconOf(quint16 number)
+{
+    const QList<QIcon> &icons = rowIcons();
+    return number > 0 && number <= icons.size() ? icons[number - 1] : QIcon();
 }
 
 GameRecord RecordRow::record() const
@@ -86,7 +172,7 @@ QVariant RecordRow::data(int column, int role) const
             // The tick box is the title's.
             return column == 0 ? QVariant(int(m_check)) : QVariant();
         case Qt::DecorationRole:
-            return column == 0 && !m_icon.isNull() ? QVariant(m_icon) : QVariant();
+            return column == 0 && m_icon != 0 ? QVariant(iconOf(m_icon)) : QVariant();
         default:
             break;
         }
@@ -130,8 +216,8 @@ void RecordRow::setData(int column, int role, const QVariant &value)
             QTreeWidgetItem::setData(column, role, value);
             return;
         }
-        const QIcon icon = qvariant_cast<QIcon>(value);
-        if (icon.cacheKey() == m_icon.cacheKey())
+        const quint16 icon = iconNumber(qvariant_cast<QIcon>(value));
+        if (icon == m_icon)
             return;
         m_icon = icon;
         break;
@@ -159,11 +245,10 @@ bool RecordRow::operator<(const QTreeWidgetItem &other) const
 
 QTreeWidgetItem *RecordRow::clone() const
 {
-    auto *row = new RecordRow(RecordList::LineCells{});
-    row->m_cells = m_cells;
-    row->m_ends = m_ends;
-    if (m_long)
-        row->m_long = std::make_unique<std::array<QString, GameRecord::ColumnCount>>(*m_long);
+    RecordList::LineCells cells;
+    for (int c = 0; c < GameRecord::ColumnCount; ++c)
+        cells[c] = cell(c);
+    auto *row = new RecordRow(cells);
     row->m_icon = m_icon;
     row->m_check = m_check;
     return row;

@@ -9,10 +9,11 @@
 #include <array>
 #include <memory>
 
-// A row of the records window's games list. It holds its seven cells in one string, its tick and
-// its icon itself, rather than in the item's general store of values per column and role: a list
-// of a million games then takes a few hundred bytes a row. Read and changed through the item's
-// usual calls (text, setText, checkState, icon, ...), which the list and its model use too.
+// A row of the records window's games list. It holds its seven cells in one block of memory, its
+// tick and its icon itself, rather than in the item's general store of values per column and role:
+// a list of a million games then takes some 250 bytes a row besides its text. Read and changed
+// through the item's usual calls (text, setText, checkState, icon, ...), which the list and its
+// model use too.
 //
 // Columns sort by their text without regard to letter case, as the list always compared them (so
 // sizes and dates sort as text).
@@ -24,6 +25,9 @@ public:
     // A row with these cells, not ticked (a tick box shown) and without an icon.
     explicit RecordRow(const RecordList::LineCells &cells);
     explicit RecordRow(const GameRecord &record);
+    ~RecordRow() override;
+    RecordRow(const RecordRow &) = delete;
+    RecordRow &operator=(const RecordRow &) = delete;
 
     QStringView cell(int column) const;
     // The cell as text (a long one without a copy).
@@ -33,7 +37,7 @@ public:
 
     // For a row that is in no list yet: the tick and the icon without telling a list.
     void setTickedQuietly(bool ticked) { m_check = ticked ? Qt::Checked : Qt::Unchecked; }
-    void setIconQuietly(const QIcon &icon) { m_icon = icon; }
+    void setIconQuietly(const QIcon &icon) { m_icon = iconNumber(icon); }
 
     QVariant data(int column, int role) const override;
     void setData(int column, int role, const QVariant &value) override;
@@ -41,16 +45,23 @@ public:
     QTreeWidgetItem *clone() const override;
 
 private:
+    using LongCells = std::array<QString, GameRecord::ColumnCount>;
     void setCells(const RecordList::LineCells &cells);
     static RecordList::LineCells viewsOf(const GameRecord &record);
+    // The long cells, nullptr when the row has none.
+    LongCells *longCells() const;
+    // The icons rows show, numbered from 1 (0: none): a window has a handful.
+    static quint16 iconNumber(const QIcon &icon);
+    static QIcon iconOf(quint16 number);
 
-    // A cell this long is held on its own (in m_long): the list gets it without a copy.
+    // A cell this long is held on its own (a QString among the long cells): the list gets it
+    // without a copy. The others together are shorter than 65,536 characters.
     static constexpr qsizetype LongCell = 4096;
 
-    QString m_cells;                                      // the other cells one after another
-    std::array<quint32, GameRecord::ColumnCount> m_ends{}; // where each cell ends in m_cells
-    std::unique_ptr<std::array<QString, GameRecord::ColumnCount>> m_long;
-    QIcon m_icon;
+    // The cells: where each of the others ends (16-bit each), whether long cells follow (a pointer
+    // to them), then the characters of the others one after another. nullptr: every cell empty.
+    char *m_block = nullptr;
+    quint16 m_icon = 0;
     quint8 m_check = Qt::Unchecked;
 };
 

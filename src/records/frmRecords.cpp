@@ -122,6 +122,8 @@ frmRecords::frmRecords()
 
     // A window moved by the window system is put back on the screen once it rests.
     ShellWindows::keepOnScreenAfterMoves(this, 250);
+    // Exit does not wait for a list being read, saved or cleared of repeats.
+    ShellWindows::onProgramEnd(this, [this] { stopForProgramEnd(); });
     frmOptions::followOpacity(this, 2);
 }
 
@@ -429,6 +431,12 @@ frmRecordsMnu *frmRecords::menus() const
 
 bool frmRecords::mayEndProgram()
 {
+    // A list being saved is let be written: the program does not end meanwhile, and says so.
+    if (m_saving) {
+        ShellWindows::bringToFront(this);
+        Prompts::MsgBox(busyMessage(), Prompts::OKOnly + Prompts::Information, QStringLiteral("Quorvane"), this);
+        return false;
+    }
     if (!hasUnsavedChanges())
         return true;
     // The rows in question come into sight, where the main window's menus show the window.

@@ -90,7 +90,8 @@ public:
     // The image list's icon of a key ("closed", "cso", "iso", "Unknown").
     QIcon rowIcon(const QString &key) const;
 
-    // Empties the games list (a new list starts: nothing unsaved, its encoding forgotten).
+    // Empties the games list (a new list starts: nothing unsaved, its encoding forgotten). What
+    // the rows of a long list held goes back to the system.
     void clearRows();
     // Asks for the selected row's notes (its present notes offered) and writes the answer into
     // the row, each "\" as "/"; the notes written, or nothing when the answer is empty. 91 when
@@ -107,9 +108,9 @@ public:
 
     // True while a list file is being opened or read into the games list.
     bool isLoading() const { return m_opening || m_reading; }
-    // True while a list is opened or read, or Remove Dups goes through the rows: commands that
-    // would change the rows, and the record-file list, wait until it is done.
-    bool isBusy() const { return isLoading() || m_removingDups; }
+    // True while a list is opened or read, saved, or Remove Dups goes through the rows: commands
+    // that would change the rows, sorting and the record-file list wait until it is done.
+    bool isBusy() const { return isLoading() || m_removingDups || m_saving; }
     // What a command that has to wait tells the user.
     QString busyMessage() const;
     // True when the rows differ from what was last opened or saved.
@@ -121,10 +122,22 @@ public:
     // forward: Yes saves the list (Save List), No lets the rows go, Cancel keeps them. True when
     // there are none, the user lets them go, or the save went through.
     Q_INVOKABLE bool mayEndProgram();
-    // Remove Dups: every row whose title repeats an earlier one goes. The window is busy
-    // meanwhile (it yields once per row).
+    // Remove Dups: every row whose title repeats an earlier one goes, and the counts line counts
+    // the rows left. The window is busy meanwhile (it yields once per row).
     void removeDuplicates();
-    void setModified(bool modified) { m_modified = modified; }
+    // Save List's writing: every row, in the list's present order, into the file at `path`,
+    // replaced whole (a failure or the program's end leaves it as it was). The window is busy
+    // and answers meanwhile; the rows stay in the list.
+    enum class SaveResult { Saved, Failed, Stopped };
+    SaveResult saveRows(const QString &path, AppError *error);
+    // Whether the user changed the rows since `edits` was taken (editCount()).
+    quint64 editCount() const { return m_edits; }
+    void setModified(bool modified)
+    {
+        m_modified = modified;
+        if (modified)
+            ++m_edits;
+    }
     // Whether the rows came from a UTF-8 list (they are then saved in UTF-8 again).
     bool listIsUtf8() const { return m_listUtf8; }
     int rowCount() const;
@@ -180,6 +193,12 @@ private:
     bool listEvent(QObject *watched, QEvent *event);
 
     // frmRecords_list.cpp
+    // The cells of a row in column order (views into the row, or into *texts for a row of another
+    // kind).
+    static RecordList::LineCells cellsOf(const QTreeWidgetItem *row,
+                                         std::array<QString, GameRecord::ColumnCount> *texts);
+    // The program ends: a list being read, saved or cleared of repeats stops at once.
+    void stopForProgramEnd();
     void updateFileTooltip(const QPoint &viewportPos);
     // Reads the record list `name` of the record folder into the emptied games list.
     void readList(const QString &name);
@@ -192,8 +211,8 @@ private:
     bool holdFileInput(QObject *watched, QEvent *event);
     void wordSearch();
     void applySort();
-    // Counts rows first..end-1 into *counts, ticking those with notes.
-    void countRows(int first, int end, RecordList::Counts *counts);
+    // Counts rows first..end-1 into *counts, ticking those with notes when `tick`.
+    void countRows(int first, int end, RecordList::Counts *counts, bool tick = true);
     void setCounters(const RecordList::Counts &counts);
 
     // frmRecords_editors.cpp
@@ -208,9 +227,12 @@ private:
     bool m_opening = false;      // a click on File1 is opening a file
     bool m_reading = false;      // Stations is reading
     bool m_removingDups = false; // Remove Dups goes through the rows
+    bool m_saving = false;       // Save List writes the rows
+    bool m_stopRequested = false; // the program ends: the work under way stops
     QString m_heldFile;          // the file the record-file list keeps chosen while busy
     bool m_busyShown = false;    // the record-file list shows the window busy
     bool m_modified = false;
+    quint64 m_edits = 0;         // the user's changes to the rows, counted
     bool m_listUtf8 = false;
     bool m_fillingEditors = false;
     bool m_sorted = false;

@@ -151,11 +151,24 @@ void frmRecordsMnu::mnuSaveList_Click()
                                QStringLiteral("Quorvane"), r)
                    != Prompts::Yes)
             return;
-        // 4-6. The file is replaced whole; a failure leaves it and the list as they were.
+        // 4-6. The file is replaced whole; a failure leaves it and the list as they were, and so
+        // does the program's end meanwhile.
+        const quint64 edits = r->editCount();
         AppError error;
-        if (!RecordList::writeFile(path, RecordList::format(r->records(), r->listIsUtf8()), &error))
+        switch (r->saveRows(path, &error)) {
+        case frmRecords::SaveResult::Failed:
             throw AppException(error);
-        // 7.
+        case frmRecords::SaveResult::Stopped:
+            return;
+        case frmRecords::SaveResult::Saved:
+            break;
+        }
+        // 7. Rows the user changed while the list was written keep their change, which the file
+        // may not hold: the list stays, unsaved.
+        if (r->editCount() != edits) {
+            r->refreshFileList();
+            return;
+        }
         r->clearRows();
         r->refreshFileList();
         r->resetEditors();

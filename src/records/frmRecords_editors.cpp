@@ -77,7 +77,7 @@ void frmRecords::writeCell(int column, const QString &text)
     if (row->text(column) == text)
         return;
     row->setText(column, text);
-    m_modified = true;
+    setModified(true);
 }
 
 void frmRecords::replaceBackslashes(QComboBox *box)
@@ -160,6 +160,6 @@ std::optional<QString> frmRecords::askNotes()
         raiseError(AppError::ObjectNotSet);
     const QString notes = Replace(answer, QStringLiteral("\\"), QStringLiteral("/"));
     selectedRow()->setText(GameRecord::Notes, notes);
-    m_modified = true;
+    setModified(true);
     return notes;
 }

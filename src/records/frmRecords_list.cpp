@@ -3,6 +3,7 @@
 #include "frmRecords.h"
 
 #include "FileListBox.h"
+#include "FileReplace.h"
 #include "Prompts.h"
 #include "RecordRow.h"
 #include "ReportError.h"
@@ -18,9 +19,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScrollBar>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QToolTip>
 #include <QTreeWidget>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -31,9 +37,25 @@ const QString kModule = QStringLiteral("Records");
 constexpr int kReadSliceMs = 15;
 constexpr int kReadSliceLines = 4096;
 
+// While a list is saved, the window gets the event loop back this often (milliseconds), or after
+// this many rows; the bytes go into the file in parts of about this many.
+constexpr int kWriteSliceMs = 15;
+constexpr int kWriteSliceRows = 4096;
+constexpr qsizetype kWriteBytes = 1 << 20;
+
 // The rows read before the list shows them: at least a quarter of the rows it has. Each time rows
 // come, the list lays all its rows out again, so a long list takes them in few large parts.
 constexpr int kShowDivisor = 4;
+
+// From this many rows on, emptying the list gives the memory they held back to the system.
+constexpr int kGiveBackRows = 10000;
+
+void giveBackMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 const RecordRow *asRecordRow(const QTreeWidgetItem *row)
 {
@@ -140,9 +162,14 @@ QIcon frmRecords::rowIcon(const QString &key) const
 
 void frmRecords::clearRows()
 {
+    const int rows = rowCount();
     ListView1->clear();
     m_modified = false;
     m_listUtf8 = false;
+    // The rows of a long list were many small blocks of memory, scattered: the pages they held
+    // go back to the system rather than stay with the program (once the window has answered).
+    if (rows >= kGiveBackRows)
+        QTimer::singleShot(0, this, [] { giveBackMemory(); });
 }
 
 bool frmRecords::mayDropRows()
@@ -159,7 +186,15 @@ QString frmRecords::busyMessage() const
 {
     if (m_removingDups)
         return QStringLiteral("Repeated titles are still being removed from the list. Please wait until it is done.");
+    if (m_saving)
+        return QStringLiteral("The list is still being saved. Please wait until it is done.");
     return QStringLiteral("The list is still being read. Please wait until it is complete.");
+}
+
+void frmRecords::stopForProgramEnd()
+{
+    if (isBusy())
+        m_stopRequested = true;
 }
 
 void frmRecords::removeDuplicates()
@@ -169,14 +204,20 @@ void frmRecords::removeDuplicates()
     QPointer<frmRecords> self(this);
     const int before = rowCount();
     m_removingDups = true;
+    m_stopRequested = false;
     busyChanged();
-    RemoveDuplicates(ListView1);
+    RemoveDuplicates(ListView1, [this] { return m_stopRequested; });
     if (!self)
         return;
     m_removingDups = false;
     busyChanged();
-    if (rowCount() != before)
-        m_modified = true;
+    if (rowCount() != before) {
+        setModified(true);
+        // The counts line counts the rows left (the ticks stay as the user left them).
+        RecordList::Counts counts;
+        countRows(0, rowCount(), &counts, false);
+        setCounters(counts);
+    }
 }
 
 // --- the record-file list ---
@@ -219,9 +260,10 @@ void frmRecords::File1_Click()
         // 2, 3. No second file while this one opens: the list keeps its choice, and stays enabled
         // so that the second click of a double click is not lost. A short pause.
         m_opening = true;
+        m_stopRequested = false;
         busyChanged();
         Delay(1);
-        if (!self)
+        if (!self || m_stopRequested)
             return;
         // 4, 5. The file clicked, even when a double click has taken the choice away meanwhile.
         lblList->setText(QDir(recordFolder()).filePath(name));
@@ -269,13 +311,12 @@ void frmRecords::StationPath()
 
 void frmRecords::readList(const QString &name)
 {
-    QPointer<frmRecords> self(this);
     Guarded(kModule, QStringLiteral("StationPath"), [&] {
+        // A new list starts unchanged. The editors stay usable while it is read, and a change made
+        // in that time is the user's: the list stays unsaved, so that choosing another list or
+        // ending the program asks first.
         clearRows();
         Stations(QDir(recordFolder()).filePath(name));
-        // What was read is what the file holds.
-        if (self)
-            m_modified = false;
     });
 }
 
@@ -286,11 +327,25 @@ void frmRecords::Stations(const QString &path)
         return;
     QPointer<frmRecords> self(this);
     m_reading = true;
+    // (A click on the record-file list that opens the list has begun the work already.)
+    if (!m_opening)
+        m_stopRequested = false;
     busyChanged();
     RecordList::Reader reader;
     AppError error;
-    const bool read = reader.open(path, &error);
-    if (read) {
+    // The file is read in parts, the window answering between them.
+    bool read = reader.begin(path, &error);
+    bool stopped = false;
+    for (bool whole = false; read && !whole && !stopped;) {
+        read = reader.readPart(&whole, &error);
+        if (!whole) {
+            QCoreApplication::processEvents();
+            if (!self)
+                return;
+            stopped = m_stopRequested;
+        }
+    }
+    if (read && !stopped) {
         if (reader.utf8())
             m_listUtf8 = true;
         // Lines are read in slices; after each the event loop runs. Rows read come into the list
@@ -337,16 +392,28 @@ void frmRecords::Stations(const QString &path)
                 qDeleteAll(rows);
                 return;
             }
+            // The program ends: it does not wait for the rest of the list.
+            if (m_stopRequested) {
+                qDeleteAll(rows);
+                stopped = true;
+                break;
+            }
             slice.restart();
             lines = 0;
         }
-        if (m_sorted && sortedRows != rowCount())
-            applySort();
-        // What the user changed meanwhile (a note given) counts too.
-        Check_Note();
+        if (!stopped) {
+            if (m_sorted && sortedRows != rowCount())
+                applySort();
+            // What the user changed meanwhile (a note given) counts too.
+            Check_Note();
+        }
     }
     m_reading = false;
     busyChanged();
+    if (stopped) {
+        emit listLoaded(path);
+        return;
+    }
     Check_COMPFILE_Icons();
     if (!read) {
         // The list cannot be opened: say so (nothing was added for it).
@@ -355,6 +422,81 @@ void frmRecords::Stations(const QString &path)
     }
     if (self)
         emit listLoaded(path);
+}
+
+// --- writing a list ---
+
+frmRecords::SaveResult frmRecords::saveRows(const QString &path, AppError *error)
+{
+    if (!RecordList::checkTarget(path, error))
+        return SaveResult::Failed;
+    QPointer<frmRecords> self(this);
+    m_saving = true;
+    m_stopRequested = false;
+    busyChanged();
+    const auto done = qScopeGuard([&] {
+        if (self) {
+            m_saving = false;
+            busyChanged();
+        }
+    });
+    const auto failed = [&](const QString &why) {
+        if (error)
+            *error = RecordList::writeError(path, why);
+        return SaveResult::Failed;
+    };
+    // The rows are encoded a slice at a time and go into the file as they come; the event loop
+    // runs between slices. The file takes its name only when it is whole. A list found to need
+    // UTF-8 on the way is written again from its first row.
+    const int rows = rowCount();
+    std::array<QString, GameRecord::ColumnCount> texts;
+    for (const bool utf8 : {m_listUtf8, true}) {
+        FileReplace::SaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return failed(file.errorString());
+        RecordList::Writer writer(utf8);
+        bool whole = true;
+        QElapsedTimer slice;
+        slice.start();
+        for (int i = 0; i < rows && whole; ++i) {
+            whole = writer.add(cellsOf(ListView1->topLevelItem(i), &texts));
+            const bool pause = (i + 1) % kWriteSliceRows == 0 || slice.hasExpired(kWriteSliceMs);
+            if (!pause && writer.pending() < kWriteBytes)
+                continue;
+            if (file.write(writer.take()) < 0)
+                return failed(file.errorString());
+            if (!pause)
+                continue;
+            QCoreApplication::processEvents();
+            // The program ends, or the window went: the file stays as it was.
+            if (!self || m_stopRequested || rowCount() != rows)
+                return SaveResult::Stopped;
+            slice.restart();
+        }
+        if (!whole || !writer.finish()) {
+            file.cancelWriting();
+            continue;
+        }
+        if (file.write(writer.take()) < 0 || !file.commit())
+            return failed(file.errorString());
+        return SaveResult::Saved;
+    }
+    return failed(QString());
+}
+
+RecordList::LineCells frmRecords::cellsOf(const QTreeWidgetItem *row, std::array<QString, GameRecord::ColumnCount> *texts)
+{
+    RecordList::LineCells cells;
+    const RecordRow *r = asRecordRow(row);
+    for (int c = 0; c < GameRecord::ColumnCount; ++c) {
+        if (r) {
+            cells[c] = r->cell(c);
+        } else {
+            (*texts)[c] = row->text(c);
+            cells[c] = (*texts)[c];
+        }
+    }
+    return cells;
 }
 
 void frmRecords::Check_COMPFILE_Icons()
@@ -372,13 +514,13 @@ void frmRecords::Check_COMPFILE_Icons()
     File1->setEnabled(true);
 }
 
-void frmRecords::countRows(int first, int end, RecordList::Counts *counts)
+void frmRecords::countRows(int first, int end, RecordList::Counts *counts, bool tick)
 {
     for (int i = first; i < end; ++i) {
         QTreeWidgetItem *row = ListView1->topLevelItem(i);
         const Cell notes(row, GameRecord::Notes);
         // A row with notes is ticked; a tick is never taken away here.
-        if (!notes.view().isEmpty() && row->checkState(0) != Qt::Checked)
+        if (tick && !notes.view().isEmpty() && row->checkState(0) != Qt::Checked)
             row->setCheckState(0, Qt::Checked);
         counts->add(notes.view(), Cell(row, GameRecord::Ext).view());
     }
@@ -408,8 +550,8 @@ void frmRecords::ListView1_ColumnClick(int column)
 {
     Guarded(kModule, QStringLiteral("ListView1_ColumnClick"), [&] {
         const int clicked = column - 1;
-        // Remove Dups goes through the rows in their order: sorting waits for it.
-        if (clicked < 0 || clicked >= GameRecord::ColumnCount || m_removingDups)
+        // Remove Dups and Save List go through the rows in their order: sorting waits for them.
+        if (clicked < 0 || clicked >= GameRecord::ColumnCount || m_removingDups || m_saving)
             return;
         m_sorted = true;
         if (m_sortColumn == clicked) {
@@ -434,20 +576,9 @@ void frmRecords::applySort()
     if (sorted == rows)
         return;
     // The rows go out and come back in their new order: the current row, its highlight and the
-    // list's scroll position stay as they were.
-    QTreeWidgetItem *current = ListView1->currentItem();
-    const QList<QTreeWidgetItem *> selected = ListView1->selectedItems();
-    const int scrolled = ListView1->verticalScrollBar()->value();
-    const bool was = std::exchange(m_quietSelection, true);
-    ListView1->invisibleRootItem()->takeChildren();
-    ListView1->addTopLevelItems(sorted);
-    if (current)
-        ListView1->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
-    for (QTreeWidgetItem *row : selected)
-        row->setSelected(true);
-    m_quietSelection = was;
-    ListView1->doItemsLayout();
-    ListView1->verticalScrollBar()->setValue(scrolled);
+    // list's scroll position (down and across: the next click lands on the column meant) stay
+    // as they were.
+    ReplaceRows(ListView1, sorted);
 }
 
 // --- word search ---

@@ -10,11 +10,13 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <vector>
 
 namespace ShellWindows {
 
@@ -198,10 +200,39 @@ std::function<void()> &programEnd()
     return end;
 }
 
+struct Stopper
+{
+    QPointer<QObject> context;
+    std::function<void()> stop;
+};
+
+std::vector<Stopper> &stoppers()
+{
+    static std::vector<Stopper> list;
+    return list;
+}
+
 } // namespace
+
+void onProgramEnd(QObject *context, std::function<void()> stop)
+{
+    std::vector<Stopper> &list = stoppers();
+    std::erase_if(list, [](const Stopper &s) { return !s.context; });
+    list.push_back({context, std::move(stop)});
+}
+
+void stopWorkForProgramEnd()
+{
+    // A copy: a stop may register or end other work.
+    const std::vector<Stopper> list = stoppers();
+    for (const Stopper &s : list)
+        if (s.context)
+            s.stop();
+}
 
 void endProgram()
 {
+    stopWorkForProgramEnd();
     if (programEnd())
         programEnd()();
     else

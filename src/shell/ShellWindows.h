@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QObject;
 class QWidget;
 
 // Placing, showing and raising the program's windows, as the menu commands and the tray do it.
@@ -56,8 +57,18 @@ void keepOnScreenAfterMoves(QWidget *w, int restMs);
 // Missing controls are skipped.
 void showConverterPage(QWidget *wizard, bool docMaker);
 
-// Ends the program at once (Exit): leaves the event loop with code 0.
+// Ends the program at once (Exit): stops the work that runs the event loop itself
+// (stopWorkForProgramEnd), then leaves the event loop with code 0.
 void endProgram();
+// Work that runs the event loop itself while it goes on (a list being read, saved or cleared of
+// repeated titles) would keep the program, and its window, running until it is done: leaving the
+// event loop ends only the outermost one. Such work registers here what stops it; `stop` runs,
+// while `context` lives, once the program's end is decided and before the event loop is told to
+// end.
+void onProgramEnd(QObject *context, std::function<void()> stop);
+// Runs what onProgramEnd registered (endProgram does, and so does the main window's shut-down,
+// which leaves the event loop itself).
+void stopWorkForProgramEnd();
 // Test seam: what endProgram() does (nullptr restores leaving the event loop).
 void setProgramEnd(std::function<void()> end);
 

@@ -28,6 +28,7 @@
 #include "ucFirefoxWait.h"
 
 #include "ShellTray.h"
+#include "ShellWindows.h"
 
 #include <QApplication>
 #include <QShortcut>
@@ -419,7 +420,9 @@ void frmMain::Unload()
     SkipOnError([] { DelTray2(); });
     SkipOnError([] { DelTray3(); });
     SkipOnError([] { DelTray4(); });
-    // The program ends at once: no other window is asked and nothing is saved.
+    // The program ends at once: no other window is asked and nothing is saved; work that runs
+    // the event loop itself (a list being read) stops.
+    ShellWindows::stopWorkForProgramEnd();
     QCoreApplication::exit(0);
 }
 

@@ -51,9 +51,9 @@ protected:
         ProgramTest::TearDown();
     }
 
-    // The program started and the list opened in the (hidden) records window, with a new genre
-    // typed into its first row as the user does when `edit`.
-    frmRecords *startWithAnEditedRow(bool edit = true)
+    // The program started and the list `name` of the record folder chosen, not yet opened, in
+    // the (hidden) records window, emptied.
+    frmRecords *startWithAListChosen(const QString &name)
     {
         // A fresh main window (one the user closed stays loaded, shut down).
         Forms::unload(QStringLiteral("frmMain"));
@@ -62,11 +62,20 @@ protected:
         r->hide();
         r->clearRows();
         r->refreshFileList();
-        const QList<QListWidgetItem *> found = r->File1->findItems(QStringLiteral("psp.lst"), Qt::MatchExactly);
+        const QList<QListWidgetItem *> found = r->File1->findItems(name, Qt::MatchExactly);
         EXPECT_EQ(found.size(), 1);
-        if (found.isEmpty())
+        if (!found.isEmpty())
+            r->selectFileQuietly(found.front());
+        return r;
+    }
+
+    // The program started and the list opened in the (hidden) records window, with a new genre
+    // typed into its first row as the user does when `edit`.
+    frmRecords *startWithAnEditedRow(bool edit = true)
+    {
+        frmRecords *r = startWithAListChosen(QStringLiteral("psp.lst"));
+        if (r->selectedFileName().isEmpty())
             return r;
-        r->selectFileQuietly(found.front());
         r->File1_Click();
         QTreeWidgetItem *row = r->ListView1->topLevelItem(0);
         r->ListView1->setCurrentItem(row);

@@ -10,9 +10,11 @@
 #include "RichTextBox.h"
 #include "frmGDIMenu.h"
 #include "frmGDIPlus.h"
+#include "frmRecordsMnu.h"
 
 #include <QAction>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <functional>
 
@@ -254,4 +256,145 @@ TEST_F(ProgramExit, TheGuideEditorsUnsavedTextIsAskedAboutAfterTheRows)
         }
         Forms::unload(QStringLiteral("frmGDIPlus"));
     }
+}
+
+namespace {
+
+// A list long enough to be read in many parts.
+QByteArray manyGames(int n)
+{
+    QByteArray bytes;
+    for (int i = 0; i < n; ++i)
+        bytes += "Game " + QByteArray::number(i) + "\\Racing\\NTSC\\1/1/2005\\\\1.20 GB\\iso\r\n";
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(ProgramExit, ExitWhileAListLoadsStopsTheLoadAtOnceAndStillAsksAboutAnEditMadeMeanwhile)
+{
+    constexpr int kGames = 60000;
+    home.write(QStringLiteral("Game Record/many.lst"), manyGames(kGames));
+    const QString kStillRead = QStringLiteral("The list is still being read. Please wait until it is complete.");
+    QList<Road> roads = userRoads();
+    // What SIGTERM, SIGHUP and SIGINT deliver: the end without a question.
+    roads.append({"quit request",
+                  [] {
+                      QEvent quit(QEvent::Quit);
+                      QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+                  },
+                  [](int ends) { return ends == 1 && !mainWindow(); }});
+    const struct
+    {
+        const Road &road;
+        int answer; // to the question, when asked
+        QStringList asked;
+        bool ends;
+    } cases[] = {
+        {roads[0], Prompts::No, {kEndQuestion}, true},
+        {roads[1], Prompts::No, {kEndQuestion}, true},
+        {roads[2], Prompts::No, {kEndQuestion}, true},
+        {roads[3], Prompts::No, {}, true},
+        // Cancel keeps the program: the list is read to its end, the edit still unsaved.
+        {roads[0], Prompts::Cancel, {kEndQuestion}, false},
+        // Yes cannot save half a list: the program stays and the list is read to its end.
+        {roads[0], Prompts::Yes, {kEndQuestion, kStillRead}, false},
+    };
+    for (const auto &c : cases) {
+        frmRecords *r = startWithAListChosen(QStringLiteral("many.lst"));
+        ASSERT_FALSE(r->selectedFileName().isEmpty());
+        ends = 0;
+        Prompts::clearShown();
+        // Once rows show, the user edits the first one, then ends the program.
+        int atExit = -1;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, r, [&] {
+            if (atExit >= 0 || !r->isLoading() || r->rowCount() == 0)
+                return;
+            QTreeWidgetItem *first = r->ListView1->topLevelItem(0);
+            r->ListView1->setCurrentItem(first);
+            first->setSelected(true);
+            r->ListView1_Click();
+            r->cmboGenre->lineEdit()->clear();
+            QTest::keyClicks(r->cmboGenre->lineEdit(), QStringLiteral("Kart Racing"));
+            if (!c.asked.isEmpty())
+                Prompts::queueAnswer(c.answer);
+            atExit = r->rowCount();
+            c.road.take();
+        });
+        user.start(0);
+        r->File1_Click();
+        user.stop();
+        ASSERT_GT(atExit, 0) << c.road.what;
+        EXPECT_LT(atExit, kGames) << c.road.what;
+        QStringList asked;
+        for (const Prompts::Shown &shown : Prompts::shown())
+            asked << shown.prompt;
+        EXPECT_EQ(asked, c.asked) << c.road.what;
+        EXPECT_EQ(c.road.ended(ends), c.ends) << c.road.what;
+        EXPECT_FALSE(r->isLoading()) << c.road.what;
+        EXPECT_EQ(r->ListView1->topLevelItem(0)->text(GameRecord::Genre), QStringLiteral("Kart Racing")) << c.road.what;
+        if (c.ends) {
+            EXPECT_EQ(r->rowCount(), atExit) << c.road.what << ": not a row read after the end was decided";
+            continue;
+        }
+        EXPECT_EQ(r->rowCount(), kGames) << c.road.what;
+        EXPECT_TRUE(r->hasUnsavedChanges()) << c.road.what;
+        // Once the list is read, Exit asks about the edit as before.
+        Prompts::clearShown();
+        Prompts::queueAnswer(Prompts::Cancel);
+        item("mnuMExit")->trigger();
+        ASSERT_EQ(Prompts::shown().size(), 1) << c.road.what;
+        EXPECT_EQ(Prompts::shown().front().prompt, kEndQuestion) << c.road.what;
+        EXPECT_EQ(ends, 0) << c.road.what;
+    }
+}
+
+TEST_F(ProgramExit, ExitWaitsForASaveUnderWayAndStopsRemoveDupsWithoutRemovingAnything)
+{
+    constexpr int kGames = 30000;
+    const QByteArray bytes = manyGames(kGames) + manyGames(10);
+    home.write(QStringLiteral("Game Record/many.lst"), bytes);
+    const QString path = QDir(frmRecords::recordFolder()).filePath(QStringLiteral("many.lst"));
+    // Save List: Exit, while the rows are written, is told to wait.
+    frmRecords *r = startWithAListChosen(QStringLiteral("many.lst"));
+    r->File1_Click();
+    ASSERT_EQ(r->rowCount(), kGames + 10);
+    bool tried = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, r, [&] {
+        if (tried || !r->isBusy())
+            return;
+        tried = true;
+        Prompts::queueAnswer(Prompts::OK);
+        item("mnuMExit")->trigger();
+    });
+    user.start(0);
+    CommonDialog::queueFileName(path);
+    Prompts::queueAnswer(Prompts::Yes);
+    frmRecordsMnu::get()->mnuSaveList_Click();
+    user.stop();
+    ASSERT_TRUE(tried);
+    EXPECT_EQ(Prompts::shown().last().prompt, QStringLiteral("The list is still being saved. Please wait until it is done."));
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(home.read(QStringLiteral("Game Record/many.lst")) == bytes) << "saved whole";
+    EXPECT_EQ(r->rowCount(), 0);
+
+    // Remove Dups going through the rows: Exit ends it where it is, and nothing is removed.
+    r->selectFileQuietly(r->File1->findItems(QStringLiteral("many.lst"), Qt::MatchExactly).front());
+    r->File1_Click();
+    tried = false;
+    QObject::connect(&user, &QTimer::timeout, r, [&] {
+        if (tried || !r->isBusy())
+            return;
+        tried = true;
+        item("mnuTExit")->trigger();
+    });
+    user.start(0);
+    frmRecordsMnu::get()->mnuRemoveDups_Click();
+    user.stop();
+    ASSERT_TRUE(tried);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(r->rowCount(), kGames + 10);
+    EXPECT_FALSE(r->isBusy());
 }

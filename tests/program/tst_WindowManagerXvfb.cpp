@@ -4,6 +4,8 @@
 //   once the pointer moves on; a press, move and release still drags it.
 // - Without a tray, "Minimize" iconifies the main window (WM_STATE Iconic, on the task bar), and
 //   does so again after the user brought it back.
+// - A click on a column header of the records window's games list sorts it where the user
+//   scrolled it, across too: the next click at the same place sorts the same column.
 #include "CsoForms.h"
 #include "ExplorerForms.h"
 #include "Forms.h"
@@ -13,18 +15,23 @@
 #include "ShellForms.h"
 #include "ShellStartup.h"
 #include "TestSupport.h"
+#include "TextHelpers.h"
 #include "TrayIcons.h"
 #include "frmGameApp.h"
 #include "frmMain.h"
 #include "frmMenu.h"
+#include "FileListBox.h"
 #include "frmRecords.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPixmap>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWindow>
 
 namespace {
@@ -222,4 +229,52 @@ TEST_F(WindowManagerTest, WithoutATrayMinimizeIconifiesTheMainWindowEveryTime)
         ASSERT_TRUE(QTest::qWaitFor([&] { return wmState(main) == QLatin1String("Normal") && !main->isMinimized(); }, 10000))
             << "round " << round << ": not brought back (" << wmState(main).toStdString() << ")";
     }
+}
+
+TEST_F(WindowManagerTest, AColumnSortKeepsTheGamesListWhereTheUserScrolledIt)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 300; ++i)
+        bytes += "Game " + QByteArray::number(i) + "\\Racing\\" + (i % 2 ? "NTSC" : "EUR") + "\\1/1/2005\\\\1 GB\\iso\r\n";
+    home.write(QStringLiteral("Game Record/games.lst"), bytes);
+    SetDelayMsPerCount(0);
+    frmRecords *r = frmRecords::get();
+    ASSERT_NE(r, nullptr);
+    showSettled(r);
+    r->refreshFileList();
+    r->selectFileQuietly(r->File1->findItems(QStringLiteral("games.lst"), Qt::MatchExactly).value(0));
+    r->File1_Click();
+    ASSERT_EQ(r->rowCount(), 300);
+    QTreeWidget *list = r->ListView1;
+    QScrollBar *down = list->verticalScrollBar();
+    QScrollBar *across = list->horizontalScrollBar();
+    // The user scrolls down, clicks a game, and scrolls across to the right edge.
+    down->setValue(down->maximum() / 2);
+    settle();
+    const QRect game = list->visualItemRect(list->itemAt(list->viewport()->rect().center()));
+    pointerTo(list->viewport()->mapToGlobal(game.center()));
+    xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    settle();
+    ASSERT_NE(list->currentItem(), nullptr);
+    across->setValue(across->maximum());
+    settle();
+    const int scrolledDown = down->value();
+    ASSERT_GT(across->value(), 0);
+    const int scrolledAcross = across->value();
+    // Then clicks "Loc.", and again next to where it clicked (a few pixels on: no double click).
+    QHeaderView *header = list->header();
+    const QPoint loc = header->viewport()->mapToGlobal(
+        QPoint(header->sectionViewportPosition(4) + header->sectionSize(4) / 2 - 6, header->height() / 2));
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        pointerTo(order == Qt::AscendingOrder ? loc : loc + QPoint(12, 0));
+        xdotool({QStringLiteral("click"), QStringLiteral("1")});
+        settle();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return header->isSortIndicatorShown() && header->sortIndicatorOrder() == order; },
+                                    5000));
+        EXPECT_EQ(header->sortIndicatorSection(), 4) << "the click lands on the column meant";
+        EXPECT_EQ(across->value(), scrolledAcross) << "not thrown back to the left edge";
+        EXPECT_EQ(down->value(), scrolledDown);
+    }
+    r->hide();
+    settle();
 }

@@ -102,14 +102,23 @@ TEST(RecordListRead, TheSteppedReaderGivesTheGamesOfTheWholeText)
         // A character cut off at the very end: not UTF-8.
         "Caf\xc3\xa9\r\nEnd \xc3",
     };
+    // Files are read in parts of 8 MiB: a title longer than a part, characters of several bytes
+    // where parts end, and the one byte that makes a file Windows-1252 in its last part.
+    QByteArray many;
+    const QByteArray wide = QByteArray("\xe3\x83\x9d").repeated(300);
+    for (int i = 0; many.size() < (9 << 19); ++i)
+        many += "Pok\xc3\xa9mon " + wide + QByteArray::number(i) + "\\RPG\\\\\\\\1 GB\\iso\r\n";
+    const QByteArray parts = many + QByteArray(9 << 20, 'T') + "\\Long\r\n" + many;
+    QList<QByteArray> files(std::begin(cases), std::end(cases));
+    files << parts << parts + "Caf\xe9\r\n";
     TempHome home;
-    for (const QByteArray &bytes : cases) {
+    for (const QByteArray &bytes : files) {
         const QString path = home.write(QStringLiteral("list.lst"), bytes);
         bool utf8 = false;
         const QList<GameRecord> whole = RecordList::parse(RecordList::decode(bytes, &utf8));
         RecordList::Reader reader;
         AppError error;
-        ASSERT_TRUE(reader.open(path, &error)) << bytes.toStdString();
+        ASSERT_TRUE(reader.open(path, &error)) << bytes.left(100).toStdString();
         QList<GameRecord> stepped;
         RecordList::LineCells cells;
         while (reader.next(&cells)) {
@@ -119,12 +128,12 @@ TEST(RecordListRead, TheSteppedReaderGivesTheGamesOfTheWholeText)
             stepped.append(g);
         }
         EXPECT_TRUE(reader.atEnd());
-        EXPECT_EQ(stepped, whole) << bytes.toStdString();
-        EXPECT_EQ(reader.utf8(), utf8) << bytes.toStdString();
+        EXPECT_TRUE(stepped == whole) << bytes.left(100).toStdString();
+        EXPECT_EQ(reader.utf8(), utf8) << bytes.left(100).toStdString();
         QList<GameRecord> read;
         bool readUtf8 = !utf8;
         ASSERT_TRUE(RecordList::readFile(path, &read, &readUtf8, &error));
-        EXPECT_EQ(read, whole);
+        EXPECT_TRUE(read == whole);
         EXPECT_EQ(readUtf8, utf8);
     }
 }
@@ -207,7 +216,7 @@ TEST(RecordListFile, SavingReplacesTheWholeFileOrNothing)
     EXPECT_EQ(error.number, AppError::PathFileAccess);
 }
 
-TEST(RecordListFile, ReadingFailsCleanlyOnMissingAndOversizedFiles)
+TEST(RecordListFile, ReadingFailsCleanlyOnAMissingFile)
 {
     TempHome home;
     QList<GameRecord> rows{game("left over")};
@@ -217,15 +226,120 @@ TEST(RecordListFile, ReadingFailsCleanlyOnMissingAndOversizedFiles)
     EXPECT_EQ(error.number, AppError::FileNotFound);
     EXPECT_TRUE(rows.isEmpty());
 
-    const QString big = home.write(QStringLiteral("big.lst"), "");
-    QFile f(big);
-    ASSERT_TRUE(f.resize(RecordList::MaxFileSize + 1)); // sparse: no time, no space
-    EXPECT_FALSE(RecordList::readFile(big, &rows, &utf8, &error));
-    EXPECT_EQ(error.number, AppError::OutOfMemory);
-
     const QString ok = home.write(QStringLiteral("ok.lst"), "A\r\nB\\\\\\\\\\\\\r\n");
     ASSERT_TRUE(RecordList::readFile(ok, &rows, &utf8, &error));
     EXPECT_EQ(rows.size(), 2);
+}
+
+TEST(RecordListFile, AListLargerThanTheProgramOpensIsRefusedWithTheLimit)
+{
+    // Over the size cap, or more games than its size allows: one for every 40 bytes of the file,
+    // or 100,000 whatever its size. Empty lines are no games.
+    const auto lines = [](int n, int bytes) {
+        QByteArray line(bytes - 2, 'x');
+        line += "\r\n";
+        return line.repeated(n);
+    };
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        qint64 sparseSize; // a file of this size, holding nothing (no time, no space)
+        qsizetype games;   // -1: refused
+        const char *says;
+    } cases[] = {
+        {"1 byte over the size cap", {}, RecordList::MaxFileSize + 1, -1,
+         "The list is larger than the program opens: its file is 67108865 bytes, and a list file of 67108864 bytes "
+         "(64 MB) is the most it opens"},
+        {"100,000 games of 3 bytes", lines(100000, 3), 0, 100000, ""},
+        {"100,001 games of 3 bytes", lines(100001, 3), 0, -1,
+         "The list is larger than the program opens: it holds 100001 games in 292.97 KB, and a list may hold one game "
+         "for every 40 bytes of its file (7500 here), or 100000 games, whichever is more"},
+        {"150,000 games of 40 bytes", lines(150000, 40), 0, 150000, ""},
+        {"150,000 games of 39 bytes", lines(150000, 39), 0, -1, ""},
+        {"empty lines", QByteArray(300000, '\n') + lines(10, 3), 0, 10, ""},
+        {"a last line without its end", lines(100000, 3) + "x", 0, -1, ""},
+    };
+    TempHome home;
+    for (const auto &c : cases) {
+        const QString path = home.write(QStringLiteral("big.lst"), c.bytes);
+        if (c.sparseSize > 0) {
+            QFile f(path);
+            ASSERT_TRUE(f.resize(c.sparseSize));
+        }
+        QList<GameRecord> rows;
+        bool utf8 = false;
+        AppError error;
+        const bool read = RecordList::readFile(path, &rows, &utf8, &error);
+        EXPECT_EQ(read, c.games >= 0) << c.what;
+        if (c.games >= 0) {
+            EXPECT_EQ(rows.size(), c.games) << c.what;
+            continue;
+        }
+        EXPECT_TRUE(rows.isEmpty()) << c.what;
+        EXPECT_EQ(error.number, AppError::OutOfMemory) << c.what;
+        EXPECT_TRUE(error.description.startsWith(QStringLiteral("The list is larger than the program opens: ")))
+            << c.what << ": " << qPrintable(error.description);
+        if (*c.says) {
+            EXPECT_EQ(error.description.toStdString(), c.says) << c.what;
+        }
+    }
+}
+
+TEST(RecordListWrite, AListWrittenAGameAtATimeGivesTheBytesOfTheWholeList)
+{
+    // Many games, then one that decides the encoding far into the list: a character Windows-1252
+    // does not have, Windows-1252 text that would read back as UTF-8, or neither.
+    QList<GameRecord> many;
+    for (int i = 0; i < 20000; ++i)
+        many.append(game(qPrintable(QStringLiteral("Game %1").arg(i)), "1.20 GB", "iso", "Racing", "NTSC", "1/1/2005"));
+    const struct
+    {
+        const char *what;
+        const char *last;
+        bool utf8;
+    } cases[] = {
+        {"Windows-1252", "Pok\xc3\xa9mon", false},
+        {"a character Windows-1252 does not have", "\xe3\x83\x9d", true},
+        {"Windows-1252 that reads as UTF-8", "\xc3\x83\xc2\xa9", true},
+    };
+    for (const auto &c : cases) {
+        QList<GameRecord> rows = many;
+        rows.append(game(c.last));
+        const QByteArray whole = RecordList::format(rows);
+        QByteArray pieces;
+        int pieceCount = 0;
+        for (const bool utf8 : {false, true}) {
+            RecordList::Writer writer(utf8);
+            pieces.clear();
+            pieceCount = 0;
+            bool done = true;
+            for (const GameRecord &r : rows) {
+                RecordList::LineCells cells;
+                for (int col = 0; col < GameRecord::ColumnCount; ++col)
+                    cells[col] = r[col];
+                if (!writer.add(cells)) {
+                    done = false;
+                    break;
+                }
+                if (writer.pending() > 100000) {
+                    pieces += writer.take();
+                    ++pieceCount;
+                }
+            }
+            if (done && writer.finish()) {
+                pieces += writer.take();
+                break;
+            }
+            EXPECT_FALSE(utf8) << c.what << ": UTF-8 takes every game";
+        }
+        EXPECT_GT(pieceCount, 3) << c.what;
+        EXPECT_TRUE(pieces == whole) << c.what;
+        bool utf8 = false;
+        EXPECT_EQ(RecordList::parse(RecordList::decode(whole, &utf8)), rows) << c.what;
+        EXPECT_EQ(utf8, c.utf8) << c.what;
+    }
+
 }
 
 TEST(RecordRows, CountsIconsAndDates)

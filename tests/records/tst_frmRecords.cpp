@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,6 +28,9 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -164,6 +168,19 @@ TEST_F(RecordsWindow, AListThatCannotBeReadSaysSoAndTheFileListStaysUsable)
     EXPECT_TRUE(errorShown(QStringLiteral("Records"), QStringLiteral("Stations")));
     EXPECT_TRUE(lastPrompt().contains(QStringLiteral("File not found")));
     EXPECT_TRUE(records()->File1->isEnabled());
+    EXPECT_FALSE(records()->isLoading());
+
+    // A list larger than the program opens is said to be so, with the limit, and not read.
+    QFile big(writeList(QStringLiteral("big.lst"), ""));
+    ASSERT_TRUE(big.resize(RecordList::MaxFileSize + 1)); // sparse: no time, no space
+    open(QStringLiteral("big.lst"));
+    EXPECT_EQ(list()->topLevelItemCount(), 0);
+    EXPECT_TRUE(errorShown(QStringLiteral("Records"), QStringLiteral("Stations")));
+    EXPECT_TRUE(lastPrompt().contains(QStringLiteral("The list is larger than the program opens: its file is 67108865 "
+                                                     "bytes, and a list file of 67108864 bytes (64 MB) is the most it "
+                                                     "opens: ")))
+        << qPrintable(lastPrompt());
+    EXPECT_FALSE(lastPrompt().contains(QStringLiteral("Out of memory")));
     EXPECT_FALSE(records()->isLoading());
 }
 
@@ -840,4 +857,162 @@ TEST_F(RecordsWindow, SortingKeepsTheSelectedRowHighlightedAndTheEditorsAsTheyAr
     EXPECT_EQ(r->cmboGenre->currentText(), QStringLiteral("typed"));
     EXPECT_EQ(cell(1, GameRecord::Genre), QStringLiteral("Puzzle")) << "nothing written";
     EXPECT_FALSE(r->hasUnsavedChanges());
+}
+
+TEST_F(RecordsWindow, AnEditMadeWhileAListLoadsStaysUnsavedAndChoosingAnotherListAsks)
+{
+    constexpr int kGames = 60000;
+    writeList(QStringLiteral("many.lst"), manyGames(kGames));
+    writeList(QStringLiteral("other.lst"), "Wipeout\\\\\\\\\\\\\r\n");
+    frmRecords *r = records();
+    r->show();
+    r->refreshFileList();
+    // Once the first rows show, the user clicks the first one and types a genre over its own.
+    int rowsAtEdit = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, r, [&] {
+        if (rowsAtEdit > 0 || !r->isLoading() || r->rowCount() == 0)
+            return;
+        rowsAtEdit = r->rowCount();
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(row(0)).center());
+        r->cmboGenre->lineEdit()->clear();
+        QTest::keyClicks(r->cmboGenre->lineEdit(), QStringLiteral("Kart Racing"));
+    });
+    user.start(0);
+    open(QStringLiteral("many.lst"));
+    user.stop();
+    ASSERT_GT(rowsAtEdit, 0);
+    EXPECT_LT(rowsAtEdit, kGames) << "the edit was made while the list loaded";
+    ASSERT_EQ(r->rowCount(), kGames);
+    EXPECT_EQ(cell(0, GameRecord::Genre), QStringLiteral("Kart Racing"));
+    EXPECT_TRUE(r->hasUnsavedChanges()) << "the edit stays unsaved once the list is read";
+
+    // Choosing another list asks before the edit goes: No keeps it.
+    Prompts::clearShown();
+    Prompts::queueAnswer(Prompts::No);
+    QTest::mouseClick(r->File1->viewport(), Qt::LeftButton, {}, centreOf(QStringLiteral("other.lst")));
+    ASSERT_EQ(Prompts::shown().size(), 1);
+    EXPECT_EQ(lastPrompt(), kUnsavedQuestion);
+    EXPECT_EQ(r->rowCount(), kGames);
+    EXPECT_EQ(cell(0, GameRecord::Genre), QStringLiteral("Kart Racing"));
+    EXPECT_TRUE(r->hasUnsavedChanges());
+}
+
+TEST_F(RecordsWindow, RemoveDupsKeepsTheFirstOfEachTitleYieldsForEveryRowAndCountsTheRowsLeft)
+{
+    // Titles are the same when they fold to the same text: letter case, titlecase digraphs and
+    // letters outside the basic plane fold; "ß" is not "SS".
+    writeList(QStringLiteral("dups.lst"),
+              "Ridge Racer\\Racing\\NTSC\\1/1/2005\\Beaten\\1.20 GB\\iso\r\n"
+              "Lumines\\Puzzle\\EUR\\3/15/2006\\\\300 MB\\cso\r\n"
+              "RIDGE RACER\\Other\\JAP\\1/1/2006\\Noted\\1 GB\\cso\r\n"
+              "Stra\xc3\x9f" "e\\\\\\\\\\\\\r\n"
+              "STRASSE\\\\\\\\\\\\\r\n"
+              "stra\xc3\x9f" "e\\\\\\\\\\\\\r\n"
+              "\xc7\x85ungla\\\\\\\\\\\\\r\n"
+              "\xc7\x84UNGLA\\\\\\\\\\\\\r\n"
+              "\xf0\x90\x90\x80\\\\\\\\\\\\\r\n"
+              "\xf0\x90\x90\xa8\\\\\\\\\\\\\r\n"
+              "lumines\\\\\\\\\\\\\r\n");
+    open(QStringLiteral("dups.lst"));
+    frmRecords *r = records();
+    r->show();
+    ASSERT_EQ(r->rowCount(), 11);
+    clickRow(1);
+    int turns = 0;
+    QTimer turn;
+    QObject::connect(&turn, &QTimer::timeout, [&] { ++turns; });
+    turn.start(0);
+    menus()->mnuRemoveDups->trigger();
+    turn.stop();
+    EXPECT_EQ(titles(), (QStringList{"Ridge Racer", "Lumines", QString::fromUtf8("Stra\u00dfe"), "STRASSE",
+                                     QString::fromUtf8("\u01c5ungla"), QString::fromUcs4(U"\U00010400")}));
+    EXPECT_EQ(frmRecords::record(row(0)), (GameRecord{{"Ridge Racer", "1.20 GB", "iso", "Racing", "NTSC", "1/1/2005",
+                                                      "Beaten"}}));
+    EXPECT_GE(turns, 10) << "the window answers after every row, repeated or not";
+    EXPECT_EQ(r->lblCount->text(), QStringLiteral("Notes: 1 Files - ISO: 1 - CSO: 1 - Unknown: 4 = 6"))
+        << "the rows left are counted";
+    EXPECT_EQ(r->selectedRow(), row(1)) << "the row the user chose stays chosen";
+    EXPECT_TRUE(r->selectedRowHighlighted());
+    EXPECT_TRUE(r->hasUnsavedChanges());
+    EXPECT_FALSE(r->isBusy());
+}
+
+TEST_F(RecordsWindow, AListSavedWhileTheWindowAnswersIsWholeOrNotWrittenAtAll)
+{
+    constexpr int kGames = 30000;
+    const QByteArray bytes = manyGames(kGames);
+    writeList(QStringLiteral("games.lst"), bytes);
+    const QString saved = QDir(frmRecords::recordFolder()).filePath(QStringLiteral("saved.lst"));
+    const QByteArray old = "Old list\\\\\\\\\\\\\r\n";
+    frmRecords *r = records();
+    r->show();
+    const auto save = [&] {
+        CommonDialog::queueFileName(saved);
+        Prompts::queueAnswer(Prompts::Yes);
+        menus()->mnuSaveList_Click();
+    };
+    const auto folder = [] {
+        return QDir(frmRecords::recordFolder()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+
+    // A write that fails half way (the file size limit reached: EFBIG) leaves the old file and
+    // no temporary, and the rows stay.
+    writeList(QStringLiteral("saved.lst"), old);
+    open(QStringLiteral("games.lst"));
+    {
+        struct rlimit was {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+        const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = was;
+        small.rlim_cur = 256 * 1024;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        save();
+        setrlimit(RLIMIT_FSIZE, &was);
+        std::signal(SIGXFSZ, signal);
+    }
+    EXPECT_TRUE(errorShown(QStringLiteral("Records Mnu"), QStringLiteral("mnuSaveList_Click")));
+    EXPECT_TRUE(readList(QStringLiteral("saved.lst")) == old);
+    EXPECT_EQ(folder(), (QStringList{"games.lst", "saved.lst"}));
+    EXPECT_EQ(r->rowCount(), kGames);
+
+    // The window answers while the rows are written; a row changed meanwhile keeps its change and
+    // the list stays, unsaved. The file holds every row.
+    int turns = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, r, [&] {
+        if (++turns != 2)
+            return;
+        Prompts::queueAnswer(Prompts::OK);
+        menus()->mnuClearList_Click();
+        clickRow(kGames - 1);
+        r->cmboLoc->lineEdit()->clear();
+        QTest::keyClicks(r->cmboLoc->lineEdit(), QStringLiteral("EUR"));
+    });
+    user.start(0);
+    save();
+    user.stop();
+    EXPECT_GE(turns, 3);
+    EXPECT_EQ(lastPrompt(), QStringLiteral("The list is still being saved. Please wait until it is done."));
+    ASSERT_EQ(r->rowCount(), kGames);
+    EXPECT_EQ(cell(kGames - 1, GameRecord::Loc), QStringLiteral("EUR"));
+    EXPECT_TRUE(r->hasUnsavedChanges());
+    const QByteArray written = readList(QStringLiteral("saved.lst"));
+    EXPECT_EQ(written.count("\r\n"), kGames);
+    EXPECT_TRUE(written.startsWith(bytes.left(1000)));
+    EXPECT_EQ(folder(), (QStringList{"games.lst", "saved.lst"}));
+
+    // A Windows-1252 list given a character late in it that Windows-1252 does not have is written
+    // in UTF-8, and reads back the same.
+    clickRow(kGames - 2);
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(" \u30dd"));
+    QCoreApplication::sendEvent(r->cmboGenre->lineEdit(), &typed);
+    const GameRecord changed = frmRecords::record(row(kGames - 2));
+    save();
+    EXPECT_EQ(r->rowCount(), 0) << "saved";
+    open(QStringLiteral("saved.lst"));
+    ASSERT_EQ(r->rowCount(), kGames);
+    EXPECT_TRUE(r->listIsUtf8());
+    EXPECT_EQ(frmRecords::record(row(kGames - 2)), changed);
+    EXPECT_EQ(cell(kGames - 1, GameRecord::Loc), QStringLiteral("EUR"));
 }

@@ -173,6 +173,11 @@ TEST(RemoveDuplicates, KeepsTheFirstOfEachTextInOrder)
         {{"Game", "GAME", "game "}, {"Game", "game "}},   // letter case does not count
         {{"", "X", "", "X"}, {"", "X"}},                   // empty texts are rows too
         {{}, {}},
+        // Texts fold as QString::toCaseFolded folds them: "\u00df" stays itself, a titlecase
+        // digraph and letters outside the basic plane fold.
+        {{"Stra\u00dfe", "STRASSE", "stra\u00dfe"}, {"Stra\u00dfe", "STRASSE"}},
+        {{"\u01c5x", "\u01c6X", "\u01c4x"}, {"\u01c5x"}},
+        {{QString::fromUcs4(U"\U00010400"), QString::fromUcs4(U"\U00010428")}, {QString::fromUcs4(U"\U00010400")}},
     };
     for (const Case &c : cases) {
         QTreeWidget list;
@@ -202,6 +207,14 @@ TEST(RemoveDuplicates, StopsWhenTheListIsReplacedWhileItYields)
     });
     RemoveDuplicates(&list);
     EXPECT_EQ(texts(list), (QStringList{"Tekken", "Ridge Racer", "Lumines"}));
+
+    // Told to stop (the program ends) after a yield, it leaves the rows as they are.
+    int yields = 0;
+    RemoveDuplicates(&list, [&yields] { return ++yields == 2; });
+    EXPECT_EQ(yields, 2);
+    new QTreeWidgetItem(&list, {QStringLiteral("Tekken")});
+    RemoveDuplicates(&list, [] { return true; });
+    EXPECT_EQ(texts(list), (QStringList{"Tekken", "Ridge Racer", "Lumines", "Tekken"}));
 }
 
 } // namespace

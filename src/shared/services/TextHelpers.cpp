@@ -6,9 +6,11 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QPointer>
-#include <QSet>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
@@ -150,44 +152,87 @@ QString FormatSize(double bytes, int decimals, bool withUnit)
     return text;
 }
 
-void RemoveDuplicates(QTreeWidget *list)
+void RemoveDuplicates(QTreeWidget *list, const std::function<bool()> &stop)
 {
     Guarded(kModule, QStringLiteral("RemoveDuplicates"), [&] {
         if (!list)
             raiseError(AppError::ObjectNotSet, QStringLiteral("Quorvane"));
         QPointer<QTreeWidget> guard(list);
         // Rows added, removed, moved or sorted by anyone else during a yield (another list read
-        // into the view, say): the titles seen so far no longer stand for the rows before the
-        // position reached, so it stops there rather than take new rows for repeats.
-        bool own = false;
+        // into the view, say): the rows found to repeat may be gone or others, so it stops.
         bool changed = false;
-        {
-            QObject watch;
-            const auto elsewhere = [&own, &changed] {
-                if (!own)
-                    changed = true;
-            };
-            const QAbstractItemModel *model = list->model();
-            QObject::connect(model, &QAbstractItemModel::rowsInserted, &watch, elsewhere);
-            QObject::connect(model, &QAbstractItemModel::rowsRemoved, &watch, elsewhere);
-            QObject::connect(model, &QAbstractItemModel::rowsMoved, &watch, elsewhere);
-            QObject::connect(model, &QAbstractItemModel::modelReset, &watch, elsewhere);
-            QObject::connect(model, &QAbstractItemModel::layoutChanged, &watch, elsewhere);
-            QSet<QString> seen;
-            int i = 0;
-            while (guard && !changed && i < list->topLevelItemCount()) {
-                QTreeWidgetItem *item = list->topLevelItem(i);
-                const QString key = item->text(0).toCaseFolded();
-                if (seen.contains(key)) {
-                    own = true;
-                    delete list->takeTopLevelItem(i);
-                    own = false;
-                    continue;
-                }
-                seen.insert(key);
-                ++i;
-                QCoreApplication::processEvents();
+        QObject watch;
+        const auto elsewhere = [&changed] { changed = true; };
+        const QAbstractItemModel *model = list->model();
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, &watch, elsewhere);
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, &watch, elsewhere);
+        QObject::connect(model, &QAbstractItemModel::rowsMoved, &watch, elsewhere);
+        QObject::connect(model, &QAbstractItemModel::modelReset, &watch, elsewhere);
+        QObject::connect(model, &QAbstractItemModel::layoutChanged, &watch, elsewhere);
+        // The first row of each folded title, found by the title's hash; titles that share a hash
+        // and differ (rare) are held apart.
+        const int n = list->topLevelItemCount();
+        const auto folded = [&list](int row) { return list->topLevelItem(row)->text(0).toCaseFolded(); };
+        QHash<size_t, int> first;
+        first.reserve(n);
+        QMultiHash<size_t, int> others;
+        QList<QTreeWidgetItem *> kept;
+        kept.reserve(n);
+        QList<QTreeWidgetItem *> gone;
+        for (int i = 0; i < n; ++i) {
+            QTreeWidgetItem *row = list->topLevelItem(i);
+            const QString title = row->text(0).toCaseFolded();
+            const size_t hash = qHash(title);
+            const auto at = first.constFind(hash);
+            bool repeat = false;
+            if (at == first.cend()) {
+                first.insert(hash, i);
+            } else if (folded(*at) == title) {
+                repeat = true;
+            } else {
+                for (auto [o, end] = others.equal_range(hash); o != end && !repeat; ++o)
+                    repeat = folded(*o) == title;
+                if (!repeat)
+                    others.insert(hash, i);
             }
+            (repeat ? gone : kept).append(row);
+            QCoreApplication::processEvents();
+            if (!guard || changed || (stop && stop()))
+                return;
         }
+        if (gone.isEmpty())
+            return;
+        // The repeats go at once; what finding them took is let go first.
+        first = {};
+        others = {};
+        QCoreApplication::processEvents();
+        if (!guard || changed || (stop && stop()))
+            return;
+        ReplaceRows(list, kept);
+        qDeleteAll(gone);
     });
+}
+
+void ReplaceRows(QTreeWidget *list, const QList<QTreeWidgetItem *> &rows)
+{
+    QTreeWidgetItem *current = list->currentItem();
+    const QList<QTreeWidgetItem *> selected = list->selectedItems();
+    const int down = list->verticalScrollBar()->value();
+    const int across = list->horizontalScrollBar()->value();
+    const QSignalBlocker quiet(list);
+    // The current row made current again is not scrolled to: the list would show its first
+    // column, at the left edge.
+    const bool autoScroll = list->hasAutoScroll();
+    list->setAutoScroll(false);
+    list->invisibleRootItem()->takeChildren();
+    list->addTopLevelItems(rows);
+    if (current && current->treeWidget() == list)
+        list->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    for (QTreeWidgetItem *row : selected)
+        if (row->treeWidget() == list)
+            row->setSelected(true);
+    list->setAutoScroll(autoScroll);
+    list->doItemsLayout();
+    list->verticalScrollBar()->setValue(down);
+    list->horizontalScrollBar()->setValue(across);
 }

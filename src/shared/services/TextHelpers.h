@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
+#include <functional>
+
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // Text, size, wait and list helpers shared by the windows.
 
@@ -39,9 +43,17 @@ QString FileSizeText(qint64 length);
 // band reads 1 of the next); 1024 GB and more stay in GB.
 QString FormatSize(double bytes, int decimals = 2, bool withUnit = true);
 
-// Removes every row of `list` whose text (column 0, compared without regard to case) repeats
-// the text of an earlier row; the earliest stays and the order is kept. Yields to the event
-// loop once per row; when rows are added, removed or reordered by anyone else meanwhile, it
-// stops there (what it removed stays removed). Works on the top-level rows of a QTreeWidget, the
-// list view of the program's windows.
-void RemoveDuplicates(QTreeWidget *list);
+// Removes every row of `list` whose text (column 0, compared without regard to case: the texts
+// folded by QString::toCaseFolded) repeats the text of an earlier row; the earliest stays, with
+// its cells, and the order is kept. One pass finds the repeats, yielding to the event loop once
+// per row; then they go at once (the current row, the selection and the scroll position of the
+// rows kept stay). When rows are added, removed or reordered by anyone else meanwhile, or `stop`
+// says so after a yield, it stops there and removes nothing. Works on the top-level rows of a
+// QTreeWidget, the list view of the program's windows.
+void RemoveDuplicates(QTreeWidget *list, const std::function<bool()> &stop = {});
+
+// Makes `rows` (the list's own rows, reordered, or some of them) the top-level rows of `list`,
+// in that order; the rows left out are taken from the list, not deleted. The current row, the
+// selection and the scroll position (down and across) stay as they were for the rows kept, and
+// the list tells nobody of a new selection.
+void ReplaceRows(QTreeWidget *list, const QList<QTreeWidgetItem *> &rows);
