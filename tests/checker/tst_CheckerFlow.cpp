@@ -260,6 +260,29 @@ TEST_F(CheckerTest, AServerThatStallsOrSendsHeadersWithoutEndIsSaidSo)
     EXPECT_EQ(QDir(home.file("sys")).entryList(QDir::Hidden | QDir::Files).size(), 6);
 }
 
+TEST_F(CheckerTest, ARedirectAwayFromTheWebIsSaidWithItsAddress)
+{
+    present({"mscomct2.ocx", "comdlg32.ocx", "MSCOMCTL.OCX", "RICHTX32.OCX", "comctl32.ocx", "COMDLG32.DLL", "msinet.ocx"});
+    http.route("/files/ocx-dll/msdxm.ocx",
+               {302, {}, LoopbackHttp::Exact, 0, {}, LoopbackHttp::Whole, "Location: file:///C:/Windows/msdxm.ocx\r\n"});
+    list("msdxm.ocx", contents("msdxm.ocx"));
+
+    frmMain &w = open();
+    check();
+    download();
+
+    const QString why = QStringLiteral("The server redirected the download to \"file:///C:/Windows/msdxm.ocx\", an address "
+                                       "that is not http or https.");
+    EXPECT_EQ(w.rowResult(rowOf("msdxm.ocx")), QStringLiteral("Not downloaded: ") + why);
+    ASSERT_EQ(Prompts::shown().size(), 1);
+    EXPECT_EQ(Prompts::shown()[0].prompt, QStringLiteral("DLL OCX Checker Could not Download the selected file\n%1\n\n"
+                                                         "Please manually update this file.")
+                                              .arg(why));
+    EXPECT_EQ(lstFileNames(), QStringList({"msdxm.ocx"}));
+    EXPECT_TRUE(registrations().isEmpty());
+    EXPECT_EQ(QDir(home.file("sys")).entryList(QDir::Hidden | QDir::Files).size(), 7) << "nothing written";
+}
+
 TEST_F(CheckerTest, FilesAreFoundAndReplacedWhateverTheirLetterCase)
 {
     // A Wine prefix keeps the names in its own letter case.
