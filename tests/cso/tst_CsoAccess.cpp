@@ -46,14 +46,26 @@ TEST_F(CsoTest, CompressorWindowAudit)
     auditWindow(w, QStringLiteral("cisoplus-multi"));
 }
 
-TEST_F(CsoTest, ListMenuOpensFromTheKeyboard)
+namespace {
+
+// The compressor window, shown and active, as the keyboard meets it.
+frmCiso *activeCompressor()
 {
     frmCiso *w = frmCiso::get();
-    frmCisoMnu *m = frmCisoMnu::get();
-    ASSERT_TRUE(w && m);
+    if (!w)
+        return nullptr;
     w->show();
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    return QTest::qWaitForWindowActive(w) ? w : nullptr;
+}
+
+} // namespace
+
+TEST_F(CsoTest, ListMenuOpensFromTheKeyboard)
+{
+    frmCiso *w = activeCompressor();
+    frmCisoMnu *m = frmCisoMnu::get();
+    ASSERT_TRUE(w && m);
     w->lstView_CSO->setFocus();
     QTest::keyClick(w->lstView_CSO, Qt::Key_F10, Qt::ShiftModifier);
     EXPECT_TRUE(m->mnuMenu_1->isVisible());
@@ -71,12 +83,9 @@ TEST_F(CsoTest, FileAndFavouritesMenusOpenFromTheKeyboardAndThroughPress)
     const QString games = folder(QStringLiteral("games"));
     home.write(QStringLiteral("games/Game.iso"), "image");
     home.write(QStringLiteral("Opt.ini"), "[CSO Favorites]\r\n1=Games\r\n[CSO Links]\r\n1=" + games.toUtf8() + "\r\n");
-    frmCiso *w = frmCiso::get();
+    frmCiso *w = activeCompressor();
     frmCisoMnu *m = frmCisoMnu::get();
     ASSERT_TRUE(w && m);
-    w->show();
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
 
     const auto press = [](ButtonEx *button) {
         QAccessibleInterface *a = QAccessible::queryAccessibleInterface(button);
