@@ -24,7 +24,25 @@ class StartUp : public ShellTest
 {
 protected:
     void leftAloneUntilSaved(const QByteArray &opt, const QString &said);
+    // Starts on `opt` (NET Stream=True, Hide UsbHost=1 among its settings), which must be read
+    // without a word; then clears "Hide UsbHost" and saves the settings. The file's bytes then.
+    QByteArray startAndSaveAChange(const QByteArray &opt);
 };
+
+QByteArray StartUp::startAndSaveAChange(const QByteArray &opt)
+{
+    Prompts::reset();
+    Forms::unload(QStringLiteral("frmMain"));
+    home.write(QStringLiteral("Opt.ini"), opt);
+    frmMain *m = start();
+    EXPECT_TRUE(Prompts::shown().isEmpty());
+    EXPECT_TRUE(m->Option1[1]->isChecked());
+    EXPECT_TRUE(check("Check1")->isChecked());
+    check("Check1")->setChecked(false);
+    QString error;
+    EXPECT_TRUE(options()->Save(&error)) << qPrintable(error);
+    return home.read(QStringLiteral("Opt.ini"));
+}
 
 } // namespace
 
@@ -191,19 +209,7 @@ TEST_F(StartUp, AnOptIniWithStrayNulBytesIsReadAndSavedWhole)
     };
     for (const auto &file : files) {
         SCOPED_TRACE(file.what);
-        Prompts::reset();
-        Forms::unload(QStringLiteral("frmMain"));
-        const QByteArray opt = file.first + settings + favourites + file.last;
-        home.write(QStringLiteral("Opt.ini"), opt);
-        frmMain *m = start();
-        EXPECT_TRUE(Prompts::shown().isEmpty());
-        EXPECT_TRUE(m->Option1[1]->isChecked());
-        EXPECT_TRUE(check("Check1")->isChecked());
-
-        check("Check1")->setChecked(false);
-        QString error;
-        ASSERT_TRUE(options()->Save(&error)) << qPrintable(error);
-        const QByteArray saved = home.read(QStringLiteral("Opt.ini"));
+        const QByteArray saved = startAndSaveAChange(file.first + settings + favourites + file.last);
         EXPECT_TRUE(saved.startsWith(file.first + "[Settings]\r\nKey=1\r\nNET Stream=True\r\nUSB Stream=False\r\nHide UsbHost=0\r\n"));
         EXPECT_TRUE(saved.contains(favourites + file.last)) << saved.toStdString();
         EXPECT_EQ(ReadOpt(QStringLiteral("Settings"), QStringLiteral("Key")), QStringLiteral("1"));
@@ -256,21 +262,9 @@ TEST_F(StartUp, AnOptIniInUtf16WithoutAMarkIsReadAndSavedAsUtf16)
 {
     for (const bool be : {false, true}) {
         SCOPED_TRACE(be ? "big-endian" : "little-endian");
-        Prompts::reset();
-        Forms::unload(QStringLiteral("frmMain"));
-        home.write(QStringLiteral("Opt.ini"),
-                   utf16("[Settings]\r\nNET Stream=True\r\nUSB Stream=False\r\nHide UsbHost=1\r\n"
-                         "[Favorites]\r\n1=Games\r\n[Links]\r\n1=/srv/games\r\n",
-                         be));
-        frmMain *m = start();
-        EXPECT_TRUE(Prompts::shown().isEmpty());
-        EXPECT_TRUE(m->Option1[1]->isChecked());
-        EXPECT_TRUE(check("Check1")->isChecked());
-
-        check("Check1")->setChecked(false);
-        QString error;
-        ASSERT_TRUE(options()->Save(&error)) << qPrintable(error);
-        const QByteArray saved = home.read(QStringLiteral("Opt.ini"));
+        const QByteArray saved = startAndSaveAChange(utf16("[Settings]\r\nNET Stream=True\r\nUSB Stream=False\r\nHide UsbHost=1\r\n"
+                                                           "[Favorites]\r\n1=Games\r\n[Links]\r\n1=/srv/games\r\n",
+                                                           be));
         ASSERT_EQ(saved.size() % 2, 0);
         ASSERT_TRUE(saved.startsWith(utf16("[Settings]\r\n", be))) << "no mark added, same order";
         // Whole UTF-16 of that order: every unit of it is text of one byte, as written.
