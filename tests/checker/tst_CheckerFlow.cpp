@@ -526,20 +526,22 @@ TEST_F(CheckerTest, MissingSystemFolderIsSaidBeforeAnythingStarts)
     EXPECT_FALSE(w.tmrSearchPBAR->isActive());
 }
 
-// Opt.ini in UTF-16 without a byte-order mark is read as the program reads it; one whose
-// encoding cannot be told (UTF-16 beginning with a comment) is said once, and the Checker goes on
-// with its defaults (here a system folder that is not there).
+// Opt.ini in UTF-16 without a byte-order mark is read as the program reads it, whatever its first
+// line; one whose encoding cannot be told (UTF-16 that lost a byte midway, so that its halves
+// stand in both byte orders) is said once, and the Checker goes on with its defaults (here a
+// system folder that is not there).
 TEST_F(CheckerTest, AnOptIniInUtf16IsReadAndOneThatCannotBeReadIsSaid)
 {
-    const QString settings = QStringLiteral("[Checker]\r\nSystem Folder=%1\r\n").arg(home.file("sys"));
-    for (const QString &first : {QString(), QStringLiteral("; Quorvane\r\n")}) {
+    const QString settings = QStringLiteral("; Quorvane\r\n[Checker]\r\nSystem Folder=%1\r\n").arg(home.file("sys"));
+    // Little-endian, no mark.
+    const QByteArray utf16(reinterpret_cast<const char *>(settings.utf16()), settings.size() * 2);
+    for (const bool damaged : {false, true}) {
         Prompts::reset();
-        home.write("Opt.ini", QByteArray(reinterpret_cast<const char *>((first + settings).utf16()),
-                                         (first + settings).size() * 2)); // little-endian, no mark
+        home.write("Opt.ini", damaged ? utf16 + utf16.mid(1) : utf16);
         env.set("WINEPREFIX", home.file("no-prefix").toLocal8Bit());
         frmMain &w = open();
         w.cmdCheck_Click();
-        if (first.isEmpty()) {
+        if (!damaged) {
             EXPECT_EQ(w.SystemFolder, home.file("sys") + "/");
             EXPECT_TRUE(Prompts::shown().isEmpty());
             EXPECT_TRUE(w.tmrCheck->isActive());
