@@ -366,9 +366,10 @@ Result Copier::copyOne(const QByteArray &source, const QByteArray &target, Into 
     if (st.st_size > chunk)
         ::posix_fadvise(in.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 
-    // The copy gets the source's permissions: at once where the mask keeps them all.
+    // The copy gets the source's permissions: at once where the mask keeps them all and they let
+    // its owner read it (else a sweep could not tell whether a writer holds it).
     const mode_t mode = st.st_mode & 0777;
-    const bool masked = umask < 0 || (mode & mode_t(umask)) != 0;
+    const bool masked = umask < 0 || (mode & mode_t(umask)) != 0 || !(mode & S_IRUSR);
     FileReplace::Temporary temp;
     Fd out;
     if (into == Into::Direct) {
