@@ -20,7 +20,8 @@
 //            folder of the tools' logs it makes in the temporary folder is the temporary here.
 // The parent kills it with SIGKILL a random 0-200 ms after it starts writing, then counts: kept
 // files lost or mixed (a name whose old file is gone and whose new content is not whole in its
-// place), the program's temporaries left, and the temporaries still there after the next write of
+// place; an old file waiting aside for the next write, its name free, is counted apart), the
+// program's temporaries left, and the temporaries still there after the next write of
 // the same kind into that folder (run to its end by a new child, as the next start of the program
 // would).
 #include "DL.h"
@@ -155,6 +156,7 @@ struct Figures
     int lost = 0;           // kept files gone or not whole
     int tempsLeft = 0;      // right after a kill
     int tempsAfterNext = 0; // still there after the next write into the folder
+    int aside = 0;          // old files waiting aside after a kill (their names free)
 };
 
 // The program's temporaries below `folder`: files and links (a link's temporary may point at a
@@ -200,6 +202,23 @@ int temporariesLeft(const QString &action, const QString &work)
     return int(temporaries(destination(work)).size());
 }
 
+// Whether the old file of `name` (its name free) waits in a folder a killed copy kept it aside in,
+// whole, for the next write to give it back its name; counted in g_aside.
+int g_aside = 0;
+bool waitsAside(const QString &folder, const QString &name)
+{
+    if (QFileInfo::exists(folder + QLatin1Char('/') + name))
+        return false;
+    for (const QString &aside : QDir(folder).entryList({QLatin1Char('.') + name + QStringLiteral(".qvold-*")},
+                                                       QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (readFile(folder + QLatin1Char('/') + aside + QLatin1Char('/') + name) == "old " + name.toUtf8()) {
+            ++g_aside;
+            return true;
+        }
+    }
+    return false;
+}
+
 // Kept files lost or not whole after a run of `action` ended wherever it ended.
 int lostFiles(const QString &action, const QString &work)
 {
@@ -217,7 +236,7 @@ int lostFiles(const QString &action, const QString &work)
             const bool renewed = onFat() && action == QLatin1String("folder")
                 ? readFile(path) == QByteArray("new ") + link[0]
                 : linkText(path) == link[1];
-            if (!old && !renewed)
+            if (!old && !renewed && !waitsAside(dst + QStringLiteral("/GAME"), QLatin1String(link[0])))
                 ++lost;
         }
         for (int i = 0; i < kFolderFiles; ++i) {
@@ -277,7 +296,9 @@ Figures kill(const QString &self, const QString &action, int kills, const QStrin
         if (!killWhileWriting({selfPath, "--child", actionBytes, workBytes, urlBytes}, env, 200))
             return f;
         ++f.runs;
+        g_aside = 0;
         f.lost += lostFiles(action, work);
+        f.aside += g_aside;
         f.tempsLeft += temporariesLeft(action, work);
         // The next write of the same kind into the folder, run to its end.
         QProcess next;
@@ -366,10 +387,12 @@ int main(int argc, char *argv[])
     }
 
     const QString self = QCoreApplication::applicationFilePath();
-    std::printf("%-9s %6s %6s %12s %24s\n", "action", "kills", "lost", "temps left", "temps after next write");
+    std::printf("%-9s %6s %6s %12s %24s %14s\n", "action", "kills", "lost", "temps left", "temps after next write",
+                "waited aside");
     for (const QString &action : actions) {
         const Figures f = kill(self, action, kills, work, url, shim);
-        std::printf("%-9s %6d %6d %12d %24d\n", qPrintable(action), f.runs, f.lost, f.tempsLeft, f.tempsAfterNext);
+        std::printf("%-9s %6d %6d %12d %24d %14d\n", qPrintable(action), f.runs, f.lost, f.tempsLeft, f.tempsAfterNext,
+                    f.aside);
         std::fflush(stdout);
     }
     server.kill();

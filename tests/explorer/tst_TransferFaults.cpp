@@ -539,13 +539,16 @@ TEST_F(TransferFaults, AFolderCopySweptMidwayEndsWholeOrFails)
         return missing;
     };
     const QStringList copy{QStringLiteral("folder"), home.file(QStringLiteral("src/MANY")), home.file(QStringLiteral("dst/MANY"))};
-    for (const bool existing : {false, true}) {
-        SCOPED_TRACE(existing ? "into a folder that is there" : "into a new folder");
+    const auto prepare = [&](bool existing) {
         QDir(home.file(QStringLiteral("dst"))).removeRecursively();
         if (existing)
             home.write(QStringLiteral("dst/MANY/keep.txt"), "kept");
         else
             QDir().mkpath(home.file(QStringLiteral("dst")));
+    };
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "into a folder that is there" : "into a new folder");
+        prepare(existing);
         const auto p = stopped(copy, kFiles / 2, 20);
         for (const QString &folder : {QStringLiteral("dst"), QStringLiteral("dst/MANY")})
             run({QStringLiteral("sweep"), home.file(folder), QStringLiteral("-")});
@@ -560,11 +563,7 @@ TEST_F(TransferFaults, AFolderCopySweptMidwayEndsWholeOrFails)
     // A file of the copy removed before the copy names it (by another program): the copy fails.
     for (const bool existing : {false, true}) {
         SCOPED_TRACE(existing ? "into a folder that is there" : "into a new folder");
-        QDir(home.file(QStringLiteral("dst"))).removeRecursively();
-        if (existing)
-            home.write(QStringLiteral("dst/MANY/keep.txt"), "kept");
-        else
-            QDir().mkpath(home.file(QStringLiteral("dst")));
+        prepare(existing);
         const QStringList before = state(QStringLiteral("dst"));
         bool removed = false;
         const auto r = FileTransfer::copyFolder(copy.at(1), copy.at(2), [&](std::int64_t done, std::int64_t total) {
