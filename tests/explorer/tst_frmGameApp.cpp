@@ -10,6 +10,7 @@
 #include "ListLook.h"
 #include "LoadSettings.h"
 #include "Prompts.h"
+#include "RealMessageBox.h"
 #include "SettingsStore.h"
 #include "UnreadableFile.h"
 #include "WindowAudit.h"
@@ -373,10 +374,13 @@ TEST_F(ExplorerWindow, NamesTheStickCannotHoldAreToldBeforeAnythingIsCopied)
     frmGameApp *w = explorer();
 
     tickRow(w->ListView1, QStringLiteral("Bad"));
-    w->ButtonEx2->click();
-    EXPECT_EQ(lastPrompt(), QStringLiteral("The name of this file holds a character that the PSP Mem Stick's file system does "
-                                           "not allow (\\ : * ? \" < > | or a control character):\r\n")
-                                + bad + QStringLiteral("\r\nNothing was copied. Rename it and copy again."));
+    // The real box, over the explorer.
+    const RealMessageBox::Seen seen = RealMessageBox::answer([&] { w->ButtonEx2->click(); }, QMessageBox::Ok,
+                                                             QStringLiteral("explorer-name-not-allowed.png"));
+    EXPECT_EQ(seen.text, QStringLiteral("The name of this file holds a character that the PSP Mem Stick's file system does "
+                                        "not allow (\\ : * ? \" < > | or a control character):\n")
+                             + bad + QStringLiteral("\nNothing was copied. Rename it and copy again."));
+    EXPECT_EQ(seen.owner, w);
     tickRow(w->ListView1, QStringLiteral("Case"));
     w->ButtonEx2->click();
     const QString clash = lastPrompt();
