@@ -488,8 +488,8 @@ Settings fatLike()
 
 // A writer holds its temporary for as long as it runs, whatever pid its name carries: one in a
 // pid namespace of its own (a sandboxed instance, its temporary named after pid 1, and with no
-// runtime folder) is kept by a sweep here and by a sweep in another process; once the writers
-// are killed, the next sweep takes both.
+// runtime folder) is kept by a sweep here and by a sweep in another process, and so is one on FAT;
+// once the writers are killed, the next sweep takes them.
 TEST_F(TransferFaults, ALiveWritersTemporaryIsKeptWhateverItsPidAndGoesWithTheWriter)
 {
     const QString src = write(QStringLiteral("src/big.iso"), 40000);
@@ -522,6 +522,19 @@ TEST_F(TransferFaults, ALiveWritersTemporaryIsKeptWhateverItsPidAndGoesWithTheWr
     EXPECT_EQ(run({QStringLiteral("sweep"), home.file(QStringLiteral("dst")), QStringLiteral("-")}).value(QStringLiteral("removed")),
               QString::number(held.size()));
     EXPECT_TRUE(temporaries(QStringLiteral("dst")).isEmpty());
+
+    // So on FAT, where every file shows the same owner.
+    FatImage fat(home.path());
+    if (!fat.ok()) {
+        std::printf("[   NOTE   ] no FAT file system here (%s): the writer on FAT is left out\n", qPrintable(fat.why()));
+        return;
+    }
+    const auto onFat = stopped({QStringLiteral("file"), src, fat.file(QStringLiteral("a.iso"))}, 1, 4096);
+    ASSERT_EQ(temporaries(QStringLiteral("fat")).size(), 1);
+    EXPECT_EQ(run({QStringLiteral("sweep"), fat.path(), QStringLiteral("-")}).value(QStringLiteral("removed")), QStringLiteral("0"));
+    killNow(*onFat);
+    EXPECT_EQ(run({QStringLiteral("sweep"), fat.path(), QStringLiteral("-")}).value(QStringLiteral("removed")), QStringLiteral("1"));
+    EXPECT_TRUE(temporaries(QStringLiteral("fat")).isEmpty());
 }
 
 // A folder copy of many files that another process sweeps midway (and a save writes beside it):
