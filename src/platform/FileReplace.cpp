@@ -521,7 +521,7 @@ QStringList staleTemporaries(const QString &folder)
     if (!dir.ok())
         return out;
     const QDir d(folder);
-    eachStale(dir.get(), [&](const Stale &stale) { out.append(d.filePath(QFile::decodeName(stale.name))); });
+    eachStale(dir.get(), [&](Stale &stale) { out.append(d.filePath(QFile::decodeName(stale.name))); });
     out.sort();
     return out;
 }
@@ -552,8 +552,12 @@ bool removeTree(int folderFd, const char *name)
 int removeStaleTemporaries(int folderFd)
 {
     int removed = 0;
-    eachStale(folderFd, [&](const Stale &stale) {
-        // A folder of the first kind is a folder copy's, made whole before it is named.
+    eachStale(folderFd, [&](Stale &stale) {
+        // A file's lock goes before the file: no writer takes up a name that is there, and a file
+        // open while it is removed would stay hidden on FUSE file systems until closed. A folder
+        // (a folder copy's, made whole before it is named) is held while it is emptied.
+        if (!stale.folder)
+            stale.lock = Fd();
         if (stale.kind == Kind::Aside && stale.folder ? takeAside(folderFd, stale)
                                                       : removeTree(folderFd, stale.name.constData()))
             ++removed;
