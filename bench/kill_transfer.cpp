@@ -1,6 +1,6 @@
 // Kills copies, saves and downloads at random moments and looks at what is left.
 //
-//   killtest_transfer [--fat] [KILLS] [file|folder|newfolder|nolinks|save|install ...]   default: 200 kills of each
+//   killtest_transfer [--fat] [--window MS] [KILLS] [file|folder|newfolder|nolinks|save|install ...]   default: 200 kills of each
 //
 // With --fat the folder written into is on a FAT file system (an image mounted with fusefat, as
 // the tests mount one; the sources stay on this disk), and "folder" copies a folder whose three
@@ -18,7 +18,8 @@
 //   install  the Checker's download of an 8 MiB file from a loopback server;
 //   tools    a run that starts an outside tool (true) and waits for its end, over and over: the
 //            folder of the tools' logs it makes in the temporary folder is the temporary here.
-// The parent kills it with SIGKILL a random 0-200 ms after it starts writing, then counts: kept
+// The parent kills it with SIGKILL a random 0-200 ms (or --window MS: on FAT through fusefat a
+// folder copy takes seconds) after it starts writing, then counts: kept
 // files lost or mixed (a name whose old file is gone and whose new content is not whole in its
 // place; an old file waiting aside for the next write, its name free, is counted apart), the
 // program's temporaries left, and the temporaries still there after the next write of
@@ -281,7 +282,7 @@ QStringList childEnvironment(const QString &action, const QString &work, const Q
 }
 
 Figures kill(const QString &self, const QString &action, int kills, const QString &work, const QString &url,
-             const QString &shim)
+             const QString &shim, int window)
 {
     Figures f;
     const QByteArray selfPath = QFile::encodeName(self);
@@ -293,7 +294,7 @@ Figures kill(const QString &self, const QString &action, int kills, const QStrin
         env << e.toLocal8Bit();
     for (int i = 0; i < kills; ++i) {
         prepare(action, work);
-        if (!killWhileWriting({selfPath, "--child", actionBytes, workBytes, urlBytes}, env, 200))
+        if (!killWhileWriting({selfPath, "--child", actionBytes, workBytes, urlBytes}, env, window))
             return f;
         ++f.runs;
         g_aside = 0;
@@ -324,6 +325,12 @@ int main(int argc, char *argv[])
     if (fat) {
         --argc;
         ++argv;
+    }
+    int window = 200;
+    if (argc > 2 && qstrcmp(argv[1], "--window") == 0) {
+        window = std::max(1, QByteArray(argv[2]).toInt());
+        argc -= 2;
+        argv += 2;
     }
     QStringList actions = killArguments(argc, argv, &kills);
 #ifdef QUORVANE_FSFAULT
@@ -390,7 +397,7 @@ int main(int argc, char *argv[])
     std::printf("%-9s %6s %6s %12s %24s %14s\n", "action", "kills", "lost", "temps left", "temps after next write",
                 "waited aside");
     for (const QString &action : actions) {
-        const Figures f = kill(self, action, kills, work, url, shim);
+        const Figures f = kill(self, action, kills, work, url, shim, window);
         std::printf("%-9s %6d %6d %12d %24d %14d\n", qPrintable(action), f.runs, f.lost, f.tempsLeft, f.tempsAfterNext,
                     f.aside);
         std::fflush(stdout);
