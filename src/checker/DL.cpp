@@ -35,20 +35,11 @@ struct DL::Read
 
 namespace {
 
-// Moves `from` to `to` unless `to` exists, in one step.
+// Moves `from` to `to` unless `to` exists.
 bool renameNoReplace(const QString &from, const QString &to)
 {
-    const QByteArray a = QFile::encodeName(from);
-    const QByteArray b = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system without that flag: a hard link fails just the same when `to` exists.
-    if (::link(a.constData(), b.constData()) != 0)
-        return false;
-    ::unlink(a.constData());
-    return true;
+    return FileReplace::renameNoReplace(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
+                                        QFile::encodeName(to).constData());
 }
 
 // A time limit in the words of the messages ("30 s").
