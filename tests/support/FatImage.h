@@ -5,6 +5,11 @@
 // and the right to mount it: root, or fusermount). ok() is false, with why(), where that cannot be
 // done here; the test then skips.
 //
+// The mount is the test's own: it is made in a mount namespace of the test process (and of the
+// processes it starts from then on), so that no other process sees it. Every process that lists
+// the mounts (the program's drive list does, through statfs) would otherwise wait on fusefat,
+// which answers one request at a time, while a test keeps it busy or stopped.
+//
 // Known faults of fusefat (0.1a), which the tests keep clear of: a folder that is renamed loses
 // what it holds; a file truncated and written again keeps its data in clusters it marks free
 // (fsck.vfat reports it); a rename refused for its new name (a character FAT does not allow)
@@ -16,7 +21,11 @@
 #include <QStandardPaths>
 #include <QString>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/vfs.h>
 
 class FatImage
@@ -33,6 +42,10 @@ public:
         }
         if (!QFile::exists(QStringLiteral("/dev/fuse"))) {
             m_why = QStringLiteral("there is no /dev/fuse here");
+            return;
+        }
+        if (const QString why = ownMounts(); !why.isEmpty()) {
+            m_why = why;
             return;
         }
         QDir().mkpath(m_mount);
@@ -81,6 +94,23 @@ public:
     }
 
 private:
+    // Moves this process (the calling thread, and the processes and threads it starts later)
+    // into a mount namespace of its own, once; an error text when it cannot.
+    static QString ownMounts()
+    {
+        static const QString why = [] {
+            if (::unshare(CLONE_NEWNS) != 0)
+                return QStringLiteral("no mount namespace of the test's own can be made here: ")
+                    + QString::fromLocal8Bit(std::strerror(errno));
+            // Mounts made here stay here (and none made outside comes in meanwhile).
+            if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                return QStringLiteral("the test's mounts cannot be kept to itself: ")
+                    + QString::fromLocal8Bit(std::strerror(errno));
+            return QString();
+        }();
+        return why;
+    }
+
     static QString tool(const QString &name)
     {
         const QString found = QStandardPaths::findExecutable(name);
