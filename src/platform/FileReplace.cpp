@@ -553,11 +553,11 @@ int removeStaleTemporaries(int folderFd)
 {
     int removed = 0;
     eachStale(folderFd, [&](Stale &stale) {
-        // A file's lock goes before the file: no writer takes up a name that is there, and a file
-        // open while it is removed would stay hidden on FUSE file systems until closed. A folder
-        // (a folder copy's, made whole before it is named) is held while it is emptied.
-        if (!stale.folder)
-            stale.lock = Fd();
+        // What is taken is held until it is gone: a writer that made the name a moment ago and
+        // is about to hold it then finds its name gone and starts again under another. (A FUSE
+        // file system may show a file removed while open under a hidden name until it is closed,
+        // just after.) A folder (a folder copy's, made whole before it is named) is held while it
+        // is emptied.
         if (stale.kind == Kind::Aside && stale.folder ? takeAside(folderFd, stale)
                                                       : removeTree(folderFd, stale.name.constData()))
             ++removed;
