@@ -1,6 +1,11 @@
 // Kills copies, saves and downloads at random moments and looks at what is left.
 //
-//   killtest_transfer [KILLS] [file|folder|newfolder|nolinks|save|install ...]   default: 200 kills of each
+//   killtest_transfer [--fat] [--window MS] [KILLS] [file|folder|newfolder|nolinks|save|install ...]   default: 200 kills of each
+//
+// With --fat the folder written into is on a FAT file system (an image mounted with fusefat, as
+// the tests mount one; the sources stay on this disk), and "folder" copies a folder whose three
+// names in the target are files, not links (FAT holds no links; "nolinks" is the copy with the
+// links, which FAT refuses whole). Without --fat the actions install and tools run too.
 //
 // For each action a child process (this program with --child) writes into a folder over and over:
 //   file     the explorer's copy of a 32 MiB file, two contents in turn, over an existing file;
@@ -13,12 +18,15 @@
 //   install  the Checker's download of an 8 MiB file from a loopback server;
 //   tools    a run that starts an outside tool (true) and waits for its end, over and over: the
 //            folder of the tools' logs it makes in the temporary folder is the temporary here.
-// The parent kills it with SIGKILL a random 0-200 ms after it starts writing, then counts: kept
+// The parent kills it with SIGKILL a random 0-200 ms (or --window MS: on FAT through fusefat a
+// folder copy takes seconds) after it starts writing, then counts: kept
 // files lost or mixed (a name whose old file is gone and whose new content is not whole in its
-// place), the program's temporaries left, and the temporaries still there after the next write of
+// place; an old file waiting aside for the next write, its name free, is counted apart), the
+// program's temporaries left, and the temporaries still there after the next write of
 // the same kind into that folder (run to its end by a new child, as the next start of the program
 // would).
 #include "DL.h"
+#include "FatImage.h"
 #include "FileReplace.h"
 #include "FileTransfer.h"
 #include "KillChild.h"
@@ -34,6 +42,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -70,6 +79,24 @@ QByteArray linkText(const QString &path)
     return n < 0 ? QByteArray() : text.left(n);
 }
 
+// Where the actions write: the FAT mount with --fat (the child is told by the environment).
+QString destination(const QString &work)
+{
+    const QString fat = qEnvironmentVariable("KILLTEST_DST");
+    return fat.isEmpty() ? work + QStringLiteral("/dst") : fat;
+}
+
+bool onFat()
+{
+    return qEnvironmentVariableIsSet("KILLTEST_DST");
+}
+
+// The folder a folder copy copies: on FAT, the one whose three names are files.
+QString gameSource(const QString &work, const QString &action)
+{
+    return work + (onFat() && action == QLatin1String("folder") ? QStringLiteral("/src/GAMEF") : QStringLiteral("/src/GAME"));
+}
+
 // --- the child ---
 
 void ready()
@@ -81,15 +108,15 @@ void ready()
 // One write of the action (`turn` picks which of two contents); false when it failed.
 bool writeOnce(const QString &action, const QString &work, const QString &url, int turn)
 {
-    const QString dst = work + QStringLiteral("/dst");
+    const QString dst = destination(work);
     if (action == QLatin1String("file")) {
         const QString src = work + (turn % 2 ? QStringLiteral("/src/b.iso") : QStringLiteral("/src/a.iso"));
         return FileTransfer::copyFile(src, dst + QStringLiteral("/game.iso"), {}).ok();
     }
     if (action == QLatin1String("newfolder")) // a folder of a new name each time
-        return FileTransfer::copyFolder(work + QStringLiteral("/src/GAME"), dst + QStringLiteral("/GAME-%1").arg(turn), {}).ok();
+        return FileTransfer::copyFolder(gameSource(work, action), dst + QStringLiteral("/GAME-%1").arg(turn), {}).ok();
     if (action == QLatin1String("folder") || action == QLatin1String("nolinks"))
-        return FileTransfer::copyFolder(work + QStringLiteral("/src/GAME"), dst + QStringLiteral("/GAME"), {}).ok();
+        return FileTransfer::copyFolder(gameSource(work, action), dst + QStringLiteral("/GAME"), {}).ok();
     if (action == QLatin1String("save"))
         return FileReplace::write(dst + QStringLiteral("/Opt.ini"), turn % 2 ? "[S]\r\nk=B\r\n" : "[S]\r\nk=A\r\n");
     if (action == QLatin1String("tools")) {
@@ -130,6 +157,7 @@ struct Figures
     int lost = 0;           // kept files gone or not whole
     int tempsLeft = 0;      // right after a kill
     int tempsAfterNext = 0; // still there after the next write into the folder
+    int aside = 0;          // old files waiting aside after a kill (their names free)
 };
 
 // The program's temporaries below `folder`: files and links (a link's temporary may point at a
@@ -150,7 +178,7 @@ QStringList temporaries(const QString &folder)
 // Puts back what the target folder holds before a run.
 void prepare(const QString &action, const QString &work)
 {
-    const QString dst = work + QStringLiteral("/dst");
+    const QString dst = destination(work);
     QDir(dst).removeRecursively();
     QDir().mkpath(dst);
     if (action == QLatin1String("file"))
@@ -172,13 +200,30 @@ int temporariesLeft(const QString &action, const QString &work)
         return int(QDir(work + QStringLiteral("/tmp"))
                        .entryList({QStringLiteral("quorvane-tools-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)
                        .size());
-    return int(temporaries(work + QStringLiteral("/dst")).size());
+    return int(temporaries(destination(work)).size());
+}
+
+// Whether the old file of `name` (its name free) waits in a folder a killed copy kept it aside in,
+// whole, for the next write to give it back its name; counted in g_aside.
+int g_aside = 0;
+bool waitsAside(const QString &folder, const QString &name)
+{
+    if (QFileInfo::exists(folder + QLatin1Char('/') + name))
+        return false;
+    for (const QString &aside : QDir(folder).entryList({QLatin1Char('.') + name + QStringLiteral(".qvold-*")},
+                                                       QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (readFile(folder + QLatin1Char('/') + aside + QLatin1Char('/') + name) == "old " + name.toUtf8()) {
+            ++g_aside;
+            return true;
+        }
+    }
+    return false;
 }
 
 // Kept files lost or not whole after a run of `action` ended wherever it ended.
 int lostFiles(const QString &action, const QString &work)
 {
-    const QString dst = work + QStringLiteral("/dst");
+    const QString dst = destination(work);
     int lost = 0;
     if (action == QLatin1String("file")) {
         const QByteArray now = readFile(dst + QStringLiteral("/game.iso"));
@@ -189,7 +234,10 @@ int lostFiles(const QString &action, const QString &work)
         for (const auto &link : kLinks) {
             const QString path = dst + QStringLiteral("/GAME/") + QLatin1String(link[0]);
             const bool old = !QFileInfo(path).isSymLink() && readFile(path) == QByteArray("old ") + link[0];
-            if (!old && linkText(path) != link[1])
+            const bool renewed = onFat() && action == QLatin1String("folder")
+                ? readFile(path) == QByteArray("new ") + link[0]
+                : linkText(path) == link[1];
+            if (!old && !renewed && !waitsAside(dst + QStringLiteral("/GAME"), QLatin1String(link[0])))
                 ++lost;
         }
         for (int i = 0; i < kFolderFiles; ++i) {
@@ -206,7 +254,7 @@ int lostFiles(const QString &action, const QString &work)
                     ++lost;
             }
             for (const auto &link : kLinks)
-                if (linkText(dst + QLatin1Char('/') + folder + QLatin1Char('/') + QLatin1String(link[0])) != link[1])
+                if (!onFat() && linkText(dst + QLatin1Char('/') + folder + QLatin1Char('/') + QLatin1String(link[0])) != link[1])
                     ++lost;
         }
     } else if (action == QLatin1String("save")) {
@@ -224,6 +272,8 @@ int lostFiles(const QString &action, const QString &work)
 QStringList childEnvironment(const QString &action, const QString &work, const QString &shim)
 {
     QStringList env = QProcess::systemEnvironment();
+    if (onFat())
+        env << QStringLiteral("KILLTEST_DST=") + destination(work);
     if (action == QLatin1String("nolinks")) {
         env << QStringLiteral("LD_PRELOAD=") + shim << QStringLiteral("QV_FAULT_SYMLINK=EPERM");
     }
@@ -232,7 +282,7 @@ QStringList childEnvironment(const QString &action, const QString &work, const Q
 }
 
 Figures kill(const QString &self, const QString &action, int kills, const QString &work, const QString &url,
-             const QString &shim)
+             const QString &shim, int window)
 {
     Figures f;
     const QByteArray selfPath = QFile::encodeName(self);
@@ -244,10 +294,12 @@ Figures kill(const QString &self, const QString &action, int kills, const QStrin
         env << e.toLocal8Bit();
     for (int i = 0; i < kills; ++i) {
         prepare(action, work);
-        if (!killWhileWriting({selfPath, "--child", actionBytes, workBytes, urlBytes}, env, 200))
+        if (!killWhileWriting({selfPath, "--child", actionBytes, workBytes, urlBytes}, env, window))
             return f;
         ++f.runs;
+        g_aside = 0;
         f.lost += lostFiles(action, work);
+        f.aside += g_aside;
         f.tempsLeft += temporariesLeft(action, work);
         // The next write of the same kind into the folder, run to its end.
         QProcess next;
@@ -269,6 +321,17 @@ int main(int argc, char *argv[])
         return child(QString::fromLatin1(argv[2]), QFile::decodeName(argv[3]), QString::fromLatin1(argv[4]),
                      argc >= 6 && qstrcmp(argv[5], "--once") == 0);
     int kills = 200;
+    const bool fat = argc > 1 && qstrcmp(argv[1], "--fat") == 0;
+    if (fat) {
+        --argc;
+        ++argv;
+    }
+    int window = 200;
+    if (argc > 2 && qstrcmp(argv[1], "--window") == 0) {
+        window = std::max(1, QByteArray(argv[2]).toInt());
+        argc -= 2;
+        argv += 2;
+    }
     QStringList actions = killArguments(argc, argv, &kills);
 #ifdef QUORVANE_FSFAULT
     const QString shim = QStringLiteral(QUORVANE_FSFAULT);
@@ -276,9 +339,10 @@ int main(int argc, char *argv[])
     const QString shim;
 #endif
     if (actions.isEmpty()) {
-        actions = {QStringLiteral("file"), QStringLiteral("folder"), QStringLiteral("newfolder"), QStringLiteral("save"),
-                   QStringLiteral("install"), QStringLiteral("tools")};
-        if (!shim.isEmpty())
+        actions = {QStringLiteral("file"), QStringLiteral("folder"), QStringLiteral("newfolder"), QStringLiteral("save")};
+        if (!fat)
+            actions << QStringLiteral("install") << QStringLiteral("tools");
+        if (!shim.isEmpty() || fat)
             actions.insert(3, QStringLiteral("nolinks"));
     }
 
@@ -291,7 +355,22 @@ int main(int argc, char *argv[])
         writeFile(work + QStringLiteral("/src/GAME/f%1.bin").arg(i), pattern(16 * 1024, char(i)));
     for (const auto &link : kLinks)
         QFile::link(QLatin1String(link[1]), work + QStringLiteral("/src/GAME/") + QLatin1String(link[0]));
+    for (int i = 0; i < kFolderFiles; ++i)
+        writeFile(work + QStringLiteral("/src/GAMEF/f%1.bin").arg(i), pattern(16 * 1024, char(i)));
+    for (const auto &link : kLinks)
+        writeFile(work + QStringLiteral("/src/GAMEF/") + QLatin1String(link[0]), QByteArray("new ") + link[0]);
     writeFile(work + QStringLiteral("/srv/msinet.ocx"), pattern(8 << 20, 'm'));
+
+    // With --fat, the target folder is on a FAT image of 1 GiB of its own.
+    std::unique_ptr<FatImage> image;
+    if (fat) {
+        image = std::make_unique<FatImage>(work, 1024 * 1024);
+        if (!image->ok()) {
+            std::fprintf(stderr, "no FAT file system: %s\n", qPrintable(image->why()));
+            return 1;
+        }
+        qputenv("KILLTEST_DST", QFile::encodeName(image->file(QStringLiteral("dst"))));
+    }
 
     // The Checker's server: python's, on a port of its choosing.
     QProcess server;
@@ -315,13 +394,19 @@ int main(int argc, char *argv[])
     }
 
     const QString self = QCoreApplication::applicationFilePath();
-    std::printf("%-9s %6s %6s %12s %24s\n", "action", "kills", "lost", "temps left", "temps after next write");
+    std::printf("%-9s %6s %6s %12s %24s %14s\n", "action", "kills", "lost", "temps left", "temps after next write",
+                "waited aside");
     for (const QString &action : actions) {
-        const Figures f = kill(self, action, kills, work, url, shim);
-        std::printf("%-9s %6d %6d %12d %24d\n", qPrintable(action), f.runs, f.lost, f.tempsLeft, f.tempsAfterNext);
+        const Figures f = kill(self, action, kills, work, url, shim, window);
+        std::printf("%-9s %6d %6d %12d %24d %14d\n", qPrintable(action), f.runs, f.lost, f.tempsLeft, f.tempsAfterNext,
+                    f.aside);
         std::fflush(stdout);
     }
     server.kill();
     server.waitForFinished();
+    if (image) {
+        const QString report = image->unmountAndCheck();
+        std::printf("fsck.vfat: %s\n", report.isEmpty() ? "clean" : qPrintable(report.left(2000)));
+    }
     return 0;
 }

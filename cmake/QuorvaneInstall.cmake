@@ -2,16 +2,16 @@
 # (`--prefix` too), and the installing user may have no right to write the build folder: nothing
 # here writes into it.
 
-# The desktop's menu entry from `template` (a .desktop.in whose Exec names @QUORVANE_EXEC@),
-# written straight to share/applications under the prefix with Exec naming `program` there.
+# The desktop's menu entry from `template` (a .desktop.in whose Exec begins with @QUORVANE_EXEC@),
+# written straight to share/applications under the prefix with Exec naming `program` there
+# (quoted and escaped as the format asks: QuorvaneDesktopEntry.cmake).
 function(quorvane_install_desktop_entry template program)
   get_filename_component(name "${template}" NAME_WLE)
   install(CODE "
-    set(QUORVANE_EXEC \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\")
-    set(quorvane_entry \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/${name}\")
-    message(STATUS \"Installing: \${quorvane_entry}\")
-    configure_file(\"${template}\" \"\${quorvane_entry}\" @ONLY)
-    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${quorvane_entry}\")
+    include(\"${CMAKE_CURRENT_FUNCTION_LIST_DIR}/QuorvaneDesktopEntry.cmake\")
+    quorvane_write_desktop_entry(\"${template}\"
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/${name}\"
+      \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\")
   ")
 endfunction()
 

@@ -1,10 +1,10 @@
 // The favourites lists: read from an Opt.ini held in memory, then a list (from the input, or the
 // one read back) saved over it as the editor saves it. Checked: a list is refused exactly when a
 // row holds a line break, and then the file is unchanged; a saved list reads back as saved up to
-// its first empty caption; the other lists and sections read as before.
+// its first empty caption; the other lists and sections read as before; the whole file reads back
+// as written.
 #include "Favorites.h"
-#include "FuzzSupport.h"
-#include "IniDocument.h"
+#include "FuzzIni.h"
 
 namespace {
 
@@ -50,10 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(doc.toBytes() == before);
         return 0;
     }
+    Fuzz::checkReadsBack(doc);
     const IniDocument again = IniDocument::fromBytes(doc.toBytes());
-    // 8-bit text holding NUL bytes may begin as UTF-16 does once its first section is gone.
-    if (again.encoding() != doc.encoding() && !doc.isUtf16() && doc.toBytes().contains('\0'))
-        return 0;
     const QList<FavoriteFolder> back = Favorites::readFrom(again, list.captions, list.links);
     // Read back exactly as saved, up to the first empty caption.
     qsizetype expected = 0;

@@ -4,12 +4,12 @@
 // - after a change, every key of another section or name reads as before, and the changed key
 //   reads exactly as written;
 // - the bytes outside the changed line stay as they were, unless the whole file had to change
-//   its encoding to hold the new text; a byte-order mark stays;
-// - the serialised document, parsed again, reads the same (unless it is 8-bit text holding NUL
-//   bytes that a removal made begin as UTF-16 does);
+//   its encoding to hold the new text; a byte-order mark stays, and one is added only where the
+//   bytes without it would be read otherwise;
+// - after every change, the serialised document parsed again reads the same: encoding, mark,
+//   sections, every value;
 // - a document whose encoding cannot be told refuses every change.
-#include "FuzzSupport.h"
-#include "IniDocument.h"
+#include "FuzzIni.h"
 
 #include <QHash>
 
@@ -123,14 +123,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         case 1:
         case 2: {
             const QString key = Fuzz::text(in, keys);
-            const QString value = Fuzz::text(in, {}, 256);
+            // Sometimes the value the key reads already (as a save of what was not changed gives).
+            const std::optional<QString> current = doc.value(section, key);
+            const QString value = current && in.ConsumeBool() ? *current : Fuzz::text(in, {}, 256);
             const QString refused = IniDocument::refusal(section, key, value);
             const bool existed = std::any_of(sectionsBefore.cbegin(), sectionsBefore.cend(), [&](const QString &s) {
                 return IniDocument::sameName(s, section.trimmed());
             });
             const bool wrote = doc.setValue(section, key, value);
-            FUZZ_CHECK(wrote == (refused.isEmpty() && !doc.isUnknown()));
-            if (!wrote) {
+            // A refused value is no refusal where it changes nothing: the line stays as it is.
+            FUZZ_CHECK(wrote == ((refused.isEmpty() || current == value) && !doc.isUnknown()));
+            if (!wrote || !refused.isEmpty()) {
                 FUZZ_CHECK(doc.toBytes() == bytesBefore);
                 break;
             }
@@ -139,8 +142,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             checkOthersKept(before, reads, section, key);
             FUZZ_CHECK(existed ? doc.sections() == sectionsBefore
                                : doc.sections() == sectionsBefore + QStringList{section.trimmed()});
+            const QByteArray bytesAfter = doc.hasBom() && !bomBefore ? doc.toBytes().mid(doc.isUtf16() ? 2 : 3) : doc.toBytes();
             if (doc.encoding() == encodingBefore || isAscii(bytesBefore))
-                FUZZ_CHECK(changedSpan(bytesBefore, doc.toBytes()) <= longestLine(bytesBefore, encodingBefore));
+                FUZZ_CHECK(changedSpan(bytesBefore, bytesAfter) <= longestLine(bytesBefore, encodingBefore));
             break;
         }
         case 3:
@@ -166,18 +170,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             break;
         }
         }
-        FUZZ_CHECK(doc.hasBom() == bomBefore);
         FUZZ_CHECK(doc.isUtf16() == (encodingBefore == IniDocument::Encoding::Utf16Le
                                      || encodingBefore == IniDocument::Encoding::Utf16Be));
+        Fuzz::checkReadsBack(doc);
+        // A mark stays; one is added only where the bytes without it would be read otherwise.
+        FUZZ_CHECK(doc.hasBom() || !bomBefore);
+        if (doc.hasBom() && !bomBefore) {
+            const IniDocument unmarked = IniDocument::fromBytes(doc.toBytes().mid(doc.isUtf16() ? 2 : 3));
+            FUZZ_CHECK(unmarked.encoding() != doc.encoding() || unmarked.hasBom() || unmarked.sections() != doc.sections()
+                       || readsOf(unmarked) != reads);
+        }
     }
     if (doc.isUnknown())
         FUZZ_CHECK(doc.toBytes() == original);
-    // What was written reads the same once parsed again.
-    const QByteArray written = doc.toBytes();
-    const IniDocument again = IniDocument::fromBytes(written);
-    if (again.encoding() != doc.encoding() && !doc.isUtf16() && written.contains('\0'))
-        return 0;
-    FUZZ_CHECK(readsOf(again) == reads);
-    FUZZ_CHECK(again.sections() == doc.sections());
+    Fuzz::checkReadsBack(doc);
     return 0;
 }

@@ -2,12 +2,12 @@
 // "ISO Folder" choice and the ISO sub-folder's name; the three values go into an Opt.ini held in
 // memory as Execute writes them ([INI] "Path" always inside one pair of double quotes). Checked:
 // the served path is the folder's path in double quotes; the three writes are all refused exactly
-// when one of them holds a line break or a NUL (or the file's encoding cannot be told), and then
+// when one of them holds a line break or a NUL and is not what its key reads already (or the
+// file's encoding cannot be told), and then
 // the file is as it was; otherwise [INI] "Path" reads back as the bare path and nothing else in
-// the file reads differently.
-#include "FuzzSupport.h"
+// the file reads differently; the whole file reads back as written.
+#include "FuzzIni.h"
 #include "HostServers.h"
-#include "IniDocument.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -34,18 +34,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         && changed.setValue(QStringLiteral("Settings"), QStringLiteral("Path"), served.savedPath)
         && changed.setValue(QStringLiteral("INI"), QStringLiteral("Path"), HostServers::unquoted(served.target), nullptr,
                             IniDocument::Quotes::Always);
-    const auto broken = [](const QString &s) {
-        return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n')) || s.contains(QChar(0));
+    // A value is refused when it cannot be written and is not what the key reads already.
+    const auto refusedWrite = [&doc](const char *section, const char *key, const QString &s) {
+        const bool broken = s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n')) || s.contains(QChar(0))
+            || !QStringView(s).isValidUtf16();
+        return broken && doc.value(QLatin1String(section), QLatin1String(key)) != s;
     };
     // A file whose encoding cannot be told takes nothing either.
-    const bool refused = broken(served.drive) || broken(served.savedPath) || broken(served.target)
-        || !QStringView(served.savedPath).isValidUtf16() || !QStringView(served.target).isValidUtf16()
-        || !QStringView(served.drive).isValidUtf16() || doc.isUnknown();
+    const bool refused = refusedWrite("Settings", "Dir", served.drive) || refusedWrite("Settings", "Path", served.savedPath)
+        || refusedWrite("INI", "Path", HostServers::unquoted(served.target)) || doc.isUnknown();
     FUZZ_CHECK(written == !refused);
     if (!written) {
         FUZZ_CHECK(doc.toBytes() == before); // the copy is dropped: the file stays as it was
         return 0;
     }
+    Fuzz::checkReadsBack(changed);
     const IniDocument again = IniDocument::fromBytes(changed.toBytes());
     const QString inner = served.target.mid(1, served.target.size() - 2);
     FUZZ_CHECK(again.value(QStringLiteral("INI"), QStringLiteral("Path")) == inner);

@@ -41,7 +41,7 @@ int main(int argc, char *argv[])
     setCommandLineHandler(File_Open);
     if (!startShell(QCoreApplication::arguments().mid(1)))
         return 1;
-    const int code = app.exec();
+    const int code = RunMainLoop();
     shutDownShell();
     return code;
 }

@@ -35,20 +35,11 @@ struct DL::Read
 
 namespace {
 
-// Moves `from` to `to` unless `to` exists, in one step.
+// Moves `from` to `to` unless `to` exists.
 bool renameNoReplace(const QString &from, const QString &to)
 {
-    const QByteArray a = QFile::encodeName(from);
-    const QByteArray b = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system without that flag: a hard link fails just the same when `to` exists.
-    if (::link(a.constData(), b.constData()) != 0)
-        return false;
-    ::unlink(a.constData());
-    return true;
+    return FileReplace::renameNoReplace(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
+                                        QFile::encodeName(to).constData());
 }
 
 // A time limit in the words of the messages ("30 s").
@@ -65,6 +56,24 @@ qint64 headerBytes(const QNetworkReply &reply)
     for (const auto &[name, value] : reply.rawHeaderPairs())
         bytes += name.size() + value.size() + 4;
     return bytes;
+}
+
+// Where the server sent the read when it redirected it to an address that is not a web address
+// (file://, ftp://...), as the user may read it; empty for any other answer. Qt refuses to follow
+// such a redirect and calls it an unknown protocol.
+QString redirectAway(const QNetworkReply &reply, int status)
+{
+    if (status < 300 || status > 399 || !reply.hasRawHeader("Location"))
+        return {};
+    const QUrl target = reply.url().resolved(QUrl::fromEncoded(reply.rawHeader("Location")));
+    const QString scheme = target.scheme().toLower();
+    if (!target.isValid() || scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return {};
+    QString shown = target.toDisplayString(QUrl::RemovePassword);
+    constexpr int MaxShown = 200;
+    if (shown.size() > MaxShown)
+        shown = shown.left(MaxShown) + QStringLiteral("...");
+    return shown;
 }
 
 } // namespace
@@ -264,6 +273,10 @@ void DL::onFinished(const QString &sID)
             r.failure = QStringLiteral("The server answered %1 %2.")
                             .arg(status)
                             .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+        else if (const QString away = redirectAway(*reply, status); !away.isEmpty())
+            r.failure = QStringLiteral("The server redirected the download to \"%1\", an address that is not http "
+                                       "or https.")
+                            .arg(away);
         else if (announced && length != r.received)
             r.failure = QStringLiteral("The connection ended before the whole file arrived.");
         else if (reply->error() != QNetworkReply::NoError)

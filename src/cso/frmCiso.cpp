@@ -118,6 +118,16 @@ void frmCiso::buildWindow()
         if (b == 1 && menus())
             menus()->popup(menus()->mnuCSO_Favs);
     });
+    // Space, Return, the access key and the accessibility Press action open them under the
+    // button (a mouse click opened them on the release already).
+    connect(ButtonEx4, &ButtonEx::Click, this, [this] {
+        if (menus())
+            menus()->popupUnder(menus()->menu, ButtonEx4);
+    });
+    connect(ButtonEx9, &ButtonEx::Click, this, [this] {
+        if (menus())
+            menus()->popupUnder(menus()->mnuCSO_Favs, ButtonEx9);
+    });
 
     lblCaption = label(this, "lblCaption", Twips::rect(1020, 60, 2355, 195),
                        QStringLiteral("Quorvane: Compress"));

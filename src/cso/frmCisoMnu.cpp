@@ -3,6 +3,7 @@
 
 #include "AppPaths.h"
 #include "ButtonEx.h"
+#include "ControlsAccessibility.h"
 #include "CsoSettings.h"
 #include "CsoListing.h"
 #include "FileHelpers.h"
@@ -161,6 +162,13 @@ void frmCisoMnu::popup(QMenu *m)
 {
     if (m)
         m->popup(QCursor::pos());
+}
+
+void frmCisoMnu::popupUnder(QMenu *m, ButtonEx *button)
+{
+    if (!m || !button || button->clickFromMouse() || m->isVisible())
+        return;
+    ControlsAccessibility::popupFromKeyboard(m, button->mapToGlobal(QPoint(0, button->height())));
 }
 
 void frmCisoMnu::mnuCiso_Click(int index)

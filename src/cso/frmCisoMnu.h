@@ -5,6 +5,7 @@
 #include <QList>
 #include <QWidget>
 
+class ButtonEx;
 class QAction;
 class QMenu;
 
@@ -47,6 +48,9 @@ public:
     void setListEntriesVisible(bool visible);
     // Pops a menu up at the mouse pointer, owned by the compressor window.
     void popup(QMenu *m);
+    // Pops a menu up under `button`, its first item active, for a click the keyboard or
+    // assistive technology gave it; a click of the mouse opens it at the pointer (popup).
+    void popupUnder(QMenu *m, ButtonEx *button);
 
     int toolIndex() const { return CisoToolIndex(); }
     void setToolIndex(int index) { setCisoToolIndex(index); }

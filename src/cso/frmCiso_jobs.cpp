@@ -114,6 +114,8 @@ void frmCiso::openClick(CsoTool tool)
     const std::optional<CsoMode> m = mode(tool);
     cdlg.FileName.clear();
     cdlg.Filter = (m == CsoMode::Compress || m == CsoMode::Estimate) ? kIsoFilter : kCsoFilter;
+    // Its own title: the dialog is shared, and keeps the last title set.
+    cdlg.DialogTitle = QStringLiteral("Open Image");
     cdlg.Flags = CommonDialog::OFNOverwritePrompt;
     cdlg.CancelError = false;
     cdlg.ShowOpen();
@@ -144,6 +146,7 @@ void frmCiso::saveClick(CsoTool tool)
         else if (m == CsoMode::Decompress)
             cdlg.Filter = kIsoFilter;
     }
+    cdlg.DialogTitle = QStringLiteral("Save Image As");
     cdlg.Flags = CommonDialog::OFNOverwritePrompt;
     cdlg.CancelError = false;
     cdlg.ShowSave();

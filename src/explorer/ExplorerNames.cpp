@@ -59,6 +59,7 @@ bool addContents(const QString &source, const QString &text, QWidget *owner)
     CommonDialog &dlg = ciso ? ciso->cdlg : local;
     dlg.FileName = QFileInfo(source).fileName();
     dlg.Filter = QStringLiteral("SE - Plugins (*.txt)|*.txt");
+    dlg.DialogTitle = QStringLiteral("Add contents");
     dlg.Flags &= ~CommonDialog::OFNOverwritePrompt;
     dlg.CancelError = true;
     try {

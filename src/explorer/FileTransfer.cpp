@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -15,10 +16,14 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace FileTransfer {
@@ -51,6 +56,15 @@ bool isFullError(int err)
 struct Fd
 {
     int fd = -1;
+    Fd() = default;
+    Fd(Fd &&other) noexcept : fd(std::exchange(other.fd, -1)) {}
+    Fd &operator=(Fd &&other) noexcept
+    {
+        std::swap(fd, other.fd);
+        return *this;
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
     ~Fd()
     {
         if (fd >= 0)
@@ -163,13 +177,59 @@ int currentUmask()
 
 bool removeTree(const QByteArray &path, QString *error);
 
-// A file, link or folder written under its temporary name, waiting for its real one.
+// A file, link or folder written under its temporary name, waiting for its real one. A link's
+// temporary is a folder (held, as a link cannot be) holding the link under its own name.
 struct Pending
 {
+    enum Kind : unsigned char { File, Link, NewFolder };
     FileReplace::Temporary temp;
     QByteArray target;
-    bool newFolder = false; // a folder this copy made, for a name that was free
+    Kind kind = File;
+    bool keep = false; // holds the user's old file, which could not be given back its name
+    // What gets the target's name.
+    QByteArray made() const
+    {
+        return kind == Link ? temp.path() + target.mid(target.lastIndexOf('/')) : temp.path();
+    }
 };
+
+// Something a folder copy made, to be found again before anything is named: a file of its size,
+// a link or a folder under the name it was made under.
+struct Made
+{
+    QByteArray path;
+    mode_t type = S_IFREG;
+    std::int64_t size = 0;
+    QByteArray shown; // where it goes, as the user knows it
+    // Whether it is under `at` (where it was made, or where it went) as it was made.
+    bool isAt(const QByteArray &at) const
+    {
+        struct stat st {};
+        return ::lstat(at.constData(), &st) == 0 && (st.st_mode & S_IFMT) == type
+            && (type != S_IFREG || st.st_size == size);
+    }
+};
+
+// The characters FAT (and exFAT, and NTFS as Windows writes it) refuse in a name.
+bool fatRefuses(char c)
+{
+    return (uchar(c) < 0x20 && c != 0) || (c != 0 && std::strchr("\"*:<>?\\|", c) != nullptr);
+}
+
+// A name whose making failed so, and that holds such a character: the file system refuses it.
+bool refusedName(const QByteArray &path, int err)
+{
+    if (err != EPERM && err != EINVAL && err != EILSEQ)
+        return false;
+    const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
+    return std::any_of(name.cbegin(), name.cend(), fatRefuses);
+}
+
+Result notAllowed(const QByteArray &source, int err)
+{
+    const QString path = decoded(source);
+    return Result{Outcome::NameNotAllowed, path, errnoText(err), err, {path}, {}};
+}
 
 // Whether renameat2 cannot swap two names on this file system (or kernel).
 bool cannotExchange(int err)
@@ -211,6 +271,7 @@ struct Copier
     enum class Into { Now, Later, Direct };
     Result copyOne(const QByteArray &source, const QByteArray &target, Into into, bool sameFileCheck,
                    std::vector<Pending> *later);
+    std::vector<Made> *made = nullptr; // a folder copy's record of what it made
 };
 
 // The bytes of `in` to `out`, a chunk at a time, telling the progress after each chunk. The
@@ -305,30 +366,41 @@ Result Copier::copyOne(const QByteArray &source, const QByteArray &target, Into 
     if (st.st_size > chunk)
         ::posix_fadvise(in.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 
+    // The copy gets the source's permissions: at once where the mask keeps them all and they let
+    // its owner read it (else a sweep could not tell whether a writer holds it).
+    const mode_t mode = st.st_mode & 0777;
+    const bool masked = umask < 0 || (mode & mode_t(umask)) != 0 || !(mode & S_IRUSR);
     FileReplace::Temporary temp;
-    if (into != Into::Direct) {
+    Fd out;
+    if (into == Into::Direct) {
+        out.fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, masked ? 0600 : mode);
+    } else {
         const auto [folder, name] = splitPath(target);
         temp = FileReplace::Temporary(folder, name);
+        out.fd = temp.createFile(masked ? 0600 : mode);
     }
-    const QByteArray &written = into == Into::Direct ? target : temp.path();
-    Fd out;
-    // The copy gets the source's permissions: at once where the mask keeps them all.
-    const mode_t mode = st.st_mode & 0777;
-    const bool masked = umask < 0 || (mode & mode_t(umask)) != 0;
-    out.fd = ::open(written.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, masked ? 0600 : mode);
-    if (out.fd < 0)
-        return writeFailure(decoded(target), errno);
+    if (out.fd < 0) {
+        const int err = errno;
+        return refusedName(target, err) ? notAllowed(source, err) : writeFailure(decoded(target), err);
+    }
+    const QByteArray written = into == Into::Direct ? target : temp.path();
     // From here on, every way out but the last removes what was written.
+    const auto drop = [&] {
+        if (into == Into::Direct)
+            ::unlink(written.constData());
+        else
+            temp.remove();
+    };
     auto discard = [&](Result r) {
         ::close(out.release());
-        ::unlink(written.constData());
+        drop();
         return r;
     };
 
     const Result pumped = pump(in.fd, out.fd, st.st_size, source, target);
     if (!pumped.ok())
         return discard(pumped);
-    if (masked && ::fchmod(out.fd, mode) != 0)
+    if (masked && !FileReplace::setMode(out.fd, mode))
         return discard(failure(Outcome::TargetError, decoded(target), errno));
     // Complete: on the disk first, then under its name.
     if (into == Into::Now) {
@@ -343,19 +415,23 @@ Result Copier::copyOne(const QByteArray &source, const QByteArray &target, Into 
         if (cancelled)
             return discard(Result{Outcome::Cancelled, decoded(target), QString(), 0});
     }
-    if (::close(out.release()) != 0) {
+    struct stat ended {};
+    const int statted = ::fstat(out.fd, &ended);
+    if (::close(out.release()) != 0 || statted != 0) {
         const int err = errno;
-        ::unlink(written.constData());
+        drop();
         return writeFailure(decoded(target), err);
     }
+    if (made)
+        made->push_back({written, S_IFREG, std::int64_t(ended.st_size), QByteArray()});
     if (into == Into::Later)
-        later->push_back({std::move(temp), target});
+        later->push_back({std::move(temp), target, Pending::File});
     if (into != Into::Now)
         return Result{};
-    if (::rename(temp.path().constData(), target.constData()) != 0) {
+    if (::rename(written.constData(), target.constData()) != 0) {
         const int err = errno;
-        ::unlink(temp.path().constData());
-        return failure(Outcome::TargetError, decoded(target), err);
+        temp.remove();
+        return refusedName(target, err) ? notAllowed(source, err) : failure(Outcome::TargetError, decoded(target), err);
     }
     flushFolder(splitPath(target).first);
     return Result{};
@@ -443,6 +519,75 @@ Result listTree(const QByteArray &root, const QByteArray &relative, int parent, 
     return Result{};
 }
 
+QByteArray nameOf(const QByteArray &path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+// Whether the folder takes two names that differ only in case for one (FAT, exFAT, a folder of a
+// file system that folds case): a name of ours is made there and looked up in the other case.
+bool foldsCase(const QByteArray &folder)
+{
+    FileReplace::Temporary probe(folder, "case");
+    const int fd = probe.createFile(0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    const QByteArray path = probe.path();
+    const QByteArray other = splitPath(path).first + '/' + nameOf(path).toUpper();
+    struct stat st {};
+    const bool folds = ::lstat(other.constData(), &st) == 0;
+    probe.remove();
+    return folds;
+}
+
+// Whether the folder refuses the character `c` in a name: a name of ours that holds it is made.
+bool refusesCharacter(const QByteArray &folder, char c)
+{
+    FileReplace::Temporary probe(folder, QByteArray(1, c));
+    const int fd = probe.createFile(0600);
+    if (fd < 0)
+        return refusedName(probe.path(), errno);
+    ::close(fd);
+    probe.remove();
+    return false;
+}
+
+// What the folder `into` cannot hold as the source names it, found before anything is written:
+// where it ignores case, names of one source folder that differ only in case (they would become
+// one file), and names holding a character it refuses.
+Result checkNames(const QByteArray &root, const std::vector<Entry> &entries, const QByteArray &into)
+{
+    if (!foldsCase(into))
+        return Result{};
+    std::map<std::pair<int, QString>, QStringList> byFolded;
+    std::set<char> unusual;
+    for (const Entry &e : entries) {
+        const QByteArray name = nameOf(e.relative);
+        byFolded[{e.parent, QFile::decodeName(name).toCaseFolded()}] << decoded(root + e.relative);
+        std::copy_if(name.cbegin(), name.cend(), std::inserter(unusual, unusual.end()), fatRefuses);
+    }
+    QStringList clashing;
+    for (const auto &[folded, paths] : byFolded)
+        if (paths.size() > 1)
+            clashing << paths;
+    if (!clashing.isEmpty())
+        return Result{Outcome::NamesFoldToOne, clashing.first(),
+                      QStringLiteral("Names that differ only in case are one name there"), 0, clashing, {}};
+    std::set<char> refused;
+    std::copy_if(unusual.cbegin(), unusual.cend(), std::inserter(refused, refused.end()),
+                 [&](char c) { return refusesCharacter(into, c); });
+    QStringList bad;
+    for (const Entry &e : entries) {
+        const QByteArray name = nameOf(e.relative);
+        if (std::any_of(name.cbegin(), name.cend(), [&](char c) { return refused.count(c) > 0; }))
+            bad << decoded(root + e.relative);
+    }
+    if (!bad.isEmpty())
+        return Result{Outcome::NameNotAllowed, bad.first(), errnoText(EPERM), EPERM, bad, {}};
+    return Result{};
+}
+
 } // namespace
 
 std::int64_t chunkSize()
@@ -494,6 +639,8 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
 
     Copier copier;
     copier.progress = progress;
+    std::vector<Made> made;
+    copier.made = &made;
     std::vector<Entry> entries;
     std::int64_t total = 0;
     if (const Result listed = listTree(root, QByteArray(), -1, entries, total); !listed.ok())
@@ -504,18 +651,17 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
     // with everything in it: one rename, and a kill or a crash leaves one hidden folder, which the
     // next write beside it takes away. Into a folder that is there, each file and link goes under
     // a temporary name of its own and is named at the end.
-    std::vector<Pending> pending;          // files and links, and the new folders
-    std::vector<QByteArray> madeFolders;   // the folders made under their temporary names
+    std::vector<Pending> pending; // files and links, and the new folders
     auto undo = [&](Result r) {
-        for (const Pending &p : pending)
-            ::unlink(p.temp.path().constData());
-        for (auto it = madeFolders.crbegin(); it != madeFolders.crend(); ++it)
-            removeTree(*it, nullptr);
+        for (Pending &p : pending)
+            if (!p.keep)
+                p.temp.remove();
         return r;
     };
-    // Where the folder `to` is written: itself when it is there (rid first of the temporaries
-    // of killed copies), else a temporary folder beside it. `isNew` tells which.
-    auto enter = [&](const QByteArray &to, QByteArray *onDisk, bool *isNew) -> Result {
+    // Where the folder `to` (of the source folder `from`) is written: itself when it is there (rid
+    // first of the temporaries of killed copies), else a temporary folder beside it. `isNew`
+    // tells which.
+    auto enter = [&](const QByteArray &from, const QByteArray &to, QByteArray *onDisk, bool *isNew) -> Result {
         struct stat st {};
         if (::stat(to.constData(), &st) == 0) {
             if (!S_ISDIR(st.st_mode))
@@ -528,15 +674,16 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
         }
         const auto [folder, name] = splitPath(to);
         FileReplace::Temporary temp(folder, name);
-        if (::mkdir(temp.path().constData(), 0777) != 0) {
+        if (!temp.createFolder(0777)) {
             const int err = errno;
-            return Result{Outcome::TargetError, decoded(to), QStringLiteral("The folder cannot be made: ") + errnoText(err),
-                          err};
+            return refusedName(to, err) ? notAllowed(from, err)
+                                        : Result{Outcome::TargetError, decoded(to),
+                                                 QStringLiteral("The folder cannot be made: ") + errnoText(err), err};
         }
-        madeFolders.push_back(temp.path());
         *onDisk = temp.path();
         *isNew = true;
-        pending.push_back({std::move(temp), to, true});
+        made.push_back({temp.path(), S_IFDIR, 0, to});
+        pending.push_back({std::move(temp), to, Pending::NewFolder});
         return Result{};
     };
 
@@ -546,9 +693,15 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
     if (!QDir().mkpath(decoded(parent)))
         return Result{Outcome::TargetError, decoded(parent), QStringLiteral("The folder cannot be made"), 0};
     sweep(parent);
+    // Names the target cannot hold are found before anything is written, in a new folder as in
+    // one that is there.
+    struct stat there {};
+    const bool destThere = ::stat(dest.constData(), &there) == 0 && S_ISDIR(there.st_mode);
+    if (const Result r = checkNames(root, entries, destThere ? dest : parent); !r.ok())
+        return r;
     QByteArray rootOnDisk;
     bool rootNew = false;
-    if (const Result r = enter(dest, &rootOnDisk, &rootNew); !r.ok())
+    if (const Result r = enter(root, dest, &rootOnDisk, &rootNew); !r.ok())
         return undo(r);
 
     // Per folder entry: where it is on the disk, and whether this copy makes it.
@@ -558,58 +711,70 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
         const Entry &e = entries[i];
         const bool inNew = e.parent < 0 ? rootNew : bool(isNew[std::size_t(e.parent)]);
         const QByteArray &folderOnDisk = e.parent < 0 ? rootOnDisk : onDisk[std::size_t(e.parent)];
-        const QByteArray name = e.relative.mid(e.relative.lastIndexOf('/'));
+        const QByteArray name = nameOf(e.relative);
         const QByteArray from = root + e.relative;
-        const QByteArray to = folderOnDisk + name;
+        const QByteArray to = folderOnDisk + '/' + name;
+        const QByteArray shown = dest + e.relative;
         switch (e.kind) {
         case Entry::Folder: {
             if (inNew) {
-                if (::mkdir(to.constData(), 0777) != 0)
-                    return undo(failure(Outcome::TargetError, decoded(dest + e.relative), errno));
+                if (::mkdir(to.constData(), 0777) != 0) {
+                    const int err = errno;
+                    return undo(refusedName(to, err) ? notAllowed(from, err) : failure(Outcome::TargetError, decoded(shown), err));
+                }
+                made.push_back({to, S_IFDIR, 0, shown});
                 onDisk[i] = to;
                 isNew[i] = true;
                 break;
             }
-            bool made = false;
-            if (const Result r = enter(to, &onDisk[i], &made); !r.ok())
+            bool madeHere = false;
+            if (const Result r = enter(from, to, &onDisk[i], &madeHere); !r.ok())
                 return undo(r);
-            isNew[i] = made;
+            isNew[i] = madeHere;
             break;
         }
         case Entry::Link: {
             QByteArray text;
             if (!linkText(from, &text))
                 return undo(failure(Outcome::SourceUnreadable, decoded(from), errno));
-            struct stat there {};
-            if (!inNew && ::lstat(to.constData(), &there) == 0 && S_ISDIR(there.st_mode))
+            struct stat old {};
+            if (!inNew && ::lstat(to.constData(), &old) == 0 && S_ISDIR(old.st_mode))
                 return undo(failure(Outcome::TargetError, decoded(to), EISDIR));
+            // Into a folder that is there, a link waits in a held folder of its own.
             FileReplace::Temporary temp;
+            QByteArray at = to;
             if (!inNew) {
-                const auto [folder, linkName] = splitPath(to);
-                temp = FileReplace::Temporary(folder, linkName);
+                temp = FileReplace::Temporary(splitPath(to).first, name);
+                if (!temp.createFolder(0700)) {
+                    const int err = errno;
+                    return undo(refusedName(to, err) ? notAllowed(from, err) : failure(Outcome::TargetError, decoded(shown), err));
+                }
+                at = temp.path() + '/' + name;
             }
-            const QByteArray &made = inNew ? to : temp.path();
-            if (::symlink(text.constData(), made.constData()) != 0) {
+            if (::symlink(text.constData(), at.constData()) != 0) {
                 const int err = errno;
+                temp.remove();
                 const bool none = err == EPERM || err == EOPNOTSUPP || err == ENOSYS;
-                return undo(Result{Outcome::TargetError, decoded(dest + e.relative),
+                return undo(Result{Outcome::TargetError, decoded(shown),
                                    (none ? QStringLiteral("The file system cannot hold links: ")
                                          : QStringLiteral("The link cannot be made: "))
                                        + errnoText(err),
                                    err});
             }
+            made.push_back({at, S_IFLNK, 0, shown});
             if (!inNew)
-                pending.push_back({std::move(temp), to});
+                pending.push_back({std::move(temp), to, Pending::Link});
             break;
         }
         case Entry::File: {
             if (fileStarted)
-                fileStarted(decoded(from), decoded(dest + e.relative));
+                fileStarted(decoded(from), decoded(shown));
             const Result r = copier.copyOne(from, to, inNew ? Copier::Into::Direct : Copier::Into::Later, false, &pending);
             if (!r.ok()) {
                 // Named after where it goes, not after the temporary folder it was written in.
-                return undo(r.path == decoded(to) ? Result{r.outcome, decoded(dest + e.relative), r.message, r.error} : r);
+                return undo(r.path == decoded(to) ? Result{r.outcome, decoded(shown), r.message, r.error, r.names, {}} : r);
             }
+            made.back().shown = shown;
             copier.base += e.size;
             break;
         }
@@ -630,68 +795,178 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
         return undo(writeFailure(destination, err));
     if (cancelled)
         return undo(Result{Outcome::Cancelled, destination, QString(), 0});
-    // Each gets its name. What a name held is kept aside under a temporary name until every name
-    // is given, so that a failure on the way gives each name back what it held: the two names are
-    // swapped where the file system can, else the old file gets a second name first. Where it can
-    // do neither (no swaps, no hard links), the old file is replaced as it is, and cannot be given
-    // back.
+    // Nothing is named unless everything the copy made is still there as it was made (another
+    // program may have removed a file meanwhile).
+    for (const Made &m : made) {
+        if (!m.isAt(m.path))
+            return undo(Result{Outcome::TargetError, decoded(m.shown),
+                               QStringLiteral("What the copy had written there was removed before the copy was complete"),
+                               ENOENT});
+    }
+
+    // Each gets its name. What a name held is kept aside until every name is given, so that a
+    // failure on the way gives each name back what it held: the two names are swapped where the
+    // file system can, else (FAT) the old file is moved into a held folder beside it first, from
+    // which a sweep gives it back its name should the copy be killed before the new one has it.
     struct Named
     {
-        const Pending *pending;
-        QByteArray aside;             // where the old file is kept; empty: the name was free
-        FileReplace::Temporary extra; // the second name, where the names could not be swapped
+        Pending *pending = nullptr;
+        enum How { Free, Swapped, MovedAside } how = Free;
+        Fd oldLock;                   // the old file, held while it is kept aside
+        FileReplace::Temporary aside; // MovedAside: the folder the old file is in
     };
     std::vector<Named> named;
     named.reserve(pending.size());
+    QStringList kept;
+    // The old file at `old` could not go back to its name: it stays beside it, where the user
+    // sees it, or (where even that fails) where it is: a file the copy made, which is then not
+    // taken back, or in its folder kept aside, marked so that no sweep takes it.
+    auto keepOld = [&](const QByteArray &old, Pending &p, FileReplace::Temporary *asideFolder) {
+        const auto [folder, name] = splitPath(p.target);
+        Fd dir;
+        dir.fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const QByteArray visible = FileReplace::keepBeside(AT_FDCWD, old.constData(), dir.fd, name);
+        if (visible.isEmpty() && asideFolder)
+            FileReplace::markKept(asideFolder->path());
+        else if (visible.isEmpty())
+            p.keep = true;
+        kept << decoded(visible.isEmpty() ? old : folder + '/' + visible);
+    };
     // Back as it was, last named first; then the rest is taken back as before any name was given.
     auto takeBack = [&](Result r) {
         for (auto it = named.rbegin(); it != named.rend(); ++it) {
-            if (it->aside.isEmpty())
-                removeTree(it->pending->target, nullptr);
-            else
-                ::rename(it->aside.constData(), it->pending->target.constData());
+            Pending &p = *it->pending;
+            const QByteArray from = p.made();
+            switch (it->how) {
+            case Named::Free:
+                if (::rename(p.target.constData(), from.constData()) != 0)
+                    removeTree(p.target, nullptr);
+                break;
+            case Named::Swapped:
+                if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, p.target.constData(), RENAME_EXCHANGE) != 0
+                    && ::rename(from.constData(), p.target.constData()) != 0)
+                    keepOld(from, p, nullptr);
+                break;
+            case Named::MovedAside: {
+                const QByteArray old = it->aside.path() + '/' + nameOf(p.target);
+                if (::rename(old.constData(), p.target.constData()) != 0)
+                    keepOld(old, p, &it->aside);
+                ::rmdir(it->aside.path().constData()); // stays where the old file could not leave it
+                break;
+            }
+            }
         }
+        r.kept = kept;
         return undo(r);
     };
-    for (const Pending &p : pending) {
-        const QByteArray &from = p.temp.path();
-        struct stat there {};
-        Named n{&p, QByteArray(), FileReplace::Temporary()};
-        if (p.newFolder || ::lstat(p.target.constData(), &there) != 0) {
-            if (::rename(from.constData(), p.target.constData()) != 0)
-                return takeBack(failure(Outcome::TargetError, decoded(p.target), errno));
-        } else if (S_ISDIR(there.st_mode)) {
-            // A folder came where a file goes since the copy looked: a swap would take it away.
-            return takeBack(failure(Outcome::TargetError, decoded(p.target), EISDIR));
-        } else if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, p.target.constData(), RENAME_EXCHANGE) == 0) {
-            n.aside = from; // the old file, under the temporary's name
-        } else if (!cannotExchange(errno)) {
-            return takeBack(failure(Outcome::TargetError, decoded(p.target), errno));
-        } else {
-            const auto [folder, name] = splitPath(p.target);
-            n.extra = FileReplace::Temporary(folder, name);
-            if (::link(p.target.constData(), n.extra.path().constData()) == 0)
-                n.aside = n.extra.path();
-            if (::rename(from.constData(), p.target.constData()) != 0) {
-                err = errno;
-                if (!n.aside.isEmpty())
-                    ::unlink(n.aside.constData());
-                return takeBack(failure(Outcome::TargetError, decoded(p.target), err));
+    // What came out of the name is not what was looked at: a folder or another file took the
+    // name meanwhile.
+    const auto replacedMeanwhile = [](const QByteArray &target, const struct stat &out) {
+        return Result{Outcome::TargetError, decoded(target),
+                      S_ISDIR(out.st_mode) ? QStringLiteral("A folder took its name while the copy was named")
+                                           : QStringLiteral("Another file took its name while the copy was named"),
+                      S_ISDIR(out.st_mode) ? EISDIR : EEXIST};
+    };
+    for (Pending &p : pending) {
+        const QByteArray from = p.made();
+        const QByteArray &to = p.target;
+        Named n;
+        n.pending = &p;
+        struct stat old {};
+        if (::lstat(to.constData(), &old) != 0) {
+            if (errno != ENOENT)
+                return takeBack(failure(Outcome::TargetError, decoded(to), errno));
+            if (!FileReplace::renameNoReplace(AT_FDCWD, from.constData(), AT_FDCWD, to.constData())) {
+                const int e = errno;
+                if (e == EEXIST && ::lstat(to.constData(), &old) == 0)
+                    return takeBack(replacedMeanwhile(to, old));
+                return takeBack(failure(Outcome::TargetError, decoded(to), e));
             }
-            if (n.aside.isEmpty())
-                continue; // replaced for good: nothing to give back, nothing to remove
+            named.push_back(std::move(n));
+            continue;
         }
+        // A folder came where a file goes since the copy looked (or took a new folder's name): a
+        // swap would take it away.
+        if (p.kind == Pending::NewFolder || S_ISDIR(old.st_mode))
+            return takeBack(replacedMeanwhile(to, old));
+        // The old file is held while it is kept aside, so that no sweep takes it; it is checked
+        // to be what comes out.
+        if (S_ISREG(old.st_mode)) {
+            n.oldLock.fd = ::open(to.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+            struct stat opened {};
+            if (n.oldLock.fd >= 0 && ::fstat(n.oldLock.fd, &opened) == 0) {
+                old = opened;
+                ::flock(n.oldLock.fd, LOCK_SH | LOCK_NB);
+            }
+        }
+        const auto isOld = [&](const QByteArray &path, struct stat *out) {
+            return ::lstat(path.constData(), out) == 0 && out->st_dev == old.st_dev && out->st_ino == old.st_ino
+                && (out->st_mode & S_IFMT) == (old.st_mode & S_IFMT);
+        };
+        struct stat out {};
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
+            n.how = Named::Swapped;
+            named.push_back(std::move(n));
+            if (!isOld(from, &out))
+                return takeBack(replacedMeanwhile(to, out));
+            continue;
+        }
+        if (!cannotExchange(errno))
+            return takeBack(failure(Outcome::TargetError, decoded(to), errno));
+        const auto [folder, name] = splitPath(to);
+        n.aside = FileReplace::Temporary(folder, name, FileReplace::Kind::Aside);
+        if (!n.aside.createFolder(0700))
+            return takeBack(failure(Outcome::TargetError, decoded(to), errno));
+        const QByteArray aside = n.aside.path() + '/' + name;
+        if (::rename(to.constData(), aside.constData()) != 0) {
+            const int e = errno;
+            n.aside.remove();
+            return takeBack(failure(Outcome::TargetError, decoded(to), e));
+        }
+        n.how = Named::MovedAside;
         named.push_back(std::move(n));
+        if (!isOld(aside, &out))
+            return takeBack(replacedMeanwhile(to, out));
+        if (::rename(from.constData(), to.constData()) != 0)
+            return takeBack(failure(Outcome::TargetError, decoded(to), errno));
+    }
+    // And once named, everything is there under its name, as the folders list it (a file system
+    // may lose what a folder holds when the folder is renamed, as FAT through fusefat does, while
+    // the names it had looked up still answer).
+    std::map<QByteArray, std::set<QByteArray>> listed;
+    const auto listedIn = [&](const QByteArray &path) {
+        const auto [folder, name] = splitPath(path);
+        auto it = listed.find(folder);
+        if (it == listed.end()) {
+            std::set<QByteArray> names;
+            if (DIR *d = ::opendir(folder.constData())) {
+                while (const dirent *e = ::readdir(d))
+                    names.emplace(e->d_name);
+                ::closedir(d);
+            }
+            it = listed.emplace(folder, std::move(names)).first;
+        }
+        return it->second.count(name) > 0;
+    };
+    for (const Made &m : made) {
+        if (!m.isAt(m.shown) || !listedIn(m.shown))
+            return takeBack(Result{Outcome::TargetError, decoded(m.shown),
+                                   QStringLiteral("The file system lost what the copy had written there when it was named"),
+                                   EIO});
     }
     std::set<QByteArray> renamedIn;
     for (const Pending &p : pending)
         renamedIn.insert(splitPath(p.target).first);
     for (const QByteArray &f : renamedIn)
         flushFolder(f);
-    // Every name is given and on the disk: the old files go.
-    for (const Named &n : named)
-        if (!n.aside.isEmpty())
-            removeTree(n.aside, nullptr);
+    // Every name is given and on the disk: the old files go, and so do the links' folders.
+    for (Named &n : named) {
+        ::close(n.oldLock.release());
+        if (n.how == Named::MovedAside)
+            n.aside.remove();
+        if (n.how == Named::Swapped || n.pending->kind == Pending::Link)
+            n.pending->temp.remove();
+    }
     return Result{};
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 // Copying and deleting between the computer and the PSP, without widgets.
 //
@@ -20,10 +22,14 @@
 // their text unchanged. A folder that is not there yet is made whole under a temporary name and
 // named at the end; into one that is there, each file and link goes under a temporary name and
 // is named at the end. Until the whole copy is on the disk nothing it replaces is touched; a
-// failure or a cancel before that takes back everything it made. While the names are given, what
-// each replaces is kept aside, so that a failure then too gives every name back what it held
-// (where the file system can neither swap two names nor give a file a second name, a replaced
-// file cannot be given back).
+// failure or a cancel before that takes back everything it made, and so does a copy that finds
+// something it made gone before it names it. While the names are given, what each replaces is
+// kept aside (swapped with the new file where the file system can swap two names, else moved
+// into a held folder beside it first, as on FAT), so that a failure then too gives every name
+// back what it held; a file that cannot be given back is kept beside its name as
+// "<name> (old copy)" and named in the result. Where the target folder takes names that differ
+// only in case for one, or refuses characters that names in the source hold, the copy is
+// refused before anything is written.
 namespace FileTransfer {
 
 enum class Outcome {
@@ -33,14 +39,26 @@ enum class Outcome {
     SourceUnreadable,  // the source cannot be opened or read (a damaged file or medium)
     TargetError,       // the destination cannot be written for another reason
     Refused,           // a folder into itself, or a copy onto its own source
+    NamesFoldToOne,    // names in one source folder differ only in case, and the target ignores case
+    NameNotAllowed,    // a name holds a character the target's file system does not allow
 };
 
 struct Result
 {
+    Result(Outcome o = Outcome::Done, QString p = {}, QString m = {}, int e = 0, QStringList n = {}, QStringList k = {})
+        : outcome(o), path(std::move(p)), message(std::move(m)), error(e), names(std::move(n)), kept(std::move(k))
+    {
+    }
     Outcome outcome = Outcome::Done;
     QString path;      // the file the failure concerns
     QString message;   // the system's words for it
     int error = 0;     // the system's error number, 0 when none
+    // NamesFoldToOne: the source paths whose names fold to one (each group together);
+    // NameNotAllowed: the source paths whose names the target cannot hold.
+    QStringList names;
+    // Files the copy replaced and could not give back their names when it was taken back: where
+    // each is kept now ("<name> (old copy)" beside it).
+    QStringList kept;
     bool ok() const { return outcome == Outcome::Done; }
 };
 

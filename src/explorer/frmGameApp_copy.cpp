@@ -57,6 +57,25 @@ QString unreadableText(const QString &file, const FileTransfer::Result &result, 
         + file + QStringLiteral("\r\n") + result.message + QStringLiteral("\r\n") + again;
 }
 
+// Names the target cannot hold as they are: names that differ only in case, where its file system
+// takes them for one, or a character its file system does not allow.
+QString namesText(const FileTransfer::Result &result, bool toPsp)
+{
+    const QString system = toPsp ? QStringLiteral("the PSP Mem Stick's file system")
+                                 : QStringLiteral("the file system of the target folder");
+    const QString names = result.names.isEmpty() ? result.path : result.names.join(QStringLiteral("\r\n"));
+    if (result.outcome == FileTransfer::Outcome::NamesFoldToOne)
+        return QStringLiteral("These names differ only in case, and ") + system
+            + QStringLiteral(" takes them for one name:\r\n") + names
+            + QStringLiteral("\r\nNothing was copied. Rename one of them and copy again.");
+    const bool one = result.names.size() <= 1;
+    return (one ? QStringLiteral("The name of this file holds a character that ")
+                : QStringLiteral("The names of these files hold a character that "))
+        + system + QStringLiteral(" does not allow (\\ : * ? \" < > | or a control character):\r\n") + names
+        + (one ? QStringLiteral("\r\nNothing was copied. Rename it and copy again.")
+               : QStringLiteral("\r\nNothing was copied. Rename them and copy again."));
+}
+
 frmProgress *progressWindow()
 {
     return Forms::get<frmProgress>(QStringLiteral("frmProgress"));
@@ -310,18 +329,27 @@ frmGameApp::CopyStep frmGameApp::copyFailed(const CopyJob &job, const QString &n
     const QString from = progress ? progress->lblFrom->text() : name;
     untick(!job.toPsp, job.from, name);
     lblDest->clear();
+    // Old files the copy could not give their names back are where the user finds them.
+    const QString kept = result.kept.isEmpty()
+        ? QString()
+        : QStringLiteral("\r\nThe copy was taken back, but these replaced files could not get their names back "
+                         "and are kept as:\r\n")
+            + result.kept.join(QStringLiteral("\r\n"));
     if (toPsp && result.outcome == FileTransfer::Outcome::DiskFull) {
-        Prompts::MsgBox(QStringLiteral("Not enough space on the PSP Mem Stick\r\nPlease Select another ") + what,
+        Prompts::MsgBox(QStringLiteral("Not enough space on the PSP Mem Stick\r\nPlease Select another ") + what + kept,
                         Prompts::Critical + Prompts::OKOnly, kTitle, this);
     } else if (toPsp && result.outcome == FileTransfer::Outcome::SourceUnreadable) {
         Prompts::MsgBox(unreadableText(folder ? result.path : from, result, folder), Prompts::Critical + Prompts::OKOnly,
                         kTitle, this);
+    } else if (result.outcome == FileTransfer::Outcome::NamesFoldToOne
+               || result.outcome == FileTransfer::Outcome::NameNotAllowed) {
+        Prompts::MsgBox(namesText(result, toPsp), Prompts::Critical + Prompts::OKOnly, kTitle, this);
     } else {
         long number = AppError::PathFileAccess;
         if (result.outcome == FileTransfer::Outcome::DiskFull)
             number = AppError::DiskFull;
         ReportError(kModule, procedureOf(toPsp),
-                    AppError{number, QStringLiteral("Quorvane"), result.path + QStringLiteral(": ") + result.message});
+                    AppError{number, QStringLiteral("Quorvane"), result.path + QStringLiteral(": ") + result.message + kept});
     }
     endCopy(false, true);
     return CopyStep::Stop;

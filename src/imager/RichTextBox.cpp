@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMimeData>
@@ -73,6 +74,23 @@ void runAnswering(const std::function<void()> &step)
         return;
     }
     BlockingStep::run(step, std::chrono::milliseconds(10), answer);
+}
+
+// Whether the text control takes `event` for text to put in, in place of the selection.
+bool typesText(const QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::InsertParagraphSeparator) || event->matches(QKeySequence::InsertLineSeparator))
+        return true;
+    const QString text = event->text();
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.at(0);
+    if (c.category() == QChar::Other_Format)
+        return true;
+    if (event->modifiers() == Qt::ControlModifier || event->modifiers() == (Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    return c.isPrint() || c.category() == QChar::Other_PrivateUse || c == QLatin1Char('\t')
+        || (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
 }
 
 } // namespace
@@ -178,7 +196,11 @@ void RichTextBox::setText(const QString &text)
     const QTextCharFormat format = typingFormat();
     QTextCursor c(document());
     c.select(QTextCursor::Document);
+    // The whole text goes, and all of its hidden text with it.
+    c.beginEditBlock();
+    RtfCommon::HiddenTextEdit::remove(c);
     c.insertText(s, format);
+    c.endEditBlock();
     moveCursor(QTextCursor::End);
 }
 
@@ -300,7 +322,7 @@ void RichTextBox::setSelText(const QString &text)
 {
     QString s = text;
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    textCursor().insertText(s);
+    replaceSelection([&] { textCursor().insertText(s); });
 }
 
 template <class T, class Get>
@@ -617,11 +639,44 @@ void RichTextBox::Undo()
     m_inUndo = false;
 }
 
+void RichTextBox::Cut()
+{
+    if (isReadOnly() || !textCursor().hasSelection())
+        return;
+    // The clipboard takes the hidden text the selection spans; the rest stays in the text.
+    copy();
+    Clear();
+}
+
 void RichTextBox::Clear()
 {
     if (isReadOnly())
         return;
-    textCursor().removeSelectedText();
+    QTextCursor c = textCursor();
+    RtfCommon::HiddenTextEdit::remove(c);
+    setTextCursor(c);
+}
+
+void RichTextBox::replaceSelection(const std::function<void()> &insert)
+{
+    QTextCursor c = textCursor();
+    if (!c.hasSelection()) {
+        insert();
+        return;
+    }
+    // What comes in takes the format the text control gives it over a selection, without the
+    // hidden text the selected characters carry.
+    QTextCharFormat format = c.charFormat();
+    RtfCommon::clearHiddenText(format);
+    const RtfCommon::HiddenTextEdit edit(c);
+    c.beginEditBlock();
+    c.removeSelectedText();
+    edit.removed(c);
+    c.setCharFormat(format);
+    setTextCursor(c);
+    insert();
+    edit.finish(textCursor());
+    c.endEditBlock();
 }
 
 void RichTextBox::PastePlain()
@@ -634,9 +689,11 @@ void RichTextBox::PastePlain()
         return;
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QTextCursor c = textCursor();
-    c.insertText(s, typingFormat());
-    setTextCursor(c);
+    replaceSelection([&] {
+        QTextCursor c = textCursor();
+        c.insertText(s, typingFormat());
+        setTextCursor(c);
+    });
 }
 
 bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
@@ -672,7 +729,7 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
                     document()->addResource(QTextDocument::ImageResource, QUrl(f.name()),
                                             RtfCommon::pictureOf(&pasted, f));
                 }
-        textCursor().insertFragment(QTextDocumentFragment(&pasted));
+        replaceSelection([&] { textCursor().insertFragment(QTextDocumentFragment(&pasted)); });
         ensureCursorVisible();
         if (pictures.leftOut())
             emit PicturesLeftOut(QStringLiteral("The text was pasted without some of its pictures. ")
@@ -683,7 +740,10 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
         InsertPicture(qvariant_cast<QImage>(source->imageData()));
         return;
     }
-    QTextEdit::insertFromMimeData(source);
+    if (source->hasText() || source->hasHtml())
+        replaceSelection([&] { QTextEdit::insertFromMimeData(source); });
+    else
+        QTextEdit::insertFromMimeData(source);
 }
 
 bool RichTextBox::TakesPicture(QSize size)
@@ -725,14 +785,16 @@ bool RichTextBox::InsertPicture(const QImage &picture)
         return false;
     if (!TakesPicture(picture.size()))
         return false;
-    QTextCursor c = textCursor();
-    // The picture takes the format of the text at the caret, and so does what is typed after it.
-    const QTextCharFormat text = typingFormat();
-    QTextCharFormat format = text;
-    format.merge(RtfCommon::addPicture(document(), picture, picture.size()));
-    c.insertText(QString(QChar::ObjectReplacementCharacter), format);
-    setTextCursor(c);
-    setCurrentCharFormat(text);
+    replaceSelection([&] {
+        QTextCursor c = textCursor();
+        // The picture takes the format of the text at the caret, and so does what is typed after it.
+        const QTextCharFormat text = typingFormat();
+        QTextCharFormat format = text;
+        format.merge(RtfCommon::addPicture(document(), picture, picture.size()));
+        c.insertText(QString(QChar::ObjectReplacementCharacter), format);
+        setTextCursor(c);
+        setCurrentCharFormat(text);
+    });
     ensureCursorVisible();
     return true;
 }
@@ -748,7 +810,11 @@ QMimeData *RichTextBox::createMimeDataFromSelection() const
     QTextDocument copy;
     copy.setDefaultFont(document()->defaultFont());
     copy.setIndentWidth(document()->indentWidth());
-    QTextCursor(&copy).insertFragment(textCursor().selection());
+    const QTextCursor selection = textCursor();
+    QTextCursor(&copy).insertFragment(selection.selection());
+    // It holds the hidden text the selection spans, which a cut takes out of the text.
+    RtfCommon::keepOnlyHiddenText(&copy, RtfCommon::hiddenTextSpanned(document(), selection.selectionStart(),
+                                                                      selection.selectionEnd()));
     for (QTextBlock b = copy.begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it)
             if (it.fragment().charFormat().isImageFormat()) {
@@ -1011,7 +1077,87 @@ void RichTextBox::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (textInteractionFlags() & Qt::TextEditable) {
+        if (event->matches(QKeySequence::Cut)) {
+            Cut();
+            event->accept();
+            return;
+        }
+        if (const auto range = keyRemoves(event)) {
+            QTextCursor c = textCursor();
+            c.setPosition(range->first);
+            c.setPosition(range->second, QTextCursor::KeepAnchor);
+            RtfCommon::HiddenTextEdit::remove(c);
+            setTextCursor(c);
+            event->accept();
+            return;
+        }
+        if (textCursor().hasSelection() && typesText(event)) {
+            replaceSelection([&] { QTextEdit::keyPressEvent(event); });
+            return;
+        }
+    }
     QTextEdit::keyPressEvent(event);
+}
+
+std::optional<std::pair<int, int>> RichTextBox::keyRemoves(const QKeyEvent *event) const
+{
+    // The keys and the characters they remove as the text control has them.
+    QTextCursor c = textCursor();
+    const auto selected = [&c]() -> std::optional<std::pair<int, int>> {
+        if (!c.hasSelection())
+            return std::nullopt;
+        return std::pair(c.selectionStart(), c.selectionEnd());
+    };
+    const bool backspace = (event->key() == Qt::Key_Backspace
+                            && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::GroupSwitchModifier)))
+        || event->matches(QKeySequence::Backspace);
+    if (backspace) {
+        if (c.hasSelection())
+            return selected();
+        // At a paragraph's start a list item leaves its list, an indented paragraph moves out.
+        if (c.atBlockStart() && (c.currentList() || c.blockFormat().indent() > 0))
+            return std::nullopt;
+        const int to = c.position();
+        int from = to - 1;
+        if (from < 0)
+            return std::nullopt;
+        if (from > 0 && document()->characterAt(from).isLowSurrogate()
+            && document()->characterAt(from - 1).isHighSurrogate())
+            --from;
+        return std::pair(from, to);
+    }
+    if (event->matches(QKeySequence::Delete)) {
+        if (!c.hasSelection())
+            c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+        return selected();
+    }
+    if (event->matches(QKeySequence::DeleteEndOfWord) || event->matches(QKeySequence::DeleteStartOfWord)) {
+        if (!c.hasSelection())
+            c.movePosition(event->matches(QKeySequence::DeleteEndOfWord) ? QTextCursor::NextWord
+                                                                         : QTextCursor::PreviousWord,
+                           QTextCursor::KeepAnchor);
+        return selected();
+    }
+    if (event->matches(QKeySequence::DeleteEndOfLine)) {
+        const QTextBlock block = c.block();
+        c.movePosition(c.position() == block.position() + block.length() - 2 ? QTextCursor::Right
+                                                                              : QTextCursor::EndOfBlock,
+                       QTextCursor::KeepAnchor);
+        return selected();
+    }
+    return std::nullopt;
+}
+
+void RichTextBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    // Text an input method gives replaces the selection, as a key does.
+    if ((textInteractionFlags() & Qt::TextEditable) && textCursor().hasSelection()
+        && (!event->commitString().isEmpty() || !event->preeditString().isEmpty() || event->replacementLength() > 0)) {
+        replaceSelection([&] { QTextEdit::inputMethodEvent(event); });
+        return;
+    }
+    QTextEdit::inputMethodEvent(event);
 }
 
 void RichTextBox::keyReleaseEvent(QKeyEvent *event)
@@ -1024,13 +1170,53 @@ void RichTextBox::keyReleaseEvent(QKeyEvent *event)
 
 void RichTextBox::mousePressEvent(QMouseEvent *event)
 {
+    const QTextCursor selection = textCursor();
+    m_mayDrag = false;
+    if (event->button() == Qt::LeftButton && selection.hasSelection()) {
+        const int at = cursorForPosition(event->position().toPoint()).position();
+        m_mayDrag = at >= selection.selectionStart() && at <= selection.selectionEnd();
+    }
     QTextEdit::mousePressEvent(event);
     const QPoint p = event->position().toPoint();
     emit MouseDown(vbButton(event->button()), vbShift(event->modifiers()), p.x(), p.y());
 }
 
+void RichTextBox::mouseMoveEvent(QMouseEvent *event)
+{
+    const QTextCursor selection = textCursor();
+    if (!m_mayDrag || !(event->buttons() & Qt::LeftButton) || !selection.hasSelection()
+        || !(textInteractionFlags() & Qt::TextEditable)) {
+        QTextEdit::mouseMoveEvent(event);
+        return;
+    }
+    // The text control may drag the selection away from here, once the pointer is far enough:
+    // the drop (in this text or elsewhere) ends before the move does. The selection's hidden
+    // text follows the rule of every removal, in the drop's undo step.
+    const RtfCommon::HiddenTextEdit edit(selection);
+    QTextCursor start(document());
+    start.setPosition(selection.selectionStart());
+    start.setKeepPositionOnInsert(true);
+    QTextCursor inside(start);
+    inside.setPosition(selection.selectionStart() + 1);
+    inside.setKeepPositionOnInsert(true);
+    QTextCursor end(document());
+    end.setPosition(selection.selectionEnd());
+    QTextEdit::mouseMoveEvent(event);
+    // A character of the selection still there keeps the two apart.
+    if (inside.position() != start.position())
+        return;
+    m_mayDrag = false;
+    QTextCursor c(document());
+    c.setPosition(start.position());
+    c.joinPreviousEditBlock();
+    edit.removed(c);
+    edit.finish(end);
+    c.endEditBlock();
+}
+
 void RichTextBox::mouseReleaseEvent(QMouseEvent *event)
 {
+    m_mayDrag = false;
     QTextEdit::mouseReleaseEvent(event);
     const QPoint p = event->position().toPoint();
     emit MouseUp(vbButton(event->button()), vbShift(event->modifiers()), p.x(), p.y());

@@ -4,7 +4,9 @@
 #include <QTextEdit>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <utility>
 
 class QImage;
 class QTextBlock;
@@ -111,7 +113,7 @@ public:
 
     // --- messages ---
     void Undo();
-    void Cut() { cut(); }
+    void Cut();
     void Copy() { copy(); }
     void Paste() { paste(); }
     void Clear();
@@ -160,7 +162,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
     QMimeData *createMimeDataFromSelection() const override;
@@ -178,6 +182,14 @@ private:
     void selectionMoved();
     // The format of the insertion point, without the hidden text of the character it comes from.
     QTextCharFormat typingFormat() const;
+    // Every edit of the user that removes text goes through these, so that hidden text goes
+    // only when the user's selection spans it (RtfCommon::HiddenTextEdit).
+    // Runs `insert` (which puts text in at the caret) in place of the selection, as one edit: the
+    // selection goes first, and what comes in takes the format the selection would give it.
+    void replaceSelection(const std::function<void()> &insert);
+    // The characters a key removes, [first, second), when it removes some; none when it does
+    // something else or nothing.
+    std::optional<std::pair<int, int>> keyRemoves(const QKeyEvent *event) const;
     void lineOf(int position, int *line, int *lineStart) const;
     // Lays the text out up to `block` (all of it for an invalid block).
     void layOutTo(const QTextBlock &block) const;
@@ -190,6 +202,8 @@ private:
     int m_layoutBlock = 0;
     int m_exStyle = 0;
     bool m_inUndo = false;
+    // A press on the selection: a move of the mouse may drag it.
+    bool m_mayDrag = false;
     bool m_lastWasUndo = false;
     int m_lastAnchor = -1;
     int m_lastPosition = -1;

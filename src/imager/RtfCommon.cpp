@@ -101,6 +101,178 @@ void clearHiddenText(QTextFormat &format)
 
 namespace {
 
+// One hidden run of a paragraph, at its place: the paragraph's own, or one that characters in a
+// row carry (from the first of them to the place after the last).
+struct Run
+{
+    HiddenText hidden;
+    int first = 0;
+    int place = 0;
+    bool paragraph = false;
+};
+
+// The hidden runs of `block`: the paragraph's own first, then those of its characters in order.
+QList<Run> runsOf(const QTextBlock &block)
+{
+    QList<Run> runs;
+    const QTextBlockFormat bf = block.blockFormat();
+    if (const quint64 id = hiddenTextId(bf))
+        runs.append({{id, hiddenTextOf(bf)}, block.position(), block.position(), true});
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        const QTextCharFormat cf = f.charFormat();
+        const quint64 id = hiddenTextId(cf);
+        if (id == 0)
+            continue;
+        const int end = f.position() + f.length();
+        Run *last = runs.isEmpty() ? nullptr : &runs.last();
+        if (last && !last->paragraph && last->hidden.id == id && last->place == f.position()) {
+            // The writer writes the text of the last carrier.
+            last->place = end;
+            last->hidden.text = hiddenTextOf(cf);
+        } else {
+            runs.append({{id, hiddenTextOf(cf)}, f.position(), end, false});
+        }
+    }
+    return runs;
+}
+
+bool wholeText(const QTextDocument *doc, int start, int end)
+{
+    return start <= 0 && end >= doc->characterCount() - 1;
+}
+
+// The format of the character before `position`, which lies inside its paragraph.
+QTextCharFormat formatBefore(const QTextDocument *doc, int position)
+{
+    QTextCursor c(const_cast<QTextDocument *>(doc));
+    c.setPosition(position - 1);
+    c.setPosition(position, QTextCursor::KeepAnchor);
+    return c.charFormat();
+}
+
+// Makes `hidden` (none for id 0) the own hidden text of the paragraph at `at`.
+void setParagraphHidden(const QTextCursor &at, const HiddenText &hidden)
+{
+    QTextBlockFormat f = at.blockFormat();
+    if (hiddenTextId(f) == hidden.id && (hidden.id == 0 || hiddenTextOf(f) == hidden.text))
+        return;
+    clearHiddenText(f);
+    if (hidden.id != 0) {
+        f.setProperty(HiddenTextProperty, hidden.text);
+        f.setProperty(HiddenTextIdProperty, hidden.id);
+    }
+    QTextCursor c(at);
+    c.setBlockFormat(f);
+}
+
+} // namespace
+
+HiddenTextEdit::HiddenTextEdit(const QTextCursor &selection)
+{
+    const QTextDocument *doc = selection.document();
+    const int start = selection.selectionStart();
+    const int end = selection.selectionEnd();
+    if (!doc || start == end)
+        return;
+    m_active = true;
+    const QTextBlock first = doc->findBlock(start);
+    m_opensParagraph = first.position() == start;
+    // A selection of the whole text spans every hidden text in it.
+    if (wholeText(doc, start, end))
+        return;
+    if (m_opensParagraph)
+        m_lead = {hiddenTextId(first.blockFormat()), hiddenTextOf(first.blockFormat())};
+    // Only the paragraph the removal ends in holds hidden text at its end: the paragraph's own
+    // when the removal ends at its start, else what the characters before the end carry, unless
+    // characters before the removal carry it too.
+    for (const Run &r : runsOf(doc->findBlock(end)))
+        if (r.place == end && r.first >= start)
+            m_kept.append(r.hidden);
+}
+
+void HiddenTextEdit::removed(const QTextCursor &at) const
+{
+    if (!m_active || !m_opensParagraph || at.position() != at.block().position())
+        return;
+    setParagraphHidden(at, m_lead);
+}
+
+void HiddenTextEdit::finish(const QTextCursor &at) const
+{
+    if (!m_active)
+        return;
+    QTextCursor c(at.document());
+    c.setPosition(at.position());
+    const QTextBlock block = c.block();
+    for (const HiddenText &kept : m_kept) {
+        if (c.position() > block.position()) {
+            if (hiddenTextId(formatBefore(c.document(), c.position())) != kept.id)
+                insertHiddenText(c, kept.text);
+            continue;
+        }
+        const quint64 there = hiddenTextId(c.blockFormat());
+        if (there == kept.id)
+            continue;
+        // A paragraph split at its start carries the run of the paragraph before, which is
+        // written there: the hidden text kept is this paragraph's own.
+        if (there != 0 && block.previous().isValid() && hiddenTextId(block.previous().blockFormat()) == there)
+            setParagraphHidden(c, kept);
+        else
+            insertHiddenText(c, kept.text);
+    }
+}
+
+void HiddenTextEdit::remove(QTextCursor &cursor)
+{
+    const HiddenTextEdit edit(cursor);
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    edit.removed(cursor);
+    edit.finish(cursor);
+    cursor.endEditBlock();
+}
+
+QSet<quint64> hiddenTextSpanned(const QTextDocument *doc, int start, int end)
+{
+    QSet<quint64> ids;
+    if (end <= start)
+        return ids;
+    const bool whole = wholeText(doc, start, end);
+    for (QTextBlock b = whole ? doc->begin() : doc->findBlock(start); b.isValid() && (whole || b.position() <= end);
+         b = b.next()) {
+        for (const Run &r : runsOf(b)) {
+            const bool spanned = r.paragraph ? start < r.place && r.place < end : start <= r.first && r.place < end;
+            if (whole || spanned)
+                ids.insert(r.hidden.id);
+        }
+    }
+    return ids;
+}
+
+void keepOnlyHiddenText(QTextDocument *doc, const QSet<quint64> &ids)
+{
+    QTextCursor c(doc);
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        c.setPosition(b.position());
+        if (const quint64 id = hiddenTextId(b.blockFormat()); id != 0 && !ids.contains(id))
+            setParagraphHidden(c, {});
+        QList<QTextFragment> dropped;
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (const quint64 id = hiddenTextId(it.fragment().charFormat()); id != 0 && !ids.contains(id))
+                dropped.append(it.fragment());
+        for (const QTextFragment &f : dropped) {
+            QTextCharFormat format = f.charFormat();
+            clearHiddenText(format);
+            c.setPosition(f.position());
+            c.setPosition(f.position() + f.length(), QTextCursor::KeepAnchor);
+            c.setCharFormat(format);
+        }
+    }
+}
+
+namespace {
+
 // Whether every chunk of PNG data lies within the data: the PNG library takes a chunk's length
 // as the file gives it and makes room for all of it first, so one damaged length in a picture of
 // a few hundred bytes had it fill a gigabyte.

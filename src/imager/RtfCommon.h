@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
+#include <QSet>
 #include <QSizeF>
 #include <QString>
 #include <QTextImageFormat>
@@ -26,9 +28,18 @@ inline constexpr qint64 MaxDocumentPixels = 48LL * 1000 * 1000;
 // Hidden text (RTF "\v") is no text of the document: neither the caret, nor the layout, nor
 // assistive technology meets it. It rides on the format of the character it follows, or on the
 // paragraph's format where it comes first in its paragraph, and is written back there as hidden
-// text. Each run has an id of its own: text typed on after its character, or the halves of a
-// paragraph split in two, carry the same run, which is written once (after its last carrier in
-// the first paragraph that carries it).
+// text. Each run has an id of its own: the halves of a paragraph split in two at its start carry
+// the same run, which is written once (after its last carrier in the first paragraph that
+// carries it). Text typed or pasted never takes on a run that is there already.
+//
+// Its place is the position between the character it follows and the next one (its paragraph's
+// start when it opens one). An edit takes it away only when the user's selection spans it: when
+// the characters removed, [start, end), lie on both sides of its place, start < place < end; a
+// selection of the whole text spans all of it, at the very start and end too. A removal that
+// ends at its place (Backspace on the character before it, a Backspace or Delete that joins its
+// paragraph to the one before, a selection up to it) or starts there spans nothing of it: the
+// hidden text stays where the removal was, after what is typed or pasted in the removed text's
+// stead. What an edit takes or keeps is part of the edit's undo step.
 inline constexpr int HiddenTextProperty = QTextFormat::UserProperty + 1;
 inline constexpr int HiddenTextIdProperty = QTextFormat::UserProperty + 2;
 
@@ -41,6 +52,45 @@ QString hiddenTextOf(const QTextFormat &format);
 quint64 hiddenTextId(const QTextFormat &format);
 // Takes the hidden text off `format`.
 void clearHiddenText(QTextFormat &format);
+
+// The hidden text of one place.
+struct HiddenText
+{
+    quint64 id = 0;
+    QString text;
+};
+
+// An edit that removes a selection, and the hidden text there by the rule above:
+//   HiddenTextEdit edit(cursor);     // before: reads what the removal spans and keeps
+//   cursor.removeSelectedText();     // or the text control removes it
+//   edit.removed(cursor);            // the cursor where the removal was
+//   ...                              // what the edit puts in the removed text's stead
+//   edit.finish(cursor);             // the cursor after it: the hidden text kept goes there
+// all inside one edit block, so that undo takes it back whole.
+class HiddenTextEdit
+{
+public:
+    explicit HiddenTextEdit(const QTextCursor &selection);
+    // Gives the paragraph the removal started at the hidden text it opened with: the text
+    // control leaves it the format of the paragraph the removal ended in when it started at a
+    // paragraph's start.
+    void removed(const QTextCursor &at) const;
+    // Puts the hidden text the removal kept at `at`.
+    void finish(const QTextCursor &at) const;
+    // Removes `cursor`'s selection and puts the hidden text it keeps where it was.
+    static void remove(QTextCursor &cursor);
+
+private:
+    bool m_active = false;
+    bool m_opensParagraph = false; // the removal starts at a paragraph's start
+    HiddenText m_lead;             // that paragraph's own hidden text (kept in front)
+    QList<HiddenText> m_kept;      // hidden text at the removal's end that it keeps
+};
+
+// The ids of the hidden text a removal of [start, end) of `doc` takes with it.
+QSet<quint64> hiddenTextSpanned(const QTextDocument *doc, int start, int end);
+// Takes every hidden text off `doc` but that of `ids`.
+void keepOnlyHiddenText(QTextDocument *doc, const QSet<quint64> &ids);
 
 // A BMP file made of a device-independent bitmap (header, colour table, bits); empty when the
 // header is damaged.

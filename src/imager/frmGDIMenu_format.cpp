@@ -122,6 +122,7 @@ void frmGDIMenu::mnuColor_Click()
         RichTextBox *box = text();
         CommonDialog &dlg = dialog();
         dlg.CancelError = true;
+        dlg.DialogTitle = QStringLiteral("Font Color");
         dlg.Flags = CommonDialog::CCFullOpen;
         // A selection of several colours leaves the dialog on the colour it had last.
         if (const auto c = box->SelColor())
@@ -139,6 +140,7 @@ void frmGDIMenu::mnuDialog_Click()
         RichTextBox *box = text();
         CommonDialog &dlg = dialog();
         dlg.CancelError = true;
+        dlg.DialogTitle = QStringLiteral("Font");
         dlg.Flags = CommonDialog::CFBoth | CommonDialog::CFEffects;
         // Each field the selection holds one value of; a mixed one keeps the dialog's last.
         if (const auto v = box->SelBold())

@@ -102,6 +102,7 @@ void frmGDIMenu::mnuPNGSnap_Click()
         d.CancelError = true;
         d.FileName = snapName;
         d.Filter = QStringLiteral("Images Files (*.png)|*.png");
+        d.DialogTitle = QStringLiteral("PNG Snap");
         d.Flags = CommonDialog::OFNOverwritePrompt;
         d.ShowSave();
         const QString file = d.FileName;
@@ -141,6 +142,7 @@ void frmGDIMenu::mnuCInsert_Click()
         d.FileName.clear();
         d.CancelError = true;
         d.Filter = QStringLiteral("Picture Files (*.bmp;*.gif;*.jpg)|*.bmp;*.gif;*.jpg");
+        d.DialogTitle = QStringLiteral("Insert Image");
         d.ShowOpen();
         const QString file = d.FileName;
         d.FileName.clear();
@@ -202,6 +204,7 @@ void frmGDIMenu::overlayInsert(bool large)
             return;
         CommonDialog &d = dialog();
         d.Filter = QStringLiteral("Images Files (*.bmp;*.gif;*.ico;*.jpg)|*.bmp;*.gif;*.ico;*.jpg");
+        d.DialogTitle = QStringLiteral("Insert Image");
         d.CancelError = true;
         d.ShowOpen();
         if (d.FileName.isEmpty())

@@ -119,6 +119,8 @@ void frmGDIMenu::mnuCOpen_Click()
         dlg.CancelError = true;
         dlg.FileName.clear();
         dlg.Filter = kFilter;
+        // Its own title: the shared dialog keeps the last one set (often "Save Project As").
+        dlg.DialogTitle = QStringLiteral("Open Project");
         dlg.ShowOpen();
         frmGDIPlus *e = editor();
         e->ShowProject();

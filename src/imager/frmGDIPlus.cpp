@@ -411,6 +411,7 @@ void frmGDIPlus::btnFile_MouseUp(int index, int button, int, float, float)
                 frmOptions *options = frmOptions::instance();
                 CommonDialog &dlg = options->CDialog1;
                 dlg.CancelError = true;
+                dlg.DialogTitle = QStringLiteral("Font Color");
                 dlg.Flags = CommonDialog::CCFullOpen;
                 if (const auto c = RichTextBox1->SelColor())
                     dlg.Color = *c;
@@ -463,6 +464,7 @@ void frmGDIPlus::btnTools_Click(int index)
             }
             CommonDialog &dlg = frmOptions::instance()->CDialog1;
             dlg.CancelError = true;
+            dlg.DialogTitle = QStringLiteral("Background Color");
             dlg.Flags = CommonDialog::CCFullOpen;
             dlg.Color = WinColor::fromQColor(WinColor::toQColor(m_pic[0]->BackColor(), m_pic[0]->palette()));
             dlg.ShowColor();

@@ -22,12 +22,18 @@
 // Temporaries. Every file the program writes (a save, a copy, a download) takes shape under one
 // kind of name beside the file it becomes: ".<name>.qvtmp-<pid>-<n>", <pid> the process writing
 // it and <n> a number of that process (a folder copy makes a new folder whole under such a name).
-// A process holds its temporaries while it works on them; every write into a folder first removes
-// from it the temporaries that no running process holds (left by a process that was killed or
-// crashed), and never a file of another name. The pid in a name is not trusted alone: a process
-// that makes temporaries holds a lock for its pid in a register of the user's while it runs, so
-// that a process that took the pid since (after a kill, a reboot, or on a stick written on
-// another machine) is not taken for the writer (see staleTemporaries()).
+// A file a copy moves out of the way while it names what it copied is kept in a folder named
+// ".<name>.qvold-<pid>-<n>" beside it, under its own name.
+//
+// The writer holds what it makes under such a name: a shared lock (flock) on the file or folder
+// itself, taken before anyone else can see it and kept until the name is given or removed. The
+// lock ends with the process however it ends, whatever its pid namespace, and does not depend on
+// where any per-user file lives. Every write into a folder first removes from it the temporaries
+// no one holds (left by a process that was killed or crashed): one is taken only when an
+// exclusive lock on it is granted. One that cannot be told (a link, a file that cannot be opened,
+// a file system that takes no locks) is kept until it is a day old. A folder of the second kind
+// gives its file back to its name when that name is free again, and goes otherwise. The pid in a
+// name only keeps the names of two processes apart.
 
 namespace FileReplace {
 
@@ -38,15 +44,27 @@ namespace FileReplace {
 bool write(const QString &path, const QByteArray &bytes,
            std::optional<QFileDevice::Permissions> mode = std::nullopt, QString *error = nullptr);
 
-// A temporary name beside a file, held by this process while the object lives (or until
-// release()). Nothing is made on the disk: the holder makes, renames or removes the file.
+enum class Kind {
+    New,   // ".<name>.qvtmp-<pid>-<n>": what is written, until it gets its name
+    Aside, // ".<name>.qvold-<pid>-<n>": a folder holding the file a copy moved out of the way
+};
+
+// How long a temporary whose holder cannot be told is kept: a day since it last changed (tests
+// set another time; a negative one takes every such temporary).
+qint64 keptWhenUnknown();
+void setKeptWhenUnknown(qint64 seconds);
+
+// A temporary name beside a file, and the hold on what this process makes under it. Nothing is
+// made on the disk until createFile(), createFolder() or nameUnnamed(); the hold then lasts
+// while the object lives (or until release()). The object never removes what it made: the
+// holder renames it or calls remove().
 class Temporary
 {
 public:
     Temporary() = default;
-    explicit Temporary(const QString &target);
+    explicit Temporary(const QString &target, Kind kind = Kind::New);
     // `folder` and `name` as the file system spells them; `folder` without a closing "/".
-    Temporary(const QByteArray &folder, const QByteArray &name);
+    Temporary(const QByteArray &folder, const QByteArray &name, Kind kind = Kind::New);
     ~Temporary();
     Temporary(Temporary &&other) noexcept;
     Temporary &operator=(Temporary &&other) noexcept;
@@ -55,36 +73,73 @@ public:
 
     const QByteArray &path() const { return m_path; } // as the file system spells it
     QString filePath() const { return QFile::decodeName(m_path); }
-    // The file is gone or has its real name: the name is no longer held.
+    QByteArray fileName() const { return m_path.mid(m_path.lastIndexOf('/') + 1); }
+
+    // Makes a new regular file under the name (another number when it is taken) and holds it;
+    // the descriptor, open for writing, is the caller's. -1 with errno set when it fails.
+    int createFile(mode_t mode = 0600);
+    // Makes a new folder under the name and holds it. False with errno set.
+    bool createFolder(mode_t mode = 0777);
+    // Opens a new file without a name in the folder and holds it; the descriptor is the
+    // caller's. -1 with errno set, EOPNOTSUPP where the file system has no such files.
+    int createUnnamed(mode_t mode);
+    // Gives the file of createUnnamed() its temporary name. False with errno set.
+    bool nameUnnamed(int fd);
+
+    bool held() const { return m_lock >= 0; }
+    // The name is given or the file is gone: the hold ends.
     void release();
+    // Ends the hold and removes what is under the name (a folder with everything in it).
+    bool remove();
 
 private:
+    void renumber();
+    bool lockAndCheck(int fd);
+
+    QByteArray m_folder;
+    QByteArray m_name;
     QByteArray m_path;
-    quint64 m_number = 0;
+    Kind m_kind = Kind::New;
+    int m_lock = -1;
 };
 
-// Whether `fileName` (without folder) has the form of the program's temporaries; then `pid` and
-// `number` get its parts.
-bool isTemporaryName(const QByteArray &fileName, pid_t *pid = nullptr, quint64 *number = nullptr);
+// Whether `fileName` (without folder) has the form of the program's temporaries; then `pid`,
+// `number` and `kind` get its parts.
+bool isTemporaryName(const QByteArray &fileName, pid_t *pid = nullptr, quint64 *number = nullptr,
+                     Kind *kind = nullptr);
 
-// The program's temporaries in `folder` that no running process holds: this process's that it
-// no longer holds; those whose pid no process runs under; and the user's own whose pid a process
-// runs under that is not their writer (another user's process, or one of the user's that is not
-// in the writers' register). Another user's temporary is left while its pid runs, and so is the
-// user's when the register cannot be used (the pid alone decides then).
+// The program's temporaries in `folder` that no one holds (and those that cannot be told and are
+// old): what the next write into the folder removes or gives back.
 QStringList staleTemporaries(const QString &folder);
-// Removes them (a folder with everything in it; links are removed, never followed); the number
-// removed. `folderFd` is an open descriptor of the folder.
+// Removes them (a folder with everything in it; links are removed, never followed), or gives
+// a file kept aside back its name when that name is free; the number taken. `folderFd` is an
+// open descriptor of the folder.
 int removeStaleTemporaries(const QString &folder);
 int removeStaleTemporaries(int folderFd);
+
+// Renames `from` to `to` unless `to` is taken, in one step where the file system can. False with
+// errno set (EEXIST when `to` is taken).
+bool renameNoReplace(int fromFolder, const char *from, int toFolder, const char *to);
+// Moves `from` to a free name beside `name` in `toFolder` that the user sees and no sweep takes:
+// "name (old copy)", else "name (old copy 2)" and so on (renamed, else given that second name).
+// The name given; empty when none could be.
+QByteArray keepBeside(int fromFolder, const char *from, int toFolder, const QByteArray &name);
+
+// Gives the file open as `fd`, one this process made, the permissions `mode`; also true where the
+// file system keeps no permissions of its own (FAT), false with errno set when it failed.
+bool setMode(int fd, mode_t mode);
+
+// Marks a folder of the second kind as holding a file that could not be given back its name:
+// no sweep removes that file then, it gives it a name the user sees. False when it failed.
+bool markKept(const QByteArray &asideFolder);
 
 // Removes the entry `name` of the folder `folderFd` with everything in it; links are removed,
 // never followed. False when something stays.
 bool removeTree(int folderFd, const char *name);
 
 // A temporary file beside `target` that a writer fills and then renames: made new (owner-only)
-// by open(), after the stale temporaries of its folder are removed; removed when the object ends
-// unless setAutoRemove(false).
+// and held by open(), after the stale temporaries of its folder are removed; removed when the
+// object ends unless setAutoRemove(false).
 class TemporaryFile : public QFile
 {
 public:
@@ -92,6 +147,8 @@ public:
     ~TemporaryFile() override;
     using QFile::open;
     bool open();
+    // The temporary's path (the file is open by its descriptor, which leaves QFile none).
+    QString fileName() const override { return m_name.filePath(); }
     void setAutoRemove(bool on) { m_autoRemove = on; }
     bool autoRemove() const { return m_autoRemove; }
 

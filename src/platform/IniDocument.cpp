@@ -93,8 +93,7 @@ bool hasLineBreak(const QString &s)
 }
 
 // Text that is not valid UTF-16 (half of a surrogate pair: it would be written as another
-// character) or holds a NUL (where the profile functions end text, and which 8-bit text never
-// holds).
+// character) or holds a NUL (where the profile functions end text).
 bool unwritable(const QString &s)
 {
     return !QStringView(s).isValidUtf16() || s.contains(QChar(0));
@@ -141,35 +140,71 @@ QString utf16Text(QByteArrayView bytes, bool bigEndian)
     return out;
 }
 
-// The byte order of UTF-16 text without a byte-order mark (true: big-endian), told by its first
-// character after white space: the "[" of a section header. Text that is all white space tells
-// it too when it holds a NUL byte (what is left of such a file once its sections are removed).
-std::optional<bool> utf16Order(QByteArrayView body)
+// What the NUL bytes of a file without a byte-order mark tell of its encoding. The text of a
+// settings file (names, numbers, paths) is mostly Latin: in UTF-16 each character has a NUL high
+// byte, so nearly every unit (pair of bytes) holds one NUL, on the same side. A file is taken for
+// UTF-16 only on that evidence: most of its units that hold anything hold exactly one NUL. Else
+// it is 8-bit text, whatever stray NUL bytes it holds (a damaged line, a block zeroed by a crash).
+// With the evidence but NULs on both sides alike (a byte lost midway), or as many units all NUL
+// as units of text (UTF-32, or text no longer there), its encoding cannot be told.
+enum class NulsTell : char { EightBit, Utf16Le, Utf16Be, Unknown };
+
+NulsTell toldByNuls(QByteArrayView body)
 {
-    for (const bool bigEndian : {false, true}) {
-        qsizetype i = 0;
-        while (i + 1 < body.size() && QChar::isSpace(utf16Unit(body.data() + i, bigEndian)))
-            i += 2;
-        if (i + 1 < body.size() ? utf16Unit(body.data() + i, bigEndian) == u'[' : i > 0)
-            return bigEndian;
+    if (!body.contains('\0'))
+        return NulsTell::EightBit;
+    qsizetype lowFirst = 0, highFirst = 0, noNul = 0, allNul = 0;
+    const char *const data = body.data();
+    for (qsizetype i = 0; i + 1 < body.size(); i += 2) {
+        const bool first = data[i] == 0, second = data[i + 1] == 0;
+        if (first && second)
+            ++allNul;
+        else if (second)
+            ++lowFirst; // a Latin character, little-endian
+        else if (first)
+            ++highFirst;
+        else
+            ++noNul;
     }
-    return std::nullopt;
+    const qsizetype oneNul = lowFirst + highFirst;
+    if (oneNul <= noNul)
+        return NulsTell::EightBit;
+    if (allNul >= oneNul)
+        return NulsTell::Unknown;
+    if (lowFirst >= 4 * highFirst)
+        return NulsTell::Utf16Le;
+    if (highFirst >= 4 * lowFirst)
+        return NulsTell::Utf16Be;
+    return NulsTell::Unknown;
 }
 
-// Whether the first line of 8-bit text that is not blank is a section header.
-bool headerFirst(QByteArrayView body)
+// How a reader takes a file's bytes: its encoding and the size of the byte-order mark in front.
+struct Told
 {
-    qsizetype start = 0;
-    while (start < body.size()) {
-        qsizetype end = start;
-        while (end < body.size() && body[end] != '\r' && body[end] != '\n')
-            ++end;
-        const QString line = IniDocument::decode(body.sliced(start, end - start).toByteArray());
-        if (!line.trimmed().isEmpty())
-            return headerName(line).has_value();
-        start = end + 1;
+    IniDocument::Encoding encoding;
+    qsizetype mark;
+};
+
+Told tell(QByteArrayView bytes)
+{
+    using E = IniDocument::Encoding;
+    if (bytes.startsWith(kBom16Le))
+        return {E::Utf16Le, 2};
+    if (bytes.startsWith(kBom16Be))
+        return {E::Utf16Be, 2};
+    const qsizetype mark = bytes.startsWith(kBom) ? kBom.size() : 0;
+    const QByteArrayView body = bytes.sliced(mark);
+    switch (mark ? NulsTell::EightBit : toldByNuls(body)) {
+    case NulsTell::Utf16Le:
+        return {E::Utf16Le, 0};
+    case NulsTell::Utf16Be:
+        return {E::Utf16Be, 0};
+    case NulsTell::Unknown:
+        return {E::Unknown, 0};
+    case NulsTell::EightBit:
+        break;
     }
-    return false;
+    return {validUtf8(body) ? E::Utf8 : E::Cp1252, mark};
 }
 
 } // namespace
@@ -242,26 +277,14 @@ QByteArray IniDocument::encodeCp1252(const QString &text, bool *ok)
 IniDocument IniDocument::fromBytes(const QByteArray &bytes)
 {
     IniDocument doc;
-    QByteArrayView body(bytes);
-    if (body.startsWith(kBom16Le) || body.startsWith(kBom16Be)) {
-        doc.m_encoding = body.startsWith(kBom16Le) ? Encoding::Utf16Le : Encoding::Utf16Be;
-        doc.m_bom = true;
-        body = body.sliced(2);
-    } else if (body.startsWith(kBom)) {
-        doc.m_bom = true;
-        body = body.sliced(kBom.size());
-        doc.m_encoding = validUtf8(body) ? Encoding::Utf8 : Encoding::Cp1252;
-    } else if (const std::optional<bool> bigEndian = body.contains('\0') ? utf16Order(body) : std::nullopt) {
-        doc.m_encoding = *bigEndian ? Encoding::Utf16Be : Encoding::Utf16Le;
-    } else if (body.contains('\0') && !headerFirst(body)) {
-        // NUL bytes, but neither UTF-16 that tells its byte order nor 8-bit text that begins as
-        // a settings file does (a section, then perhaps a damaged line): nothing can be told.
-        doc.m_encoding = Encoding::Unknown;
+    const Told told = tell(bytes);
+    doc.m_encoding = told.encoding;
+    doc.m_bom = told.mark > 0;
+    if (doc.isUnknown()) {
         doc.m_tail = bytes;
         return doc;
-    } else {
-        doc.m_encoding = validUtf8(body) ? Encoding::Utf8 : Encoding::Cp1252;
     }
+    QByteArrayView body = QByteArrayView(bytes).sliced(told.mark);
     if (doc.isUtf16()) {
         if (body.size() % 2) {
             doc.m_tail = body.last(1).toByteArray();
@@ -572,6 +595,30 @@ void IniDocument::keepMeaning()
         writeAllAsUtf8();
 }
 
+void IniDocument::keepReadable()
+{
+    if (m_bom || isUnknown())
+        return;
+    // 8-bit text without NUL bytes is read as 8-bit text unless its first bytes look like a mark.
+    if (!isUtf16()) {
+        const QByteArrayView first = m_lines.isEmpty() ? QByteArrayView(m_tail) : QByteArrayView(m_lines.constFirst().raw);
+        const bool markLike = !first.isEmpty() && (first.front() == kBom.front() || first.front() == kBom16Le.front()
+                                                    || first.front() == kBom16Be.front());
+        const bool nul = std::any_of(m_lines.cbegin(), m_lines.cend(), [](const Line &l) { return l.raw.contains('\0'); });
+        if (!markLike && !nul)
+            return;
+    }
+    const Told told = tell(toBytes());
+    if (told.encoding != m_encoding || told.mark > 0)
+        m_bom = true; // the file's own mark goes in front, which tells its encoding whatever follows
+}
+
+void IniDocument::afterChange()
+{
+    keepMeaning();
+    keepReadable();
+}
+
 void IniDocument::joinAfterRemoval(qsizetype at)
 {
     // "a\r" followed by an empty line that ends in LF is written "a\r\n": one line when read.
@@ -635,6 +682,10 @@ bool IniDocument::setValue(const QString &section, const QString &key, const QSt
         ? QStringLiteral("The file's encoding cannot be told; nothing is written into it.")
         : refusal(section, key, value);
     if (!refused.isEmpty()) {
+        // A value read from the file and given back unchanged needs no write, even one the writer
+        // could not write (half of a surrogate pair, or a NUL, in a UTF-16 file): it stays as it is.
+        if (!isUnknown() && IniDocument::value(section, key) == value)
+            return true;
         if (error)
             *error = refused;
         return false;
@@ -657,7 +708,7 @@ bool IniDocument::setValue(const QString &section, const QString &key, const QSt
             --at;
         insertLine(at, key.trimmed() + QLatin1Char('=') + stored);
     }
-    keepMeaning();
+    afterChange();
     return true;
 }
 
@@ -673,7 +724,7 @@ bool IniDocument::removeSection(const QString &section)
         changed = true;
     }
     if (changed)
-        keepMeaning();
+        afterChange();
     return changed;
 }
 
@@ -694,7 +745,7 @@ bool IniDocument::removeExactSection(const QString &section)
         changed = true;
     }
     if (changed)
-        keepMeaning();
+        afterChange();
     return changed;
 }
 
@@ -708,6 +759,6 @@ bool IniDocument::removeKey(const QString &section, const QString &key)
         return false;
     m_lines.remove(i);
     joinAfterRemoval(i);
-    keepMeaning();
+    afterChange();
     return true;
 }

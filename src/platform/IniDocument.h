@@ -22,26 +22,29 @@
 // - text is UTF-8; a file that is not valid UTF-8 is Windows-1252; a file that begins with a
 //   UTF-16 byte-order mark (little- or big-endian, as Notepad saves "Unicode") is UTF-16 and is
 //   written back as UTF-16 with its mark;
-// - a file without a mark that holds NUL bytes is UTF-16 when its first character after white
-//   space is the "[" of a section header: "[" then NUL is little-endian, NUL then "[" big-endian
-//   (text never holds NUL). It is written back the same, without a mark. Else it is 8-bit text
-//   when its first line that is not blank is a section header (a settings file with a damaged
-//   line further on); else its encoding cannot be told (Encoding::Unknown): nothing is read
-//   from it and every change is refused, so it is never written in a second encoding;
+// - a file without a mark is UTF-16 only on evidence of it: most of its byte pairs that hold
+//   anything hold one NUL, on the same side ("[" then NUL: little-endian; NUL then "[": big-
+//   endian), as the high bytes of Latin text give. It is written back the same, without a mark.
+//   Every other file is 8-bit text, whatever stray NUL bytes it holds (a damaged line, a block
+//   zeroed by a crash). With that evidence but NULs on both sides alike, or as many pairs all
+//   NUL as pairs of text (UTF-32), its encoding cannot be told (Encoding::Unknown): nothing is
+//   read from it and every change is refused, so it is never written in a second encoding;
 // - values are not cut at any length.
 //
 // Changes touch only their own lines: every other line keeps its bytes and its line end, and a
 // leading byte-order mark stays. A Windows-1252 file stays Windows-1252 while it can hold the new
 // text; when it cannot (or when its bytes would read back as UTF-8 with another meaning), the
 // whole file is written as UTF-8 with the same text. So no write changes what another key reads.
-// (One exception: 8-bit text that already holds NUL bytes may be told as UTF-16 once a removal
-// brings a damaged header line, "[" then NUL, to its start.)
+// And whatever is written reads back the same: a file without a mark whose new bytes a reader
+// would take otherwise (8-bit text with NUL bytes that now look like UTF-16, UTF-16 whose text
+// no longer has a NUL in most pairs, a first line that begins as a mark does) gets the mark of
+// its encoding in front.
 //
 // A write that would add or change another line is refused: a value with a line break, a key
 // with "=", a line break or a leading "[", an empty key, a section with "]" or a line break. So is
 // a name or value that is not valid UTF-16 (it would be written as other characters), or that
-// holds a NUL character (the profile functions end text there, and in 8-bit text it would make
-// the file's encoding one that cannot be told).
+// holds a NUL character (the profile functions end text there). A write that changes nothing, giving a key the
+// value it reads already, is never refused: what was read and not changed stays as it was.
 class IniDocument
 {
 public:
@@ -142,6 +145,10 @@ private:
     void writeAllAsUtf8();
     // After a change to a Windows-1252 file: the bytes must not read back as UTF-8.
     void keepMeaning();
+    // After a change to a file without a mark: when its bytes would be read in another encoding
+    // (or as beginning with a mark), the file gets its encoding's mark.
+    void keepReadable();
+    void afterChange();
     // After lines before `at` were removed: joins what the next read would join.
     void joinAfterRemoval(qsizetype at);
 

@@ -44,9 +44,9 @@ QString ProfileIni::unreadable(const QString &file, const Loaded &loaded)
             .arg(loaded.size)
             .arg(MaxFileBytes);
     if (loaded.unknownEncoding)
-        return QStringLiteral("%1 holds NUL bytes, as UTF-16 text does, but neither a byte-order mark nor a "
-                              "section name such as [Settings] at its start tells how it is encoded; "
-                              "it was left as it is.")
+        return QStringLiteral("%1 holds NUL bytes as UTF-16 text does, but how it is encoded cannot be told: it "
+                              "has no byte-order mark, and its NUL bytes do not stand on one side of its "
+                              "characters; it was left as it is.")
             .arg(file);
     if (!loaded.readable)
         return file + QStringLiteral(" cannot be read.");

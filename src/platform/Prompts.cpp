@@ -1,6 +1,7 @@
 #include "Prompts.h"
 
 #include "ProgramLook.h"
+#include "QuitOnSignals.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -147,6 +148,13 @@ int MsgBox(const QString &prompt, int style, const QString &title, QWidget *pare
         return defaultResult(style);
     }
 
+    const QList<int> buttons = buttonsOf(style);
+    // What Escape means for this box: the answer to a box closed without a button.
+    const auto escaped = [&buttons] { return buttons.contains(Cancel) ? Cancel : buttons.size() == 1 ? buttons.front() : No; };
+    // The program is told to end before its main loop runs: nothing more is asked.
+    if (QuitSignalled())
+        return escaped();
+
     QMessageBox box(parent);
     box.setWindowTitle(title.isEmpty() ? appTitle() : title);
     // Messages carry file names and answers from outside: shown as they are, never as markup.
@@ -161,7 +169,6 @@ int MsgBox(const QString &prompt, int style, const QString &title, QWidget *pare
     case Information: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon); break;
     }
-    const QList<int> buttons = buttonsOf(style);
     for (qsizetype i = 0; i < buttons.size(); ++i) {
         QPushButton *button = box.addButton(toStandard(buttons.at(i)));
         if (i < captions.size())
@@ -182,12 +189,7 @@ int MsgBox(const QString &prompt, int style, const QString &title, QWidget *pare
         if (clicked == toStandard(b))
             return b;
     }
-    // Closed without a button: what Escape means for this box.
-    if (buttons.contains(Cancel))
-        return Cancel;
-    if (buttons.size() == 1)
-        return buttons.front();
-    return No;
+    return escaped();
 }
 
 QString InputBox(const QString &prompt, const QString &title, const QString &defaultText,
@@ -200,7 +202,7 @@ QString InputBox(const QString &prompt, const QString &title, const QString &def
             answer = seam().inputs.front();
             seam().inputs.pop_front();
         }
-    } else {
+    } else if (!QuitSignalled()) {
         QInputDialog dlg(parent);
         dlg.setWindowTitle(title.isEmpty() ? appTitle() : title);
         dlg.setLabelText(lines(prompt));

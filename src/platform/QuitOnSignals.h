@@ -4,4 +4,16 @@
 // program dying where it stands: the handler only writes a byte to a pipe and the event loop
 // calls QCoreApplication::quit(). What a quit does is the program's own: the main program
 // takes it as its Exit (startShell). Call once, with the application made.
+//
+// Before the main loop runs (RunMainLoop), quit() would do nothing: a signal that an inner loop
+// takes then (a modal box of the start, such as the one about a settings file that cannot be
+// read) is kept. Every modal window is closed as Escape closes it, boxes asked for from then on
+// are not shown (Prompts answers as Escape would), what is left of the start starts nothing
+// (QuitSignalled), and the main loop quits as soon as it runs.
 void QuitOnSignals();
+
+// Runs the application's main loop (QCoreApplication::exec) and returns its exit code.
+int RunMainLoop();
+
+// Whether a signal asked the program to end before its main loop ran.
+bool QuitSignalled();

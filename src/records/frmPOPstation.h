@@ -112,9 +112,11 @@ private:
     void startPopstation();
     void startDocMaker();
     void startTool(const QString &tool, const QStringList &arguments);
-    QString pickFile(const QString &filter);
+    // The shared dialog, titled `title` (it keeps the last title set, which may be another
+    // window's), as an Open dialog with `filter`: the name chosen, empty when cancelled.
+    QString pickFile(const QString &title, const QString &filter);
     // A tool picked with the dialog goes into its field and into Opt.ini's [Settings] `key`.
-    void pickTool(const QString &filter, QLineEdit *field, const QString &key);
+    void pickTool(const QString &title, const QString &filter, QLineEdit *field, const QString &key);
     void pickPageFolder();
     void createGameFolder();
     void folderStep(int index);

@@ -61,11 +61,13 @@ void frmPOPstation::ButtonEx3_Click(int index)
             startPopstation();
             break;
         case 1:
-            pickTool(QStringLiteral("PS1 to PSP Converter (popstation.exe)|popstation.exe"), txtPopstation,
+            pickTool(QStringLiteral("Select PopStation.exe"),
+                     QStringLiteral("PS1 to PSP Converter (popstation.exe)|popstation.exe"), txtPopstation,
                      QStringLiteral("POPstation Dir"));
             break;
         case 2: {
-            const QString path = pickFile(QStringLiteral("PSx Images (*.iso *.bin *.img)|*.iso;*.bin;*.img"));
+            const QString path = pickFile(QStringLiteral("Select Game Image"),
+                                          QStringLiteral("PSx Images (*.iso *.bin *.img)|*.iso;*.bin;*.img"));
             if (path.isEmpty())
                 return;
             txtISO->setText(path);
@@ -79,8 +81,8 @@ void frmPOPstation::ButtonEx3_Click(int index)
             startDocMaker();
             break;
         case 5:
-            pickTool(QStringLiteral("PSxPSP Doc Maker (docmaker.exe)|docmaker.exe"), txtDocMaker,
-                     QStringLiteral("DocMaker Exe"));
+            pickTool(QStringLiteral("Select DocMaker.exe"), QStringLiteral("PSxPSP Doc Maker (docmaker.exe)|docmaker.exe"),
+                     txtDocMaker, QStringLiteral("DocMaker Exe"));
             break;
         case 6:
             pickPageFolder();
@@ -151,19 +153,20 @@ void frmPOPstation::startTool(const QString &tool, const QStringList &arguments)
 
 // --- pickers ---
 
-QString frmPOPstation::pickFile(const QString &filter)
+QString frmPOPstation::pickFile(const QString &title, const QString &filter)
 {
     CommonDialog &d = dialog();
     d.FileName.clear();
+    d.DialogTitle = title;
     d.Filter = filter;
     d.CancelError = false;
     d.ShowOpen();
     return d.FileName;
 }
 
-void frmPOPstation::pickTool(const QString &filter, QLineEdit *field, const QString &key)
+void frmPOPstation::pickTool(const QString &title, const QString &filter, QLineEdit *field, const QString &key)
 {
-    const QString path = pickFile(filter);
+    const QString path = pickFile(title, filter);
     if (path.isEmpty())
         return;
     field->setText(path);
@@ -270,6 +273,7 @@ void frmPOPstation::copyFinishedFolder()
         return;
     CommonDialog &d = dialog();
     d.FileName = name;
+    d.DialogTitle = QStringLiteral("Copy Finished folder to PSP");
     d.Flags = CommonDialog::OFNOverwritePrompt;
     d.CancelError = false;
     d.ShowSave();

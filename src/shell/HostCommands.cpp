@@ -124,6 +124,7 @@ void selectUsbHostfs()
         CommonDialog *dlg = &options->CDialog1;
         dlg->Filter = QStringLiteral(
             "USBhostfs (usbhostfs.exe)|usbhostfs.exe| USBHostfs_pc (usbhostfs_pc.exe)|usbhostfs_pc.exe");
+        dlg->DialogTitle = QStringLiteral("Select USBHostfs File");
         dlg->CancelError = false;
         dlg->ShowOpen();
         if (dlg->FileName.isEmpty())

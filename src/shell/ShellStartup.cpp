@@ -5,6 +5,7 @@
 #include "Forms.h"
 #include "LoadSettings.h"
 #include "MediaPlugin.h"
+#include "QuitOnSignals.h"
 #include "ReportError.h"
 #include "ResourceImage.h"
 #include "ShellWindows.h"
@@ -352,6 +353,11 @@ void Hide_Form()
         auto *main = Forms::get<frmMain>(QStringLiteral("frmMain"));
         if (!main)
             raiseError(AppError::ObjectNotSet, QStringLiteral("Hide_Form"));
+        // Told to end during the start (a signal while a box of it showed): nothing more starts.
+        if (QuitSignalled()) {
+            unloadSplash();
+            return;
+        }
         AddTrayIcon(main->windowIcon(), QStringLiteral("Quorvane"));
         unloadSplash();
         if (AppSettings::get().Check2.ticked())
@@ -379,7 +385,7 @@ frmMain *startShell(const QStringList &arguments)
     }
     // "Auto Hide" and an opened image leave the window minimised and hidden: the tray icon is
     // the way back to it.
-    if (!(main->windowState() & Qt::WindowMinimized))
+    if (!(main->windowState() & Qt::WindowMinimized) && !QuitSignalled())
         main->show();
     later->finishAfterPaint(main);
     startupProbe(main);

@@ -260,6 +260,29 @@ TEST_F(CheckerTest, AServerThatStallsOrSendsHeadersWithoutEndIsSaidSo)
     EXPECT_EQ(QDir(home.file("sys")).entryList(QDir::Hidden | QDir::Files).size(), 6);
 }
 
+TEST_F(CheckerTest, ARedirectAwayFromTheWebIsSaidWithItsAddress)
+{
+    present({"mscomct2.ocx", "comdlg32.ocx", "MSCOMCTL.OCX", "RICHTX32.OCX", "comctl32.ocx", "COMDLG32.DLL", "msinet.ocx"});
+    http.route("/files/ocx-dll/msdxm.ocx",
+               {302, {}, LoopbackHttp::Exact, 0, {}, LoopbackHttp::Whole, "Location: file:///C:/Windows/msdxm.ocx\r\n"});
+    list("msdxm.ocx", contents("msdxm.ocx"));
+
+    frmMain &w = open();
+    check();
+    download();
+
+    const QString why = QStringLiteral("The server redirected the download to \"file:///C:/Windows/msdxm.ocx\", an address "
+                                       "that is not http or https.");
+    EXPECT_EQ(w.rowResult(rowOf("msdxm.ocx")), QStringLiteral("Not downloaded: ") + why);
+    ASSERT_EQ(Prompts::shown().size(), 1);
+    EXPECT_EQ(Prompts::shown()[0].prompt, QStringLiteral("DLL OCX Checker Could not Download the selected file\n%1\n\n"
+                                                         "Please manually update this file.")
+                                              .arg(why));
+    EXPECT_EQ(lstFileNames(), QStringList({"msdxm.ocx"}));
+    EXPECT_TRUE(registrations().isEmpty());
+    EXPECT_EQ(QDir(home.file("sys")).entryList(QDir::Hidden | QDir::Files).size(), 7) << "nothing written";
+}
+
 TEST_F(CheckerTest, FilesAreFoundAndReplacedWhateverTheirLetterCase)
 {
     // A Wine prefix keeps the names in its own letter case.
@@ -503,20 +526,22 @@ TEST_F(CheckerTest, MissingSystemFolderIsSaidBeforeAnythingStarts)
     EXPECT_FALSE(w.tmrSearchPBAR->isActive());
 }
 
-// Opt.ini in UTF-16 without a byte-order mark is read as the program reads it; one whose
-// encoding cannot be told (UTF-16 beginning with a comment) is said once, and the Checker goes on
-// with its defaults (here a system folder that is not there).
+// Opt.ini in UTF-16 without a byte-order mark is read as the program reads it, whatever its first
+// line; one whose encoding cannot be told (UTF-16 that lost a byte midway, so that its halves
+// stand in both byte orders) is said once, and the Checker goes on with its defaults (here a
+// system folder that is not there).
 TEST_F(CheckerTest, AnOptIniInUtf16IsReadAndOneThatCannotBeReadIsSaid)
 {
-    const QString settings = QStringLiteral("[Checker]\r\nSystem Folder=%1\r\n").arg(home.file("sys"));
-    for (const QString &first : {QString(), QStringLiteral("; Quorvane\r\n")}) {
+    const QString settings = QStringLiteral("; Quorvane\r\n[Checker]\r\nSystem Folder=%1\r\n").arg(home.file("sys"));
+    // Little-endian, no mark.
+    const QByteArray utf16(reinterpret_cast<const char *>(settings.utf16()), settings.size() * 2);
+    for (const bool damaged : {false, true}) {
         Prompts::reset();
-        home.write("Opt.ini", QByteArray(reinterpret_cast<const char *>((first + settings).utf16()),
-                                         (first + settings).size() * 2)); // little-endian, no mark
+        home.write("Opt.ini", damaged ? utf16 + utf16.mid(1) : utf16);
         env.set("WINEPREFIX", home.file("no-prefix").toLocal8Bit());
         frmMain &w = open();
         w.cmdCheck_Click();
-        if (first.isEmpty()) {
+        if (!damaged) {
             EXPECT_EQ(w.SystemFolder, home.file("sys") + "/");
             EXPECT_TRUE(Prompts::shown().isEmpty());
             EXPECT_TRUE(w.tmrCheck->isActive());

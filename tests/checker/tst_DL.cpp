@@ -270,6 +270,42 @@ TEST_F(DLTest, BadAddressesCompleteLater)
     }
 }
 
+TEST_F(DLTest, ARedirectAwayFromTheWebIsNamedAndWritesNothing)
+{
+    // A redirect to another web address is followed.
+    http.route("/f/moved.ocx", {302, {}, LoopbackHttp::Exact, 0, {}, LoopbackHttp::Whole, "Location: /f/here.ocx\r\n"});
+    http.route("/f/here.ocx", {200, "the file"});
+    fetch("/f/moved.ocx", home.file("sys/a.ocx.dat"));
+    EXPECT_TRUE(dl.lastFailure().isEmpty()) << dl.lastFailure().toStdString();
+    EXPECT_EQ(home.read("sys/a.ocx.dat"), "the file");
+    QFile::remove(home.file("sys/a.ocx.dat"));
+
+    // One to a file, another program's files or another protocol is refused, and says where it
+    // led (without a password it holds); a body the redirect carries is written nowhere.
+    const struct
+    {
+        QByteArray location;
+        QByteArray body;
+        QString shown;
+    } cases[] = {
+        {"file:///etc/passwd", {}, "file:///etc/passwd"},
+        {"file:///home/user/.ssh/id_rsa", "<html>moved</html>", "file:///home/user/.ssh/id_rsa"},
+        {"ftp://user:secret@files.example/a.ocx", {}, "ftp://user@files.example/a.ocx"},
+        {"gopher://files.example/a%20b.ocx", {}, "gopher://files.example/a b.ocx"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.location.toStdString());
+        http.route("/f/away.ocx", {301, c.body, LoopbackHttp::Exact, 0, {}, LoopbackHttp::Whole, "Location: " + c.location + "\r\n"});
+        const auto done = fetch("/f/away.ocx", home.file("sys/a.ocx.dat"));
+        ASSERT_EQ(done.size(), 2);
+        EXPECT_EQ(dl.lastFailure(), QStringLiteral("The server redirected the download to \"%1\", an address that is not "
+                                                   "http or https.")
+                                        .arg(c.shown));
+        EXPECT_EQ(dl.lastStatus(), 301);
+        EXPECT_TRUE(files().isEmpty()) << files().join(',').toStdString();
+    }
+}
+
 TEST_F(DLTest, AnUnwritableDestinationCompletesLaterAndSaysWhy)
 {
     // No folder to write in: nothing is fetched, and the end comes once the caller has returned.

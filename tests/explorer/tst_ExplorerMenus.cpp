@@ -152,6 +152,9 @@ TEST_F(ExplorerMenus, OpenAddsContentsOrViewsAPspTextFile)
     Prompts::queueAnswer(Prompts::Yes);
     m->mnuOpen->trigger(); // the dialog cancelled: nothing written, no error
     EXPECT_FALSE(errorShown(QStringLiteral("Explore Mnu"), QStringLiteral("mnuOpen_Click")));
+    // Its own title, whatever the shared dialog's last user left in it.
+    ASSERT_FALSE(CommonDialog::shown().isEmpty());
+    EXPECT_EQ(CommonDialog::shown().last().title, QStringLiteral("Add contents"));
     EXPECT_FALSE(opened.isEmpty());
 
     const QString target = comp + QStringLiteral("game.txt");

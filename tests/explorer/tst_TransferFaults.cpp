@@ -4,6 +4,7 @@
 // or loads the file-system faults of tests/tools/fsfault into.
 #include "FileReplace.h"
 #include "FileTransfer.h"
+#include "FatImage.h"
 #include "TransferTest.h"
 #include "UnreadableFile.h"
 
@@ -13,26 +14,42 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <memory>
+#include <unistd.h>
 #include <utility>
 
 namespace {
 
 using Settings = QList<QPair<QString, QString>>;
 
+QByteArray readLink(const QString &path)
+{
+    QByteArray text(4096, '\0');
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), text.data(), std::size_t(text.size()));
+    return n < 0 ? QByteArray() : text.left(n);
+}
+
 class TransferFaults : public TransferTest
 {
 protected:
-    static std::unique_ptr<QProcess> start(const QStringList &args, const Settings &settings)
+    // The child; `before` runs it inside another program (unshare ...).
+    static std::unique_ptr<QProcess> start(const QStringList &args, const Settings &settings,
+                                           const QStringList &before = {})
     {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const auto &[key, value] : settings)
-            env.insert(key, value);
+            value.isNull() ? env.remove(key) : env.insert(key, value);
         p->setProcessEnvironment(env);
-        p->start(QStringLiteral(QUORVANE_TRANSFER_CHILD), args);
+        if (before.isEmpty())
+            p->start(QStringLiteral(QUORVANE_TRANSFER_CHILD), args);
+        else
+            p->start(before.first(), before.mid(1) + QStringList{QStringLiteral(QUORVANE_TRANSFER_CHILD)} + args);
         return p;
     }
 
@@ -67,10 +84,12 @@ protected:
     }
 
     // Starts the child and waits until it stopped after `reports` progress reports, mid-copy.
-    static std::unique_ptr<QProcess> stopped(const QStringList &args, int reports, int chunk)
+    static std::unique_ptr<QProcess> stopped(const QStringList &args, int reports, int chunk, Settings settings = {},
+                                             const QStringList &before = {})
     {
-        auto p = start(args, {{QStringLiteral("QV_STOP_AFTER"), QString::number(reports)},
-                              {QStringLiteral("QV_CHUNK"), QString::number(chunk)}});
+        settings << qMakePair(QStringLiteral("QV_STOP_AFTER"), QString::number(reports))
+                 << qMakePair(QStringLiteral("QV_CHUNK"), QString::number(chunk));
+        auto p = start(args, settings, before);
         QByteArray out;
         while (!out.contains("stopped\n") && p->waitForReadyRead(60000))
             out += p->readAllStandardOutput();
@@ -78,10 +97,34 @@ protected:
         return p;
     }
 
+    // A folder copy into `root` (below home), where the file system can neither swap two names
+    // nor give a file a second name (FAT): each rename failing in turn leaves the folder as it
+    // was; a kill at each rename loses no old file, and the next write into the folder (a save)
+    // gives back every old file whose new one had not taken its name.
+    void nameWithoutSwaps(const QString &root, const Settings &faults);
+
     static void killNow(QProcess &p)
     {
         p.kill(); // SIGKILL
         p.waitForFinished(60000);
+    }
+
+    // Every entry below `relative`, hidden ones included: its content, or a link's text.
+    QStringList state(const QString &relative) const
+    {
+        QStringList out;
+        const QString root = home.file(relative);
+        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            const QFileInfo info = it.fileInfo();
+            const QString name = it.filePath().mid(root.size());
+            out << name + (info.isSymLink() ? QStringLiteral(" -> ") + QString::fromLocal8Bit(readLink(it.filePath()))
+                           : info.isDir()   ? QStringLiteral("/")
+                                            : QStringLiteral(" = ") + QString::fromLocal8Bit(home.read(relative + name)));
+        }
+        out.sort();
+        return out;
     }
 
     // The program's temporaries (files and links) below `relative`, or in it alone, by name.
@@ -99,13 +142,6 @@ protected:
         return found;
     }
 };
-
-QByteArray readLink(const QString &path)
-{
-    QByteArray text(4096, '\0');
-    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), text.data(), std::size_t(text.size()));
-    return n < 0 ? QByteArray() : text.left(n);
-}
 
 } // namespace
 
@@ -299,24 +335,8 @@ TEST_F(TransferFaults, AFailedRenameWhileNamingTakesTheWholeCopyBack)
         home.write(QStringLiteral("dst/GAME/keep.txt"), "kept");
         home.write(QStringLiteral("dst/GAME/old/d.bin"), "old d");
     };
-    // Every entry below dst, hidden ones included: its content, or a link's text.
-    const auto state = [&] {
-        QStringList out;
-        const QString root = home.file(QStringLiteral("dst"));
-        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            it.next();
-            const QFileInfo info = it.fileInfo();
-            const QString name = it.filePath().mid(root.size());
-            out << name + (info.isSymLink() ? QStringLiteral(" -> ") + QString::fromLocal8Bit(readLink(it.filePath()))
-                           : info.isDir()   ? QStringLiteral("/")
-                                            : QStringLiteral(" = ") + QString::fromLocal8Bit(home.read(QStringLiteral("dst") + name)));
-        }
-        out.sort();
-        return out;
-    };
     prepare();
-    const QStringList before = state();
+    const QStringList before = state(QStringLiteral("dst"));
     const QStringList copy{QStringLiteral("folder"), home.file(QStringLiteral("src/GAME")), home.file(QStringLiteral("dst/GAME"))};
     for (const QString &exchange : {QString(), QStringLiteral("EINVAL")}) {
         int renames = 0;
@@ -333,11 +353,12 @@ TEST_F(TransferFaults, AFailedRenameWhileNamingTakesTheWholeCopyBack)
             }
             EXPECT_EQ(e.value(QStringLiteral("outcome")).toInt(), int(FileTransfer::Outcome::TargetError)) << e.out.toStdString();
             EXPECT_EQ(e.value(QStringLiteral("error")).toInt(), EIO);
-            EXPECT_EQ(state().join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
+            EXPECT_EQ(state(QStringLiteral("dst")).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
             ASSERT_LT(n, 20);
         }
-        // a.bin, b.bin, c.bin, up, old/d.bin and the new folder sub: each a name given.
-        EXPECT_EQ(renames, 6);
+        // a.bin, b.bin, c.bin, up, old/d.bin and the new folder sub: each a name given; without
+        // swaps, each of the three replaced files is moved aside first.
+        EXPECT_EQ(renames, exchange.isEmpty() ? 6 : 9);
         // Without a fault the copy is whole and keeps nothing aside.
         EXPECT_EQ(home.read(QStringLiteral("dst/GAME/b.bin")), home.read(QStringLiteral("src/GAME/b.bin")));
         EXPECT_EQ(home.read(QStringLiteral("dst/GAME/old/d.bin")), home.read(QStringLiteral("src/GAME/old/d.bin")));
@@ -407,7 +428,8 @@ TEST_F(TransferFaults, DataIsOnTheDiskBeforeItsNameAndTheNameAfter)
         QString named;            // then the folder that holds the new names
     } cases[] = {
         {{QStringLiteral("file"), home.file(QStringLiteral("src/game.iso")), dst + QStringLiteral("/game.iso")},
-         QStringLiteral("fdatasync %1/.game.iso.qvtmp").arg(dst),
+         // written without a name, which it gets once it is held
+         QStringLiteral("fdatasync %1/<unnamed>").arg(dst),
          {QStringLiteral("rename %1/.game.iso.qvtmp %1/game.iso").arg(dst)},
          QStringLiteral("fsync %1").arg(dst)},
         {{QStringLiteral("folder"), home.file(QStringLiteral("src/GAME")), dst + QStringLiteral("/GAME")},
@@ -421,6 +443,7 @@ TEST_F(TransferFaults, DataIsOnTheDiskBeforeItsNameAndTheNameAfter)
          QStringLiteral("fsync %1/old").arg(dst)},
     };
     const QRegularExpression temporary(QStringLiteral("\\.qvtmp-\\d+-\\d+"));
+    const QRegularExpression unnamed(QStringLiteral("#\\d+ \\(deleted\\)$"));
     for (const auto &c : cases) {
         const QString log = home.file(QStringLiteral("trace.log"));
         QFile::remove(log);
@@ -428,7 +451,7 @@ TEST_F(TransferFaults, DataIsOnTheDiskBeforeItsNameAndTheNameAfter)
         ASSERT_EQ(e.value(QStringLiteral("outcome")).toInt(), int(FileTransfer::Outcome::Done)) << e.out.toStdString();
         QStringList lines = QString::fromLocal8Bit(home.read(QStringLiteral("trace.log"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (QString &line : lines)
-            line.replace(temporary, QStringLiteral(".qvtmp"));
+            line.replace(temporary, QStringLiteral(".qvtmp")).replace(unnamed, QStringLiteral("<unnamed>"));
         ASSERT_EQ(lines.size(), c.renames.size() + 2) << lines.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(lines.first(), c.flushed);
         QStringList renames = lines.mid(1, c.renames.size());
@@ -437,5 +460,376 @@ TEST_F(TransferFaults, DataIsOnTheDiskBeforeItsNameAndTheNameAfter)
         expected.sort();
         EXPECT_EQ(renames, expected);
         EXPECT_EQ(lines.last(), c.named);
+    }
+}
+
+namespace {
+
+// Whether this process may start a child in a pid namespace of its own (root, with unshare).
+bool canUnsharePids()
+{
+    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
+        return false;
+    return QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("--pid"), QStringLiteral("--fork"),
+                                                         QStringLiteral("--mount-proc"), QStringLiteral("true")})
+        == 0;
+}
+
+// The settings that make the child's file system one without hard links, swaps or unnamed files,
+// as FAT is.
+Settings fatLike()
+{
+    return {{QStringLiteral("QV_FAULT_EXCHANGE"), QStringLiteral("EINVAL")},
+            {QStringLiteral("QV_FAULT_LINK"), QStringLiteral("EPERM")},
+            {QStringLiteral("QV_FAULT_TMPFILE"), QStringLiteral("EOPNOTSUPP")}};
+}
+
+} // namespace
+
+// A writer holds its temporary for as long as it runs, whatever pid its name carries: one in a
+// pid namespace of its own (a sandboxed instance, its temporary named after pid 1, and with no
+// runtime folder) is kept by a sweep here and by a sweep in another process, and so is one on FAT;
+// once the writers are killed, the next sweep takes them.
+TEST_F(TransferFaults, ALiveWritersTemporaryIsKeptWhateverItsPidAndGoesWithTheWriter)
+{
+    const QString src = write(QStringLiteral("src/big.iso"), 40000);
+    QDir().mkpath(home.file(QStringLiteral("dst")));
+    const Settings noRuntime{{QStringLiteral("XDG_RUNTIME_DIR"), QString()}};
+    const auto plain = stopped({QStringLiteral("file"), src, home.file(QStringLiteral("dst/a.iso"))}, 1, 4096, noRuntime);
+    std::unique_ptr<QProcess> sandboxed;
+    if (canUnsharePids()) {
+        sandboxed = stopped({QStringLiteral("file"), src, home.file(QStringLiteral("dst/b.iso"))}, 1, 4096, noRuntime,
+                            {QStringLiteral("unshare"), QStringLiteral("--pid"), QStringLiteral("--fork"),
+                             QStringLiteral("--mount-proc"), QStringLiteral("--kill-child")});
+    } else {
+        std::printf("[   NOTE   ] not root or no unshare here: the writer in another pid namespace is left out\n");
+    }
+    const QStringList held = temporaries(QStringLiteral("dst"));
+    ASSERT_EQ(held.size(), sandboxed ? 2 : 1) << held.join(' ').toStdString();
+    if (sandboxed) {
+        EXPECT_EQ(held.filter(QRegularExpression(QStringLiteral("^\\.b\\.iso\\.qvtmp-1-"))).size(), 1)
+            << held.join(' ').toStdString();
+    }
+
+    EXPECT_EQ(FileReplace::removeStaleTemporaries(home.file(QStringLiteral("dst"))), 0);
+    EXPECT_EQ(run({QStringLiteral("sweep"), home.file(QStringLiteral("dst")), QStringLiteral("-")}).value(QStringLiteral("removed")),
+              QStringLiteral("0"));
+    EXPECT_EQ(temporaries(QStringLiteral("dst")), held);
+
+    killNow(*plain);
+    if (sandboxed)
+        killNow(*sandboxed);
+    EXPECT_EQ(run({QStringLiteral("sweep"), home.file(QStringLiteral("dst")), QStringLiteral("-")}).value(QStringLiteral("removed")),
+              QString::number(held.size()));
+    EXPECT_TRUE(temporaries(QStringLiteral("dst")).isEmpty());
+
+    // So on FAT, where every file shows the same owner.
+    FatImage fat(home.path());
+    if (!fat.ok()) {
+        std::printf("[   NOTE   ] no FAT file system here (%s): the writer on FAT is left out\n", qPrintable(fat.why()));
+        return;
+    }
+    const auto onFat = stopped({QStringLiteral("file"), src, fat.file(QStringLiteral("a.iso"))}, 1, 4096);
+    ASSERT_EQ(temporaries(QStringLiteral("fat")).size(), 1);
+    EXPECT_EQ(run({QStringLiteral("sweep"), fat.path(), QStringLiteral("-")}).value(QStringLiteral("removed")), QStringLiteral("0"));
+    killNow(*onFat);
+    EXPECT_EQ(run({QStringLiteral("sweep"), fat.path(), QStringLiteral("-")}).value(QStringLiteral("removed")), QStringLiteral("1"));
+    EXPECT_TRUE(temporaries(QStringLiteral("fat")).isEmpty());
+}
+
+// A folder copy of many files that another process sweeps midway (and a save writes beside it):
+// the copy holds what it writes, so it ends whole. And should something it wrote go before it is
+// named, it fails and takes itself back: it never says it succeeded with files missing.
+TEST_F(TransferFaults, AFolderCopySweptMidwayEndsWholeOrFails)
+{
+    constexpr int kFiles = 1000;
+    for (int i = 0; i < kFiles; ++i)
+        home.write(QStringLiteral("src/MANY/f%1.bin").arg(i), QByteArray::number(i).repeated(20));
+    const auto whole = [&] {
+        int missing = 0;
+        for (int i = 0; i < kFiles; ++i)
+            missing += home.read(QStringLiteral("dst/MANY/f%1.bin").arg(i)) == QByteArray::number(i).repeated(20) ? 0 : 1;
+        return missing;
+    };
+    const QStringList copy{QStringLiteral("folder"), home.file(QStringLiteral("src/MANY")), home.file(QStringLiteral("dst/MANY"))};
+    const auto prepare = [&](bool existing) {
+        QDir(home.file(QStringLiteral("dst"))).removeRecursively();
+        if (existing)
+            home.write(QStringLiteral("dst/MANY/keep.txt"), "kept");
+        else
+            QDir().mkpath(home.file(QStringLiteral("dst")));
+    };
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "into a folder that is there" : "into a new folder");
+        prepare(existing);
+        const auto p = stopped(copy, kFiles / 2, 20);
+        for (const QString &folder : {QStringLiteral("dst"), QStringLiteral("dst/MANY")})
+            run({QStringLiteral("sweep"), home.file(folder), QStringLiteral("-")});
+        ASSERT_TRUE(FileReplace::write(home.file(QStringLiteral("dst/x.ini")), "x"));
+        ::kill(pid_t(p->processId()), SIGUSR1);
+        ASSERT_TRUE(p->waitForFinished(60000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardOutput().toStdString();
+        EXPECT_EQ(whole(), 0);
+        EXPECT_TRUE(temporaries(QStringLiteral("dst")).isEmpty()) << temporaries(QStringLiteral("dst")).join(' ').toStdString();
+    }
+
+    // A file of the copy removed before the copy names it (by another program): the copy fails.
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "into a folder that is there" : "into a new folder");
+        prepare(existing);
+        const QStringList before = state(QStringLiteral("dst"));
+        bool removed = false;
+        const auto r = FileTransfer::copyFolder(copy.at(1), copy.at(2), [&](std::int64_t done, std::int64_t total) {
+            if (done == total && !removed) {
+                QDirIterator it(home.file(QStringLiteral("dst")), {QStringLiteral("*f7.bin*")},
+                                QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+                removed = it.hasNext() && QFile::remove(it.next());
+            }
+            return true;
+        });
+        ASSERT_TRUE(removed);
+        EXPECT_EQ(r.outcome, FileTransfer::Outcome::TargetError);
+        EXPECT_EQ(r.path, home.file(QStringLiteral("dst/MANY/f7.bin")));
+        EXPECT_EQ(state(QStringLiteral("dst")), before);
+    }
+}
+
+// Every rename from some point on fails (a full disk, a medium gone read-only): what the copy
+// replaced and cannot give its name back is never removed. It is kept beside its name as
+// "<name> (old copy)" (or, where not even that can be done, in its folder kept aside, marked so
+// that no sweep takes it), the result names every such file, and a sweep afterwards keeps it.
+TEST_F(TransferFaults, AnUndoThatCannotGiveAFileBackKeepsItWhereTheUserFindsIt)
+{
+    write(QStringLiteral("src/GAME/a.bin"), 3000);
+    write(QStringLiteral("src/GAME/b.bin"), 3000);
+    write(QStringLiteral("src/GAME/c.bin"), 3000);
+    const QStringList old{QStringLiteral("b.bin"), QStringLiteral("c.bin")};
+    const auto prepare = [&] {
+        QDir(home.file(QStringLiteral("dst"))).removeRecursively();
+        for (const QString &n : old)
+            home.write(QStringLiteral("dst/GAME/") + n, "old " + n.toUtf8());
+    };
+    // Where each old file is: its name, or a file the result names as kept.
+    const auto findOld = [&](const QStringList &kept, const std::string &when) {
+        for (const QString &n : old) {
+            const QByteArray content = "old " + n.toUtf8();
+            bool found = home.read(QStringLiteral("dst/GAME/") + n) == content;
+            for (const QString &k : kept) {
+                QFile f(k);
+                found = found || (f.open(QIODevice::ReadOnly) && f.readAll() == content);
+            }
+            EXPECT_TRUE(found) << when << ": old " << n.toStdString() << " lost";
+        }
+    };
+    const QStringList copy{QStringLiteral("folder"), home.file(QStringLiteral("src/GAME")), home.file(QStringLiteral("dst/GAME"))};
+    for (const bool swaps : {true, false}) {
+        for (int n = 1;; ++n) {
+            const std::string when = "renames failing from " + std::to_string(n) + (swaps ? "" : ", no swaps");
+            prepare();
+            Settings settings{{QStringLiteral("QV_FAULT_RENAME"), QStringLiteral("%1+:ENOSPC").arg(n)}};
+            if (!swaps)
+                settings << fatLike();
+            const Ended e = run(copy, settings);
+            ASSERT_FALSE(e.value(QStringLiteral("outcome")).isEmpty()) << e.out.toStdString();
+            if (e.value(QStringLiteral("outcome")).toInt() == int(FileTransfer::Outcome::Done))
+                break;
+            ASSERT_LT(n, 20);
+            EXPECT_EQ(e.value(QStringLiteral("error")).toInt(), ENOSPC) << when;
+            QStringList kept;
+            for (const QString &line : e.out.split(QLatin1Char('\n')))
+                if (line.startsWith(QLatin1String("kept=")))
+                    kept << line.mid(5);
+            findOld(kept, when);
+            // A sweep afterwards (renames work again) keeps them all, under names the user sees.
+            run({QStringLiteral("sweep"), home.file(QStringLiteral("dst/GAME")), QStringLiteral("-")});
+            QStringList visible;
+            for (const QString &n : old)
+                visible << home.file(QStringLiteral("dst/GAME/") + n + QStringLiteral(" (old copy)"));
+            findOld(visible, when + ", then a sweep");
+            EXPECT_TRUE(temporaries(QStringLiteral("dst")).isEmpty()) << when << temporaries(QStringLiteral("dst")).join(' ').toStdString();
+        }
+    }
+}
+
+// A folder that takes a file's name at the very moment the copy swaps the file (or, without
+// swaps, moves it aside) is swapped back: it keeps its name and what it holds, and the copy fails
+// and is taken back.
+TEST_F(TransferFaults, AFolderThatTakesAFilesNameAtTheSwapKeepsItAndTheCopyFails)
+{
+    write(QStringLiteral("src/GAME/a.bin"), 3000);
+    write(QStringLiteral("src/GAME/b.bin"), 3000);
+    const QString b = home.file(QStringLiteral("dst/GAME/b.bin"));
+    for (const bool swaps : {true, false}) {
+        SCOPED_TRACE(swaps ? "swapped" : "moved aside");
+        QDir(home.file(QStringLiteral("dst"))).removeRecursively();
+        home.write(QStringLiteral("dst/GAME/b.bin"), "old b");
+        Settings settings{{QStringLiteral("QV_FOLDER_AT"), (swaps ? QStringLiteral("exchange:1:") : QStringLiteral("rename:1:")) + b}};
+        if (!swaps)
+            settings << fatLike();
+        const Ended e = run({QStringLiteral("folder"), home.file(QStringLiteral("src/GAME")), home.file(QStringLiteral("dst/GAME"))},
+                            settings);
+        EXPECT_EQ(e.value(QStringLiteral("outcome")).toInt(), int(FileTransfer::Outcome::TargetError)) << e.out.toStdString();
+        EXPECT_EQ(e.value(QStringLiteral("error")).toInt(), EISDIR);
+        EXPECT_EQ(e.value(QStringLiteral("path")), b);
+        EXPECT_EQ(state(QStringLiteral("dst")), (QStringList{QStringLiteral("/GAME/"), QStringLiteral("/GAME/b.bin/"),
+                                                             QStringLiteral("/GAME/b.bin/mine.txt = mine")}));
+    }
+}
+
+// A save whose last steps fail says what failed, not "Unknown error".
+TEST_F(TransferFaults, ASaveThatFailsSaysWhy)
+{
+    const QString path = home.write(QStringLiteral("pics/snap.txt"), "old");
+    const Ended e = run({QStringLiteral("stream"), path, QStringLiteral("new")}, {{QStringLiteral("QV_FAULT_FCHMOD"), QStringLiteral("EIO")}});
+    EXPECT_EQ(e.value(QStringLiteral("message")), path + QStringLiteral(": Input/output error")) << e.out.toStdString();
+    EXPECT_EQ(home.read(QStringLiteral("pics/snap.txt")), QByteArray("old"));
+    EXPECT_TRUE(temporaries(QStringLiteral("pics")).isEmpty());
+}
+
+void TransferFaults::nameWithoutSwaps(const QString &root, const Settings &faults)
+{
+    write(QStringLiteral("src/GAME/a.bin"), 3000);
+    write(QStringLiteral("src/GAME/b.bin"), 3100);
+    write(QStringLiteral("src/GAME/c.bin"), 3200);
+    write(QStringLiteral("src/GAME/old/d.bin"), 3300);
+    const QStringList replaced{QStringLiteral("b.bin"), QStringLiteral("c.bin"), QStringLiteral("old/d.bin")};
+    const QString game = root + QStringLiteral("/GAME/");
+    const auto prepare = [&] {
+        QDir(home.file(game)).removeRecursively();
+        for (const QString &n : replaced)
+            home.write(game + n, "old " + n.toUtf8());
+        home.write(game + QStringLiteral("keep.txt"), "kept");
+    };
+    // Each name holds its old file or its new one, whole (or, right after a kill, none: its old
+    // file waits aside); a.bin is new or not there.
+    const auto check = [&](bool afterKill, const std::string &when) {
+        for (const QString &n : replaced) {
+            const QByteArray now = home.read(game + n);
+            const bool missing = !QFileInfo::exists(home.file(game + n));
+            EXPECT_TRUE(now == "old " + n.toUtf8() || now == home.read(QStringLiteral("src/GAME/") + n) || (afterKill && missing))
+                << when << ": " << n.toStdString() << " holds " << now.left(20).toStdString();
+        }
+        const bool aThere = QFileInfo::exists(home.file(game + QStringLiteral("a.bin")));
+        EXPECT_TRUE(!aThere || home.read(game + QStringLiteral("a.bin")) == home.read(QStringLiteral("src/GAME/a.bin"))) << when;
+        EXPECT_EQ(home.read(game + QStringLiteral("keep.txt")), QByteArray("kept")) << when;
+    };
+    const QStringList copy{QStringLiteral("folder"), home.file(QStringLiteral("src/GAME")), home.file(root + QStringLiteral("/GAME"))};
+    prepare();
+    const QStringList before = state(root);
+
+    // Each rename of the naming failing in turn: the copy is taken back whole.
+    int renames = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("rename " + std::to_string(n) + " fails");
+        prepare();
+        Settings settings = faults;
+        settings << qMakePair(QStringLiteral("QV_FAULT_RENAME"), QString::number(n));
+        const Ended e = run(copy, settings);
+        ASSERT_FALSE(e.value(QStringLiteral("outcome")).isEmpty()) << e.out.toStdString();
+        if (e.value(QStringLiteral("outcome")).toInt() == int(FileTransfer::Outcome::Done)) {
+            renames = n - 1;
+            break;
+        }
+        EXPECT_EQ(e.value(QStringLiteral("error")).toInt(), EIO) << e.out.toStdString();
+        EXPECT_EQ(state(root).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
+        ASSERT_LT(n, 20);
+    }
+    // a.bin's name, and for each replaced file: moved aside, then the new one named (and the
+    // calls a file system refuses: a swap, a rename that must not replace).
+    EXPECT_GE(renames, 1 + 2 * replaced.size());
+    check(false, "copied");
+    EXPECT_TRUE(temporaries(root).isEmpty()) << temporaries(root).join(' ').toStdString();
+
+    // Killed at each rename, then the next write into each folder of the copy.
+    for (int k = 1; k <= renames; ++k) {
+        const std::string when = "killed at rename " + std::to_string(k);
+        prepare();
+        Settings settings = faults;
+        settings << qMakePair(QStringLiteral("QV_KILL_AT"), QStringLiteral("rename:%1").arg(k));
+        EXPECT_TRUE(run(copy, settings).killed) << when;
+        check(true, when);
+        for (const QString &folder : {game, game + QStringLiteral("old/")})
+            ASSERT_TRUE(FileReplace::write(home.file(folder + QStringLiteral("x.ini")), "x"));
+        check(false, when + ", then a save beside");
+        EXPECT_TRUE(temporaries(root).isEmpty()) << when << ": " << temporaries(root).join(' ').toStdString();
+    }
+}
+
+TEST_F(TransferFaults, WithoutSwapsOrLinksAFolderCopyIsTakenBackWholeAndAKillLosesNoOldFile)
+{
+    QDir().mkpath(home.file(QStringLiteral("dst")));
+    nameWithoutSwaps(QStringLiteral("dst"), fatLike());
+}
+
+TEST_F(TransferFaults, OnAFatFileSystemAFolderCopyIsTakenBackWholeAndAKillLosesNoOldFile)
+{
+    FatImage fat(home.path());
+    if (!fat.ok())
+        GTEST_SKIP() << "no FAT file system can be mounted here (" << fat.why().toStdString()
+                     << "); WithoutSwapsOrLinks... takes the same steps with the fault tool";
+    nameWithoutSwaps(QStringLiteral("fat"), {});
+    EXPECT_EQ(fat.unmountAndCheck().toStdString(), std::string());
+}
+
+// Where the target ignores case (FAT), two names of one source folder that differ only in case
+// would become one file: the copy is refused before anything is written, into a new folder and
+// into one that is there alike, and names them. A name holding a character FAT does not allow is
+// refused and named the same way, in a folder copy and in a copy of the file alone.
+TEST_F(TransferFaults, OnAFatFileSystemNamesItCannotHoldAreRefusedAndNamed)
+{
+    FatImage fat(home.path());
+    if (!fat.ok())
+        GTEST_SKIP() << "no FAT file system can be mounted here: " << fat.why().toStdString();
+    home.write(QStringLiteral("src/CASE/a.txt"), "lower a");
+    home.write(QStringLiteral("src/CASE/A.txt"), "UPPER A");
+    home.write(QStringLiteral("src/CASE/b.txt"), "b");
+    home.write(QStringLiteral("src/BAD/what?.txt"), "?");
+    home.write(QStringLiteral("src/BAD/sub/a:b.txt"), ":");
+    home.write(QStringLiteral("src/BAD/fine.txt"), "fine");
+    home.write(QStringLiteral("fat/CASE/a.txt"), "old a");
+    home.write(QStringLiteral("fat/BAD/fine.txt"), "old fine");
+    const QStringList before = state(QStringLiteral("fat"));
+    const QStringList clash{home.file(QStringLiteral("src/CASE/A.txt")), home.file(QStringLiteral("src/CASE/a.txt"))};
+    const QStringList bad{home.file(QStringLiteral("src/BAD/what?.txt")), home.file(QStringLiteral("src/BAD/sub/a:b.txt"))};
+    for (const QString &into : {QStringLiteral("CASE"), QStringLiteral("NEW")}) {
+        const auto r = FileTransfer::copyFolder(home.file(QStringLiteral("src/CASE")), fat.file(into), {});
+        EXPECT_EQ(r.outcome, FileTransfer::Outcome::NamesFoldToOne) << into.toStdString();
+        QStringList names = r.names;
+        names.sort();
+        EXPECT_EQ(names, clash);
+    }
+    for (const QString &into : {QStringLiteral("BAD"), QStringLiteral("NEW")}) {
+        const auto r = FileTransfer::copyFolder(home.file(QStringLiteral("src/BAD")), fat.file(into), {});
+        EXPECT_EQ(r.outcome, FileTransfer::Outcome::NameNotAllowed) << into.toStdString();
+        QStringList names = r.names;
+        names.sort();
+        QStringList expected = bad;
+        expected.sort();
+        EXPECT_EQ(names, expected);
+    }
+    const auto one = FileTransfer::copyFile(bad.first(), fat.file(QStringLiteral("what?.txt")), {});
+    EXPECT_EQ(one.outcome, FileTransfer::Outcome::NameNotAllowed);
+    EXPECT_EQ(one.names, QStringList{bad.first()});
+    EXPECT_EQ(state(QStringLiteral("fat")), before);
+    EXPECT_EQ(fat.unmountAndCheck().toStdString(), std::string());
+}
+
+// A new folder copied onto FAT through fusefat: fusefat loses what a folder holds when the folder
+// is renamed, so the copy, which makes the folder whole under a temporary name, finds its files
+// gone once named. It says so and takes itself back; it never reports success with files missing.
+TEST_F(TransferFaults, OnAFatFileSystemANewFolderIsWholeOrTheCopyFails)
+{
+    FatImage fat(home.path());
+    if (!fat.ok())
+        GTEST_SKIP() << "no FAT file system can be mounted here: " << fat.why().toStdString();
+    write(QStringLiteral("src/GAME/a.bin"), 3000);
+    write(QStringLiteral("src/GAME/sub/b.bin"), 3000);
+    const auto r = FileTransfer::copyFolder(home.file(QStringLiteral("src/GAME")), fat.file(QStringLiteral("GAME")), {});
+    if (r.ok()) {
+        EXPECT_EQ(home.read(QStringLiteral("fat/GAME/a.bin")), home.read(QStringLiteral("src/GAME/a.bin")));
+        EXPECT_EQ(home.read(QStringLiteral("fat/GAME/sub/b.bin")), home.read(QStringLiteral("src/GAME/sub/b.bin")));
+    } else {
+        EXPECT_EQ(r.outcome, FileTransfer::Outcome::TargetError);
+        EXPECT_TRUE(state(QStringLiteral("fat")).isEmpty()) << state(QStringLiteral("fat")).join(' ').toStdString();
     }
 }

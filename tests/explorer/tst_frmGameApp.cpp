@@ -3,12 +3,14 @@
 
 #include "ButtonEx.h"
 #include "CommonDialog.h"
+#include "FatImage.h"
 #include "FileHelpers.h"
 #include "FileTransfer.h"
 #include "Forms.h"
 #include "ListLook.h"
 #include "LoadSettings.h"
 #include "Prompts.h"
+#include "RealMessageBox.h"
 #include "SettingsStore.h"
 #include "UnreadableFile.h"
 #include "WindowAudit.h"
@@ -353,6 +355,40 @@ TEST_F(ExplorerWindow, AFolderCopyThatCannotNameAFileIsToldAndTakenBackWhole)
     EXPECT_TRUE(errorShown(QStringLiteral("Explore"), QStringLiteral("ButtonEx2_Click"))) << prompt.toStdString();
     EXPECT_TRUE(prompt.contains(stuck)) << prompt.toStdString();
     EXPECT_EQ(after.join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
+    EXPECT_TRUE(w->ListView1->isEnabled());
+}
+
+// Onto a FAT stick: a folder holding names FAT does not allow, or two names that differ only in
+// case, is refused before anything is copied, and the box says why and names the files.
+TEST_F(ExplorerWindow, NamesTheStickCannotHoldAreToldBeforeAnythingIsCopied)
+{
+    FatImage fat(home.path());
+    if (!fat.ok())
+        GTEST_SKIP() << "no FAT file system can be mounted here: " << fat.why().toStdString();
+    const QString stick = fat.path() + QLatin1Char('/');
+    setRoots(comp, stick);
+    const QString bad = file(QStringLiteral("comp/Bad/what?.txt"), "?");
+    file(QStringLiteral("comp/Bad/fine.txt"), "fine");
+    const QString lower = file(QStringLiteral("comp/Case/a.txt"), "lower a");
+    const QString upper = file(QStringLiteral("comp/Case/A.txt"), "UPPER A");
+    frmGameApp *w = explorer();
+
+    tickRow(w->ListView1, QStringLiteral("Bad"));
+    // The real box, over the explorer.
+    const RealMessageBox::Seen seen = RealMessageBox::answer([&] { w->ButtonEx2->click(); }, QMessageBox::Ok,
+                                                             QStringLiteral("explorer-name-not-allowed.png"));
+    EXPECT_EQ(seen.text, QStringLiteral("The name of this file holds a character that the PSP Mem Stick's file system does "
+                                        "not allow (\\ : * ? \" < > | or a control character):\n")
+                             + bad + QStringLiteral("\nNothing was copied. Rename it and copy again."));
+    EXPECT_EQ(seen.owner, w);
+    tickRow(w->ListView1, QStringLiteral("Case"));
+    w->ButtonEx2->click();
+    const QString clash = lastPrompt();
+    EXPECT_TRUE(clash.startsWith(QStringLiteral("These names differ only in case, and the PSP Mem Stick's file system takes "
+                                                "them for one name:\r\n")))
+        << clash.toStdString();
+    EXPECT_TRUE(clash.contains(lower) && clash.contains(upper)) << clash.toStdString();
+    EXPECT_TRUE(QDir(fat.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_TRUE(w->ListView1->isEnabled());
 }
 

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -458,5 +459,43 @@ TEST_F(GuideProjects, APictureLeftOutOnOpeningIsNamedAndSaveAsksBeforeTheFileLos
     EXPECT_EQ(pictures(bytes(path)), 2);
     Prompts::clearShown();
     menus()->mnuSave_Click();
+    EXPECT_TRUE(Prompts::shown().isEmpty());
+}
+
+TEST_F(GuideProjects, EveryDialogOfTheEditorHasItsOwnTitleAfterSaveProjectAs)
+{
+    // The shared dialog keeps what its last user set: after Save Project As each of the editor's
+    // dialogs still shows its own title (the other sticky properties stay as the rule has them).
+    const struct
+    {
+        const char *title;
+        std::function<void()> show;
+    } dialogs[] = {
+        {"Open Project", [&] { menus()->mnuCOpen_Click(); }},
+        {"Insert Image", [&] { menus()->mnuCInsert_Click(); }},
+        {"Insert Image", [&] { menus()->mnuSmall_Insert_Click(); }},
+        {"PNG Snap", [&] { menus()->mnuPNGSnap_Click(); }},
+        {"Font Color", [&] { menus()->mnuColor_Click(); }},
+        {"Font", [&] { menus()->mnuDialog_Click(); }},
+        {"Font Color", [&] { release(11); }},
+        {"Background Color", [&] { editor()->btnTools_Click(0); }},
+    };
+    for (const auto &d : dialogs) {
+        SCOPED_TRACE(d.title);
+        newProject(QStringLiteral("text"));
+        if (!menus()->mnuTransparent->isChecked())
+            menus()->mnuTransparent_Click();
+        saveAs(home.file(QStringLiteral("saved.rtf")), 2);
+        ASSERT_EQ(CommonDialog::shown().last().title, QStringLiteral("Save Project As"));
+        d.show(); // cancelled: nothing queued
+        EXPECT_EQ(CommonDialog::shown().last().title, QLatin1String(d.title));
+        EXPECT_EQ(CommonDialog::shown().last().filterIndex, 2) << "what is not set stays";
+    }
+    // Open Project after Save Project As, as the user meets it: its title, the file opens.
+    saveAs(home.file(QStringLiteral("other.rtf")), 2);
+    open(home.file(QStringLiteral("saved.rtf")));
+    EXPECT_EQ(CommonDialog::shown().last().title, QStringLiteral("Open Project"));
+    EXPECT_EQ(CommonDialog::shown().last().kind, CommonDialog::Kind::Open);
+    EXPECT_EQ(title(), QStringLiteral("Project Title: saved.rtf"));
     EXPECT_TRUE(Prompts::shown().isEmpty());
 }

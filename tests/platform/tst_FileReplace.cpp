@@ -22,6 +22,7 @@ TEST(FileReplaceNames, OnlyTheProgramsOwnFormIsATemporary)
         {".Opt.ini.qvtmp-123-4", true, 123, 4},
         {".big game.iso.qvtmp-99-18446744073709551615", true, 99, 18446744073709551615ull},
         {".a.qvtmp-1.qvtmp-7-8", true, 7, 8},       // the last mark counts
+        {".b.txt.qvold-12-3", true, 12, 3},         // a folder of a file kept aside
         {"Opt.ini.qvtmp-123-4", false, 0, 0},       // not hidden
         {"..qvtmp-123-4", false, 0, 0},             // no name
         {".Opt.ini.qvtmp-123", false, 0, 0},        // no number
@@ -35,7 +36,11 @@ TEST(FileReplaceNames, OnlyTheProgramsOwnFormIsATemporary)
     for (const auto &c : cases) {
         pid_t pid = 0;
         quint64 number = 0;
-        EXPECT_EQ(FileReplace::isTemporaryName(c.name, &pid, &number), c.ours) << c.name;
+        FileReplace::Kind kind = FileReplace::Kind::New;
+        EXPECT_EQ(FileReplace::isTemporaryName(c.name, &pid, &number, &kind), c.ours) << c.name;
+        if (c.ours) {
+            EXPECT_EQ(kind, QByteArray(c.name).contains(".qvold-") ? FileReplace::Kind::Aside : FileReplace::Kind::New) << c.name;
+        }
         if (c.ours) {
             EXPECT_EQ(pid, c.pid) << c.name;
             EXPECT_EQ(number, c.number) << c.name;
@@ -56,7 +61,9 @@ TEST(FileReplaceNames, ALongNameIsCutToFitTheFileSystem)
     EXPECT_EQ(QString::fromUtf8(name).toUtf8(), name); // cut between characters
 }
 
-TEST(FileReplaceSweep, TakesOnlyWhatNoRunningProcessHolds)
+// A sweep takes what no one holds, whatever pid its name carries, and keeps what a writer holds
+// (this process's too: each hold is a lock of its own). What cannot be told is kept until old.
+TEST(FileReplaceSweep, TakesOnlyWhatNoOneHolds)
 {
     TempHome home;
     const auto make = [&](const QString &name) { return home.write(name, "x"); };
@@ -67,9 +74,12 @@ TEST(FileReplaceSweep, TakesOnlyWhatNoRunningProcessHolds)
     other.start(QStringLiteral("sleep"), {QStringLiteral("600")});
     ASSERT_TRUE(other.waitForStarted());
     const QString pidTaken = make(QStringLiteral(".d.iso.qvtmp-%1-1").arg(other.processId()));
+    // Its own pid: left by a writer of this pid in another pid namespace, or before a restart.
+    const QString ownPid = make(QStringLiteral(".g.iso.qvtmp-%1-999999").arg(::getpid()));
     const QString foreign = make(QStringLiteral(".c.iso.k3j2h1.part"));
-    const QString deadLink = home.file(QStringLiteral(".up.qvtmp-999999999-2"));
-    ASSERT_TRUE(QFile::link(QStringLiteral(".."), deadLink));
+    // A link cannot be held: it is kept until it is old.
+    const QString link = home.file(QStringLiteral(".up.qvtmp-999999999-2"));
+    ASSERT_TRUE(QFile::link(QStringLiteral(".."), link));
     // A folder copy's new folder, made whole under its temporary name: taken with what it holds,
     // its links removed and not followed.
     const QString deadFolder = home.write(QStringLiteral(".GAME.qvtmp-999999999-3/sub/EBOOT.PBP"), "x");
@@ -79,23 +89,82 @@ TEST(FileReplaceSweep, TakesOnlyWhatNoRunningProcessHolds)
 
     // This process's own: held while its holder lives, stale once released.
     FileReplace::Temporary mine(home.file(QStringLiteral("e.iso")));
-    QFile(mine.filePath()).open(QIODevice::WriteOnly);
+    const int fd = mine.createFile();
+    ASSERT_GE(fd, 0);
+    ::close(fd); // the hold is the temporary's, not the writer's descriptor
+    FileReplace::Temporary mineFolder(home.file(QStringLiteral("NEW")));
+    ASSERT_TRUE(mineFolder.createFolder());
     FileReplace::Temporary released(home.file(QStringLiteral("f.iso")));
-    QFile(released.filePath()).open(QIODevice::WriteOnly);
+    ::close(released.createFile());
     released.release();
 
-    QStringList expected{dead,     init, pidTaken, deadLink, released.filePath(),
-                         home.file(QStringLiteral(".GAME.qvtmp-999999999-3"))};
+    QStringList expected{dead, init, pidTaken, ownPid, released.filePath(), home.file(QStringLiteral(".GAME.qvtmp-999999999-3"))};
     expected.sort();
     EXPECT_EQ(FileReplace::staleTemporaries(home.path()), expected);
     EXPECT_EQ(FileReplace::removeStaleTemporaries(home.path()), 6);
     for (const QString &gone : expected)
         EXPECT_FALSE(QFileInfo(gone).exists() || QFileInfo(gone).isSymLink()) << gone.toStdString();
-    for (const QString &kept : {foreign, mine.filePath(), outside, foreignFolder})
+    for (const QString &kept : {foreign, mine.filePath(), mineFolder.filePath(), outside, foreignFolder})
         EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_FALSE(QFileInfo::exists(deadFolder));
+
+    // Once it is old, what cannot be told goes too.
+    FileReplace::setKeptWhenUnknown(-1);
+    EXPECT_EQ(FileReplace::removeStaleTemporaries(home.path()), 1);
+    FileReplace::setKeptWhenUnknown(24 * 60 * 60);
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    // A held one goes by its holder's hand.
+    EXPECT_TRUE(mineFolder.remove());
+    EXPECT_FALSE(QFileInfo::exists(mineFolder.filePath()));
     other.kill();
     other.waitForFinished();
+}
+
+// A file a copy moved out of the way (into a folder of the second kind) that its copy, killed,
+// left there: back under its name when that is free; gone when its new version has the name;
+// beside it as "<name> (old copy)" when the copy failed and marked it kept, or when something
+// else has the name now. A held one is left alone.
+TEST(FileReplaceSweep, AFileKeptAsideGoesBackToItsNameOrGoes)
+{
+    TempHome home;
+    const auto aside = [&](const QString &name, const QByteArray &old, bool marked) {
+        const QString folder = QStringLiteral(".%1.qvold-999999999-%2").arg(name).arg(qHash(name));
+        home.write(folder + QLatin1Char('/') + name, old);
+        if (marked) {
+            EXPECT_TRUE(FileReplace::markKept(QFile::encodeName(home.file(folder))));
+        }
+        return home.file(folder);
+    };
+    aside(QStringLiteral("free.txt"), "old free", false);
+    aside(QStringLiteral("renewed.txt"), "old renewed", false);
+    home.write(QStringLiteral("renewed.txt"), "new renewed");
+    aside(QStringLiteral("failed.txt"), "old failed", true);
+    home.write(QStringLiteral("failed.txt"), "new failed");
+    aside(QStringLiteral("folder"), "old folder", false);
+    home.write(QStringLiteral("folder/mine.txt"), "mine");
+    aside(QStringLiteral("empty"), QByteArray(), false);
+    QFile::remove(home.file(QStringLiteral(".empty.qvold-999999999-%1/empty").arg(qHash(QStringLiteral("empty")))));
+    FileReplace::Temporary live(home.file(QStringLiteral("live.txt")), FileReplace::Kind::Aside);
+    ASSERT_TRUE(live.createFolder(0700));
+    home.write(QStringLiteral("live.txt"), "new live");
+    QFile::copy(home.file(QStringLiteral("live.txt")), live.filePath() + QStringLiteral("/live.txt"));
+
+    EXPECT_EQ(FileReplace::removeStaleTemporaries(home.path()), 5);
+    QStringList left = QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.removeAll(QStringLiteral("xdg")); // the test home's own
+    EXPECT_EQ(left.join(QLatin1Char('|')).toStdString(),
+              (QStringList{QFileInfo(live.filePath()).fileName(), QStringLiteral("failed.txt"),
+                           QStringLiteral("failed.txt (old copy)"), QStringLiteral("folder"), QStringLiteral("folder (old copy)"),
+                           QStringLiteral("free.txt"), QStringLiteral("live.txt"), QStringLiteral("renewed.txt")})
+                  .join(QLatin1Char('|'))
+                  .toStdString());
+    EXPECT_EQ(home.read(QStringLiteral("free.txt")), QByteArray("old free"));
+    EXPECT_EQ(home.read(QStringLiteral("renewed.txt")), QByteArray("new renewed"));
+    EXPECT_EQ(home.read(QStringLiteral("failed.txt")), QByteArray("new failed"));
+    EXPECT_EQ(home.read(QStringLiteral("failed.txt (old copy)")), QByteArray("old failed"));
+    EXPECT_EQ(home.read(QStringLiteral("folder (old copy)")), QByteArray("old folder"));
+    EXPECT_EQ(home.read(QStringLiteral("folder/mine.txt")), QByteArray("mine"));
 }
 
 TEST(FileReplaceSweep, ATemporaryFileIsMadeNewBesideItsTargetAndGoesUnlessKept)

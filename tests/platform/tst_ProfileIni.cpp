@@ -17,6 +17,17 @@ protected:
     QByteArray bytes() { return home.read(QStringLiteral("t.ini")); }
 };
 
+QByteArray utf16(const QString &text, bool bigEndian, bool mark = true)
+{
+    QByteArray out(!mark ? "" : bigEndian ? "\xFE\xFF" : "\xFF\xFE");
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        out.append(bigEndian ? char(u >> 8) : char(u & 0xFF));
+        out.append(bigEndian ? char(u & 0xFF) : char(u >> 8));
+    }
+    return out;
+}
+
 TEST_F(ProfileIniTest, ReadsWithProfileRules)
 {
     const QString f = ini("[Settings]\r\n"
@@ -306,6 +317,62 @@ TEST_F(ProfileIniTest, WhatIsWrittenReadsTheSameOnceReadAgain)
     ASSERT_TRUE(again.setValue(QStringLiteral("T"), QStringLiteral("a"), QStringLiteral("1")));
     EXPECT_EQ(removed.toBytes(), QByteArray("[S]\r\n\r\n[T]\r\na=1\r\n"));
     EXPECT_EQ(again.toBytes(), removed.toBytes());
+
+    // 8-bit text with NUL bytes and a UTF-8 mark after a blank line, given the served folder
+    // with a character outside Windows-1252 as the program remembers it: the file becomes UTF-8,
+    // the mark's bytes stay text, and all of it reads back (it used to read as nothing).
+    const QByteArray damaged = QByteArray("\r\n\xEF\xBB\xBF[INI]\r\nPath=\"/") + QByteArray(13, '\xFF')
+        + QByteArray("\0\0\0xtings]\r\0\0=5;\r\n\xEF\xBB\xBF[INI]\r", 27);
+    IniDocument served = IniDocument::fromBytes(damaged);
+    const QString folder = QStringLiteral("/games/") + QChar(0xFFFD);
+    ASSERT_TRUE(served.setValue(QStringLiteral("Settings"), QStringLiteral("Dir"), QStringLiteral("/")));
+    ASSERT_TRUE(served.setValue(QStringLiteral("Settings"), QStringLiteral("Path"), folder.mid(1)));
+    ASSERT_TRUE(served.setValue(QStringLiteral("INI"), QStringLiteral("Path"), folder, nullptr, IniDocument::Quotes::Always));
+    EXPECT_TRUE(served.isUtf8());
+    for (const IniDocument &d : {served, readAgain(served)}) {
+        EXPECT_TRUE(d.isUtf8());
+        EXPECT_EQ(d.sections(), (QStringList{QStringLiteral("Settings"), QStringLiteral("INI")}));
+        EXPECT_EQ(d.value(QStringLiteral("INI"), QStringLiteral("Path")), folder);
+        EXPECT_EQ(d.value(QStringLiteral("Settings"), QStringLiteral("Path")), folder.mid(1));
+    }
+
+    // Where the bytes of a file without a mark would read otherwise after a change, the file
+    // gets its encoding's mark: 8-bit text whose NUL bytes come to look like UTF-16 once a
+    // section is gone; UTF-16 whose text comes to hold fewer Latin characters than others.
+    const QString japanese = QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac").repeated(40);
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        QString removed;
+        std::optional<QString> value; // then written into [S] k
+        QByteArray mark;
+    } gainMarks[] = {
+        {"NUL bytes", QByteArray("[A]\r\nlong line of text=1\r\n[B]\r\nk=a\0b\0c\0d\0e\0f\0g\0\r\n", 49), QStringLiteral("A"),
+         std::nullopt, "\xEF\xBB\xBF"},
+        {"UTF-16 holding mostly Japanese", utf16(QStringLiteral("[A]\r\na=1\r\n"), false, false), QString(), japanese, "\xFF\xFE"},
+    };
+    for (const auto &m : gainMarks) {
+        SCOPED_TRACE(m.what);
+        IniDocument d = IniDocument::fromBytes(m.bytes);
+        EXPECT_FALSE(d.hasBom());
+        const IniDocument::Encoding encoding = d.encoding();
+        if (!m.removed.isEmpty()) {
+            ASSERT_TRUE(d.removeSection(m.removed));
+        }
+        if (m.value) {
+            ASSERT_TRUE(d.setValue(QStringLiteral("S"), QStringLiteral("k"), *m.value));
+        }
+        EXPECT_TRUE(d.hasBom());
+        EXPECT_TRUE(d.toBytes().startsWith(m.mark));
+        const IniDocument back = readAgain(d);
+        EXPECT_EQ(back.encoding(), encoding);
+        EXPECT_EQ(back.sections(), d.sections());
+        EXPECT_EQ(back.keys(back.sections().value(0)), d.keys(d.sections().value(0)));
+        if (m.value) {
+            EXPECT_EQ(back.value(QStringLiteral("S"), QStringLiteral("k")), m.value);
+        }
+    }
 }
 
 // The listings find what the look-ups find: the first section of a name, the first key of a name
@@ -365,24 +432,9 @@ TEST_F(ProfileIniTest, NoTemporaryOutlivesAReplacement)
     EXPECT_EQ(home.read(QStringLiteral("real/Opt.ini")), QByteArray("[S]\r\nk=3\r\n"));
 }
 
-} // namespace
-
-namespace {
-
-QByteArray utf16(const QString &text, bool bigEndian, bool mark = true)
-{
-    QByteArray out(!mark ? "" : bigEndian ? "\xFE\xFF" : "\xFF\xFE");
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        out.append(bigEndian ? char(u >> 8) : char(u & 0xFF));
-        out.append(bigEndian ? char(u & 0xFF) : char(u >> 8));
-    }
-    return out;
-}
-
 // As Notepad's "Unicode" (and its big-endian twin) saves a file: a mark, then UTF-16. Without
-// the mark (as other editors and tools save it), the NUL beside the "[" of the first section
-// tells the byte order; the file is written back without a mark.
+// the mark (as other editors and tools save it), the NUL beside each Latin character tells the
+// byte order; the file is written back without a mark.
 TEST_F(ProfileIniTest, Utf16FilesAreReadAndWrittenAsUtf16)
 {
     const QString japanese = QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac");
@@ -430,20 +482,68 @@ TEST_F(ProfileIniTest, Utf16FilesAreReadAndWrittenAsUtf16)
     EXPECT_EQ(bytes(), utf16(QStringLiteral("[S]\r\nk=v\r\n"), false));
 }
 
-// A file that holds NUL bytes but tells no byte order (no mark, and no section first) is in an
-// encoding that cannot be told: nothing is read from it, and nothing is ever written into it,
-// neither in 8-bit text after its own nor in anything else. NUL never goes into a file.
-TEST_F(ProfileIniTest, AFileWhoseEncodingCannotBeToldIsLeftAsItIs)
+// A file is UTF-16 only on evidence of it (a NUL in every other byte over most of its text):
+// whatever its first line holds, UTF-16 without a mark is read in its byte order, and 8-bit text
+// with stray NUL bytes (a damaged line, a block zeroed by a crash) is read as 8-bit text, and a
+// write into it changes its own line and keeps every section.
+TEST_F(ProfileIniTest, OnlyEvidenceOfUtf16MakesAFileUtf16)
 {
     const auto raw = []<size_t N>(const char (&text)[N]) { return QByteArray(text, N - 1); };
     const struct
     {
         const char *what;
         QByteArray bytes;
+        IniDocument::Encoding encoding;
     } cases[] = {
-        {"UTF-16 beginning with a comment", utf16(QStringLiteral("; Quorvane\r\n[Settings]\r\nStay Ontop=1\r\n"), false, false)},
-        {"UTF-16 beginning with a key", utf16(QStringLiteral("Stay Ontop=1\r\n[Settings]\r\n"), true, false)},
-        {"8-bit text with a NUL before any section", raw("Stay Ontop=1\0\r\n[Settings]\r\n")},
+        {"8-bit, a comment first, NUL bytes at the end", raw("; my settings\r\n[Settings]\r\nKey=1\r\n\0\0\0\0"),
+         IniDocument::Encoding::Utf8},
+        {"8-bit, a key first, a NUL in a value", raw("Version=2\r\n[Settings]\r\nKey=1\r\nBad=a\0b"), IniDocument::Encoding::Utf8},
+        {"8-bit, a first block zeroed", raw("\0\0\0\0\0\0\0\0\r\n[Settings]\r\nKey=1\r\n"), IniDocument::Encoding::Utf8},
+        {"8-bit, zeroed at an odd length", raw("\0\0\0\0\0\0\0\r\n[Settings]\r\nKey=1\r\nPath=C:\\Caf\xe9\r\n"),
+         IniDocument::Encoding::Cp1252},
+        {"UTF-16, a comment first", utf16(QStringLiteral("; my settings\r\n[Settings]\r\nKey=1\r\n"), false, false),
+         IniDocument::Encoding::Utf16Le},
+        {"UTF-16, a key first", utf16(QStringLiteral("Version=2\r\n[Settings]\r\nKey=1\r\n"), true, false),
+         IniDocument::Encoding::Utf16Be},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray kept = c.encoding == IniDocument::Encoding::Utf16Le || c.encoding == IniDocument::Encoding::Utf16Be
+            ? utf16(QStringLiteral("\r\n[Favorites]\r\n1=Games\r\n"), c.encoding == IniDocument::Encoding::Utf16Be, false)
+            : QByteArray("\r\n[Favorites]\r\n1=Games\r\n");
+        const QByteArray before = c.bytes + kept;
+        const QString f = ini(before);
+        const ProfileIni::Loaded loaded = ProfileIni::load(f);
+        EXPECT_TRUE(loaded.readable);
+        EXPECT_EQ(loaded.doc.encoding(), c.encoding);
+        EXPECT_EQ(ProfileIni::read(f, QStringLiteral("Settings"), QStringLiteral("Key")), QStringLiteral("1"));
+        EXPECT_EQ(ProfileIni::read(f, QStringLiteral("Favorites"), QStringLiteral("1")), QStringLiteral("Games"));
+        ASSERT_TRUE(ProfileIni::write(f, QStringLiteral("Settings"), QStringLiteral("Key"), QStringLiteral("2")));
+        QByteArray expected = before;
+        if (c.encoding == IniDocument::Encoding::Utf16Le || c.encoding == IniDocument::Encoding::Utf16Be)
+            expected.replace(utf16(QStringLiteral("Key=1"), c.encoding == IniDocument::Encoding::Utf16Be, false),
+                             utf16(QStringLiteral("Key=2"), c.encoding == IniDocument::Encoding::Utf16Be, false));
+        else
+            expected.replace("Key=1", "Key=2");
+        EXPECT_EQ(bytes(), expected);
+    }
+}
+
+// A file whose NUL bytes say UTF-16 but tell no byte order (a byte lost midway, so that its
+// second half stands the other way round), or UTF-32, is in an encoding that cannot be told:
+// nothing is read from it, and nothing is ever written into it, neither in 8-bit text after its
+// own nor in anything else. NUL never goes into a file.
+TEST_F(ProfileIniTest, AFileWhoseEncodingCannotBeToldIsLeftAsItIs)
+{
+    const auto raw = []<size_t N>(const char (&text)[N]) { return QByteArray(text, N - 1); };
+    const QString half = QStringLiteral("[Settings]\r\nStay Ontop=1\r\nPath=/home/u/PSP\r\n");
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-16 with a byte lost midway", utf16(half, false, false) + utf16(half, false, false).mid(1)},
+        {"big-endian UTF-16 with a byte lost midway", utf16(half, true, false) + utf16(half, true, false).mid(1)},
         {"UTF-32", raw("\0\0\0[\0\0\0S\0\0\0]\0\0\0\r\0\0\0\n")},
     };
     for (const auto &c : cases) {
@@ -465,7 +565,7 @@ TEST_F(ProfileIniTest, AFileWhoseEncodingCannotBeToldIsLeftAsItIs)
         EXPECT_EQ(doc.toBytes(), c.bytes);
         EXPECT_EQ(bytes(), c.bytes);
     }
-    // NUL in a name or a value is refused, so that no 8-bit file comes to hold one.
+    // NUL in a name or a value is refused.
     const QString f = ini("[S]\r\nk=1\r\n");
     const QString nul(QChar(0));
     const QString s = QStringLiteral("S"), k = QStringLiteral("k"), v = QStringLiteral("v");
@@ -474,6 +574,42 @@ TEST_F(ProfileIniTest, AFileWhoseEncodingCannotBeToldIsLeftAsItIs)
         EXPECT_FALSE(ProfileIni::write(f, section, key, value));
     }
     EXPECT_EQ(bytes(), QByteArray("[S]\r\nk=1\r\n"));
+}
+
+// What was read and is given back unchanged is written back as it was, even a value the writer
+// could not write (half of a surrogate pair, a NUL): a save of every key still goes through, and
+// a changed value that cannot be written is still refused and changes nothing.
+TEST_F(ProfileIniTest, AValueReadAndNotChangedIsWrittenBackAsItWas)
+{
+    const QString lone = QStringLiteral("12") + QChar(0xD800), nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    for (const bool mark : {false, true}) {
+        SCOPED_TRACE(mark ? "marked" : "no mark");
+        const QByteArray before = utf16(QStringLiteral("[Settings]\r\nproduct_id_number=") + lone
+                                            + QStringLiteral("\r\nName=") + nul + QStringLiteral("\r\nHide UsbHost=1\r\n"),
+                                        false, mark);
+        const QString f = ini(before);
+        ProfileIni::Loaded loaded = ProfileIni::load(f);
+        ASSERT_TRUE(loaded.readable);
+        EXPECT_EQ(loaded.doc.value(QStringLiteral("Settings"), QStringLiteral("product_id_number")), lone);
+        EXPECT_EQ(loaded.doc.value(QStringLiteral("Settings"), QStringLiteral("Name")), nul);
+        // A save of every key, one of them changed.
+        QString error;
+        ASSERT_TRUE(loaded.doc.setValue(QStringLiteral("Settings"), QStringLiteral("product_id_number"), lone, &error))
+            << qPrintable(error);
+        ASSERT_TRUE(loaded.doc.setValue(QStringLiteral("Settings"), QStringLiteral("Name"), nul, &error)) << qPrintable(error);
+        ASSERT_TRUE(loaded.doc.setValue(QStringLiteral("Settings"), QStringLiteral("Hide UsbHost"), QStringLiteral("0")));
+        ASSERT_TRUE(ProfileIni::save(f, loaded.doc, true));
+        QByteArray expected = before;
+        expected.replace(utf16(QStringLiteral("UsbHost=1"), false, false), utf16(QStringLiteral("UsbHost=0"), false, false));
+        EXPECT_EQ(bytes(), expected);
+        // Changed, it is refused as before, and the file stays as it is.
+        for (const QString &changed : {QChar(0xDC00) + lone, nul + nul}) {
+            EXPECT_FALSE(ProfileIni::write(f, QStringLiteral("Settings"), QStringLiteral("Name"), changed,
+                                           ProfileIni::defaultMode(), false, &error));
+            EXPECT_EQ(error, QStringLiteral("The value of \"Name\" is not valid text."));
+        }
+        EXPECT_EQ(bytes(), expected);
+    }
 }
 
 // Every value reads back as it was written, in a file of each encoding, also once read again by

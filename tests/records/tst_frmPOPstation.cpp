@@ -15,6 +15,7 @@
 #include "SharedForms.h"
 #include "ToolProcess.h"
 #include "ToolTestSupport.h"
+#include "frmCiso.h"
 #include "frmImage.h"
 #include "frmOptions.h"
 #include "frmPOPstation.h"
@@ -28,6 +29,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -435,6 +438,31 @@ TEST_F(Wizard, TheFixedFileNamesAreFoundInAnyLetterCase)
     click(7);
     EXPECT_TRUE(lastPrompt().contains(QLatin1String("Number: 53"))) << qPrintable(lastPrompt());
     EXPECT_TRUE(lastPrompt().contains(QLatin1String("KEYS.BIN"))) << qPrintable(lastPrompt());
+}
+
+TEST_F(Wizard, EachPickerAndTheCompressorsDialogsHaveTheirOwnTitles)
+{
+    // The compressor's dialog is shared: Save List leaves its own title in it.
+    frmPOPstation *f = w();
+    f->Text1->setText(QStringLiteral("slus00001"));
+    click(3);
+    const struct
+    {
+        std::function<void()> pick;
+        const char *title;
+    } pickers[] = {
+        {[&] { click(1); }, "Select PopStation.exe"},
+        {[&] { click(2); }, "Select Game Image"},
+        {[&] { click(5); }, "Select DocMaker.exe"},
+        {[&] { click(17); }, "Copy Finished folder to PSP"},
+        {[&] { frmCiso::get()->ButtonEx3_Click(1); }, "Open Image"},
+        {[&] { frmCiso::get()->ButtonEx3_Click(2); }, "Save Image As"},
+    };
+    for (const auto &p : pickers) {
+        frmCiso::get()->cdlg.DialogTitle = QStringLiteral("Save Game Record <> *.lst");
+        p.pick(); // cancelled
+        EXPECT_EQ(CommonDialog::shown().last().title, QLatin1String(p.title));
+    }
 }
 
 TEST_F(Wizard, CopyPutsTheFinishedFolderWhereTheUserPicksUnderItsUpperCaseName)

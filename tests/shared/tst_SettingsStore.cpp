@@ -229,10 +229,12 @@ TEST_F(SettingsStoreTest, AnOptIniThatCannotBeReadIsLeftAloneUntilTheSettingsAre
 {
     QByteArray big = "[Settings]\r\nStay Ontop=1\r\n[Favorites]\r\n1=Games\r\n";
     big += QByteArray(ProfileIni::MaxFileBytes, ';');
-    // UTF-16 whose first line is no section: its byte order cannot be told.
+    // UTF-16 that lost a byte midway, so that its halves stand in both byte orders: which one it
+    // is cannot be told.
     QByteArray untold;
-    for (const char c : QByteArray("; Quorvane\r\n[Settings]\r\nStay Ontop=1\r\n[Favorites]\r\n1=Games\r\n"))
+    for (const char c : QByteArray("[Settings]\r\nStay Ontop=1\r\n[Favorites]\r\n1=Games\r\n"))
         untold += QByteArray(1, c) + '\0';
+    untold += untold.mid(1);
     const struct
     {
         const char *what;

@@ -30,6 +30,8 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include <functional>
+
 using namespace OptionsFixture;
 
 namespace {
@@ -223,21 +225,26 @@ TEST_F(Pages, ToolPickersTakeAChosenFileAndIgnoreACancel)
         ButtonEx *button;
         QLabel *target;
         const char *filter;
+        const char *title;
     } pickers[] = {
-        {f->ButtonEx5, f->lblCiso, "Ciso (ciso.exe)|ciso.exe"},
-        {f->ButtonEx6, f->lblCisoPlus, "Ciso (cisoplus.exe)|cisoplus.exe"},
-        {f->ButtonEx7, f->lblNetHost, "Nethostfs (nethostfs.exe)|nethostfs.exe"},
+        {f->ButtonEx5, f->lblCiso, "Ciso (ciso.exe)|ciso.exe", "Select Ciso.exe File"},
+        {f->ButtonEx6, f->lblCisoPlus, "Ciso (cisoplus.exe)|cisoplus.exe", "Select CisoPlus.exe File"},
+        {f->ButtonEx7, f->lblNetHost, "Nethostfs (nethostfs.exe)|nethostfs.exe", "Select Nethostfs.exe File"},
         {f->ButtonEx8, f->lblUSBHost,
-         "USBhostfs (usbhostfs.exe)|usbhostfs.exe| USBHostfs_pc (usbhostfs_pc.exe)|usbhostfs_pc.exe"},
-        {f->ButtonEx17, f->lblMapping, "Mapping (*.*)|*.*"},
+         "USBhostfs (usbhostfs.exe)|usbhostfs.exe| USBHostfs_pc (usbhostfs_pc.exe)|usbhostfs_pc.exe",
+         "Select USBHostfs File"},
+        {f->ButtonEx17, f->lblMapping, "Mapping (*.*)|*.*", "Select Drive Mapping File"},
     };
     for (const auto &p : pickers) {
         const QString chosen = QStringLiteral("/opt/tools/") + p.target->objectName();
         CommonDialog::reset();
         CommonDialog::queueFileName(chosen);
+        // The dialog is shared: the guide editor leaves its own title in it.
+        f->CDialog1.DialogTitle = QStringLiteral("Save Project As");
         emit p.button->Click();
         EXPECT_EQ(p.target->text(), chosen);
         ASSERT_EQ(CommonDialog::shown().size(), 1);
+        EXPECT_EQ(CommonDialog::shown()[0].title, QLatin1String(p.title));
         EXPECT_EQ(CommonDialog::shown()[0].filter, QLatin1String(p.filter));
         EXPECT_EQ(CommonDialog::shown()[0].kind, CommonDialog::Kind::Open);
         EXPECT_FALSE(CommonDialog::shown()[0].cancelError);
@@ -246,6 +253,27 @@ TEST_F(Pages, ToolPickersTakeAChosenFileAndIgnoreACancel)
         CommonDialog::queueCancel();
         emit p.button->Click();
         EXPECT_EQ(p.target->text(), chosen);
+    }
+    EXPECT_TRUE(Prompts::shown().isEmpty());
+}
+
+TEST_F(Pages, PictureAndColourPickersHaveTheirOwnTitles)
+{
+    frmOptions *f = options();
+    const struct
+    {
+        std::function<void()> pick;
+        const char *title;
+    } pickers[] = {
+        {[&] { emit f->ButtonEx9->Click(); }, "Select ListView BackGrounds - Tiled(Recommend Small Images)"},
+        {[&] { emit f->btnPNGDefault->Click(); }, "Select Default PNG Imager Background"},
+        {[&] { f->Image3_Click(); }, "Set Lv BackColor - BackGround"},
+        {[&] { f->Image1_Click(); }, "Set Lv ForeColor - Text"},
+    };
+    for (const auto &p : pickers) {
+        f->CDialog1.DialogTitle = QStringLiteral("Save Project As");
+        p.pick(); // cancelled
+        EXPECT_EQ(CommonDialog::shown().last().title, QLatin1String(p.title));
     }
     EXPECT_TRUE(Prompts::shown().isEmpty());
 }

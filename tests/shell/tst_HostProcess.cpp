@@ -327,9 +327,12 @@ TEST_F(HostServersTest, SelectUsbProgramAndToggleIso)
 {
     const QString before = label("lblUSBHost")->text();
     CommonDialog::queueCancel();
+    // The settings window's dialog is shared: its own title, not the one another picker left.
+    frmOptions::instance()->CDialog1.DialogTitle = QStringLiteral("Save Project As");
     HostCommands::selectUsbHostfs();
     EXPECT_EQ(label("lblUSBHost")->text(), before);
     ASSERT_EQ(CommonDialog::shown().size(), 1);
+    EXPECT_EQ(CommonDialog::shown()[0].title, QStringLiteral("Select USBHostfs File"));
     EXPECT_EQ(CommonDialog::shown()[0].filter,
               QStringLiteral("USBhostfs (usbhostfs.exe)|usbhostfs.exe| USBHostfs_pc (usbhostfs_pc.exe)|usbhostfs_pc.exe"));
     CommonDialog::queueFileName(home.file(QStringLiteral("tools/usbhostfs")));

@@ -311,7 +311,8 @@ TEST(StackingAtStart, TheSettingsBoxOfTheStartOpensOverTheSplash)
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "xdotool is not installed";
     TempHome home;
-    home.write(QStringLiteral("Opt.ini"), QByteArray("x\0y\0[Settings]\r\n", 17));
+    // UTF-32: as many NUL pairs as pairs of text, so its encoding cannot be told.
+    home.write(QStringLiteral("Opt.ini"), QByteArray("\0\0\0[\0\0\0S\0\0\0]\0\0\0\r\0\0\0\n", 20));
     Prompts::setTestMode(false);
     Forms::reset();
     registerSharedForms();

@@ -24,7 +24,25 @@ class StartUp : public ShellTest
 {
 protected:
     void leftAloneUntilSaved(const QByteArray &opt, const QString &said);
+    // Starts on `opt` (NET Stream=True, Hide UsbHost=1 among its settings), which must be read
+    // without a word; then clears "Hide UsbHost" and saves the settings. The file's bytes then.
+    QByteArray startAndSaveAChange(const QByteArray &opt);
 };
+
+QByteArray StartUp::startAndSaveAChange(const QByteArray &opt)
+{
+    Prompts::reset();
+    Forms::unload(QStringLiteral("frmMain"));
+    home.write(QStringLiteral("Opt.ini"), opt);
+    frmMain *m = start();
+    EXPECT_TRUE(Prompts::shown().isEmpty());
+    EXPECT_TRUE(m->Option1[1]->isChecked());
+    EXPECT_TRUE(check("Check1")->isChecked());
+    check("Check1")->setChecked(false);
+    QString error;
+    EXPECT_TRUE(options()->Save(&error)) << qPrintable(error);
+    return home.read(QStringLiteral("Opt.ini"));
+}
 
 } // namespace
 
@@ -164,12 +182,77 @@ TEST_F(StartUp, ATooLargeOptIniIsLeftAloneUntilTheSettingsAreSaved)
     leftAloneUntilSaved(big, QStringLiteral("too large"));
 }
 
-// UTF-16 without a mark whose first line is no section: neither its byte order nor any 8-bit
-// encoding can be told. It is not written in a second encoding after its first.
+// UTF-16 without a mark that lost a byte midway: its second half stands the other way round, so
+// its byte order cannot be told. It is not written in a second encoding after its first.
 TEST_F(StartUp, AnOptIniWhoseEncodingCannotBeToldIsLeftAloneUntilTheSettingsAreSaved)
 {
-    leftAloneUntilSaved(utf16("; Quorvane\r\n[Settings]\r\nNET Stream=True\r\nUSB Stream=False\r\nHide UsbHost=1\r\n", false),
-                        QStringLiteral("NUL bytes"));
+    const QByteArray half = "[Settings]\r\nNET Stream=True\r\nUSB Stream=False\r\nHide UsbHost=1\r\n";
+    leftAloneUntilSaved(utf16(half, false) + utf16(half, false).mid(1), QStringLiteral("NUL bytes"));
+}
+
+// An 8-bit Opt.ini with stray NUL bytes (a comment or a key first and a damaged end, a first
+// block zeroed by a crash) is 8-bit text: the start reads its settings without a word, and Save
+// writes its own keys into it, keeping every section and line it does not write as they were.
+TEST_F(StartUp, AnOptIniWithStrayNulBytesIsReadAndSavedWhole)
+{
+    const QByteArray settings = "[Settings]\r\nKey=1\r\nNET Stream=True\r\nUSB Stream=False\r\nHide UsbHost=1\r\n";
+    const QByteArray favourites = "[Favorites]\r\n1=Games\r\n[Links]\r\n1=/srv/games\r\n";
+    const QByteArray nul(1, '\0');
+    const struct
+    {
+        const char *what;
+        QByteArray first, last;
+    } files[] = {
+        {"a comment first, NUL bytes at the end", "; my settings\r\n", nul + nul + nul + nul},
+        {"a key first, a NUL in a value", "Version=2\r\n", "Bad=a" + nul + "b"},
+        {"a first block zeroed", QByteArray(8, '\0') + "\r\n", QByteArray()},
+    };
+    for (const auto &file : files) {
+        SCOPED_TRACE(file.what);
+        const QByteArray saved = startAndSaveAChange(file.first + settings + favourites + file.last);
+        EXPECT_TRUE(saved.startsWith(file.first + "[Settings]\r\nKey=1\r\nNET Stream=True\r\nUSB Stream=False\r\nHide UsbHost=0\r\n"));
+        EXPECT_TRUE(saved.contains(favourites + file.last)) << saved.toStdString();
+        EXPECT_EQ(ReadOpt(QStringLiteral("Settings"), QStringLiteral("Key")), QStringLiteral("1"));
+        EXPECT_EQ(ReadOpt(QStringLiteral("Settings"), QStringLiteral("Hide UsbHost")), QStringLiteral("0"));
+        EXPECT_EQ(ReadINI(QStringLiteral("Links"), QStringLiteral("1"), home.optIni()), QStringLiteral("/srv/games"));
+    }
+}
+
+// A value of Opt.ini the writer cannot write (half of a surrogate pair, a NUL: a UTF-16 file can
+// hold them) blocks no Save while the user leaves it as it was: it is written back as it was read.
+// Changed into another such value, the Save is refused and says which value, and the file stays.
+TEST_F(StartUp, AValueThatCannotBeWrittenBlocksNoSaveUnlessItIsChanged)
+{
+    const auto utf16Text = [](const QString &text) {
+        return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    };
+    for (const QString &id : {QStringLiteral("12") + QChar(0xD800), QStringLiteral("1") + QChar(0) + QStringLiteral("2")}) {
+        SCOPED_TRACE(id.size() == 3 && id.at(1).isNull() ? "a NUL" : "half a surrogate pair");
+        Prompts::reset();
+        Forms::unload(QStringLiteral("frmMain"));
+        const QString before = QStringLiteral("[Settings]\r\nHide UsbHost=1\r\nproduct_id_number=") + id
+            + QStringLiteral("\r\n[Favorites]\r\n1=Games\r\n");
+        home.write(QStringLiteral("Opt.ini"), utf16Text(before));
+        start();
+        EXPECT_TRUE(Prompts::shown().isEmpty());
+        EXPECT_EQ(options()->control<QLineEdit>(QStringLiteral("txtID"))->text(), id);
+
+        check("Check1")->setChecked(false);
+        QString error;
+        ASSERT_TRUE(options()->Save(&error)) << qPrintable(error);
+        const QByteArray saved = home.read(QStringLiteral("Opt.ini"));
+        QString after = before;
+        after.replace(QStringLiteral("Hide UsbHost=1"), QStringLiteral("Hide UsbHost=0"));
+        EXPECT_TRUE(saved.startsWith(utf16Text(after.left(after.indexOf(QStringLiteral("[Favorites]"))))));
+        EXPECT_TRUE(saved.contains(utf16Text(QStringLiteral("[Favorites]\r\n1=Games\r\n")).mid(2)));
+        EXPECT_EQ(ReadOpt(QStringLiteral("Settings"), QStringLiteral("product_id_number")), id);
+
+        options()->control<QLineEdit>(QStringLiteral("txtID"))->setText(QChar(0xDC00) + id);
+        check("Check1")->setChecked(true);
+        EXPECT_FALSE(options()->Save(&error));
+        EXPECT_TRUE(error.contains(QStringLiteral("The value of \"product_id_number\" is not valid text."))) << qPrintable(error);
+        EXPECT_EQ(home.read(QStringLiteral("Opt.ini")), saved);
+    }
 }
 
 // An Opt.ini in UTF-16 without a byte-order mark (as some editors and tools save it): the start
@@ -179,21 +262,9 @@ TEST_F(StartUp, AnOptIniInUtf16WithoutAMarkIsReadAndSavedAsUtf16)
 {
     for (const bool be : {false, true}) {
         SCOPED_TRACE(be ? "big-endian" : "little-endian");
-        Prompts::reset();
-        Forms::unload(QStringLiteral("frmMain"));
-        home.write(QStringLiteral("Opt.ini"),
-                   utf16("[Settings]\r\nNET Stream=True\r\nUSB Stream=False\r\nHide UsbHost=1\r\n"
-                         "[Favorites]\r\n1=Games\r\n[Links]\r\n1=/srv/games\r\n",
-                         be));
-        frmMain *m = start();
-        EXPECT_TRUE(Prompts::shown().isEmpty());
-        EXPECT_TRUE(m->Option1[1]->isChecked());
-        EXPECT_TRUE(check("Check1")->isChecked());
-
-        check("Check1")->setChecked(false);
-        QString error;
-        ASSERT_TRUE(options()->Save(&error)) << qPrintable(error);
-        const QByteArray saved = home.read(QStringLiteral("Opt.ini"));
+        const QByteArray saved = startAndSaveAChange(utf16("[Settings]\r\nNET Stream=True\r\nUSB Stream=False\r\nHide UsbHost=1\r\n"
+                                                           "[Favorites]\r\n1=Games\r\n[Links]\r\n1=/srv/games\r\n",
+                                                           be));
         ASSERT_EQ(saved.size() % 2, 0);
         ASSERT_TRUE(saved.startsWith(utf16("[Settings]\r\n", be))) << "no mark added, same order";
         // Whole UTF-16 of that order: every unit of it is text of one byte, as written.

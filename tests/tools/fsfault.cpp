@@ -6,10 +6,18 @@
 //                                 sector), through read and copy_file_range alike
 //   QV_FAULT_CFR=errno            copy_file_range always fails so (EXDEV: other file systems on
 //                                 an older kernel; EINVAL, ENOSYS)
-//   QV_FAULT_RENAME=n[:errno]     the n-th rename (1-based; rename, renameat, renameat2) fails so
-//                                 (EIO: a stick pulled out, a medium gone read-only)
-//   QV_FAULT_EXCHANGE=errno       renameat2 asked to swap two names fails so (EINVAL: exFAT, a
-//                                 network folder)
+//   QV_FAULT_RENAME=n[+][:errno]  the n-th rename (1-based; rename, renameat, renameat2) fails so
+//                                 (EIO: a stick pulled out, a medium gone read-only); with "+",
+//                                 every rename from the n-th on
+//   QV_FAULT_EXCHANGE=errno       renameat2 asked to swap two names fails so (EINVAL: FAT, exFAT,
+//                                 a network folder)
+//   QV_FAULT_LINK=errno           every link and linkat fails so (EPERM: FAT has no hard links)
+//   QV_FAULT_TMPFILE=errno        opening an unnamed file (O_TMPFILE) fails so (EOPNOTSUPP: FAT)
+//   QV_FAULT_FCHMOD=errno         every fchmod fails so (EIO: a medium gone bad)
+//   QV_FOLDER_AT=call:n:path      on entering the n-th call of `call` (rename: any rename;
+//                                 exchange: a swap of two names) from or to `path`, that file
+//                                 becomes a folder holding mine.txt, as another program could
+//                                 make it at that moment
 //   QV_KILL_AT=call:n             SIGKILL on entering the n-th call (1-based) of `call`: rename
 //                                 (rename, renameat, renameat2), symlink, or open (creating opens)
 //   QV_TRACE=file                 appends a line for each flush and rename to `file`, in order:
@@ -24,6 +32,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -45,7 +54,8 @@ int errnoOf(const char *text, int fallback)
         const char *name;
         int value;
     } names[] = {{"EPERM", EPERM},   {"EACCES", EACCES}, {"EIO", EIO},         {"EXDEV", EXDEV},
-                 {"EINVAL", EINVAL}, {"ENOSYS", ENOSYS}, {"EOPNOTSUPP", EOPNOTSUPP}, {"ENOSPC", ENOSPC}};
+                 {"EINVAL", EINVAL}, {"ENOSYS", ENOSYS}, {"EOPNOTSUPP", EOPNOTSUPP}, {"ENOSPC", ENOSPC},
+                 {"EROFS", EROFS}};
     for (const auto &n : names)
         if (std::strcmp(text, n.name) == 0)
             return n.value;
@@ -78,18 +88,51 @@ void maybeKill(const char *call)
         ::kill(::getpid(), SIGKILL);
 }
 
-// Whether this rename is the one QV_FAULT_RENAME fails; then errno is set.
+// Whether this rename is one QV_FAULT_RENAME fails; then errno is set.
 bool renameFails()
 {
     const char *at = env("QV_FAULT_RENAME");
     if (!at)
         return false;
     static int calls = 0;
-    if (++calls != std::atoi(at))
+    char *end = nullptr;
+    const long n = std::strtol(at, &end, 10);
+    ++calls;
+    if (*end == '+' ? calls < n : calls != n)
         return false;
     const char *colon = std::strchr(at, ':');
     errno = errnoOf(colon ? colon + 1 : nullptr, EIO);
     return true;
+}
+
+// Puts a folder in the place of the file QV_FOLDER_AT names when its call comes.
+void maybeFolder(bool exchange, const char *from, const char *to)
+{
+    const char *at = env("QV_FOLDER_AT");
+    if (!at)
+        return;
+    const char *first = std::strchr(at, ':');
+    const char *second = first ? std::strchr(first + 1, ':') : nullptr;
+    if (!second)
+        return;
+    const bool wantsExchange = std::strncmp(at, "exchange:", 9) == 0;
+    if (wantsExchange && !exchange)
+        return;
+    const char *path = second + 1;
+    if (std::strcmp(from, path) != 0 && std::strcmp(to, path) != 0)
+        return;
+    static int calls = 0;
+    if (++calls != std::atoi(first + 1))
+        return;
+    ::unlink(path);
+    ::mkdir(path, 0755);
+    char inner[4096];
+    std::snprintf(inner, sizeof inner, "%s/mine.txt", path);
+    const int fd = static_cast<int>(::syscall(SYS_openat, AT_FDCWD, inner, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (fd >= 0) {
+        [[maybe_unused]] const ssize_t w = ::write(fd, "mine", 4);
+        ::syscall(SYS_close, fd);
+    }
 }
 
 // One line of the trace; a descriptor is told by the path it is open on.
@@ -136,6 +179,12 @@ int opened(const char *path, int flags, Open open)
 {
     if (flags & O_CREAT)
         maybeKill("open");
+    if ((flags & O_TMPFILE) == O_TMPFILE) {
+        if (const char *fault = env("QV_FAULT_TMPFILE")) {
+            errno = errnoOf(fault, EOPNOTSUPP);
+            return -1;
+        }
+    }
     if (endsWith(path, env("QV_FAULT_OPEN"))) {
         errno = errnoOf(env("QV_FAULT_OPEN_ERRNO"), EACCES);
         return -1;
@@ -249,9 +298,30 @@ int symlinkat(const char *target, int dir, const char *path)
     return next(target, dir, path);
 }
 
+int link(const char *from, const char *to)
+{
+    static auto next = real<int (*)(const char *, const char *)>("link");
+    if (const char *fault = env("QV_FAULT_LINK")) {
+        errno = errnoOf(fault, EPERM);
+        return -1;
+    }
+    return next(from, to);
+}
+
+int linkat(int fromDir, const char *from, int toDir, const char *to, int flags)
+{
+    static auto next = real<int (*)(int, const char *, int, const char *, int)>("linkat");
+    if (const char *fault = env("QV_FAULT_LINK")) {
+        errno = errnoOf(fault, EPERM);
+        return -1;
+    }
+    return next(fromDir, from, toDir, to, flags);
+}
+
 int rename(const char *from, const char *to)
 {
     static auto next = real<int (*)(const char *, const char *)>("rename");
+    maybeFolder(false, from, to);
     maybeKill("rename");
     if (renameFails())
         return -1;
@@ -262,6 +332,7 @@ int rename(const char *from, const char *to)
 int renameat(int fromDir, const char *from, int toDir, const char *to)
 {
     static auto next = real<int (*)(int, const char *, int, const char *)>("renameat");
+    maybeFolder(false, from, to);
     maybeKill("rename");
     if (renameFails())
         return -1;
@@ -276,11 +347,22 @@ int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned
         errno = errnoOf(fault, EINVAL);
         return -1;
     }
+    maybeFolder((flags & RENAME_EXCHANGE) != 0, from, to);
     maybeKill("rename");
     if (renameFails())
         return -1;
     trace((flags & RENAME_EXCHANGE) ? "exchange" : "rename", from, to);
     return next(fromDir, from, toDir, to, flags);
+}
+
+int fchmod(int fd, mode_t mode)
+{
+    static auto next = real<int (*)(int, mode_t)>("fchmod");
+    if (const char *fault = env("QV_FAULT_FCHMOD")) {
+        errno = errnoOf(fault, EIO);
+        return -1;
+    }
+    return next(fd, mode);
 }
 
 int fsync(int fd)

@@ -289,9 +289,9 @@ QString RefusedSettingsMessage()
     if (!standsIn(file))
         return QString();
     const QString why = standIn()->unknownEncoding
-        ? QStringLiteral("The settings file could not be read: it holds NUL bytes, as UTF-16 text does, but "
-                         "neither a byte-order mark nor a section name such as [Settings] at its start tells "
-                         "how its text is encoded:")
+        ? QStringLiteral("The settings file could not be read: it holds NUL bytes as UTF-16 text does, but how "
+                         "its text is encoded cannot be told (it has no byte-order mark, and its NUL bytes do "
+                         "not stand on one side of its characters):")
         : QStringLiteral("The settings file is too large to be one (%1; a settings file holds a few kilobytes, "
                          "and one over %2 is not read):")
               .arg(FormatSize(double(standIn()->size)), FormatSize(double(ProfileIni::MaxFileBytes), 0));

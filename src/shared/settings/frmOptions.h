@@ -401,12 +401,13 @@ private:
     // before Save, which saves what the window shows.
     void takeLabels();
 
-    // The shared dialog as an Open dialog with `filter`, a cancel being no error (the file name
-    // is then empty); the title is whatever the caller left in it. Returns the name chosen.
-    QString openFile(const QString &filter);
-    // A file picker of the tool paths: filter, no cancel error, Open; a chosen name goes to
-    // `target`.
-    void pickToolPath(const QString &procedure, const QString &filter, AppSettings::Field target);
+    // The shared dialog as an Open dialog titled `title` with `filter`, a cancel being no error
+    // (the file name is then empty). Every picker gives its own title: the dialog keeps the last
+    // one set, which may be another window's. Returns the name chosen.
+    QString openFile(const QString &title, const QString &filter);
+    // A file picker of the tool paths: title, filter, no cancel error, Open; a chosen name goes
+    // to `target`.
+    void pickToolPath(const QString &procedure, const QString &title, const QString &filter, AppSettings::Field target);
     // One of the five icon pickers.
     void pickIcon(const QString &procedure, const QString &title, AppSettings::Field pathField, int image,
                   const QString &holder, int trayUpdate);

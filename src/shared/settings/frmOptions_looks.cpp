@@ -84,8 +84,7 @@ void frmOptions::pickIcon(const QString &procedure, const QString &title, Field 
                           const QString &holder, int trayUpdate)
 {
     Guarded(kModule, procedure, [&] {
-        CDialog1.DialogTitle = title;
-        const QString chosen = openFile(QStringLiteral("Icon (*.ico)| *.ico"));
+        const QString chosen = openFile(title, QStringLiteral("Icon (*.ico)| *.ico"));
         if (chosen.isEmpty())
             return;
         AppSettings::setText(pathField, chosen);
@@ -157,6 +156,8 @@ void frmOptions::pickListColour(Field field)
 {
     // Nothing here is reported: a cancelled dialog changes nothing.
     try {
+        CDialog1.DialogTitle = field == Field::lblLv_BackColor ? QStringLiteral("Set Lv BackColor - BackGround")
+                                                               : QStringLiteral("Set Lv ForeColor - Text");
         CDialog1.Flags = CommonDialog::CCRGBInit | CommonDialog::CCFullOpen;
         const QString current = std::get<QString>(AppSettings::value(field));
         if (!current.isEmpty())
@@ -183,7 +184,8 @@ void frmOptions::Image1_Click()
 void frmOptions::ButtonEx9_Click()
 {
     Guarded(kModule, QStringLiteral("ButtonEx9_Click"), [&] {
-        const QString chosen = openFile(kImageFilter);
+        const QString chosen = openFile(QStringLiteral("Select ListView BackGrounds - Tiled(Recommend Small Images)"),
+                                        kImageFilter);
         if (chosen.isEmpty())
             return;
         if (!AppSettings::get().chkLvImage.ticked())
@@ -219,7 +221,7 @@ void frmOptions::ListView1_Click()
 void frmOptions::btnPNGDefault_Click()
 {
     Guarded(kModule, QStringLiteral("btnPNGDefault_Click"), [&] {
-        const QString chosen = openFile(kImageFilter);
+        const QString chosen = openFile(QStringLiteral("Select Default PNG Imager Background"), kImageFilter);
         if (chosen.isEmpty())
             return;
         loadPicture(chosen);
@@ -234,8 +236,7 @@ void frmOptions::btnPNGDefault_Click()
 void frmOptions::ButtonEx21_Click()
 {
     Guarded(kModule, QStringLiteral("ButtonEx21_Click"), [&] {
-        CDialog1.DialogTitle = QStringLiteral("Sound File");
-        const QString chosen = openFile(QStringLiteral("Sound Wave (*.wav)|*.wav"));
+        const QString chosen = openFile(QStringLiteral("Sound File"), QStringLiteral("Sound Wave (*.wav)|*.wav"));
         if (chosen.isEmpty())
             return;
         AppSettings::setText(Field::txtPop_Up, chosen);

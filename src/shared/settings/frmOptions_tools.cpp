@@ -89,18 +89,20 @@ void frmOptions::connectPickers()
 // ---------------------------------------------------------------------------------------------
 // File and folder pickers
 
-QString frmOptions::openFile(const QString &filter)
+QString frmOptions::openFile(const QString &title, const QString &filter)
 {
+    CDialog1.DialogTitle = title;
     CDialog1.Filter = filter;
     CDialog1.CancelError = false;
     CDialog1.ShowOpen();
     return CDialog1.FileName;
 }
 
-void frmOptions::pickToolPath(const QString &procedure, const QString &filter, AppSettings::Field target)
+void frmOptions::pickToolPath(const QString &procedure, const QString &title, const QString &filter,
+                              AppSettings::Field target)
 {
     Guarded(kModule, procedure, [&] {
-        const QString chosen = openFile(filter);
+        const QString chosen = openFile(title, filter);
         CDialog1.FileName.clear();
         if (!chosen.isEmpty())
             AppSettings::setText(target, chosen);
@@ -109,29 +111,33 @@ void frmOptions::pickToolPath(const QString &procedure, const QString &filter, A
 
 void frmOptions::ButtonEx5_Click()
 {
-    pickToolPath(QStringLiteral("ButtonEx5_Click"), QStringLiteral("Ciso (ciso.exe)|ciso.exe"), Field::lblCiso);
+    pickToolPath(QStringLiteral("ButtonEx5_Click"), QStringLiteral("Select Ciso.exe File"),
+                 QStringLiteral("Ciso (ciso.exe)|ciso.exe"), Field::lblCiso);
 }
 
 void frmOptions::ButtonEx6_Click()
 {
-    pickToolPath(QStringLiteral("ButtonEx6_Click"), QStringLiteral("Ciso (cisoplus.exe)|cisoplus.exe"), Field::lblCisoPlus);
+    pickToolPath(QStringLiteral("ButtonEx6_Click"), QStringLiteral("Select CisoPlus.exe File"),
+                 QStringLiteral("Ciso (cisoplus.exe)|cisoplus.exe"), Field::lblCisoPlus);
 }
 
 void frmOptions::ButtonEx7_Click()
 {
-    pickToolPath(QStringLiteral("ButtonEx7_Click"), QStringLiteral("Nethostfs (nethostfs.exe)|nethostfs.exe"), Field::lblNetHost);
+    pickToolPath(QStringLiteral("ButtonEx7_Click"), QStringLiteral("Select Nethostfs.exe File"),
+                 QStringLiteral("Nethostfs (nethostfs.exe)|nethostfs.exe"), Field::lblNetHost);
 }
 
 void frmOptions::ButtonEx8_Click()
 {
-    pickToolPath(QStringLiteral("ButtonEx8_Click"),
+    pickToolPath(QStringLiteral("ButtonEx8_Click"), QStringLiteral("Select USBHostfs File"),
                  QStringLiteral("USBhostfs (usbhostfs.exe)|usbhostfs.exe| USBHostfs_pc (usbhostfs_pc.exe)|usbhostfs_pc.exe"),
                  Field::lblUSBHost);
 }
 
 void frmOptions::ButtonEx17_Click()
 {
-    pickToolPath(QStringLiteral("ButtonEx17_Click"), QStringLiteral("Mapping (*.*)|*.*"), Field::lblMapping);
+    pickToolPath(QStringLiteral("ButtonEx17_Click"), QStringLiteral("Select Drive Mapping File"),
+                 QStringLiteral("Mapping (*.*)|*.*"), Field::lblMapping);
 }
 
 void frmOptions::ButtonEx2_Click()

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The real program ($1) told to end (SIGTERM, SIGHUP, SIGINT) while the box of its start shows
+# (an Opt.ini too large to be a settings file, or one whose encoding cannot be told) ends as Exit
+# does, with nothing written: the box goes, the program ends with 0 and the file is as it was.
+# Run by run_tray_xvfb.sh.
+set -u
+program="$1"
+if ! command -v xdotool >/dev/null; then
+  echo "xdotool is not installed: skipped"
+  exit 77
+fi
+home="$(mktemp -d)"
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+  rm -rf "$home"
+}
+trap cleanup EXIT
+
+# Too large: a settings file of a little over 1 MiB.
+{
+  printf '[Settings]\r\nHide UsbHost=1\r\n'
+  head -c 1100000 /dev/zero | tr '\0' ';'
+} >"$home/too-large.ini"
+# UTF-16 without a mark that lost a byte midway: its halves stand in both byte orders.
+utf16() { local s="$1" i; for ((i = 0; i < ${#s}; i++)); do printf '%s\0' "${s:i:1}"; done; }
+half=$'[Settings]\r\nHide UsbHost=1\r\nNET Stream=True\r\n'
+{ utf16 "$half"; utf16 "$half" | tail -c +2; } >"$home/untold.ini"
+
+status=0
+for file in too-large untold; do
+  for sig in TERM HUP INT; do
+    round="$file, SIG$sig"
+    cp "$home/$file.ini" "$home/Opt.ini"
+    QUORVANE_HOME="$home" "$program" 2>"$home/program.log" &
+    pid=$!
+    if ! timeout 30 xdotool search --sync --onlyvisible --name '^Quorvane: Opt\.ini$' >/dev/null 2>&1; then
+      echo "$round: the start-up box did not show"
+      cat "$home/program.log"
+      exit 1
+    fi
+    kill "-$sig" "$pid"
+    if ! timeout 10 bash -c "while kill -0 $pid 2>/dev/null; do sleep 0.05; done"; then
+      echo "$round: the program was still running 10 s after the signal"
+      status=1
+      kill -KILL "$pid"
+    fi
+    wait "$pid"
+    rc=$?
+    pid=""
+    if [ "$rc" -ne 0 ]; then
+      echo "$round: the program ended with $rc"
+      cat "$home/program.log"
+      status=1
+    fi
+    if ! cmp -s "$home/Opt.ini" "$home/$file.ini"; then
+      echo "$round: Opt.ini was written"
+      status=1
+    fi
+  done
+done
+[ "$status" -eq 0 ] && echo "SIGTERM, SIGHUP and SIGINT at the start-up box each ended the program with 0, Opt.ini as it was"
+exit "$status"
