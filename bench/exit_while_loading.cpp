@@ -108,7 +108,8 @@ int child(int argc, char **argv, const QByteArray &road)
         std::printf("read %lld %d\n", nowUs(), w->rowCount());
         std::fflush(stdout);
     });
-    const int code = app.exec();
+    // As main() runs it: a signal that comes before the main loop runs waits for it.
+    const int code = RunMainLoop();
     std::printf("loop %lld\n", nowUs());
     std::fflush(stdout);
     shutDownShell();
