@@ -91,13 +91,16 @@ QMargins frameOf(const QWidget *w)
 }
 
 // The frame of a shown window where it is on the screen. A window the window manager has just
-// framed can be at (0, 0) in Qt's own geometry while the server has it where it was placed.
+// framed can be at (0, 0), even 1 x 1, in Qt's own geometry while the server has it where it was
+// placed.
 QRect frameOnScreen(const QWidget *w)
 {
-    QRect frame = w->frameGeometry();
-    if (const std::optional<QPoint> real = WindowManager::topLeftOnScreen(w->windowHandle()))
-        frame.translate(*real - w->geometry().topLeft());
-    return frame;
+    const std::optional<QRect> real = WindowManager::geometryOnScreen(w->windowHandle());
+    if (!real)
+        return w->frameGeometry();
+    const QMargins frame = frameOf(w);
+    const bool plausible = frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0;
+    return real->marginsAdded(plausible ? frame : QMargins());
 }
 
 QRect workAreaOf(const QWidget *w)
@@ -258,7 +261,7 @@ void keepInWorkArea(QWidget *w)
         new WorkAreaKeeper(w);
 }
 
-void prepareDialog(QDialog *dialog, QWidget *owner)
+void prepareDialog(QDialog *dialog, QWidget *owner, bool place)
 {
     if (!dialog)
         return;
@@ -281,7 +284,8 @@ void prepareDialog(QDialog *dialog, QWidget *owner)
     dialog->setPalette(palette());
     dialog->ensurePolished();
     dialog->adjustSize();
-    placeOver(dialog, over);
+    if (place)
+        placeOver(dialog, over);
 }
 
 void placeOver(QWidget *w, QWidget *owner, QPoint offset)

@@ -22,8 +22,10 @@ void install();
 // in use (windowInUse). A dialog made without a parent gets that window as its native owner
 // (transient parent), so the window manager keeps it above it; when a shown window of ours stays
 // on top, the dialog does too, so no window manager (nor none) puts it behind a window its
-// modality blocks. It is placed over the owner, centred, its frame kept inside the work area.
-void prepareDialog(QDialog *dialog, QWidget *owner);
+// modality blocks. It is placed over the owner, centred, its frame kept inside the work area,
+// unless `place` is false: a dialog that takes its size only as it shows places itself then
+// (placeOver from its showEvent), so that it is moved once before it is on the screen.
+void prepareDialog(QDialog *dialog, QWidget *owner, bool place = true);
 
 // Centres the window `w` over `owner`'s window (else the active window, else the screen's work
 // area), moved by `offset`, and keeps it, frame included, inside that screen's work area.

@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 
 #include <deque>
 
@@ -131,6 +130,29 @@ QString fitToScreen(const QString &text, const QFont &font, const QSize &room)
 
 } // namespace
 
+namespace {
+
+// A message box takes its final size only as it shows (a long text makes it taller): placed over
+// its owner then, before it is on the screen, so that the window manager maps it where it goes
+// and never sees a second move racing the first.
+class PlacedMessageBox : public QMessageBox
+{
+public:
+    PlacedMessageBox(QWidget *parent, QWidget *owner) : QMessageBox(parent), m_owner(owner) {}
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        ProgramLook::placeOver(this, m_owner);
+    }
+
+private:
+    QPointer<QWidget> m_owner;
+};
+
+} // namespace
+
 QString appTitle()
 {
     return QStringLiteral("Quorvane");
@@ -155,7 +177,10 @@ int MsgBox(const QString &prompt, int style, const QString &title, QWidget *pare
     if (QuitSignalled())
         return escaped();
 
-    QMessageBox box(parent);
+    // Owned by the window in use when the caller names none (taken now, before the box itself
+    // is the active window).
+    QWidget *owner = parent ? parent : ProgramLook::windowInUse();
+    PlacedMessageBox box(parent, owner);
     box.setWindowTitle(title.isEmpty() ? appTitle() : title);
     // Messages carry file names and answers from outside: shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);
@@ -177,13 +202,7 @@ int MsgBox(const QString &prompt, int style, const QString &title, QWidget *pare
     box.setDefaultButton(toStandard(defaultResult(style)));
     if (style & SystemModal)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    // Owned by the window in use when the caller names none (taken now, before the box itself
-    // is the active window).
-    QWidget *owner = parent ? parent : ProgramLook::windowInUse();
-    ProgramLook::prepareDialog(&box, owner);
-    // The box takes its final size only as it shows (a long text makes it taller): placed once
-    // more then, so that it stays whole on the screen.
-    QTimer::singleShot(0, &box, [&box, owner = QPointer<QWidget>(owner)] { ProgramLook::placeOver(&box, owner); });
+    ProgramLook::prepareDialog(&box, owner, false);
     const int clicked = box.exec();
     for (int b : buttons) {
         if (clicked == toStandard(b))

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QPoint>
+#include <QRect>
 #include <QWindow>
 
 #ifdef QUORVANE_HAVE_XCB
@@ -81,7 +82,7 @@ void cancelSystemMove(QWindow *window)
 #endif
 }
 
-std::optional<QPoint> topLeftOnScreen(const QWindow *window)
+std::optional<QRect> geometryOnScreen(const QWindow *window)
 {
 #ifdef QUORVANE_HAVE_XCB
     const std::optional<X11Window> x = x11Window(window);
@@ -89,11 +90,13 @@ std::optional<QPoint> topLeftOnScreen(const QWindow *window)
         return std::nullopt;
     const auto at = owned(xcb_translate_coordinates_reply(
         x->connection, xcb_translate_coordinates(x->connection, x->window, x->root, 0, 0), nullptr));
-    if (!at)
+    const auto size = owned(xcb_get_geometry_reply(x->connection, xcb_get_geometry(x->connection, x->window), nullptr));
+    if (!at || !size)
         return std::nullopt;
-    const QPoint point(at->dst_x, at->dst_y);
+    const QRect r(at->dst_x, at->dst_y, size->width, size->height);
     // In device pixels on the server; the program's coordinates are in device-independent ones.
-    return window->devicePixelRatio() > 0 ? point / window->devicePixelRatio() : point;
+    const qreal ratio = window->devicePixelRatio();
+    return ratio > 0 && ratio != 1 ? QRect(r.topLeft() / ratio, r.size() / ratio) : r;
 #else
     Q_UNUSED(window);
     return std::nullopt;

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-class QPoint;
+class QRect;
 class QWindow;
 
 namespace WindowManager {
@@ -13,9 +13,9 @@ namespace WindowManager {
 // A window manager that has no such move going ignores it. On X11 only; elsewhere nothing.
 void cancelSystemMove(QWindow *window);
 
-// Where the top-left corner of `window` is on the screen, asked of the X server: Qt's own idea
-// of it can stay at (0, 0) for a while after a window manager has framed a window just shown.
-// Nothing when the window has no native window yet, or off X11.
-std::optional<QPoint> topLeftOnScreen(const QWindow *window);
+// Where `window` (without its frame) is on the screen and its size, asked of the X server: Qt's
+// own idea of it can stay at (0, 0), even at a size of 1 x 1, for a while after a window manager
+// has framed a window just shown. Nothing when the window has no native window yet, or off X11.
+std::optional<QRect> geometryOnScreen(const QWindow *window);
 
 } // namespace WindowManager
