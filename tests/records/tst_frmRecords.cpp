@@ -52,6 +52,9 @@ protected:
         const QList<QListWidgetItem *> found = files->findItems(name, Qt::MatchExactly);
         return found.isEmpty() ? QPoint() : files->visualItemRect(found.front()).center();
     }
+    // The records window shown with "many.lst" of `games` games and a one-game "other.lst" in
+    // its record-file list, neither open yet.
+    frmRecords *showManyAndOther(int games);
     // Selects a row as a screen reader does: through the list's accessible table.
     bool selectThroughAccessibility(QWidget *view, int row)
     {
@@ -82,6 +85,16 @@ QByteArray manyGames(int n)
         bytes += "Game " + QByteArray::number(i) + "\\Racing\\NTSC\\1/1/2005\\" + (i % 3 == 0 ? "Noted" : "")
             + "\\1.20 GB\\" + exts[i % 3] + "\r\n";
     return bytes;
+}
+
+frmRecords *RecordsWindow::showManyAndOther(int games)
+{
+    writeList(QStringLiteral("many.lst"), manyGames(games));
+    writeList(QStringLiteral("other.lst"), "Wipeout\\\\\\\\\\\\\r\n");
+    frmRecords *r = records();
+    r->show();
+    r->refreshFileList();
+    return r;
 }
 
 const QString kUnsavedQuestion = QStringLiteral("The list has changes that are not saved.\r\n\r\nClear it anyway?");
@@ -675,11 +688,7 @@ TEST_F(RecordsWindow, AListOfManyGamesComesInPartsAndEndsWithEveryRowTickedAndCo
 TEST_F(RecordsWindow, AListChosenOrTheWindowClosedWhileAListLoadsLeavesNoListHalfRead)
 {
     constexpr int kGames = 20000;
-    writeList(QStringLiteral("many.lst"), manyGames(kGames));
-    writeList(QStringLiteral("other.lst"), "Wipeout\\\\\\\\\\\\\r\n");
-    frmRecords *r = records();
-    r->show();
-    r->refreshFileList();
+    frmRecords *r = showManyAndOther(kGames);
     const QPoint other = centreOf(QStringLiteral("other.lst"));
     // Once the first rows show, the user clicks the other list, then closes the window.
     bool done = false;
@@ -862,11 +871,7 @@ TEST_F(RecordsWindow, SortingKeepsTheSelectedRowHighlightedAndTheEditorsAsTheyAr
 TEST_F(RecordsWindow, AnEditMadeWhileAListLoadsStaysUnsavedAndChoosingAnotherListAsks)
 {
     constexpr int kGames = 60000;
-    writeList(QStringLiteral("many.lst"), manyGames(kGames));
-    writeList(QStringLiteral("other.lst"), "Wipeout\\\\\\\\\\\\\r\n");
-    frmRecords *r = records();
-    r->show();
-    r->refreshFileList();
+    frmRecords *r = showManyAndOther(kGames);
     // Once the first rows show, the user clicks the first one and types a genre over its own.
     int rowsAtEdit = 0;
     QTimer user;
