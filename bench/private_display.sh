@@ -10,11 +10,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and writes its number to the pipe once it accepts clients.
 # -noreset: a bare server resets when its last client leaves, and the next program to start
 # would pay for that reset (45 ms on a quiet machine, 300 ms on a busy one).
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-read -r -t 20 display <"$work/display" || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+# shellcheck source=../tests/shared/private_xvfb.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../tests/shared/private_xvfb.sh"
+start_private_xvfb 1280x800x24 -noreset || exit 1
+pids+=("$xvfb_pid")
 export DISPLAY=":$display"

@@ -90,9 +90,10 @@ QMargins frameOf(const QWidget *w)
     return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
 }
 
-// The frame of a shown window where it is on the screen. A window the window manager has just
-// framed can be at (0, 0), even 1 x 1, in Qt's own geometry while the server has it where it was
-// placed.
+// The frame of a shown window where it is on the screen. While a window manager frames a window
+// just shown, either side can have it at the screen's origin for a moment: Qt's own geometry (even
+// at 1 x 1) while the server has it where it was placed, or the server while Qt has the place the
+// program gave it. The side that has it elsewhere is right; the size is the server's.
 QRect frameOnScreen(const QWidget *w)
 {
     const std::optional<QRect> real = WindowManager::geometryOnScreen(w->windowHandle());
@@ -100,7 +101,10 @@ QRect frameOnScreen(const QWidget *w)
         return w->frameGeometry();
     const QMargins frame = frameOf(w);
     const bool plausible = frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0;
-    return real->marginsAdded(plausible ? frame : QMargins());
+    QRect client = *real;
+    if (client.topLeft() == QPoint(0, 0))
+        client.moveTopLeft(w->geometry().topLeft());
+    return client.marginsAdded(plausible ? frame : QMargins());
 }
 
 QRect workAreaOf(const QWidget *w)
@@ -118,17 +122,20 @@ QPoint insideArea(QRect frame, const QRect &area)
 }
 
 // Where the frame `frame` of `w` (as Qt has it) goes to lie inside the work area; nothing when it
-// does already. Qt's idea of a window just framed by the window manager can lag at (0, 0) while
-// the window is where it was placed: a window the server has inside the work area stays.
+// does already. Qt's idea of a shown window can lag behind the server's: at (0, 0) for a window
+// just framed by the window manager, or at the size a late notice of the server gives, such as
+// the size the native window was made at. A window the server has inside the work area stays.
 std::optional<QPoint> movedInside(const QWidget *w, const QRect &frame)
 {
     const QRect area = workAreaOf(w);
     const QPoint inside = insideArea(frame, area);
     if (inside == frame.topLeft())
         return std::nullopt;
-    const QRect real(frameOnScreen(w).topLeft(), frame.size());
-    if (real.topLeft() != frame.topLeft() && w->isVisible() && insideArea(real, area) == real.topLeft())
-        return std::nullopt;
+    if (w->isVisible()) {
+        const QRect real = frameOnScreen(w);
+        if (insideArea(real, area) == real.topLeft())
+            return std::nullopt;
+    }
     return inside;
 }
 
@@ -145,6 +152,12 @@ public:
         m_giveUp.setSingleShot(true);
         m_giveUp.setInterval(3000);
         connect(&m_giveUp, &QTimer::timeout, this, &QObject::deleteLater);
+        m_retry.setSingleShot(true);
+        m_retry.setInterval(20);
+        connect(&m_retry, &QTimer::timeout, this, [this] {
+            if (m_window->isVisible())
+                keep();
+        });
         if (m_window->isVisible())
             m_giveUp.start();
     }
@@ -179,6 +192,15 @@ protected:
 private:
     void keep()
     {
+        // Until the window is on the screen, Qt's idea of its size and place can be a late notice
+        // of the server's about the native window as it was made (640 x 480 where Qt made it):
+        // judged once it shows.
+        const QWindow *native = m_window->windowHandle();
+        if (!native || !native->isExposed()) {
+            if (!m_retry.isActive())
+                m_retry.start();
+            return;
+        }
         const QMargins frame = frameOf(m_window);
         if (!frame.isNull())
             lastFrame() = frame;
@@ -188,6 +210,7 @@ private:
 
     QWidget *m_window;
     QTimer m_giveUp;
+    QTimer m_retry;
 };
 
 } // namespace

@@ -57,10 +57,10 @@ for _ in $(seq 1 100); do [ -f "$work/port" ] && break; sleep 0.1; done
 printf '[Checker]\r\nSystem Folder=%s\r\nDownload Host=127.0.0.1\r\nDownload Port=%s\r\nRegister Command=%s regsvr32\r\n' \
   "$sys" "$(cat "$work/port")" "$home/bin/wine" >"$home/Opt.ini"
 
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-read -r -t 20 display <"$work/display" || fail "Xvfb did not start"
+# shellcheck source=../shared/private_xvfb.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../shared/private_xvfb.sh"
+start_private_xvfb 1280x800x24 || fail "Xvfb did not start"
+pids+=("$xvfb_pid")
 export DISPLAY=":$display"
 unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" QUORVANE_HOME="$home" QUORVANE_TOOL_LOG="$work/tool.log"

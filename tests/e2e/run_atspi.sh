@@ -27,14 +27,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-if ! read -r -t 20 display <"$work/display"; then
-  echo "Xvfb did not start"
-  cat "$work/xvfb.log"
-  exit 1
-fi
+# shellcheck source=../shared/private_xvfb.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../shared/private_xvfb.sh"
+start_private_xvfb 1280x800x24 || exit 1
 
 mkdir -p "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"

@@ -30,24 +30,36 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and writes its number to the pipe once it accepts clients.
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 "${QUORVANE_SCREEN:-640x480x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-if ! read -r -t 20 display <"$work/display"; then
-  echo "Xvfb did not start"
-  cat "$work/xvfb.log"
-  exit 1
-fi
+# shellcheck source=private_xvfb.sh
+. "$(dirname "${BASH_SOURCE[0]}")/private_xvfb.sh"
+start_private_xvfb "${QUORVANE_SCREEN:-640x480x24}" || exit 1
 export DISPLAY=":$display"
 
 if [ "$wm" != none ]; then
-  "$wm" --sm-disable >"$work/wm.log" 2>&1 &
-  wm_pid=$!
-  # The window manager is up once it announces itself on the root window.
-  if ! timeout 20 bash -c 'until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do sleep 0.05; done'; then
-    echo "$wm did not start on :$display"
+  # The window manager is up once it announces itself on the root window. One that could not
+  # open the display at the first try (a display just taken while other servers start) ends at
+  # once: it is started again.
+  up=0
+  for attempt in 1 2 3; do
+    "$wm" --sm-disable >"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    start=$SECONDS
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+      kill -0 "$wm_pid" 2>/dev/null || break
+      [ "$SECONDS" -lt $((start + 20)) ] || break
+      sleep 0.05
+    done
+    if kill -0 "$wm_pid" 2>/dev/null && xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+      up=1
+      break
+    fi
+    echo "$wm did not start on :$display (attempt $attempt)"
     cat "$work/wm.log"
+    kill "$wm_pid" 2>/dev/null
+    wait "$wm_pid" 2>/dev/null
+    wm_pid=""
+  done
+  if [ "$up" != 1 ]; then
     kill -0 "$xvfb_pid" 2>/dev/null && echo "Xvfb runs" || echo "Xvfb has ended"
     cat "$work/xvfb.log"
     ls -la /tmp/.X11-unix/ | grep "X$display\$"
