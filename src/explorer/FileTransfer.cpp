@@ -938,13 +938,10 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
         const auto [folder, name] = splitPath(path);
         auto it = listed.find(folder);
         if (it == listed.end()) {
-            std::set<QByteArray> names;
-            if (DIR *d = ::opendir(folder.constData())) {
-                while (const dirent *e = ::readdir(d))
-                    names.emplace(e->d_name);
-                ::closedir(d);
-            }
-            it = listed.emplace(folder, std::move(names)).first;
+            Fd dir;
+            dir.fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const std::vector<QByteArray> names = dir.fd >= 0 ? FileReplace::entryNames(dir.fd) : std::vector<QByteArray>();
+            it = listed.emplace(folder, std::set<QByteArray>(names.cbegin(), names.cend())).first;
         }
         return it->second.count(name) > 0;
     };

@@ -125,26 +125,6 @@ bool takesNoLocks(int err)
     return err != EWOULDBLOCK && err != EINTR;
 }
 
-// The names of a folder's entries (without "." and ".."), read whole before anything changes.
-std::vector<QByteArray> entryNames(int folderFd)
-{
-    std::vector<QByteArray> names;
-    const int fd = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
-    if (fd < 0)
-        return names;
-    DIR *d = ::fdopendir(fd);
-    if (!d) {
-        ::close(fd);
-        return names;
-    }
-    ::rewinddir(d);
-    while (const dirent *e = ::readdir(d)) {
-        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-            names.emplace_back(e->d_name);
-    }
-    ::closedir(d);
-    return names;
-}
 
 // Whether what cannot be told to be held or not has not changed for keptWhenUnknown() (a rename
 // counts as a change: it sets the status time).
@@ -524,6 +504,26 @@ QStringList staleTemporaries(const QString &folder)
     eachStale(dir.get(), [&](Stale &stale) { out.append(d.filePath(QFile::decodeName(stale.name))); });
     out.sort();
     return out;
+}
+
+std::vector<QByteArray> entryNames(int folderFd)
+{
+    std::vector<QByteArray> names;
+    const int fd = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return names;
+    DIR *d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return names;
+    }
+    ::rewinddir(d);
+    while (const dirent *e = ::readdir(d)) {
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            names.emplace_back(e->d_name);
+    }
+    ::closedir(d);
+    return names;
 }
 
 bool removeTree(int folderFd, const char *name)

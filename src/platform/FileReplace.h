@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 #include <sys/types.h>
 
 // Replaces a file the user keeps (settings, lists, projects) with new content in one step, so
@@ -132,6 +133,10 @@ bool setMode(int fd, mode_t mode);
 // Marks a folder of the second kind as holding a file that could not be given back its name:
 // no sweep removes that file then, it gives it a name the user sees. False when it failed.
 bool markKept(const QByteArray &asideFolder);
+
+// The names of the entries of the folder `folderFd` (without "." and ".."), read whole before
+// anything changes; none when it cannot be read.
+std::vector<QByteArray> entryNames(int folderFd);
 
 // Removes the entry `name` of the folder `folderFd` with everything in it; links are removed,
 // never followed. False when something stays.
