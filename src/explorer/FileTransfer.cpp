@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <atomic>
@@ -193,21 +194,110 @@ struct Pending
     }
 };
 
-// Something a folder copy made, to be found again before anything is named: a file of its size,
-// a link or a folder under the name it was made under.
+// Something a folder copy made, to be found again before anything is named, and after: a file, a
+// link or a folder under the name it was made under, then under its own. The folders are numbers
+// into the copy's list of the folders it writes into (Folders).
 struct Made
 {
-    QByteArray path;
+    int madeIn = 0;
+    QByteArray madeAs;
+    int namedIn = 0;
+    QByteArray name;
     mode_t type = S_IFREG;
-    std::int64_t size = 0;
-    QByteArray shown; // where it goes, as the user knows it
-    // Whether it is under `at` (where it was made, or where it went) as it was made.
-    bool isAt(const QByteArray &at) const
+};
+
+// The name of the last part of `path`, in place: what a call relative to its folder takes.
+const char *leaf(const QByteArray &path)
+{
+    return path.constData() + path.lastIndexOf('/') + 1;
+}
+
+// `path` as a call relative to `folder` takes it: its last part, or all of it for AT_FDCWD.
+const char *relativeTo(int folder, const QByteArray &path)
+{
+    return folder == AT_FDCWD ? path.constData() : leaf(path);
+}
+
+// The entries of a folder and their types, read whole at once (a few calls for thousands of
+// names, where a look at each would take one each), to look names up in.
+class Listing
+{
+public:
+    Listing() = default;
+    explicit Listing(int folderFd) : m_folder(folderFd)
     {
-        struct stat st {};
-        return ::lstat(at.constData(), &st) == 0 && (st.st_mode & S_IFMT) == type
-            && (type != S_IFREG || st.st_size == size);
+        std::vector<FileReplace::Entry> entries = FileReplace::entries(folderFd);
+        m_types.reserve(qsizetype(entries.size()));
+        for (FileReplace::Entry &e : entries)
+            m_types.insert(std::move(e.name), e.type);
     }
+    // The type (S_IFREG, S_IFDIR, S_IFLNK ...) of the entry `name`, looked up in the folder where
+    // the listing does not tell it; 0 when there is none.
+    mode_t type(const QByteArray &name) const
+    {
+        const auto it = m_types.constFind(name);
+        if (it == m_types.cend())
+            return 0;
+        switch (it.value()) {
+        case DT_REG:
+            return S_IFREG;
+        case DT_DIR:
+            return S_IFDIR;
+        case DT_LNK:
+            return S_IFLNK;
+        default:
+            break;
+        }
+        struct stat st {};
+        return ::fstatat(m_folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? (st.st_mode & S_IFMT) : 0;
+    }
+
+private:
+    int m_folder = -1;
+    QHash<QByteArray, unsigned char> m_types;
+};
+
+// The folders a folder copy writes into, by number: where it makes its files and folders, and
+// where it names them; each is listed once when what the copy made is looked for in it.
+class Folders
+{
+public:
+    int add(const QByteArray &path)
+    {
+        const auto it = m_numbers.constFind(path);
+        if (it != m_numbers.cend())
+            return it.value();
+        m_paths.push_back(path);
+        m_numbers.insert(path, int(m_paths.size()) - 1);
+        return int(m_paths.size()) - 1;
+    }
+    const QByteArray &path(int folder) const { return m_paths[std::size_t(folder)]; }
+    // The first thing of `made` that is not in its folder (made there, or named there when
+    // `named`) as what it is; null when all are. Every folder is read anew.
+    const Made *missing(const std::vector<Made> &made, bool named) const
+    {
+        std::vector<Fd> opened(m_paths.size());
+        std::vector<Listing> listings(m_paths.size());
+        std::vector<bool> read(m_paths.size(), false);
+        for (const Made &m : made) {
+            const std::size_t in = std::size_t(named ? m.namedIn : m.madeIn);
+            if (!read[in]) {
+                read[in] = true;
+                opened[in].fd = ::open(m_paths[in].constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                if (opened[in].fd >= 0)
+                    listings[in] = Listing(opened[in].fd);
+            }
+            if (listings[in].type(named ? m.name : m.madeAs) != m.type)
+                return &m;
+        }
+        return nullptr;
+    }
+    // Where `m` goes, as the user knows it.
+    QByteArray shown(const Made &m) const { return path(m.namedIn) + '/' + m.name; }
+
+private:
+    std::vector<QByteArray> m_paths;
+    QHash<QByteArray, int> m_numbers;
 };
 
 // The characters FAT (and exFAT, and NTFS as Windows writes it) refuse in a name.
@@ -271,7 +361,11 @@ struct Copier
     enum class Into { Now, Later, Direct };
     Result copyOne(const QByteArray &source, const QByteArray &target, Into into, bool sameFileCheck,
                    std::vector<Pending> *later);
-    std::vector<Made> *made = nullptr; // a folder copy's record of what it made
+    // A folder copy's: the folders its source and target are in, open (their files are opened
+    // by name there), and what the target's folder held when the copy came to it (Later).
+    int sourceFolder = AT_FDCWD;
+    int targetFolder = AT_FDCWD;
+    const Listing *held = nullptr;
 };
 
 // The bytes of `in` to `out`, a chunk at a time, telling the progress after each chunk. The
@@ -346,7 +440,7 @@ Result Copier::copyOne(const QByteArray &source, const QByteArray &target, Into 
 {
     Fd in;
     // Not blocking: a pipe put in a file's place is refused, not waited on.
-    in.fd = ::open(source.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    in.fd = ::openat(sourceFolder, relativeTo(sourceFolder, source), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (in.fd < 0)
         return failure(Outcome::SourceUnreadable, decoded(source), errno);
     struct stat st {};
@@ -354,12 +448,18 @@ Result Copier::copyOne(const QByteArray &source, const QByteArray &target, Into 
         return failure(Outcome::SourceUnreadable, decoded(source), errno);
     if (!S_ISREG(st.st_mode))
         return Result{Outcome::SourceUnreadable, decoded(source), QStringLiteral("Not a regular file"), 0};
-    if (into != Into::Direct) {
-        struct stat there {};
-        if (::stat(target.constData(), &there) == 0) {
-            if (S_ISDIR(there.st_mode))
+    // A folder under the target's name (or a link to one) refuses the file, and so does the source
+    // itself. Where the folder was listed, only a name it listed as a folder or a link is looked at.
+    const auto mayRefuse = [&] {
+        const mode_t was = held->type(QByteArray::fromRawData(leaf(target), qstrlen(leaf(target))));
+        return was == S_IFDIR || was == S_IFLNK;
+    };
+    if (into != Into::Direct && (sameFileCheck || !held || mayRefuse())) {
+        struct stat now {};
+        if (::stat(target.constData(), &now) == 0) {
+            if (S_ISDIR(now.st_mode))
                 return failure(Outcome::TargetError, decoded(target), EISDIR);
-            if (sameFileCheck && there.st_dev == st.st_dev && there.st_ino == st.st_ino)
+            if (sameFileCheck && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
                 return Result{Outcome::Refused, decoded(target), QStringLiteral("A file cannot be copied onto itself"), 0};
         }
     }
@@ -373,7 +473,8 @@ Result Copier::copyOne(const QByteArray &source, const QByteArray &target, Into 
     FileReplace::Temporary temp;
     Fd out;
     if (into == Into::Direct) {
-        out.fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, masked ? 0600 : mode);
+        out.fd = ::openat(targetFolder, relativeTo(targetFolder, target), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          masked ? 0600 : mode);
     } else {
         const auto [folder, name] = splitPath(target);
         temp = FileReplace::Temporary(folder, name);
@@ -387,7 +488,7 @@ Result Copier::copyOne(const QByteArray &source, const QByteArray &target, Into 
     // From here on, every way out but the last removes what was written.
     const auto drop = [&] {
         if (into == Into::Direct)
-            ::unlink(written.constData());
+            ::unlinkat(targetFolder, relativeTo(targetFolder, written), 0);
         else
             temp.remove();
     };
@@ -415,15 +516,11 @@ Result Copier::copyOne(const QByteArray &source, const QByteArray &target, Into 
         if (cancelled)
             return discard(Result{Outcome::Cancelled, decoded(target), QString(), 0});
     }
-    struct stat ended {};
-    const int statted = ::fstat(out.fd, &ended);
-    if (::close(out.release()) != 0 || statted != 0) {
+    if (::close(out.release()) != 0) {
         const int err = errno;
         drop();
         return writeFailure(decoded(target), err);
     }
-    if (made)
-        made->push_back({written, S_IFREG, std::int64_t(ended.st_size), QByteArray()});
     if (into == Into::Later)
         later->push_back({std::move(temp), target, Pending::File});
     if (into != Into::Now)
@@ -639,13 +736,15 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
 
     Copier copier;
     copier.progress = progress;
+    // What the copy made, and the folders it made it in and names it into.
     std::vector<Made> made;
-    copier.made = &made;
+    Folders folders;
     std::vector<Entry> entries;
     std::int64_t total = 0;
     if (const Result listed = listTree(root, QByteArray(), -1, entries, total); !listed.ok())
         return listed;
     copier.total = total;
+    made.reserve(entries.size() + 1);
 
     // A folder that is not there yet is made whole under a temporary name and named at the end,
     // with everything in it: one rename, and a kill or a crash leaves one hidden folder, which the
@@ -660,8 +759,10 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
     };
     // Where the folder `to` (of the source folder `from`) is written: itself when it is there (rid
     // first of the temporaries of killed copies), else a temporary folder beside it. `isNew`
-    // tells which.
-    auto enter = [&](const QByteArray &from, const QByteArray &to, QByteArray *onDisk, bool *isNew) -> Result {
+    // tells which; `madeIn` and `namedIn` get the numbers of the folders its content is made in
+    // and named into, `in` being that of the folder it is in.
+    auto enter = [&](const QByteArray &from, const QByteArray &to, int in, QByteArray *onDisk, bool *isNew, int *madeIn,
+                     int *namedIn) -> Result {
         struct stat st {};
         if (::stat(to.constData(), &st) == 0) {
             if (!S_ISDIR(st.st_mode))
@@ -670,6 +771,7 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
             sweep(to);
             *onDisk = to;
             *isNew = false;
+            *madeIn = *namedIn = folders.add(to);
             return Result{};
         }
         const auto [folder, name] = splitPath(to);
@@ -682,7 +784,9 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
         }
         *onDisk = temp.path();
         *isNew = true;
-        made.push_back({temp.path(), S_IFDIR, 0, to});
+        *madeIn = folders.add(temp.path());
+        *namedIn = folders.add(to);
+        made.push_back({in, temp.fileName(), in, name, S_IFDIR});
         pending.push_back({std::move(temp), to, Pending::NewFolder});
         return Result{};
     };
@@ -701,16 +805,31 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
         return r;
     QByteArray rootOnDisk;
     bool rootNew = false;
-    if (const Result r = enter(root, dest, &rootOnDisk, &rootNew); !r.ok())
+    int rootMadeIn = 0;
+    int rootNamedIn = 0;
+    if (const Result r = enter(root, dest, folders.add(parent), &rootOnDisk, &rootNew, &rootMadeIn, &rootNamedIn); !r.ok())
         return undo(r);
 
-    // Per folder entry: where it is on the disk, and whether this copy makes it.
+    // Per folder entry: where it is on the disk, whether this copy makes it, and the numbers of
+    // the folders its content is made in and named into.
     std::vector<QByteArray> onDisk(entries.size());
     std::vector<bool> isNew(entries.size(), false);
+    std::vector<int> madeIn(entries.size(), 0);
+    std::vector<int> namedIn(entries.size(), 0);
+    // The files of one folder come one after the other: they are opened by name in their folder
+    // and the folder they go into, each open once for all of them; what a folder that is there
+    // held before is read once too.
+    int openFor = -2;
+    Fd sourceFolder;
+    Fd targetFolder;
+    Listing heldBefore;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry &e = entries[i];
-        const bool inNew = e.parent < 0 ? rootNew : bool(isNew[std::size_t(e.parent)]);
-        const QByteArray &folderOnDisk = e.parent < 0 ? rootOnDisk : onDisk[std::size_t(e.parent)];
+        const std::size_t up = std::size_t(e.parent);
+        const bool inNew = e.parent < 0 ? rootNew : bool(isNew[up]);
+        const QByteArray &folderOnDisk = e.parent < 0 ? rootOnDisk : onDisk[up];
+        const int madeInFolder = e.parent < 0 ? rootMadeIn : madeIn[up];
+        const int namedInFolder = e.parent < 0 ? rootNamedIn : namedIn[up];
         const QByteArray name = nameOf(e.relative);
         const QByteArray from = root + e.relative;
         const QByteArray to = folderOnDisk + '/' + name;
@@ -722,13 +841,15 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
                     const int err = errno;
                     return undo(refusedName(to, err) ? notAllowed(from, err) : failure(Outcome::TargetError, decoded(shown), err));
                 }
-                made.push_back({to, S_IFDIR, 0, shown});
+                made.push_back({madeInFolder, name, namedInFolder, name, S_IFDIR});
                 onDisk[i] = to;
                 isNew[i] = true;
+                madeIn[i] = folders.add(to);
+                namedIn[i] = folders.add(shown);
                 break;
             }
             bool madeHere = false;
-            if (const Result r = enter(from, to, &onDisk[i], &madeHere); !r.ok())
+            if (const Result r = enter(from, to, madeInFolder, &onDisk[i], &madeHere, &madeIn[i], &namedIn[i]); !r.ok())
                 return undo(r);
             isNew[i] = madeHere;
             break;
@@ -761,7 +882,7 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
                                        + errnoText(err),
                                    err});
             }
-            made.push_back({at, S_IFLNK, 0, shown});
+            made.push_back({inNew ? madeInFolder : folders.add(temp.path()), name, namedInFolder, name, S_IFLNK});
             if (!inNew)
                 pending.push_back({std::move(temp), to, Pending::Link});
             break;
@@ -769,12 +890,24 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
         case Entry::File: {
             if (fileStarted)
                 fileStarted(decoded(from), decoded(shown));
+            if (openFor != e.parent) {
+                openFor = e.parent;
+                sourceFolder = Fd();
+                sourceFolder.fd = ::open(splitPath(from).first.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                targetFolder = Fd();
+                targetFolder.fd = ::open(folderOnDisk.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                heldBefore = inNew || targetFolder.fd < 0 ? Listing() : Listing(targetFolder.fd);
+                // Where a folder cannot be opened, its files are opened by their whole path.
+                copier.sourceFolder = sourceFolder.fd >= 0 ? sourceFolder.fd : AT_FDCWD;
+                copier.targetFolder = targetFolder.fd >= 0 ? targetFolder.fd : AT_FDCWD;
+                copier.held = inNew || targetFolder.fd < 0 ? nullptr : &heldBefore;
+            }
             const Result r = copier.copyOne(from, to, inNew ? Copier::Into::Direct : Copier::Into::Later, false, &pending);
             if (!r.ok()) {
                 // Named after where it goes, not after the temporary folder it was written in.
                 return undo(r.path == decoded(to) ? Result{r.outcome, decoded(shown), r.message, r.error, r.names, {}} : r);
             }
-            made.back().shown = shown;
+            made.push_back({madeInFolder, inNew ? name : pending.back().temp.fileName(), namedInFolder, name, S_IFREG});
             copier.base += e.size;
             break;
         }
@@ -795,14 +928,12 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
         return undo(writeFailure(destination, err));
     if (cancelled)
         return undo(Result{Outcome::Cancelled, destination, QString(), 0});
-    // Nothing is named unless everything the copy made is still there as it was made (another
-    // program may have removed a file meanwhile).
-    for (const Made &m : made) {
-        if (!m.isAt(m.path))
-            return undo(Result{Outcome::TargetError, decoded(m.shown),
-                               QStringLiteral("What the copy had written there was removed before the copy was complete"),
-                               ENOENT});
-    }
+    // Nothing is named unless everything the copy made is still there, of the kind it made, as the
+    // folders it made it in list it (another program may have removed a file meanwhile).
+    if (const Made *m = folders.missing(made, false))
+        return undo(Result{Outcome::TargetError, decoded(folders.shown(*m)),
+                           QStringLiteral("What the copy had written there was removed before the copy was complete"),
+                           ENOENT});
 
     // Each gets its name. What a name held is kept aside until every name is given, so that a
     // failure on the way gives each name back what it held: the two names are swapped where the
@@ -933,24 +1064,10 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
     // And once named, everything is there under its name, as the folders list it (a file system
     // may lose what a folder holds when the folder is renamed, as FAT through fusefat does, while
     // the names it had looked up still answer).
-    std::map<QByteArray, std::set<QByteArray>> listed;
-    const auto listedIn = [&](const QByteArray &path) {
-        const auto [folder, name] = splitPath(path);
-        auto it = listed.find(folder);
-        if (it == listed.end()) {
-            Fd dir;
-            dir.fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            const std::vector<QByteArray> names = dir.fd >= 0 ? FileReplace::entryNames(dir.fd) : std::vector<QByteArray>();
-            it = listed.emplace(folder, std::set<QByteArray>(names.cbegin(), names.cend())).first;
-        }
-        return it->second.count(name) > 0;
-    };
-    for (const Made &m : made) {
-        if (!m.isAt(m.shown) || !listedIn(m.shown))
-            return takeBack(Result{Outcome::TargetError, decoded(m.shown),
-                                   QStringLiteral("The file system lost what the copy had written there when it was named"),
-                                   EIO});
-    }
+    if (const Made *m = folders.missing(made, true))
+        return takeBack(Result{Outcome::TargetError, decoded(folders.shown(*m)),
+                               QStringLiteral("The file system lost what the copy had written there when it was named"),
+                               EIO});
     std::set<QByteArray> renamedIn;
     for (const Pending &p : pending)
         renamedIn.insert(splitPath(p.target).first);

@@ -506,23 +506,31 @@ QStringList staleTemporaries(const QString &folder)
     return out;
 }
 
-std::vector<QByteArray> entryNames(int folderFd)
+std::vector<Entry> entries(int folderFd)
 {
-    std::vector<QByteArray> names;
+    std::vector<Entry> found;
     const int fd = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
-        return names;
+        return found;
     DIR *d = ::fdopendir(fd);
     if (!d) {
         ::close(fd);
-        return names;
+        return found;
     }
     ::rewinddir(d);
     while (const dirent *e = ::readdir(d)) {
         if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-            names.emplace_back(e->d_name);
+            found.push_back({QByteArray(e->d_name), e->d_type});
     }
     ::closedir(d);
+    return found;
+}
+
+std::vector<QByteArray> entryNames(int folderFd)
+{
+    std::vector<QByteArray> names;
+    for (Entry &e : entries(folderFd))
+        names.push_back(std::move(e.name));
     return names;
 }
 

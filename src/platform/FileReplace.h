@@ -137,6 +137,14 @@ bool markKept(const QByteArray &asideFolder);
 // The names of the entries of the folder `folderFd` (without "." and ".."), read whole before
 // anything changes; none when it cannot be read.
 std::vector<QByteArray> entryNames(int folderFd);
+// The same with the type of each as the folder tells it (DT_REG, DT_DIR, DT_LNK ...; DT_UNKNOWN
+// where the file system tells none).
+struct Entry
+{
+    QByteArray name;
+    unsigned char type;
+};
+std::vector<Entry> entries(int folderFd);
 
 // Removes the entry `name` of the folder `folderFd` with everything in it; links are removed,
 // never followed. False when something stays.

@@ -108,6 +108,52 @@ TEST_F(TransferTest, FoldersGoFileByFileIntoAnExistingTarget)
     EXPECT_TRUE(QFileInfo(home.file(QStringLiteral("dst/GAME/link"))).isSymLink());
 }
 
+// What the target folder holds under a file's name before the copy: a folder (or a link to one)
+// ends the copy before anything is written, and leaves the folder as it was; a link to a file,
+// or one to nowhere, is replaced by the file.
+TEST_F(TransferTest, AFolderUnderAFilesNameInTheTargetEndsTheCopyAndALinkIsReplaced)
+{
+    write(QStringLiteral("src/GAME/a.bin"), 700);
+    write(QStringLiteral("src/GAME/b.bin"), 900);
+    const struct
+    {
+        const char *what;
+        QString link; // the text of a link at dst/GAME/b.bin; empty: a folder there
+        bool copied;
+    } cases[] = {
+        {"a folder", QString(), false},
+        {"a link to a folder", QStringLiteral("sub"), false},
+        {"a link to a file", QStringLiteral("keep.txt"), true},
+        {"a link to nowhere", QStringLiteral("gone"), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(home.file(QStringLiteral("dst"))).removeRecursively();
+        home.write(QStringLiteral("dst/GAME/keep.txt"), "kept");
+        home.write(QStringLiteral("dst/GAME/sub/mine.txt"), "mine");
+        if (c.link.isEmpty())
+            home.write(QStringLiteral("dst/GAME/b.bin/mine.txt"), "mine");
+        else
+            ASSERT_TRUE(QFile::link(c.link, home.file(QStringLiteral("dst/GAME/b.bin"))));
+        const QStringList before = entries(QStringLiteral("dst/GAME"));
+        const auto r = FileTransfer::copyFolder(home.file(QStringLiteral("src/GAME")), home.file(QStringLiteral("dst/GAME")), {});
+        EXPECT_EQ(home.read(QStringLiteral("dst/GAME/keep.txt")), QByteArray("kept"));
+        EXPECT_EQ(home.read(QStringLiteral("dst/GAME/sub/mine.txt")), QByteArray("mine"));
+        if (!c.copied) {
+            EXPECT_EQ(r.outcome, FileTransfer::Outcome::TargetError);
+            EXPECT_EQ(r.error, EISDIR);
+            EXPECT_EQ(r.path, home.file(QStringLiteral("dst/GAME/b.bin")));
+            EXPECT_EQ(entries(QStringLiteral("dst/GAME")), before);
+            continue;
+        }
+        ASSERT_TRUE(r.ok()) << r.message.toStdString();
+        EXPECT_FALSE(QFileInfo(home.file(QStringLiteral("dst/GAME/b.bin"))).isSymLink());
+        EXPECT_EQ(home.read(QStringLiteral("dst/GAME/b.bin")), home.read(QStringLiteral("src/GAME/b.bin")));
+        EXPECT_EQ(home.read(QStringLiteral("dst/GAME/a.bin")), home.read(QStringLiteral("src/GAME/a.bin")));
+        EXPECT_EQ(entries(QStringLiteral("dst/GAME")), (QStringList{"a.bin", "b.bin", "keep.txt", "sub"}));
+    }
+}
+
 TEST_F(TransferTest, CopiesKeepTheSourcesPermissions)
 {
     // Whether the process's mask keeps a mode or takes bits of it, the copy has the source's.

@@ -4,6 +4,8 @@
 //   QV_FAULT_OPEN=suffix          opening a path ending so fails with QV_FAULT_OPEN_ERRNO (EACCES)
 //   QV_FAULT_READ=suffix          a path ending so opens, but reading it fails with EIO (a bad
 //                                 sector), through read and copy_file_range alike
+//                                 (for both, a file opened by its name in a folder open as a
+//                                 descriptor is matched with the folder's path before its name)
 //   QV_FAULT_CFR=errno            copy_file_range always fails so (EXDEV: other file systems on
 //                                 an older kernel; EINVAL, ENOSYS)
 //   QV_FAULT_RENAME=n[+][:errno]  the n-th rename (1-based; rename, renameat, renameat2) fails so
@@ -173,6 +175,22 @@ F real(const char *name)
     return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
 }
 
+// The whole path of `path` opened relative to the folder `dir` (for the faults that name paths by
+// their end), in `buffer`.
+const char *wholePath(int dir, const char *path, char (&buffer)[4096])
+{
+    if (dir == AT_FDCWD || path[0] == '/' || (!env("QV_FAULT_OPEN") && !env("QV_FAULT_READ")))
+        return path;
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", dir);
+    const ssize_t n = ::readlink(link, buffer, sizeof buffer - 1);
+    if (n < 0 || std::size_t(n) + 1 + std::strlen(path) >= sizeof buffer)
+        return path;
+    buffer[n] = '/';
+    std::strcpy(buffer + n + 1, path);
+    return buffer;
+}
+
 // The common part of every open: faults, kills and the bookkeeping of bad descriptors.
 template <class Open>
 int opened(const char *path, int flags, Open open)
@@ -231,7 +249,8 @@ int openat(int dir, const char *path, int flags, ...)
     const mode_t mode = modeOf(flags, args);
     va_end(args);
     static auto next = real<int (*)(int, const char *, int, ...)>("openat");
-    return opened(path, flags, [&] { return next(dir, path, flags, mode); });
+    char whole[4096];
+    return opened(wholePath(dir, path, whole), flags, [&] { return next(dir, path, flags, mode); });
 }
 
 int openat64(int dir, const char *path, int flags, ...)
@@ -241,7 +260,8 @@ int openat64(int dir, const char *path, int flags, ...)
     const mode_t mode = modeOf(flags, args);
     va_end(args);
     static auto next = real<int (*)(int, const char *, int, ...)>("openat64");
-    return opened(path, flags, [&] { return next(dir, path, flags, mode); });
+    char whole[4096];
+    return opened(wholePath(dir, path, whole), flags, [&] { return next(dir, path, flags, mode); });
 }
 
 int close(int fd)
