@@ -3,20 +3,30 @@
 #include "Forms.h"
 #include "HostServers.h"
 #include "OptionButton.h"
+#include "AppPaths.h"
+#include "AppSettings.h"
 #include "ProfileIni.h"
 #include "Prompts.h"
+#include "QuitOnSignals.h"
 #include "SettingsStore.h"
 #include "ShellStartup.h"
 #include "ShellTestSupport.h"
+#include "StartSteps.h"
 #include "ToolProcess.h"
 #include "TrayIcons.h"
 #include "frmMain.h"
 #include "frmOptions.h"
+#include "modOntop.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThreadPool>
+
+#include <csignal>
 
 namespace {
 
@@ -27,6 +37,7 @@ protected:
     // Starts on `opt` (NET Stream=True, Hide UsbHost=1 among its settings), which must be read
     // without a word; then clears "Hide UsbHost" and saves the settings. The file's bytes then.
     QByteArray startAndSaveAChange(const QByteArray &opt);
+    void signalAtAStep(quint64 seed);
 };
 
 QByteArray StartUp::startAndSaveAChange(const QByteArray &opt)
@@ -279,5 +290,112 @@ TEST_F(StartUp, AnOptIniInUtf16WithoutAMarkIsReadAndSavedAsUtf16)
         EXPECT_TRUE(text.contains("\r\nNET Stream=True\r\n"));
         EXPECT_TRUE(text.contains("[Favorites]\r\n1=Games\r\n[Links]\r\n1=/srv/games\r\n"));
         EXPECT_EQ(ReadOpt(QStringLiteral("Settings"), QStringLiteral("Hide UsbHost")), QStringLiteral("0"));
+    }
+}
+
+// A start with a signal (SIGTERM, raised by the step seam) as it reaches a step of a random
+// number (a number past the last step lets the start run whole): what each later step makes (the
+// settings it reads, the record folder, the window on top, the served folder restored, the tray
+// icon, the served folder's server started and Opt.ini written by it, the window hidden or shown,
+// the command line's image opened) never comes, and nothing else is made in the program folder;
+// what the steps before it made stays. The seed and the steps are named on a failure.
+void StartUp::signalAtAStep(quint64 seed)
+{
+    QRandomGenerator random(seed);
+    // Some 130 steps (the settings loader's statements most of them): about one start in eight
+    // runs whole.
+    const int at = int(random.bounded(150));
+    const bool autoHide = random.bounded(2) == 1;
+
+    env.set("QUORVANE_TOOL_STAY_MS", "-1");
+    const QString usb = tool(QStringLiteral("usbhostfs_pc"));
+    const QString games = folder(QStringLiteral("Games"));
+    const QString drive = DriveListBox().driveFor(games);
+    const QByteArray opt = QStringLiteral("[Settings]\r\nDir=%1\r\nPath=%2\r\nUSBhostfs=%3\r\nHide UsbHost=1\r\n"
+                                          "Hide Quorvane=1\r\nAuto Start=%4\r\nStay Ontop=0\r\n[INI]\r\nPath=\"/srv/x/\"\r\n")
+                               .arg(drive, HostServers::belowRoot(drive, games), usb, autoHide ? QStringLiteral("1") : QStringLiteral("0"))
+                               .toUtf8();
+    home.write(QStringLiteral("Opt.ini"), opt);
+    QDir(AppPaths::recordFolder()).removeRecursively();
+    const QStringList before = QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const qsizetype serversBefore = ToolProcess::instance().runs(usb).size();
+    bool opened = false;
+    setCommandLineHandler([&](const QString &) { opened = true; });
+
+    QuitOnSignals();
+    const auto forget = qScopeGuard([] {
+        StartSteps::setWatch(nullptr);
+        ForgetQuitSignals();
+    });
+    QStringList reached;
+    StartSteps::setWatch([&](const char *name) {
+        if (reached.size() == at)
+            std::raise(SIGTERM);
+        reached << QString::fromLatin1(name);
+    });
+    frmMain *m = start({QStringLiteral("/home/me/My Game.iso")});
+    StartSteps::setWatch(nullptr);
+    ASSERT_NE(m, nullptr);
+
+    const bool signalled = at < reached.size();
+    const auto stepRan = [&](const char *step) { return reached.mid(0, at).contains(QLatin1String(step)); };
+    SCOPED_TRACE(QStringLiteral("seed %1: the signal at step %2 of %3 (%4); the steps from there on: %5")
+                     .arg(seed)
+                     .arg(at)
+                     .arg(reached.size())
+                     .arg(signalled ? reached.at(at) : QStringLiteral("none, the start ran whole"))
+                     .arg(reached.mid(at).join(QStringLiteral(", ")))
+                     .toStdString());
+    EXPECT_EQ(QuitSignalled(), signalled);
+
+    const bool served = stepRan("Auto Start/Execute");
+    // "Stay Ontop" is ticked until its stored "0" is read.
+    const bool onTop = AppSettings::get().Check4.ticked();
+    const struct
+    {
+        const char *what;
+        bool seen, expected;
+    } effects[] = {
+        {"\"Stay Ontop\" read", !onTop, stepRan("Stay Ontop")},
+        {"the record folder", QDir(AppPaths::recordFolder()).exists(), stepRan("record folder")},
+        {"the window on top", IsOnTop(m), onTop && stepRan("stay on top")},
+        {"the served path", m->Text1->text() == QStringLiteral("/srv/x/"), stepRan("served path")},
+        {"the served folder", m->Dir1->path() == games, stepRan("served folder")},
+        {"the tray icon", TrayIcons::global().isShown(TrayInstance::Main), stepRan("tray icon")},
+        {"the served folder's server", ToolProcess::instance().runs(usb).size() > serversBefore, served},
+        {"the window hidden", bool(m->windowState() & Qt::WindowMinimized), stepRan("Auto Hide")},
+        {"the command line's image", opened, stepRan("command line")},
+        {"the window shown", m->isVisible(), stepRan("show")},
+    };
+    for (const auto &effect : effects)
+        EXPECT_EQ(effect.seen, effect.expected) << effect.what;
+
+    // Nothing else is made or written: Opt.ini is written only by the served folder's start,
+    // which also starts its server (its log and the folder of tool logs).
+    if (!served) {
+        EXPECT_EQ(home.read(QStringLiteral("Opt.ini")), opt);
+    }
+    QStringList made = QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString &name : before)
+        made.removeAll(name);
+    made.removeAll(QStringLiteral("Game Record"));
+    if (served) {
+        made.removeAll(QStringLiteral("tool.log"));
+        made.removeIf([](const QString &name) { return name.startsWith(QStringLiteral("quorvane-tools-")); });
+    }
+    EXPECT_TRUE(made.isEmpty()) << made.join(QStringLiteral(", ")).toStdString();
+}
+
+// A signal at any step of the start lets no later step run (see signalAtAStep): 64 starts, each
+// a fresh program, from seeds QUORVANE_SEED (else a fixed one) and on.
+TEST_F(StartUp, ASignalAtAnyStepLetsNoLaterStepOfTheStartRun)
+{
+    const quint64 base = qEnvironmentVariableIsSet("QUORVANE_SEED") ? qEnvironmentVariable("QUORVANE_SEED").toULongLong() : 20261214u;
+    for (quint64 round = 0; round < 64 && !HasFailure(); ++round) {
+        if (round > 0) {
+            TearDown();
+            SetUp();
+        }
+        signalAtAStep(base + round);
     }
 }
