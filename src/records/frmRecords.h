@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordList.h"
+#include "SharedLook.h"
 #include "SkinnedForm.h"
 
 #include <QHash>
@@ -61,7 +62,7 @@ public:
     ButtonEx *ButtonEx4 = nullptr;   // "&File": the menu "Menu"
     ButtonEx *ButtonEx1 = nullptr;   // "&Notes"
     ButtonEx *ButtonEx2 = nullptr;   // "&Help"
-    QLabel *lblCount = nullptr;      // the counts line
+    FittedLabel *lblCount = nullptr; // the counts line
     QComboBox *cmboGenre = nullptr;
     QComboBox *cmboLoc = nullptr;
     QDateEdit *cmboYear = nullptr;
