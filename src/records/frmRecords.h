@@ -128,9 +128,13 @@ public:
     void removeDuplicates();
     // Save List's writing: every row, in the list's present order, into the file at `path`,
     // replaced whole (a failure or the program's end leaves it as it was). The window is busy
-    // and answers meanwhile; the rows stay in the list.
+    // and answers meanwhile; the rows stay in the list. A list larger than the program opens is
+    // not written (error 7, the limit named).
     enum class SaveResult { Saved, Failed, Stopped };
     SaveResult saveRows(const QString &path, AppError *error);
+    // Why the list, with `more` rows after its own (or in their place), would be saved into a file
+    // larger than the program opens: the limit, named; nothing when it may hold them.
+    std::optional<QString> beyondLimitWith(const QList<GameRecord> &more, bool inPlaceOfRows = false) const;
     // Whether the user changed the rows since `edits` was taken (editCount()).
     quint64 editCount() const { return m_edits; }
     void setModified(bool modified)
