@@ -122,7 +122,8 @@ frmRecords::frmRecords()
 
     // A window moved by the window system is put back on the screen once it rests.
     ShellWindows::keepOnScreenAfterMoves(this, 250);
-    // Exit does not wait for a list being read, saved or cleared of repeats.
+    // The program's end does not wait for a list being read or cleared of repeats; a list being
+    // saved is written to its end first.
     ShellWindows::onProgramEnd(this, [this] { stopForProgramEnd(); });
     frmOptions::followOpacity(this, 2);
 }

@@ -181,14 +181,20 @@ void frmRecordsMnu::mnuSaveList_Click()
                                QStringLiteral("Quorvane"), r)
                    != Prompts::Yes)
             return;
-        // 4-6. The file is replaced whole; a failure leaves it and the list as they were, and so
-        // does the program's end meanwhile.
+        // 4-6. The file is replaced whole; a failure leaves it and the list as they were. The
+        // program's end, decided meanwhile, waits for the file; nothing more is said then.
         const quint64 edits = r->editCount();
+        QPointer<frmRecords> window(r);
         AppError error;
         switch (r->saveRows(path, &error)) {
         case frmRecords::SaveResult::Failed:
             throw AppException(error);
         case frmRecords::SaveResult::Stopped:
+            if (window && !r->endsAfterSave())
+                Prompts::MsgBox(QStringLiteral("The list was not saved: its games changed while it was being "
+                                               "written.\r\n\r\n\"%1\" was left as it was.")
+                                    .arg(name),
+                                Prompts::OKOnly + Prompts::Exclamation, QStringLiteral("Quorvane"), r);
             return;
         case frmRecords::SaveResult::Saved:
             break;
@@ -197,6 +203,13 @@ void frmRecordsMnu::mnuSaveList_Click()
         // may not hold: the list stays, unsaved.
         if (r->editCount() != edits) {
             r->refreshFileList();
+            if (!r->endsAfterSave())
+                Prompts::MsgBox(QStringLiteral("\"%1\" was saved, but a game was changed while the list was being "
+                                               "written, and the file may not hold that change.\r\n\r\nThe list "
+                                               "stays as it is, with the change, and is not saved: save it again to "
+                                               "keep the change.")
+                                    .arg(name),
+                                Prompts::OKOnly + Prompts::Exclamation, QStringLiteral("Quorvane"), r);
             return;
         }
         r->clearRows();

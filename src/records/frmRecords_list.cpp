@@ -193,7 +193,12 @@ QString frmRecords::busyMessage() const
 
 void frmRecords::stopForProgramEnd()
 {
-    if (isBusy())
+    // A save the user asked for is let finish: the program ends once the file is whole (the
+    // largest list takes about a second), as Exit would wait for it. A list being read or
+    // cleared of repeats stops at once.
+    if (m_saving)
+        m_endAfterSave = true;
+    else if (isBusy())
         m_stopRequested = true;
 }
 
@@ -443,7 +448,7 @@ frmRecords::SaveResult frmRecords::saveRows(const QString &path, AppError *error
         return SaveResult::Failed;
     QPointer<frmRecords> self(this);
     m_saving = true;
-    m_stopRequested = false;
+    m_endAfterSave = false;
     busyChanged();
     const auto done = qScopeGuard([&] {
         if (self) {
@@ -497,8 +502,8 @@ frmRecords::SaveResult frmRecords::saveRows(const QString &path, AppError *error
             if (!pause)
                 continue;
             QCoreApplication::processEvents();
-            // The program ends, or the window went: the file stays as it was.
-            if (!self || m_stopRequested || rowCount() != rows)
+            // The window went, or its rows are not those being written: the file stays as it was.
+            if (!self || rowCount() != rows)
                 return SaveResult::Stopped;
             slice.restart();
         }
