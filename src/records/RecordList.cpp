@@ -412,6 +412,13 @@ void ListSize::add(const LineCells &cells)
     // A cell as the writer stores it: each line break (CR LF, CR or LF) one blank, "\" as "/".
     // Windows-1252 takes one byte a character; UTF-8 one to three, four for a pair of
     // surrogates (and three for the replacement of a lone one).
+    // Four characters at a time while they are plain ASCII without a CR (a list may be 64 MiB,
+    // and Add List reckons it whole): one byte each either way.
+    constexpr quint64 kNotAscii = 0xFF80FF80FF80FF80ULL;
+    const auto hasCr = [](quint64 w) {
+        const quint64 x = w ^ 0x000D000D000D000DULL;
+        return ((x - 0x0001000100010001ULL) & ~x & 0x8000800080008000ULL) != 0;
+    };
     qint64 chars = 0;
     qint64 utf8 = 0;
     for (const QStringView cell : cells) {
@@ -419,7 +426,14 @@ void ListSize::add(const LineCells &cells)
         const qsizetype n = cell.size();
         chars += n;
         utf8 += n;
-        for (qsizetype i = 0; i < n; ++i) {
+        qsizetype i = 0;
+        for (; i + 4 <= n; i += 4) {
+            quint64 w;
+            std::memcpy(&w, c + i, 8);
+            if ((w & kNotAscii) != 0 || hasCr(w))
+                break;
+        }
+        for (; i < n; ++i) {
             const char16_t u = c[i].unicode();
             if (u < 0x80) {
                 if (u == u'\r' && i + 1 < n && c[i + 1] == u'\n') {
