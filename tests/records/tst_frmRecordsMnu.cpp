@@ -447,9 +447,9 @@ TEST_F(RecordsMenus, AddListAndGrabListTakeTheMainWindowsGameFiles)
 
 TEST_F(RecordsMenus, AListPastWhatTheProgramOpensIsRefusedWhereItWouldBeMadeAndEveryListMadeOpensAgain)
 {
-    // 10,000 game files of one byte: Add List makes rows of 28 bytes from them. The issue's
-    // 120,000 such rows, Add List after Add List: the list takes 100,000 of them (the most a
-    // list of such rows may hold), and the next Add List is refused with the limit named.
+    // 10,000 game files of one byte: Add List makes rows of 28 bytes from them. Twelve Add Lists
+    // would make 120,000 such rows: the list takes 100,000 of them (the most a list of such rows
+    // may hold), and each Add List after that is refused with the limit named.
     const QString games = folder(QStringLiteral("games"));
     for (int i = 0; i < 10000; ++i) {
         QFile f(QDir(games).filePath(QStringLiteral("Game %1.iso").arg(i, 5, 10, QLatin1Char('0'))));
