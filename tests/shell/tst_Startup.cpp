@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTest>
 #include <QThreadPool>
 
@@ -266,30 +268,58 @@ TEST_F(StartUp, AValueThatCannotBeWrittenBlocksNoSaveUnlessItIsChanged)
     }
 }
 
-// An Opt.ini in UTF-16 without a byte-order mark (as some editors and tools save it): the start
+// An Opt.ini in UTF-16 without a byte-order mark (as some editors and tools save it), its values
+// Latin or mostly not (Chinese, Cyrillic: most of its units then hold no NUL byte): the start
 // reads the settings written in it, and Save writes it back whole, in UTF-16 of the same byte
-// order and without a mark, keeping what it does not write (the favourites).
+// order and without a mark, keeping what it does not write (the favourites). Decoded whole, every
+// line of what Save wrote is a header or a key, and the settings read back as they were.
 TEST_F(StartUp, AnOptIniInUtf16WithoutAMarkIsReadAndSavedAsUtf16)
 {
+    // Among the Chinese characters 一 (U+4E00) holds a NUL byte, 上 (U+4E0A) a LF, 不 (U+4E0D) a CR.
+    const QString chinese = QString::fromUtf8("\xe6\x88\x91\xe7\x9a\x84\xe6\xb8\xb8\xe6\x88\x8f\xe4\xb8\x8b\xe8\xbd\xbd\xe4\xb8\xad"
+                                              "\xe5\xbf\x83\xe4\xb8\x80\xe4\xb8\x8a\xe4\xb8\x8d\xe5\xa4\xa7\xe5\x85\xa8");
+    const QString cyrillic = QString::fromUtf8("\xd0\x9c\xd0\xbe\xd0\xb8\xd0\x98\xd0\xb3\xd1\x80\xd1\x8b\xd0\x9d\xd0\xb0\xd0\x94\xd0\xb8\xd1\x81\xd0\xba\xd0\xb5");
+    const struct
+    {
+        const char *what;
+        QString sound, favourite; // the pop-up sound's path, the first favourite's caption
+        bool mostlyNotLatin;
+    } files[] = {
+        {"Latin", QStringLiteral("/home/u/wav/pop.wav"), QStringLiteral("Games"), false},
+        {"values mostly Chinese", QLatin1Char('/') + chinese.repeated(12) + QStringLiteral(".wav"), chinese.repeated(6), true},
+        {"values mostly Cyrillic", QLatin1Char('/') + cyrillic.repeated(7) + QStringLiteral(".wav"), cyrillic.repeated(4), true},
+    };
+    for (const auto &file : files)
     for (const bool be : {false, true}) {
-        SCOPED_TRACE(be ? "big-endian" : "little-endian");
-        const QByteArray saved = startAndSaveAChange(utf16("[Settings]\r\nNET Stream=True\r\nUSB Stream=False\r\nHide UsbHost=1\r\n"
-                                                           "[Favorites]\r\n1=Games\r\n[Links]\r\n1=/srv/games\r\n",
-                                                           be));
+        SCOPED_TRACE(std::string(file.what) + (be ? ", big-endian" : ", little-endian"));
+        const QString text = QStringLiteral("[Settings]\r\nNET Stream=True\r\nUSB Stream=False\r\nHide UsbHost=1\r\n"
+                                            "Pop_Up Sound Path=")
+            + file.sound + QStringLiteral("\r\n[Favorites]\r\n1=") + file.favourite + QStringLiteral("\r\n[Links]\r\n1=/srv/games\r\n");
+        qsizetype latin = 0;
+        for (const QChar c : text)
+            latin += c.unicode() < 0x80;
+        EXPECT_EQ(latin < text.size() - latin, file.mostlyNotLatin);
+
+        QStringEncoder encode(be ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
+        const QByteArray saved = startAndSaveAChange(encode(text));
+        EXPECT_EQ(options()->control<QLineEdit>(QStringLiteral("txtPop_Up"))->text(), file.sound);
         ASSERT_EQ(saved.size() % 2, 0);
-        ASSERT_TRUE(saved.startsWith(utf16("[Settings]\r\n", be))) << "no mark added, same order";
-        // Whole UTF-16 of that order: every unit of it is text of one byte, as written.
-        QByteArray text;
-        for (qsizetype i = 0; i < saved.size(); i += 2) {
-            const char high = saved[be ? i : i + 1], low = saved[be ? i + 1 : i];
-            ASSERT_EQ(high, '\0') << "at byte " << i;
-            ASSERT_NE(low, '\0') << "at byte " << i;
-            text += low;
-        }
-        EXPECT_TRUE(text.contains("\r\nHide UsbHost=0\r\n"));
-        EXPECT_TRUE(text.contains("\r\nNET Stream=True\r\n"));
-        EXPECT_TRUE(text.contains("[Favorites]\r\n1=Games\r\n[Links]\r\n1=/srv/games\r\n"));
+        ASSERT_TRUE(saved.startsWith(QByteArray(encode(QStringLiteral("[Settings]\r\n"))))) << "no mark added, same order";
+        QStringDecoder decode(be ? QStringConverter::Utf16BE : QStringConverter::Utf16LE, QStringDecoder::Flag::Stateless);
+        const QString savedText = decode(saved);
+        EXPECT_FALSE(decode.hasError());
+        // No line in another encoding: each is a section's header or a key and its value.
+        for (const QStringView line : QStringView(savedText).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            EXPECT_TRUE((line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) || line.indexOf(QLatin1Char('=')) > 0)
+                << line.toString().toStdString();
+        EXPECT_TRUE(savedText.contains(QStringLiteral("\r\nHide UsbHost=0\r\n")));
+        EXPECT_TRUE(savedText.contains(QStringLiteral("\r\nNET Stream=True\r\n")));
+        EXPECT_TRUE(savedText.contains(QStringLiteral("\r\nPop_Up Sound Path=") + file.sound + QStringLiteral("\r\n")));
+        EXPECT_TRUE(savedText.contains(QStringLiteral("[Favorites]\r\n1=") + file.favourite
+                                       + QStringLiteral("\r\n[Links]\r\n1=/srv/games\r\n")));
         EXPECT_EQ(ReadOpt(QStringLiteral("Settings"), QStringLiteral("Hide UsbHost")), QStringLiteral("0"));
+        EXPECT_EQ(ReadOpt(QStringLiteral("Settings"), QStringLiteral("Pop_Up Sound Path")), file.sound);
+        EXPECT_EQ(ReadINI(QStringLiteral("Favorites"), QStringLiteral("1"), home.optIni()), file.favourite);
     }
 }
 
