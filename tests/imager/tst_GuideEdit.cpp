@@ -33,6 +33,15 @@ QStringList paragraphsOf(const QByteArray &rtf)
     return out;
 }
 
+// Keys pressed in an opened text, and the paragraphs saved then (as GuideEdit::saved gives them).
+struct KeyCase
+{
+    const char *what;
+    QByteArray rtf;
+    const char *keys;
+    const char *saved;
+};
+
 // A text with hidden text, written as the user would read it with hidden text shown: the
 // characters shown, '\n' between paragraphs, and the hidden text of each place between two of
 // them in braces ("{H0}ab{H1}cd\n{H2}ef").
@@ -210,6 +219,16 @@ protected:
     {
         menus()->mnuSave_Click();
         return paragraphsOf(home.read(QStringLiteral("guides/hidden.rtf"))).join(QLatin1String(" | ")).toStdString();
+    }
+    // Opens the case's text, presses its keys and looks at what is saved: hidden text where the
+    // case has it, and none of it in the text shown.
+    void pressAndSave(const KeyCase &c)
+    {
+        SCOPED_TRACE(c.what);
+        openRtf(c.rtf);
+        keys(QLatin1String(c.keys));
+        EXPECT_EQ(saved(), c.saved);
+        EXPECT_FALSE(box()->Text().contains(QLatin1Char('H')));
     }
     // Whether a drag can be driven: it runs an event loop of the windowing system's, which the
     // offscreen platform has not.
@@ -471,13 +490,7 @@ TEST_F(GuideEdit, HiddenTextGoesOnlyWithASelectionThatSpansIt)
     // sits leaves it there, after what is typed in the removed text's stead.
     const QByteArray two = "{\\rtf1\\ansi Para1\\par {\\v H1}Para2\\par}";
     const QByteArray one = "{\\rtf1\\ansi ab{\\v H}cd\\par}";
-    const struct
-    {
-        const char *what;
-        QByteArray rtf;
-        const char *keys;
-        const char *saved;
-    } cases[] = {
+    const KeyCase cases[] = {
         {"Backspace joins its paragraph to the one before", two, "6 Right Backspace", "Para1{\\v H1}Para2"},
         {"Delete joins it", two, "5 Right Delete", "Para1{\\v H1}Para2"},
         {"an empty paragraph before it goes", "{\\rtf1\\ansi \\par {\\v H1}Para2\\par}", "Delete", "{\\v H1}Para2"},
@@ -503,14 +516,9 @@ TEST_F(GuideEdit, HiddenTextGoesOnlyWithASelectionThatSpansIt)
          "{\\rtf1\\ansi {\\v H0}ab\\par {\\v H1}cd\\par}", "3 Shift+Right Delete", "{\\v H0H1}cd"},
         {"the whole text", "{\\rtf1\\ansi {\\v H0}ab{\\v H}c\\par d{\\v H2}\\par}", "Ctrl+A type X", "X"},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        openRtf(c.rtf);
-        keys(QLatin1String(c.keys));
-        EXPECT_EQ(saved(), c.saved);
-        // The hidden text stays out of the way: nothing of it in the text a screen reader reads.
-        EXPECT_FALSE(box()->Text().contains(QLatin1Char('H')));
-    }
+    // The hidden text stays out of the way: nothing of it in the text a screen reader reads.
+    for (const KeyCase &c : cases)
+        pressAndSave(c);
     // Text an input method gives over the character before it, selected right to left.
     openRtf(one);
     keys(QStringLiteral("2 Right Shift+Left"));
@@ -595,13 +603,7 @@ TEST_F(GuideEdit, ASplitAndAJoinGiveTheParagraphBackWithItsHiddenTextOnce)
     const QByteArray lead = "{\\rtf1\\ansi {\\v H0}abcd\\par}";
     const QByteArray middle = "{\\rtf1\\ansi ab{\\v H}cd\\par}";
     const QByteArray two = "{\\rtf1\\ansi {\\v H0}ab\\par {\\v H1}cd{\\v H2}\\par}";
-    const struct
-    {
-        const char *what;
-        QByteArray rtf;
-        const char *keys;
-        const char *saved;
-    } cases[] = {
+    const KeyCase cases[] = {
         {"Return, Backspace", lead, "2 Right Return Backspace", "{\\v H0}abcd"},
         {"Return, Delete at the first half's end", lead, "2 Right Return Left Delete", "{\\v H0}abcd"},
         {"Return, typing over the break selected left to right", lead, "2 Right Return Left Shift+Right type X",
@@ -616,33 +618,22 @@ TEST_F(GuideEdit, ASplitAndAJoinGiveTheParagraphBackWithItsHiddenTextOnce)
         {"Return in each paragraph, then both joined", two, "Right Return 4 Right Return Backspace 4 Left Backspace",
          "{\\v H0}ab | {\\v H1}cd{\\v H2}"},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        openRtf(c.rtf);
-        keys(QLatin1String(c.keys));
-        EXPECT_EQ(saved(), c.saved);
-        EXPECT_FALSE(box()->Text().contains(QLatin1Char('H')));
-    }
+    for (const KeyCase &c : cases)
+        pressAndSave(c);
 }
 
 TEST_F(GuideEdit, ReturnInAnEmptyParagraphStartsANewOneInItsFormat)
 {
     // The text control would only take the format off an empty paragraph that has one of its
     // own, and start no new one: every paragraph of an opened project has one.
-    const struct
-    {
-        const char *what;
-        QByteArray rtf;
-        const char *keys;
-        const char *saved;
-    } cases[] = {
+    const KeyCase cases[] = {
         {"an empty paragraph", "{\\rtf1\\ansi ab\\par \\par cd\\par}", "3 Right Return", "ab |  |  | cd"},
         {"the whole text deleted", "{\\rtf1\\ansi ab\\par}", "2 Shift+Right Delete Return", " | "},
         {"an empty paragraph opening with hidden text", "{\\rtf1\\ansi ab\\par {\\v H}\\par}", "3 Right Return",
          "ab | {\\v H} | "},
         {"a centred empty paragraph", "{\\rtf1\\ansi ab\\par\\pard\\qc\\par}", "3 Right Return", "ab |  | "},
     };
-    for (const auto &c : cases) {
+    for (const KeyCase &c : cases) {
         SCOPED_TRACE(c.what);
         openRtf(c.rtf);
         keys(QStringLiteral("Ctrl+End"));
