@@ -27,7 +27,9 @@
 // kept aside (swapped with the new file where the file system can swap two names, else moved
 // into a held folder beside it first, as on FAT), so that a failure then too gives every name
 // back what it held; a file that cannot be given back is kept beside its name as
-// "<name> (old copy)" and named in the result. Where the target folder takes names that differ
+// "<name> (old copy)", or where even that cannot be done, where it is, marked so that the next
+// write into its folder gives it back its name or keeps it beside it, and the result says where
+// each is and what its name holds. Where the target folder takes names that differ
 // only in case for one, or refuses characters that names in the source hold, the copy is
 // refused before anything is written.
 namespace FileTransfer {

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCryptographicHash>
 
 #include <algorithm>
 #include <atomic>
@@ -109,32 +108,40 @@ constexpr char kKeptMarker[] = ".quorvane-kept";
 std::atomic<quint64> g_counter{0};
 std::atomic<qint64> g_keptWhenUnknown{24 * 60 * 60};
 
-bool allDigits(const char *p, qsizetype n)
+// The number a field of digits (of `base` 10 or 16) spells; none when the field is empty, holds
+// anything else or is too large.
+std::optional<quint64> numberIn(QByteArrayView field, int base)
 {
-    if (n <= 0 || n > 20)
-        return false;
-    for (qsizetype i = 0; i < n; ++i)
-        if (p[i] < '0' || p[i] > '9')
-            return false;
-    return true;
+    if (field.isEmpty() || field.size() > (base == 10 ? 20 : 16))
+        return std::nullopt;
+    quint64 n = 0;
+    for (const char c : field) {
+        const int digit = c >= '0' && c <= '9' ? c - '0' : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0 || n > (std::numeric_limits<quint64>::max() - quint64(digit)) / quint64(base))
+            return std::nullopt;
+        n = n * quint64(base) + quint64(digit);
+    }
+    return n;
 }
 
-bool allHex(const char *p, qsizetype n)
+// The check that ends the name whose rest is `prefix`: FNV-1a over the key and `prefix`, then
+// mixed (splitmix64's finish), in lower-case hex. No name typed by hand or made by another program
+// ends in it but by a chance of one in 2^48. Fixed, so that every version that writes such names
+// reads them the same.
+void checkOf(QByteArrayView prefix, char (&check)[kCheckSize])
 {
-    if (n <= 0 || n > 16)
-        return false;
-    for (qsizetype i = 0; i < n; ++i)
-        if (!((p[i] >= '0' && p[i] <= '9') || (p[i] >= 'a' && p[i] <= 'f')))
-            return false;
-    return true;
-}
-
-QByteArray checkOf(QByteArrayView prefix)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(QByteArrayView(kCheckKey));
-    hash.addData(prefix);
-    return hash.result().left(kCheckSize / 2).toHex();
+    quint64 h = 14695981039346656037ull;
+    for (const QByteArrayView part : {QByteArrayView(kCheckKey), prefix}) {
+        for (const char c : part) {
+            h ^= uchar(c);
+            h *= 1099511628211ull;
+        }
+    }
+    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
+    h = (h ^ (h >> 27)) * 0x94d049bb133111ebull;
+    h ^= h >> 31;
+    for (qsizetype i = kCheckSize - 1; i >= 0; --i, h >>= 4)
+        check[i] = "0123456789abcdef"[h & 0xF];
 }
 
 bool sameFile(const struct stat &a, const struct stat &b)
@@ -443,37 +450,37 @@ bool isTemporaryName(const QByteArray &fileName, pid_t *pid, quint64 *number, Ki
 {
     // ".<name>.qvtmp-<pid>-<n>-<check>" (or .qvold-<pid>-<n>-<size>-<check>), <name> not empty.
     const qsizetype checkDash = fileName.size() - kCheckSize - 1;
-    if (checkDash < 1 || fileName.at(0) != '.' || fileName.at(checkDash) != '-'
-        || !allHex(fileName.constData() + checkDash + 1, kCheckSize))
+    if (checkDash < 1 || fileName.at(0) != '.' || fileName.at(checkDash) != '-')
         return false;
-    const QByteArray prefix = fileName.left(checkDash);
-    const qsizetype newMark = prefix.lastIndexOf(kNewMark);
-    const qsizetype asideMark = prefix.lastIndexOf(kAsideMark);
-    const qsizetype mark = std::max(newMark, asideMark);
+    const QByteArrayView prefix = QByteArrayView(fileName).first(checkDash);
+    const qsizetype mark = std::max(prefix.lastIndexOf(QByteArrayView(kNewMark)), prefix.lastIndexOf(QByteArrayView(kAsideMark)));
     if (mark < 2)
         return false;
-    const bool aside = mark == asideMark;
-    const QList<QByteArray> parts = prefix.mid(mark + kMarkSize).split('-');
-    if (parts.size() != (aside ? 3 : 2) || !allDigits(parts.at(0).constData(), parts.at(0).size())
-        || !allDigits(parts.at(1).constData(), parts.at(1).size())
-        || (aside && !allHex(parts.at(2).constData(), parts.at(2).size())))
+    const bool aside = prefix.sliced(mark, kMarkSize) == QByteArrayView(kAsideMark);
+    // The fields after the mark: pid, number and (aside) size.
+    std::optional<quint64> fields[3];
+    QByteArrayView rest = prefix.sliced(mark + kMarkSize);
+    const int count = aside ? 3 : 2;
+    for (int i = 0; i < count; ++i) {
+        const qsizetype dash = i + 1 < count ? rest.indexOf('-') : rest.size();
+        if (dash < 0 || !(fields[i] = numberIn(rest.first(dash), i == 2 ? 16 : 10)))
+            return false;
+        rest = rest.sliced(std::min(dash + 1, rest.size()));
+    }
+    if (*fields[0] == 0 || *fields[0] > quint64(std::numeric_limits<pid_t>::max()))
         return false;
-    bool pidOk = false;
-    bool numberOk = false;
-    const qlonglong p = parts.at(0).toLongLong(&pidOk);
-    const quint64 n = parts.at(1).toULongLong(&numberOk);
-    if (!pidOk || !numberOk || p <= 0 || p > std::numeric_limits<pid_t>::max())
-        return false;
-    if (checkOf(prefix) != fileName.mid(checkDash + 1))
+    char check[kCheckSize];
+    checkOf(prefix, check);
+    if (QByteArrayView(check, kCheckSize) != QByteArrayView(fileName).sliced(checkDash + 1))
         return false;
     if (pid)
-        *pid = pid_t(p);
+        *pid = pid_t(*fields[0]);
     if (number)
-        *number = n;
+        *number = *fields[1];
     if (kind)
         *kind = aside ? Kind::Aside : Kind::New;
     if (size)
-        *size = aside ? qint64(parts.at(2).toULongLong(nullptr, 16)) : 0;
+        *size = aside ? qint64(*fields[2]) : 0;
     return true;
 }
 
@@ -492,8 +499,12 @@ QByteArray temporaryName(const QByteArray &name, Kind kind, pid_t pid, quint64 n
             --cut;
         base.truncate(cut);
     }
-    const QByteArray prefix = '.' + base + tail;
-    return prefix + '-' + checkOf(prefix);
+    QByteArray made;
+    made.reserve(1 + base.size() + tail.size() + 1 + kCheckSize);
+    made.append('.').append(base).append(tail);
+    char check[kCheckSize];
+    checkOf(made, check);
+    return made.append('-').append(check, kCheckSize);
 }
 
 Temporary::Temporary(const QString &target, Kind kind)

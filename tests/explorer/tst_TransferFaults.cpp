@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <random>
 #include <unistd.h>
@@ -133,6 +134,24 @@ protected:
         }
         out.sort();
         return out;
+    }
+
+    // Runs `steps` with the folder below home that stands for the target: this disk's ("dst"), then
+    // a FAT file system's ("fat") where one can be mounted, which is then checked.
+    void onThisDiskAndOnFat(const std::function<void(const QString &root, bool onFat)> &steps)
+    {
+        FatImage fat(home.path());
+        if (!fat.ok())
+            std::printf("[   NOTE   ] no FAT file system here (%s): only the steps on this disk run\n", qPrintable(fat.why()));
+        for (const bool onFat : {false, true}) {
+            if (onFat && !fat.ok())
+                continue;
+            SCOPED_TRACE(onFat ? "on FAT" : "on this disk");
+            steps(onFat ? QStringLiteral("fat") : QStringLiteral("dst"), onFat);
+        }
+        if (fat.ok()) {
+            EXPECT_EQ(fat.unmountAndCheck().toStdString(), std::string());
+        }
     }
 
     // The files kept beside their names below `relative` ("<name> (old copy)").
@@ -925,14 +944,7 @@ TEST_F(TransferFaults, OnAFatFileSystemAHeldFileWhoseNameWasTakenByHandIsKeptBes
 {
     write(QStringLiteral("src/GAME/EBOOT.PBP"), 3000);
     write(QStringLiteral("src/GAME/DATA.BIN"), 2000);
-    FatImage fat(home.path());
-    if (!fat.ok())
-        std::printf("[   NOTE   ] no FAT file system here (%s): only the steps on this disk run\n", qPrintable(fat.why()));
-    for (const QString &root : {QStringLiteral("dst"), QStringLiteral("fat")}) {
-        if (root == QLatin1String("fat") && !fat.ok())
-            continue;
-        SCOPED_TRACE(root.toStdString());
-        const bool onFat = root == QLatin1String("fat");
+    onThisDiskAndOnFat([&](const QString &root, bool onFat) {
         const QString game = root + QStringLiteral("/GAME/");
         home.write(game + QStringLiteral("EBOOT.PBP"), "old eboot");
         // On FAT the refused swap comes first: the second rename to the name is the new file's.
@@ -951,10 +963,7 @@ TEST_F(TransferFaults, OnAFatFileSystemAHeldFileWhoseNameWasTakenByHandIsKeptBes
         EXPECT_EQ(home.read(game + QStringLiteral("EBOOT.PBP")), byHand);
         EXPECT_EQ(home.read(game + QStringLiteral("EBOOT.PBP (old copy)")), QByteArray("old eboot"));
         EXPECT_TRUE(temporaries(root).isEmpty()) << temporaries(root).join(' ').toStdString();
-    }
-    if (fat.ok()) {
-        EXPECT_EQ(fat.unmountAndCheck().toStdString(), std::string());
-    }
+    });
 }
 
 // Entries the user named like the program's temporaries, without the program's check (or as an
@@ -968,13 +977,7 @@ TEST_F(TransferFaults, EntriesTheUserNamedLikeTheProgramsTemporariesSurviveTheNe
     const QString src = write(QStringLiteral("src/big.iso"), 40000);
     write(QStringLiteral("src/GAME/a.bin"), 3000);
     write(QStringLiteral("src/GAME/b.bin"), 3000);
-    FatImage fat(home.path());
-    if (!fat.ok())
-        std::printf("[   NOTE   ] no FAT file system here (%s): only the steps on this disk run\n", qPrintable(fat.why()));
-    for (const QString &root : {QStringLiteral("dst"), QStringLiteral("fat")}) {
-        if (root == QLatin1String("fat") && !fat.ok())
-            continue;
-        SCOPED_TRACE(root.toStdString());
+    onThisDiskAndOnFat([&](const QString &root, bool) {
         const QString dir = root + QStringLiteral("/DIR/");
         home.write(dir + QStringLiteral(".notes.txt.qvold-1-1"), "my notes");
         home.write(dir + QStringLiteral(".photos.qvold-1-1/photos"), "my photo");
@@ -997,10 +1000,7 @@ TEST_F(TransferFaults, EntriesTheUserNamedLikeTheProgramsTemporariesSurviveTheNe
         expected.sort();
         EXPECT_EQ(state(dir).join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
         EXPECT_TRUE(temporaries(dir).isEmpty()) << temporaries(dir).join(' ').toStdString();
-    }
-    if (fat.ok()) {
-        EXPECT_EQ(fat.unmountAndCheck().toStdString(), std::string());
-    }
+    });
 }
 
 // A folder copy over a folder that holds some of its names, failed or killed at a random step (a
