@@ -1069,7 +1069,9 @@ TEST_F(TransferFaults, AnyFailureOrKillOfAFolderCopyThenTheNextWriteLosesNothing
             settings.clear(); // FAT itself refuses swaps and links
         const QStringList errnos{QStringLiteral("EIO"), QStringLiteral("ENOSPC"), QStringLiteral("EACCES")};
         const QString someName = game + names.at(pick(int(names.size())));
-        switch (pick(where == Fat ? 6 : 9)) {
+        // On FAT no folder is made read-only (FAT keeps no modes).
+        const int fault = pick(where == Fat ? 7 : 9);
+        switch (where == Fat && fault == 6 ? 7 : fault) {
         case 0: settings << qMakePair(QStringLiteral("QV_KILL_AT"), QStringLiteral("rename:%1").arg(1 + pick(12))); break;
         case 1: settings << qMakePair(QStringLiteral("QV_KILL_AT"), QStringLiteral("open:%1").arg(1 + pick(14))); break;
         case 2: settings << qMakePair(QStringLiteral("QV_KILL_AT"), QStringLiteral("fsync:1")); break;

@@ -1,5 +1,7 @@
-// Loaded with LD_PRELOAD into a test's child process: makes file-system calls fail as a given
-// disk or medium would, or kills the process at a given call. Settings, all optional:
+// Loaded with LD_PRELOAD into a test's child process (or into a test itself, which then sets a
+// fault for one step: the calls are counted from when a setting is first seen with its value):
+// makes file-system calls fail as a given disk or medium would, or kills the process at a given
+// call. Settings, all optional:
 //   QV_FAULT_SYMLINK=errno        every symlink fails so (EPERM: a FAT or exFAT memory stick)
 //   QV_FAULT_OPEN=suffix          opening a path ending so fails with QV_FAULT_OPEN_ERRNO (EACCES)
 //   QV_FAULT_READ=suffix          a path ending so opens, but reading it fails with EIO (a bad
@@ -31,7 +33,7 @@
 //   QV_TRACE=file                 appends a line for each flush and rename to `file`, in order:
 //                                 "fsync PATH", "fdatasync PATH", "syncfs PATH", "rename FROM TO",
 //                                 "exchange FROM TO" (renameat2 swapping two names)
-// An errno is given by its name (EPERM, EXDEV ...) or number.
+// An errno is given by its name (EPERM, EXDEV, ENOSPC, EACCES ...) or number.
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
