@@ -418,11 +418,16 @@ TEST_F(ProfileIniTest, NoTemporaryOutlivesAReplacement)
     const QString f = ini("[S]\r\nk=1\r\n");
     // Left by processes that were killed between naming and renaming their temporaries: one
     // whose pid no process has now, one whose pid another process has taken since (pid 1 is
-    // never a writer's).
-    const QString dead = home.write(QStringLiteral(".t.ini.qvtmp-999999999-1"), "[S]\r\nk=half");
-    const QString pidTaken = home.write(QStringLiteral(".t.ini.qvtmp-1-1"), "[S]\r\nk=half");
-    const QString foreign = home.write(QStringLiteral(".t.ini.qvtmp-x"), "not ours");
-    EXPECT_EQ(FileReplace::staleTemporaries(home.path()), (QStringList{pidTaken, dead}));
+    // never a writer's); and one named as ours by hand.
+    const auto temporary = [](pid_t pid) {
+        return QFile::decodeName(FileReplace::temporaryName("t.ini", FileReplace::Kind::New, pid, 1));
+    };
+    const QString dead = home.write(temporary(999999999), "[S]\r\nk=half");
+    const QString pidTaken = home.write(temporary(1), "[S]\r\nk=half");
+    const QString foreign = home.write(QStringLiteral(".t.ini.qvtmp-1-1"), "not ours");
+    QStringList stale{pidTaken, dead};
+    stale.sort();
+    EXPECT_EQ(FileReplace::staleTemporaries(home.path()), stale);
     ASSERT_TRUE(ProfileIni::write(f, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2")));
     EXPECT_FALSE(QFile::exists(dead));
     EXPECT_FALSE(QFile::exists(pidTaken));
