@@ -110,6 +110,41 @@ void BM_CreateRecordsWindow(benchmark::State &state)
 }
 BENCHMARK(BM_CreateRecordsWindow)->Unit(benchmark::kMillisecond);
 
+// The check Add List and Add Game make before they add a row: the size of the file the list
+// would be saved into, reckoned over every row, for the largest list of full rows the window
+// reads (946,760 rows of 70 bytes, 63.2 MiB).
+void BM_LimitCheckOfTheLargestList(benchmark::State &state)
+{
+    constexpr int kRows = 946760;
+    QDir().mkpath(frmRecords::recordFolder());
+    const QString path = QDir(frmRecords::recordFolder()).filePath(QStringLiteral("largest.lst"));
+    {
+        QByteArray bytes;
+        bytes.reserve(qsizetype(kRows) * 70);
+        for (int i = 0; i < kRows; ++i) {
+            const QByteArray rest = "\\Action RPG\\NTSC\\1/1/2006\\" + QByteArray(i % 5 == 0 ? "Beaten on hard" : "")
+                + "\\1.20 GB\\iso\r\n";
+            QByteArray title = "Game " + QByteArray::number(i);
+            bytes += title + QByteArray(70 - title.size() - rest.size(), ' ') + rest;
+        }
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    }
+    frmRecords *w = window();
+    w->clearRows();
+    w->Stations(path);
+    if (w->rowCount() != kRows)
+        state.SkipWithError("not read");
+    GameRecord one;
+    one[GameRecord::Title] = QStringLiteral("One more");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(w->beyondLimitWith({one}));
+    w->clearRows();
+    QFile::remove(path);
+}
+BENCHMARK(BM_LimitCheckOfTheLargestList)->Unit(benchmark::kMillisecond);
+
 // The text of the file alone, without writing it.
 void BM_FormatList(benchmark::State &state)
 {

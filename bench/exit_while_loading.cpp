@@ -1,18 +1,23 @@
 // Ends the program while the records window reads the list of 946,760 rows (just under 64 MiB),
-// and reports how long the end takes: from the Exit to the end of the event loop, and to the end
-// of the process.
+// or saves it, and reports how long the end takes: from the Exit to the end of the event loop,
+// and to the end of the process.
 //
 //   exit_while_loading [RUNS] [ROAD...]
 //       default: 3 runs of each road; ROAD is one of
 //         menu     File > Exit of the main window
 //         close    the main window closed (as its close box does)
 //         signal   SIGTERM (the parent sends it)
+//         save     SIGTERM while Save List writes the whole list, a game changed, over its file
+//                  (the program ends once the file is whole: the parent checks it is)
 //
 // Each run is a child process (this program with --child HOME ROAD) that starts the program as
 // main() does, offscreen, and opens the list as a click on its name does. Once a quarter of the
-// rows show it ends the program by the road (nothing is unsaved: no question is asked). The
-// child prints when the end was asked for and when its event loop ended; the parent notes when
-// the process ended. The figures are the median, least and most of the runs.
+// rows show it ends the program by the road (nothing is unsaved: no question is asked); for
+// "save", once the list is read and a game changed, it saves the list and asks for the end a
+// quarter of the way through the rows. The child prints when the end was asked for and when its
+// event loop ended; the parent notes when the process ended. The figures are the median, least
+// and most of the runs.
+#include "CommonDialog.h"
 #include "FileListBox.h"
 #include "Forms.h"
 #include "ProgramForms.h"
@@ -23,14 +28,18 @@
 #include "frmMain.h"
 #include "frmMenu.h"
 #include "frmRecords.h"
+#include "frmRecordsMnu.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <chrono>
 #include <csignal>
@@ -40,6 +49,7 @@
 namespace {
 
 constexpr int kRows = 946760;
+constexpr qint64 kBytes = qint64(kRows) * 70;
 
 long long nowUs()
 {
@@ -65,8 +75,25 @@ QByteArray list()
     return bytes;
 }
 
+// The list with its first game's genre changed, as the "save" road saves it.
+QByteArray edited(const QByteArray &list)
+{
+    const qsizetype at = list.indexOf("\\Action RPG\\");
+    return list.left(at) + "\\Kart Racing\\" + list.mid(at + 12);
+}
+
+// The bytes of the list's temporary written so far (0 when there is none).
+qint64 savedPart(const QString &home)
+{
+    const QDir folder(QDir(home).filePath(QStringLiteral("Game Record")));
+    for (const QFileInfo &f : folder.entryInfoList({QStringLiteral(".large.lst.qvtmp*")}, QDir::Files | QDir::Hidden))
+        return f.size();
+    return 0;
+}
+
 int child(int argc, char **argv, const QByteArray &road)
 {
+    const QString home = QString::fromLocal8Bit(argv[2]);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     Prompts::setTestMode(true);
@@ -75,11 +102,15 @@ int child(int argc, char **argv, const QByteArray &road)
     frmMain *main = startShell({});
     if (!main)
         return 1;
+    const bool save = road == "save";
     bool asked = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         const frmRecords *w = frmRecords::existing();
-        if (asked || !w || !w->isLoading() || w->rowCount() < kRows / 4)
+        if (asked || !w)
+            return;
+        if (save ? !w->isBusy() || w->isLoading() || savedPart(home) < kBytes / 4
+                 : !w->isLoading() || w->rowCount() < kRows / 4)
             return;
         asked = true;
         std::printf("exit %lld %d\n", nowUs(), w->rowCount());
@@ -90,7 +121,7 @@ int child(int argc, char **argv, const QByteArray &road)
         } else if (road == "close") {
             main->close();
         }
-        // "signal": the parent sends SIGTERM on reading the line above.
+        // "signal", "save": the parent sends SIGTERM on reading the line above.
     });
     QTimer::singleShot(0, [&] {
         frmRecords *w = frmRecords::get();
@@ -103,10 +134,24 @@ int child(int argc, char **argv, const QByteArray &road)
             return;
         }
         w->selectFileQuietly(found.front());
-        watch.start(5);
+        if (!save)
+            watch.start(5);
         w->File1_Click();
         std::printf("read %lld %d\n", nowUs(), w->rowCount());
         std::fflush(stdout);
+        if (!save)
+            return;
+        // A game changed, then Save List over the list (its dialog and question answered).
+        QTreeWidgetItem *first = w->ListView1->topLevelItem(0);
+        w->ListView1->setCurrentItem(first);
+        first->setSelected(true);
+        w->ListView1_Click();
+        w->cmboGenre->setEditText(QStringLiteral("Kart Racing"));
+        w->cmboGenre_Change();
+        CommonDialog::queueFileName(QDir(frmRecords::recordFolder()).filePath(QStringLiteral("large.lst")));
+        Prompts::queueAnswer(Prompts::Yes);
+        watch.start(1);
+        frmRecordsMnu::get()->mnuSaveList->trigger();
     });
     // As main() runs it: a signal that comes before the main loop runs waits for it.
     const int code = RunMainLoop();
@@ -144,7 +189,7 @@ Run run(const QString &home, const QString &road)
             if (f.value(0) == "exit") {
                 exitAt = f.value(1).toLongLong();
                 r.rowsAtExit = f.value(2).toInt();
-                if (road == QLatin1String("signal")) {
+                if (road == QLatin1String("signal") || road == QLatin1String("save")) {
                     exitAt = nowUs();
                     ::kill(pid_t(p.processId()), SIGTERM);
                 }
@@ -181,17 +226,20 @@ int main(int argc, char **argv)
     const int runs = std::max(1, args.value(1, QStringLiteral("3")).toInt());
     QStringList roads = args.mid(2);
     if (roads.isEmpty())
-        roads = {QStringLiteral("menu"), QStringLiteral("close"), QStringLiteral("signal")};
+        roads = {QStringLiteral("menu"), QStringLiteral("close"), QStringLiteral("signal"), QStringLiteral("save")};
 
     QTemporaryDir home;
     QDir(home.path()).mkpath(QStringLiteral("Game Record"));
-    {
-        QFile f(QDir(home.path()).filePath(QStringLiteral("Game Record/large.lst")));
+    const QByteArray bytes = list();
+    const QString path = QDir(home.path()).filePath(QStringLiteral("Game Record/large.lst"));
+    const auto writeList = [&] {
+        QFile f(path);
         f.open(QIODevice::WriteOnly);
-        f.write(list());
-    }
-    std::printf("Exit while the records window reads %d rows (63.2 MiB): %d runs each; load before: %s\n", kRows, runs,
-                machineLoad().constData());
+        f.write(bytes);
+    };
+    writeList();
+    std::printf("Exit while the records window reads or saves %d rows (63.2 MiB): %d runs each; load before: %s\n",
+                kRows, runs, machineLoad().constData());
     for (const QString &road : roads) {
         std::vector<double> loop, end, atExit, read;
         for (int i = 0; i < runs; ++i) {
@@ -199,6 +247,18 @@ int main(int argc, char **argv)
             if (r.toProcessEnd < 0) {
                 std::printf("%s: run %d did not reach the Exit\n", qPrintable(road), i + 1);
                 return 1;
+            }
+            if (road == QLatin1String("save")) {
+                // The program ended once the list was saved whole, and left nothing beside it.
+                QFile f(path);
+                const bool whole = f.open(QIODevice::ReadOnly) && f.readAll() == edited(bytes);
+                const QStringList left = QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden);
+                if (!whole || left != QStringList{QStringLiteral("large.lst")}) {
+                    std::printf("save: run %d ended with the list %s and %s in its folder\n", i + 1,
+                                whole ? "whole" : "NOT saved whole", qPrintable(left.join(QLatin1Char(' '))));
+                    return 1;
+                }
+                writeList();
             }
             loop.push_back(r.toLoopEnd);
             end.push_back(r.toProcessEnd);

@@ -24,7 +24,8 @@
 // place; an old file waiting aside for the next write, its name free, is counted apart), the
 // program's temporaries left, and the temporaries still there after the next write of
 // the same kind into that folder (run to its end by a new child, as the next start of the program
-// would).
+// would), and the old files that write kept beside their names as "<name> (old copy)" (none
+// should be: no one else takes a name meanwhile).
 #include "DL.h"
 #include "FatImage.h"
 #include "FileReplace.h"
@@ -158,6 +159,7 @@ struct Figures
     int tempsLeft = 0;      // right after a kill
     int tempsAfterNext = 0; // still there after the next write into the folder
     int aside = 0;          // old files waiting aside after a kill (their names free)
+    int oldCopies = 0;      // old files kept beside their names after the next write
 };
 
 // The program's temporaries below `folder`: files and links (a link's temporary may point at a
@@ -172,6 +174,16 @@ QStringList temporaries(const QString &folder)
         if (FileReplace::isTemporaryName(QFile::encodeName(it.fileName())))
             found << it.filePath();
     }
+    return found;
+}
+
+// The files kept beside their names below `folder` ("<name> (old copy)").
+int oldCopies(const QString &folder)
+{
+    int found = 0;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found += it.next().contains(QLatin1String(" (old copy")) ? 1 : 0;
     return found;
 }
 
@@ -308,6 +320,7 @@ Figures kill(const QString &self, const QString &action, int kills, const QStrin
         next.waitForFinished(-1);
         f.lost += lostFiles(action, work);
         f.tempsAfterNext += temporariesLeft(action, work);
+        f.oldCopies += oldCopies(destination(work));
     }
     return f;
 }
@@ -394,12 +407,12 @@ int main(int argc, char *argv[])
     }
 
     const QString self = QCoreApplication::applicationFilePath();
-    std::printf("%-9s %6s %6s %12s %24s %14s\n", "action", "kills", "lost", "temps left", "temps after next write",
-                "waited aside");
+    std::printf("%-9s %6s %6s %12s %24s %14s %11s\n", "action", "kills", "lost", "temps left", "temps after next write",
+                "waited aside", "old copies");
     for (const QString &action : actions) {
         const Figures f = kill(self, action, kills, work, url, shim, window);
-        std::printf("%-9s %6d %6d %12d %24d %14d\n", qPrintable(action), f.runs, f.lost, f.tempsLeft, f.tempsAfterNext,
-                    f.aside);
+        std::printf("%-9s %6d %6d %12d %24d %14d %11d\n", qPrintable(action), f.runs, f.lost, f.tempsLeft, f.tempsAfterNext,
+                    f.aside, f.oldCopies);
         std::fflush(stdout);
     }
     server.kill();

@@ -6,10 +6,17 @@ if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
 endif()
 # QUORVANE_FUZZ_SANITIZERS="" gives plain libFuzzer builds, for profiling what a target costs.
 set(QUORVANE_FUZZ_SANITIZERS address,undefined CACHE STRING "Sanitizers of the fuzz build (comma-separated)")
-add_compile_options(-fsanitize=fuzzer-no-link -fno-omit-frame-pointer)
+# Without stack-depth coverage (which -fsanitize=fuzzer adds on Linux): how deep the stack went is
+# measured in addresses, and frames aligned for the sanitizers make that depth move with where the
+# stack starts, which the environment's size and address randomisation decide. As a feature of the
+# search it would lead the gate to other inputs on another machine or in another environment.
+add_compile_options(-fsanitize=fuzzer-no-link -fno-sanitize-coverage=stack-depth -fno-omit-frame-pointer)
 if(QUORVANE_FUZZ_SANITIZERS)
-  add_compile_options(-fsanitize=${QUORVANE_FUZZ_SANITIZERS} -fno-sanitize-recover=all)
-  add_link_options(-fsanitize=${QUORVANE_FUZZ_SANITIZERS})
+  # Without UndefinedBehaviorSanitizer's check of dynamic types (vptr): it keeps a cache of the
+  # types seen, in slots picked by the address of each vtable, and whether a slot holds a type is
+  # a branch the search counts, so the inputs it took would move with address randomisation.
+  add_compile_options(-fsanitize=${QUORVANE_FUZZ_SANITIZERS} -fno-sanitize=vptr -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${QUORVANE_FUZZ_SANITIZERS} -fno-sanitize=vptr)
 endif()
 
 # Every target, so scripts/fuzz builds them in one go.

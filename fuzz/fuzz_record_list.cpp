@@ -93,6 +93,13 @@ FUZZ_HELPER void checkWritten(const QList<GameRecord> &records, bool preferUtf8,
     const QByteArray bytes = wholeText(records, preferUtf8);
     FUZZ_CHECK(RecordList::format(records, preferUtf8) == bytes);
     FUZZ_CHECK(streamed(records, preferUtf8, every) == bytes);
+    // The size the window reckons for the list (its limit is checked on it) brackets the file the
+    // writer makes of it, whichever encoding it takes.
+    RecordList::ListSize size;
+    for (const GameRecord &g : records)
+        size.add(RecordList::cellsOf(g));
+    FUZZ_CHECK(size.games == records.size());
+    FUZZ_CHECK(size.leastBytes <= bytes.size() && bytes.size() <= size.mostBytes);
 }
 
 } // namespace

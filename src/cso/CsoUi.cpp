@@ -57,6 +57,12 @@ QFont captionFont()
 QLabel *label(QWidget *parent, const char *name, const QRect &r, const QString &text, const QColor &colour)
 {
     auto *l = new QLabel(text, parent);
+    styleLabel(l, name, r, colour);
+    return l;
+}
+
+void styleLabel(QLabel *l, const char *name, const QRect &r, const QColor &colour)
+{
     l->setObjectName(QLatin1String(name));
     l->setGeometry(r);
     l->setFont(uiFont());
@@ -64,7 +70,6 @@ QLabel *label(QWidget *parent, const char *name, const QRect &r, const QString &
     p.setColor(l->foregroundRole(), colour);
     l->setPalette(p);
     l->setTextFormat(Qt::PlainText);
-    return l;
 }
 
 QLabel *statusLabel(QWidget *parent, const char *name, const QRect &r)

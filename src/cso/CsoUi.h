@@ -34,6 +34,8 @@ QFont captionFont();
 
 QLabel *label(QWidget *parent, const char *name, const QRect &r, const QString &text,
               const QColor &colour = White);
+// The same look for a label of another kind, made by the caller.
+void styleLabel(QLabel *l, const char *name, const QRect &r, const QColor &colour = White);
 // A status flag: "Idle" in yellow.
 QLabel *statusLabel(QWidget *parent, const char *name, const QRect &r);
 ButtonEx *button(QWidget *parent, const char *name, const QRect &r, const QString &caption,

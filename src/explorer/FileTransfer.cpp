@@ -186,7 +186,9 @@ struct Pending
     FileReplace::Temporary temp;
     QByteArray target;
     Kind kind = File;
-    bool keep = false; // holds the user's old file, which could not be given back its name
+    // Stays after a failed copy: it holds the user's old file, which could not be given back its
+    // name, or keeps the folder that holds it waiting.
+    bool keep = false;
     // What gets the target's name.
     QByteArray made() const
     {
@@ -948,20 +950,39 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
     };
     std::vector<Named> named;
     named.reserve(pending.size());
-    QStringList kept;
+    QList<Kept> kept;
     // The old file at `old` could not go back to its name: it stays beside it, where the user
-    // sees it, or (where even that fails) where it is: a file the copy made, which is then not
-    // taken back, or in its folder kept aside, marked so that no sweep takes it.
-    auto keepOld = [&](const QByteArray &old, Pending &p, FileReplace::Temporary *asideFolder) {
+    // sees it, or (where even that fails) where it is, marked kept, so that the next write into
+    // the folder gives it back its name or keeps it beside it: its folder kept aside (or the
+    // folder its link waited in) is marked, or, swapped into the new file's temporary, that
+    // file. A folder kept aside whose new file has not taken the name is kept so by that new
+    // file, which then stays too.
+    auto keepOld = [&](const QByteArray &old, Named &n) {
+        Pending &p = *n.pending;
         const auto [folder, name] = splitPath(p.target);
         Fd dir;
         dir.fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        struct stat st {};
+        Kept k{decoded(p.target), decoded(old), Kept::Beside, ::lstat(p.target.constData(), &st) == 0};
         const QByteArray visible = FileReplace::keepBeside(AT_FDCWD, old.constData(), dir.fd, name);
-        if (visible.isEmpty() && asideFolder)
-            FileReplace::markKept(asideFolder->path());
-        else if (visible.isEmpty())
-            p.keep = true;
-        kept << decoded(visible.isEmpty() ? old : folder + '/' + visible);
+        if (!visible.isEmpty()) {
+            k.old = decoded(folder + '/' + visible);
+        } else {
+            bool marked = false;
+            if (n.how == Named::MovedAside) {
+                marked = FileReplace::markKept(n.aside.path());
+                if (::lstat(p.made().constData(), &st) == 0) {
+                    p.keep = true;
+                    marked = true;
+                }
+            } else {
+                p.keep = true;
+                marked = p.kind == Pending::Link ? FileReplace::markKept(p.temp.path())
+                                                 : n.oldLock.fd >= 0 && FileReplace::markFileKept(n.oldLock.fd);
+            }
+            k.where = marked ? Kept::Hidden : Kept::Unmarked;
+        }
+        kept << k;
     };
     // Back as it was, last named first; then the rest is taken back as before any name was given.
     auto takeBack = [&](Result r) {
@@ -976,12 +997,12 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
             case Named::Swapped:
                 if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, p.target.constData(), RENAME_EXCHANGE) != 0
                     && ::rename(from.constData(), p.target.constData()) != 0)
-                    keepOld(from, p, nullptr);
+                    keepOld(from, *it);
                 break;
             case Named::MovedAside: {
                 const QByteArray old = it->aside.path() + '/' + nameOf(p.target);
                 if (::rename(old.constData(), p.target.constData()) != 0)
-                    keepOld(old, p, &it->aside);
+                    keepOld(old, *it);
                 ::rmdir(it->aside.path().constData()); // stays where the old file could not leave it
                 break;
             }
@@ -1044,8 +1065,13 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
         }
         if (!cannotExchange(errno))
             return takeBack(failure(Outcome::TargetError, decoded(to), errno));
+        // Named after the new file (its number, and its size), so that a sweep after a kill can
+        // tell whether that file took the name.
         const auto [folder, name] = splitPath(to);
-        n.aside = FileReplace::Temporary(folder, name, FileReplace::Kind::Aside);
+        struct stat made {};
+        if (::lstat(from.constData(), &made) != 0)
+            return takeBack(failure(Outcome::TargetError, decoded(to), errno));
+        n.aside = FileReplace::Temporary(folder, name, p.temp, made.st_size);
         if (!n.aside.createFolder(0700))
             return takeBack(failure(Outcome::TargetError, decoded(to), errno));
         const QByteArray aside = n.aside.path() + '/' + name;

@@ -27,7 +27,9 @@
 // kept aside (swapped with the new file where the file system can swap two names, else moved
 // into a held folder beside it first, as on FAT), so that a failure then too gives every name
 // back what it held; a file that cannot be given back is kept beside its name as
-// "<name> (old copy)" and named in the result. Where the target folder takes names that differ
+// "<name> (old copy)", or where even that cannot be done, where it is, marked so that the next
+// write into its folder gives it back its name or keeps it beside it, and the result says where
+// each is and what its name holds. Where the target folder takes names that differ
 // only in case for one, or refuses characters that names in the source hold, the copy is
 // refused before anything is written.
 namespace FileTransfer {
@@ -43,9 +45,25 @@ enum class Outcome {
     NameNotAllowed,    // a name holds a character the target's file system does not allow
 };
 
+// A file a copy replaced and could not give back its name when the copy was taken back.
+struct Kept
+{
+    enum Where : unsigned char {
+        Beside,   // "<name> (old copy)" beside its name, where the user sees it
+        Hidden,   // under a hidden name of the program's, marked kept: the next write into that
+                  // folder gives it back its name, or keeps it beside it as "<name> (old copy)"
+        Unmarked, // under a hidden name of the program's that could not be marked kept: the next
+                  // write into that folder may remove it
+    };
+    QString name;              // the name the copy gave its file
+    QString old;               // where the file it replaced is now
+    Where where = Beside;
+    bool nameHoldsCopy = true; // whether `name` holds the copied file (else nothing)
+};
+
 struct Result
 {
-    Result(Outcome o = Outcome::Done, QString p = {}, QString m = {}, int e = 0, QStringList n = {}, QStringList k = {})
+    Result(Outcome o = Outcome::Done, QString p = {}, QString m = {}, int e = 0, QStringList n = {}, QList<Kept> k = {})
         : outcome(o), path(std::move(p)), message(std::move(m)), error(e), names(std::move(n)), kept(std::move(k))
     {
     }
@@ -56,9 +74,9 @@ struct Result
     // NamesFoldToOne: the source paths whose names fold to one (each group together);
     // NameNotAllowed: the source paths whose names the target cannot hold.
     QStringList names;
-    // Files the copy replaced and could not give back their names when it was taken back: where
-    // each is kept now ("<name> (old copy)" beside it).
-    QStringList kept;
+    // Files the copy replaced and could not give back their names when it was taken back, and
+    // where each is kept now.
+    QList<Kept> kept;
     bool ok() const { return outcome == Outcome::Done; }
 };
 

@@ -57,6 +57,38 @@ QString unreadableText(const QString &file, const FileTransfer::Result &result, 
         + file + QStringLiteral("\r\n") + result.message + QStringLiteral("\r\n") + again;
 }
 
+// What a failed copy could not take back: for each file it replaced and could not give its name
+// back, what the name holds now and where the replaced file is.
+QString keptText(const QList<FileTransfer::Kept> &kept)
+{
+    if (kept.isEmpty())
+        return QString();
+    QString text = kept.size() == 1
+        ? QStringLiteral("\r\n\r\nThe copy was taken back, but this name could not get its old file back.")
+        : QStringLiteral("\r\n\r\nThe copy was taken back, but these names could not get their old files back.");
+    for (const FileTransfer::Kept &k : kept) {
+        const QString name = k.name.mid(k.name.lastIndexOf(QLatin1Char('/')) + 1);
+        text += QStringLiteral("\r\n\r\n") + k.name
+            + (k.nameHoldsCopy ? QStringLiteral(" holds the copied file.") : QStringLiteral(" holds nothing."));
+        switch (k.where) {
+        case FileTransfer::Kept::Beside:
+            text += QStringLiteral(" Its old file is kept as:\r\n") + k.old;
+            break;
+        case FileTransfer::Kept::Hidden:
+            text += QStringLiteral(" Its old file is kept, hidden, as:\r\n") + k.old
+                + QStringLiteral("\r\nThe next copy or save into that folder puts it back under its name, or beside it as \"")
+                + name + QStringLiteral(" (old copy)\".");
+            break;
+        case FileTransfer::Kept::Unmarked:
+            text += QStringLiteral(" Its old file is at:\r\n") + k.old
+                + QStringLiteral("\r\nIt could not be marked to be kept: copy it elsewhere before anything else is written "
+                                 "into that folder.");
+            break;
+        }
+    }
+    return text;
+}
+
 // Names the target cannot hold as they are: names that differ only in case, where its file system
 // takes them for one, or a character its file system does not allow.
 QString namesText(const FileTransfer::Result &result, bool toPsp)
@@ -330,11 +362,7 @@ frmGameApp::CopyStep frmGameApp::copyFailed(const CopyJob &job, const QString &n
     untick(!job.toPsp, job.from, name);
     lblDest->clear();
     // Old files the copy could not give their names back are where the user finds them.
-    const QString kept = result.kept.isEmpty()
-        ? QString()
-        : QStringLiteral("\r\nThe copy was taken back, but these replaced files could not get their names back "
-                         "and are kept as:\r\n")
-            + result.kept.join(QStringLiteral("\r\n"));
+    const QString kept = keptText(result.kept);
     if (toPsp && result.outcome == FileTransfer::Outcome::DiskFull) {
         Prompts::MsgBox(QStringLiteral("Not enough space on the PSP Mem Stick\r\nPlease Select another ") + what + kept,
                         Prompts::Critical + Prompts::OKOnly, kTitle, this);

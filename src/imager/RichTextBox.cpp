@@ -34,7 +34,6 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -158,13 +157,17 @@ QTextCharFormat RichTextBox::typingFormat() const
     return f;
 }
 
-void RichTextBox::selectionMoved()
+void RichTextBox::typeWithoutHiddenText()
 {
     const QTextCursor c = textCursor();
-    // What is typed next takes the format of the character before the caret, without the hidden
-    // text that character carries.
     if (!c.hasSelection() && RtfCommon::hiddenTextId(c.charFormat()) != 0)
         setCurrentCharFormat(typingFormat());
+}
+
+void RichTextBox::selectionMoved()
+{
+    typeWithoutHiddenText();
+    const QTextCursor c = textCursor();
     if (c.anchor() == m_lastAnchor && c.position() == m_lastPosition)
         return;
     m_lastAnchor = c.anchor();
@@ -660,22 +663,36 @@ void RichTextBox::Clear()
 void RichTextBox::replaceSelection(const std::function<void()> &insert)
 {
     QTextCursor c = textCursor();
-    if (!c.hasSelection()) {
-        insert();
-        return;
-    }
-    // What comes in takes the format the text control gives it over a selection, without the
-    // hidden text the selected characters carry.
-    QTextCharFormat format = c.charFormat();
-    RtfCommon::clearHiddenText(format);
-    const RtfCommon::HiddenTextEdit edit(c);
+    RtfCommon::HiddenTextEdit edit(c);
     c.beginEditBlock();
-    c.removeSelectedText();
-    edit.removed(c);
-    c.setCharFormat(format);
-    setTextCursor(c);
+    if (c.hasSelection()) {
+        // What comes in takes the format the text control gives it over a selection, without
+        // the hidden text the selected characters carry.
+        QTextCharFormat format = c.charFormat();
+        RtfCommon::clearHiddenText(format);
+        c.removeSelectedText();
+        edit.removed(c);
+        c.setCharFormat(format);
+        setTextCursor(c);
+    } else {
+        edit.removed(c);
+    }
+    // Text pasted at a paragraph's start would give the paragraph the character format of the
+    // pasted paragraph's mark, which undo does not take back: the paragraph keeps its own.
+    const bool opensParagraph = c.atBlockStart();
+    const QTextCharFormat mark = c.blockCharFormat();
+    QTextCursor place(document());
+    place.setPosition(c.position());
+    place.setKeepPositionOnInsert(true);
+    const int from = c.position();
     insert();
+    // (A cursor kept where it was by an insertion has its anchor moved past what came in.)
+    place.setPosition(place.position());
+    if (opensParagraph && place.atBlockStart() && place.blockCharFormat() != mark)
+        place.setBlockCharFormat(mark);
     edit.finish(textCursor());
+    // A paragraph split by what came in gives its second half its format, hidden text and all.
+    RtfCommon::dropHiddenTextCopies(document(), from, textCursor().position());
     c.endEditBlock();
 }
 
@@ -710,6 +727,7 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
 {
     if (isReadOnly())
         return;
+    typeWithoutHiddenText();
     for (const char *mime : kRtfMime) {
         if (!source->hasFormat(QLatin1String(mime)))
             continue;
@@ -729,7 +747,24 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
                     document()->addResource(QTextDocument::ImageResource, QUrl(f.name()),
                                             RtfCommon::pictureOf(&pasted, f));
                 }
-        replaceSelection([&] { textCursor().insertFragment(QTextDocumentFragment(&pasted)); });
+        // The hidden text that opens the pasted text goes where the paste starts, after what is
+        // there already: the text control would take it along only at a paragraph's start, and
+        // only when the pasted paragraph holds text.
+        const QString lead = RtfCommon::hiddenTextOf(pasted.begin().blockFormat());
+        if (!lead.isNull()) {
+            QTextBlockFormat f = pasted.begin().blockFormat();
+            RtfCommon::clearHiddenText(f);
+            QTextCursor(&pasted).setBlockFormat(f);
+        }
+        replaceSelection([&] {
+            const int at = textCursor().position();
+            textCursor().insertFragment(QTextDocumentFragment(&pasted));
+            if (!lead.isNull()) {
+                QTextCursor c(document());
+                c.setPosition(at);
+                RtfCommon::insertHiddenText(c, lead);
+            }
+        });
         ensureCursorVisible();
         if (pictures.leftOut())
             emit PicturesLeftOut(QStringLiteral("The text was pasted without some of its pictures. ")
@@ -801,20 +836,31 @@ bool RichTextBox::InsertPicture(const QImage &picture)
 
 QMimeData *RichTextBox::createMimeDataFromSelection() const
 {
-    // The editor's own holder lists a fixed set of formats: its text and HTML go into a plain
-    // holder that shows the RTF too.
-    const std::unique_ptr<QMimeData> own(QTextEdit::createMimeDataFromSelection());
+    // The text control's holder lists a fixed set of formats, and writes an OpenDocument file
+    // for the first it is asked for: the text and HTML it holds go into a plain holder that
+    // shows the RTF too.
+    const QTextCursor selection = textCursor();
+    const QTextDocumentFragment fragment = selection.selection();
     auto *data = new QMimeData;
-    data->setText(own->text());
-    data->setHtml(own->html());
+    data->setText(fragment.toPlainText());
+    data->setHtml(fragment.toHtml());
     QTextDocument copy;
     copy.setDefaultFont(document()->defaultFont());
     copy.setIndentWidth(document()->indentWidth());
-    const QTextCursor selection = textCursor();
-    QTextCursor(&copy).insertFragment(selection.selection());
+    QTextCursor(&copy).insertFragment(fragment);
     // It holds the hidden text the selection spans, which a cut takes out of the text.
-    RtfCommon::keepOnlyHiddenText(&copy, RtfCommon::hiddenTextSpanned(document(), selection.selectionStart(),
-                                                                      selection.selectionEnd()));
+    const QSet<quint64> spanned =
+        RtfCommon::hiddenTextSpanned(document(), selection.selectionStart(), selection.selectionEnd());
+    RtfCommon::keepOnlyHiddenText(&copy, spanned);
+    // The copy takes the format of the paragraph the selection starts at only when the paragraph
+    // holds text: the hidden text that opens it goes along all the same.
+    if (const QTextBlock first = document()->findBlock(selection.selectionStart());
+        first.position() == selection.selectionStart()) {
+        const QTextBlockFormat f = first.blockFormat();
+        const quint64 lead = RtfCommon::hiddenTextId(f);
+        if (lead != 0 && spanned.contains(lead) && RtfCommon::hiddenTextId(copy.begin().blockFormat()) != lead)
+            RtfCommon::insertHiddenText(QTextCursor(&copy), RtfCommon::hiddenTextOf(f));
+    }
     for (QTextBlock b = copy.begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it)
             if (it.fragment().charFormat().isImageFormat()) {
@@ -1078,6 +1124,7 @@ void RichTextBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (textInteractionFlags() & Qt::TextEditable) {
+        typeWithoutHiddenText();
         if (event->matches(QKeySequence::Cut)) {
             Cut();
             event->accept();
@@ -1092,7 +1139,29 @@ void RichTextBox::keyPressEvent(QKeyEvent *event)
             event->accept();
             return;
         }
-        if (textCursor().hasSelection() && typesText(event)) {
+        // A new paragraph takes the format of the one it splits, but for a rule under it and a
+        // heading's level, as the text control has it. (The text control would only take the
+        // format off an empty paragraph that has one of its own, and split nothing.)
+        if (event->matches(QKeySequence::InsertParagraphSeparator) && !textCursor().currentList()) {
+            replaceSelection([&] {
+                QTextCursor c = textCursor();
+                QTextBlockFormat paragraph = c.blockFormat();
+                QTextCharFormat text = c.charFormat();
+                paragraph.clearProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+                if (paragraph.hasProperty(QTextFormat::HeadingLevel)) {
+                    paragraph.clearProperty(QTextFormat::HeadingLevel);
+                    text = QTextCharFormat();
+                }
+                c.insertBlock(paragraph, text);
+                setTextCursor(c);
+            });
+            ensureCursorVisible();
+            event->accept();
+            return;
+        }
+        // Typing over a selection; a new paragraph in a list, which an empty item ends.
+        if (typesText(event)
+            && (textCursor().hasSelection() || event->matches(QKeySequence::InsertParagraphSeparator))) {
             replaceSelection([&] { QTextEdit::keyPressEvent(event); });
             return;
         }
@@ -1151,6 +1220,7 @@ std::optional<std::pair<int, int>> RichTextBox::keyRemoves(const QKeyEvent *even
 
 void RichTextBox::inputMethodEvent(QInputMethodEvent *event)
 {
+    typeWithoutHiddenText();
     // Text an input method gives replaces the selection, as a key does.
     if ((textInteractionFlags() & Qt::TextEditable) && textCursor().hasSelection()
         && (!event->commitString().isEmpty() || !event->preeditString().isEmpty() || event->replacementLength() > 0)) {
@@ -1192,7 +1262,7 @@ void RichTextBox::mouseMoveEvent(QMouseEvent *event)
     // The text control may drag the selection away from here, once the pointer is far enough:
     // the drop (in this text or elsewhere) ends before the move does. The selection's hidden
     // text follows the rule of every removal, in the drop's undo step.
-    const RtfCommon::HiddenTextEdit edit(selection);
+    RtfCommon::HiddenTextEdit edit(selection);
     QTextCursor start(document());
     start.setPosition(selection.selectionStart());
     start.setKeepPositionOnInsert(true);

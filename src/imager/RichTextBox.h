@@ -182,8 +182,12 @@ private:
     void selectionMoved();
     // The format of the insertion point, without the hidden text of the character it comes from.
     QTextCharFormat typingFormat() const;
-    // Every edit of the user that removes text goes through these, so that hidden text goes
-    // only when the user's selection spans it (RtfCommon::HiddenTextEdit).
+    // What is typed or pasted at the caret next takes the format there without its hidden text
+    // (the character's before the caret, or after it at a paragraph's start).
+    void typeWithoutHiddenText();
+    // Every edit of the user that removes text, or that may bring or copy a paragraph's format,
+    // goes through these, so that hidden text goes only when the user's selection spans it and
+    // is never doubled (RtfCommon::HiddenTextEdit).
     // Runs `insert` (which puts text in at the caret) in place of the selection, as one edit: the
     // selection goes first, and what comes in takes the format the selection would give it.
     void replaceSelection(const std::function<void()> &insert);

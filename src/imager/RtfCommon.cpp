@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace RtfCommon {
 
 QByteArray bmpFromDib(const QByteArray &dib)
@@ -162,7 +164,9 @@ void setParagraphHidden(const QTextCursor &at, const HiddenText &hidden)
         f.setProperty(HiddenTextProperty, hidden.text);
         f.setProperty(HiddenTextIdProperty, hidden.id);
     }
-    QTextCursor c(at);
+    // Only the paragraph at `at`, whatever `at` selects.
+    QTextCursor c(at.document());
+    c.setPosition(at.position());
     c.setBlockFormat(f);
 }
 
@@ -171,18 +175,20 @@ void setParagraphHidden(const QTextCursor &at, const HiddenText &hidden)
 HiddenTextEdit::HiddenTextEdit(const QTextCursor &selection)
 {
     const QTextDocument *doc = selection.document();
+    if (!doc)
+        return;
     const int start = selection.selectionStart();
     const int end = selection.selectionEnd();
-    if (!doc || start == end)
-        return;
-    m_active = true;
+    m_removes = start != end;
     const QTextBlock first = doc->findBlock(start);
     m_opensParagraph = first.position() == start;
     // A selection of the whole text spans every hidden text in it.
-    if (wholeText(doc, start, end))
+    if (m_removes && wholeText(doc, start, end))
         return;
     if (m_opensParagraph)
         m_lead = {hiddenTextId(first.blockFormat()), hiddenTextOf(first.blockFormat())};
+    if (!m_removes)
+        return;
     // Only the paragraph the removal ends in holds hidden text at its end: the paragraph's own
     // when the removal ends at its start, else what the characters before the end carry, unless
     // characters before the removal carry it too.
@@ -191,16 +197,35 @@ HiddenTextEdit::HiddenTextEdit(const QTextCursor &selection)
             m_kept.append(r.hidden);
 }
 
-void HiddenTextEdit::removed(const QTextCursor &at) const
+void HiddenTextEdit::removed(const QTextCursor &at)
 {
-    if (!m_active || !m_opensParagraph || at.position() != at.block().position())
-        return;
-    setParagraphHidden(at, m_lead);
+    m_place = QTextCursor(at.document());
+    m_place.setPosition(at.position());
+    // What comes in goes after the place. (Its anchor moves on with an insertion: only its
+    // position counts.)
+    m_place.setKeepPositionOnInsert(true);
+    if (m_removes && m_opensParagraph && m_place.atBlockStart())
+        setParagraphHidden(m_place, m_lead);
 }
 
 void HiddenTextEdit::finish(const QTextCursor &at) const
 {
-    if (!m_active)
+    if (m_opensParagraph && m_lead.id != 0 && !m_place.isNull()) {
+        // A paste at the very start of the text gives the paragraph the pasted one's format, and
+        // a new paragraph in an empty list item takes the item's off: the paragraph's own hidden
+        // text stays, in front of what the paste brought.
+        QTextCursor place(m_place.document());
+        place.setPosition(m_place.position());
+        const QTextBlockFormat f = place.blockFormat();
+        const quint64 there = hiddenTextId(f);
+        if (place.atBlockStart() && there != m_lead.id) {
+            HiddenText lead = m_lead;
+            if (there != 0)
+                lead.text += hiddenTextOf(f);
+            setParagraphHidden(place, lead);
+        }
+    }
+    if (!m_removes)
         return;
     QTextCursor c(at.document());
     c.setPosition(at.position());
@@ -214,8 +239,8 @@ void HiddenTextEdit::finish(const QTextCursor &at) const
         const quint64 there = hiddenTextId(c.blockFormat());
         if (there == kept.id)
             continue;
-        // A paragraph split at its start carries the run of the paragraph before, which is
-        // written there: the hidden text kept is this paragraph's own.
+        // A paragraph split at its start carries a copy of the run of the paragraph before,
+        // which keeps it: the hidden text kept is this paragraph's own.
         if (there != 0 && block.previous().isValid() && hiddenTextId(block.previous().blockFormat()) == there)
             setParagraphHidden(c, kept);
         else
@@ -225,12 +250,74 @@ void HiddenTextEdit::finish(const QTextCursor &at) const
 
 void HiddenTextEdit::remove(QTextCursor &cursor)
 {
-    const HiddenTextEdit edit(cursor);
+    HiddenTextEdit edit(cursor);
     cursor.beginEditBlock();
     cursor.removeSelectedText();
     edit.removed(cursor);
     edit.finish(cursor);
     cursor.endEditBlock();
+}
+
+namespace {
+
+// Takes the hidden text off the characters [from, to) of one fragment.
+void clearCharHidden(QTextCursor &c, const QTextFragment &fragment, int from, int to)
+{
+    QTextCharFormat format = fragment.charFormat();
+    clearHiddenText(format);
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    c.setCharFormat(format);
+}
+
+} // namespace
+
+void dropHiddenTextCopies(QTextDocument *doc, int from, int to)
+{
+    const int last = std::max(0, doc->characterCount() - 1);
+    QTextBlock first = doc->findBlock(std::clamp(from, 0, last));
+    if (first.previous().isValid())
+        first = first.previous();
+    QTextBlock stop = doc->findBlock(std::clamp(to, 0, last));
+    if (stop.next().isValid())
+        stop = stop.next();
+    // What came in: the characters [from, to) and the paragraphs that start after `from`, up to
+    // the one at `to` (whose text was there before, but not its start).
+    const auto newParagraph = [from, to](const QTextBlock &b) { return b.position() > from && b.position() <= to; };
+    const auto allNew = [from, to](const QTextFragment &f) {
+        return f.position() >= from && f.position() + f.length() <= to;
+    };
+    // The runs carried by what was there before.
+    QSet<quint64> before;
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
+        if (const quint64 id = hiddenTextId(b.blockFormat()); id != 0 && !newParagraph(b))
+            before.insert(id);
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (const quint64 id = hiddenTextId(it.fragment().charFormat()); id != 0 && !allNew(it.fragment()))
+                before.insert(id);
+        if (b == stop)
+            break;
+    }
+    QTextCursor c(doc);
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
+        if (newParagraph(b) && before.contains(hiddenTextId(b.blockFormat()))) {
+            c.setPosition(b.position());
+            setParagraphHidden(c, {});
+        }
+        QList<QTextFragment> copies;
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (before.contains(hiddenTextId(it.fragment().charFormat())))
+                copies.append(it.fragment());
+        for (const QTextFragment &f : copies) {
+            // The characters of the fragment that came in.
+            const int start = std::max(from, f.position());
+            const int end = std::min(to, f.position() + f.length());
+            if (start < end)
+                clearCharHidden(c, f, start, end);
+        }
+        if (b == stop)
+            break;
+    }
 }
 
 QSet<quint64> hiddenTextSpanned(const QTextDocument *doc, int start, int end)
@@ -261,13 +348,8 @@ void keepOnlyHiddenText(QTextDocument *doc, const QSet<quint64> &ids)
         for (auto it = b.begin(); !it.atEnd(); ++it)
             if (const quint64 id = hiddenTextId(it.fragment().charFormat()); id != 0 && !ids.contains(id))
                 dropped.append(it.fragment());
-        for (const QTextFragment &f : dropped) {
-            QTextCharFormat format = f.charFormat();
-            clearHiddenText(format);
-            c.setPosition(f.position());
-            c.setPosition(f.position() + f.length(), QTextCursor::KeepAnchor);
-            c.setCharFormat(format);
-        }
+        for (const QTextFragment &f : dropped)
+            clearCharHidden(c, f, f.position(), f.position() + f.length());
     }
 }
 

@@ -6,9 +6,9 @@
 #include <QSet>
 #include <QSizeF>
 #include <QString>
+#include <QTextCursor>
 #include <QTextImageFormat>
 
-class QTextCursor;
 class QTextDocument;
 
 // What the RTF reader and writer share: units, bounds and the pictures kept in a document.
@@ -28,9 +28,10 @@ inline constexpr qint64 MaxDocumentPixels = 48LL * 1000 * 1000;
 // Hidden text (RTF "\v") is no text of the document: neither the caret, nor the layout, nor
 // assistive technology meets it. It rides on the format of the character it follows, or on the
 // paragraph's format where it comes first in its paragraph, and is written back there as hidden
-// text. Each run has an id of its own: the halves of a paragraph split in two at its start carry
-// the same run, which is written once (after its last carrier in the first paragraph that
-// carries it). Text typed or pasted never takes on a run that is there already.
+// text. Each run has an id of its own and one carrier: a format copied along with it (the second
+// half of a paragraph split in two takes the first half's format) carries no run, and every edit
+// that may copy one takes the copy off in its own undo step (dropHiddenTextCopies). Text typed or
+// pasted never takes on a run that is there already.
 //
 // Its place is the position between the character it follows and the next one (its paragraph's
 // start when it opens one). An edit takes it away only when the user's selection spans it: when
@@ -39,7 +40,8 @@ inline constexpr qint64 MaxDocumentPixels = 48LL * 1000 * 1000;
 // ends at its place (Backspace on the character before it, a Backspace or Delete that joins its
 // paragraph to the one before, a selection up to it) or starts there spans nothing of it: the
 // hidden text stays where the removal was, after what is typed or pasted in the removed text's
-// stead. What an edit takes or keeps is part of the edit's undo step.
+// stead. Hidden text where something is typed or pasted stays in front of it. What an edit takes
+// or keeps is part of the edit's undo step.
 inline constexpr int HiddenTextProperty = QTextFormat::UserProperty + 1;
 inline constexpr int HiddenTextIdProperty = QTextFormat::UserProperty + 2;
 
@@ -60,12 +62,14 @@ struct HiddenText
     QString text;
 };
 
-// An edit that removes a selection, and the hidden text there by the rule above:
+// An edit that removes a selection, or puts something in where the cursor stands, and the
+// hidden text there by the rule above:
 //   HiddenTextEdit edit(cursor);     // before: reads what the removal spans and keeps
-//   cursor.removeSelectedText();     // or the text control removes it
+//   cursor.removeSelectedText();     // or the text control removes it (none: nothing removed)
 //   edit.removed(cursor);            // the cursor where the removal was
-//   ...                              // what the edit puts in the removed text's stead
+//   ...                              // what the edit puts in there
 //   edit.finish(cursor);             // the cursor after it: the hidden text kept goes there
+//   dropHiddenTextCopies(...);       // when what was put in may have copied formats
 // all inside one edit block, so that undo takes it back whole.
 class HiddenTextEdit
 {
@@ -73,19 +77,27 @@ public:
     explicit HiddenTextEdit(const QTextCursor &selection);
     // Gives the paragraph the removal started at the hidden text it opened with: the text
     // control leaves it the format of the paragraph the removal ended in when it started at a
-    // paragraph's start.
-    void removed(const QTextCursor &at) const;
-    // Puts the hidden text the removal kept at `at`.
+    // paragraph's start. `at` is where what the edit puts in goes.
+    void removed(const QTextCursor &at);
+    // Puts the hidden text the removal kept at `at`, and gives the paragraph the edit started at
+    // its own hidden text back first when what was put in there brought a paragraph format of
+    // its own.
     void finish(const QTextCursor &at) const;
     // Removes `cursor`'s selection and puts the hidden text it keeps where it was.
     static void remove(QTextCursor &cursor);
 
 private:
-    bool m_active = false;
-    bool m_opensParagraph = false; // the removal starts at a paragraph's start
+    bool m_removes = false;        // the edit removes a selection
+    bool m_opensParagraph = false; // the edit starts at a paragraph's start
     HiddenText m_lead;             // that paragraph's own hidden text (kept in front)
     QList<HiddenText> m_kept;      // hidden text at the removal's end that it keeps
+    QTextCursor m_place;           // where the removal was, kept there by what comes in
 };
+
+// Takes off the hidden text that an edit which put [from, to) in copied along with a format: the
+// runs that what came in (those characters, and the paragraphs it started) carries and what was
+// there before carries too, in the paragraphs from the one before `from` to the one after `to`.
+void dropHiddenTextCopies(QTextDocument *doc, int from, int to);
 
 // The ids of the hidden text a removal of [start, end) of `doc` takes with it.
 QSet<quint64> hiddenTextSpanned(const QTextDocument *doc, int start, int end);

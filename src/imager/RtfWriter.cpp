@@ -235,8 +235,9 @@ void Writer::hidden(const QString &s)
 
 void Writer::placeHiddenText()
 {
-    // A run is written after its last carrier in the first paragraph that carries it: text typed
-    // on after its character carries it too, and so does the second half of a paragraph split.
+    // A run is written once, after its last carrier in the first paragraph that carries it: an
+    // edit leaves a run one carrier, but a format the text control copied with it may carry it
+    // too.
     QHash<quint64, int> firstParagraph;
     for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it) {

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <optional>
+#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,20 +98,50 @@ constexpr char kAsideMark[] = ".qvold-";
 constexpr qsizetype kMarkSize = sizeof kNewMark - 1;
 static_assert(sizeof kNewMark == sizeof kAsideMark);
 constexpr qsizetype kNameMax = 255;
+// The check that ends every name the program gives a temporary: hex digits of a keyed hash of the
+// rest of the name, which no name the user types carries.
+constexpr qsizetype kCheckSize = 12;
+constexpr char kCheckKey[] = "Quorvane temporary name\n";
 // In a folder of a file kept aside: the copy failed and could not give the file back its name.
 constexpr char kKeptMarker[] = ".quorvane-kept";
 
 std::atomic<quint64> g_counter{0};
 std::atomic<qint64> g_keptWhenUnknown{24 * 60 * 60};
 
-bool allDigits(const char *p, qsizetype n)
+// The number a field of digits (of `base` 10 or 16) spells; none when the field is empty, holds
+// anything else or is too large.
+std::optional<quint64> numberIn(QByteArrayView field, int base)
 {
-    if (n <= 0 || n > 20)
-        return false;
-    for (qsizetype i = 0; i < n; ++i)
-        if (p[i] < '0' || p[i] > '9')
-            return false;
-    return true;
+    if (field.isEmpty() || field.size() > (base == 10 ? 20 : 16))
+        return std::nullopt;
+    quint64 n = 0;
+    for (const char c : field) {
+        const int digit = c >= '0' && c <= '9' ? c - '0' : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0 || n > (std::numeric_limits<quint64>::max() - quint64(digit)) / quint64(base))
+            return std::nullopt;
+        n = n * quint64(base) + quint64(digit);
+    }
+    return n;
+}
+
+// The check that ends the name whose rest is `prefix`: FNV-1a over the key and `prefix`, then
+// mixed (splitmix64's finish), in lower-case hex. No name typed by hand or made by another program
+// ends in it but by a chance of one in 2^48. Fixed, so that every version that writes such names
+// reads them the same.
+void checkOf(QByteArrayView prefix, char (&check)[kCheckSize])
+{
+    quint64 h = 14695981039346656037ull;
+    for (const QByteArrayView part : {QByteArrayView(kCheckKey), prefix}) {
+        for (const char c : part) {
+            h ^= uchar(c);
+            h *= 1099511628211ull;
+        }
+    }
+    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
+    h = (h ^ (h >> 27)) * 0x94d049bb133111ebull;
+    h ^= h >> 31;
+    for (qsizetype i = kCheckSize - 1; i >= 0; --i, h >>= 4)
+        check[i] = "0123456789abcdef"[h & 0xF];
 }
 
 bool sameFile(const struct stat &a, const struct stat &b)
@@ -134,28 +165,52 @@ bool isOld(const struct stat &st)
     return std::time(nullptr) - changed > g_keptWhenUnknown.load();
 }
 
-// What a sweep found under a temporary name.
-struct Stale
+// A name of ours found in a folder, with its parts.
+struct Ours
 {
     QByteArray name;
     Kind kind = Kind::New;
+    pid_t pid = 0;
+    quint64 number = 0;
+    qint64 size = 0;
+};
+
+std::vector<Ours> oursIn(int folderFd)
+{
+    std::vector<Ours> ours;
+    for (QByteArray &name : entryNames(folderFd)) {
+        Ours o;
+        if (name.at(0) == '.' && isTemporaryName(name, &o.pid, &o.number, &o.kind, &o.size)) {
+            o.name = std::move(name);
+            ours.push_back(std::move(o));
+        }
+    }
+    return ours;
+}
+
+// What a sweep found under a temporary name.
+struct Stale
+{
+    Ours found;
     bool folder = false;
+    mode_t mode = 0;
     Fd lock; // holds the exclusive lock while it is taken away; -1 where none could be had
 };
 
-// Whether the temporary `name` is one no one holds; then `stale` gets it, with the exclusive
+// Whether the temporary `found` is one no one holds; then `stale` gets it, with the exclusive
 // lock that keeps any writer from taking it up until it is gone. A regular file or a folder is
 // opened (never followed, never a device or a pipe) and an exclusive lock tried: refused, a live
 // writer holds it. Where that cannot be told (a link, a file that cannot be opened, a file
 // system that takes no locks), only an old one is stale.
-bool isStale(int folderFd, const QByteArray &name, Kind kind, Stale *stale)
+bool isStale(int folderFd, const Ours &found, Stale *stale)
 {
+    const QByteArray &name = found.name;
     struct stat st {};
     if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
-    stale->name = name;
-    stale->kind = kind;
+    stale->found = found;
     stale->folder = S_ISDIR(st.st_mode);
+    stale->mode = st.st_mode;
     if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
         Fd fd(::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
         if (!fd.ok() && errno == ENOENT)
@@ -169,6 +224,7 @@ bool isStale(int folderFd, const QByteArray &name, Kind kind, Stale *stale)
                 struct stat now {};
                 if (::fstatat(folderFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(now, opened))
                     return false;
+                stale->mode = now.st_mode;
                 stale->lock = std::move(fd);
                 return true;
             }
@@ -179,51 +235,132 @@ bool isStale(int folderFd, const QByteArray &name, Kind kind, Stale *stale)
     return isOld(st);
 }
 
-// Calls `found` with every stale temporary in the folder, its lock held during the call.
-template <class Found>
-void eachStale(int folderFd, Found found)
+// Calls `take` with every stale temporary in the folder, its lock held during the call, and what
+// of ours the folder held; `take` tells whether it is gone. The folders of the second kind come
+// first: each judges by whether its new file is still under its temporary name, and that
+// temporary stays as long as its folder does.
+template <class Take>
+void eachStale(int folderFd, Take take)
 {
-    for (const QByteArray &name : entryNames(folderFd)) {
-        Kind kind = Kind::New;
-        if (name.at(0) != '.' || !isTemporaryName(name, nullptr, nullptr, &kind))
+    const std::vector<Ours> ours = oursIn(folderFd);
+    std::set<std::pair<pid_t, quint64>> waiting;
+    bool anyNew = false;
+    for (const Ours &o : ours) {
+        anyNew = anyNew || o.kind == Kind::New;
+        if (o.kind != Kind::Aside)
             continue;
         Stale stale;
-        if (isStale(folderFd, name, kind, &stale))
-            found(stale);
+        if (!isStale(folderFd, o, &stale) || !take(stale, ours))
+            waiting.emplace(o.pid, o.number);
+    }
+    if (!anyNew)
+        return;
+    // Read again: a copy killed since the first reading may have left a folder of the second kind.
+    const std::vector<Ours> now = oursIn(folderFd);
+    const auto seen = [&](const Ours &o) {
+        return std::any_of(ours.cbegin(), ours.cend(), [&](const Ours &was) { return was.name == o.name; });
+    };
+    for (const Ours &o : now)
+        if (o.kind == Kind::Aside && !seen(o))
+            waiting.emplace(o.pid, o.number);
+    for (const Ours &o : now) {
+        Stale stale;
+        if (o.kind == Kind::New && waiting.count({o.pid, o.number}) == 0 && isStale(folderFd, o, &stale))
+            take(stale, now);
     }
 }
 
-// Takes a stale folder of a file kept aside: the file goes back to its name when that is free;
-// when the name holds a file again (its new version) the old one goes, unless the copy that
-// moved it marked it kept (it failed and could not give it back); then, as when the name holds
-// anything else, the old file stays beside its name under a name the user sees. What cannot be
-// moved stays where it is.
-bool takeAside(int folderFd, const Stale &stale)
+// Whether the new file the folder of the second kind `aside` waited for has the name `name`,
+// which holds `there`: it is no longer under its temporary name (for a link, in its folder), and
+// the name holds a file or link of its size.
+bool namedThere(int folderFd, const Ours &aside, const QByteArray &name, const struct stat &there,
+                const std::vector<Ours> &ours)
 {
-    const Fd opened(stale.lock.ok() ? -1
-                                    : ::openat(folderFd, stale.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    const int aside = stale.lock.ok() ? stale.lock.get() : opened.get();
-    std::vector<QByteArray> files = entryNames(aside);
+    if ((!S_ISREG(there.st_mode) && !S_ISLNK(there.st_mode)) || there.st_size != aside.size)
+        return false;
+    for (const Ours &o : ours) {
+        if (o.kind != Kind::New || o.pid != aside.pid || o.number != aside.number)
+            continue;
+        struct stat st {};
+        if (::fstatat(folderFd, o.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT)
+                continue;
+            return false;
+        }
+        if (!S_ISDIR(st.st_mode))
+            return false;
+        const QByteArray inner = o.name + '/' + name;
+        if (::fstatat(folderFd, inner.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+            return false;
+    }
+    return true;
+}
+
+// Puts the file `from` of the folder `fromFd` back under `name` in `folderFd` when that is free,
+// else beside it where the user sees it. False when it stays where it is.
+bool giveBack(int fromFd, const char *from, int folderFd, const QByteArray &name)
+{
+    struct stat there {};
+    if (::fstatat(folderFd, name.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT && renameNoReplace(fromFd, from, folderFd, name.constData());
+    return !keepBeside(fromFd, from, folderFd, name).isEmpty();
+}
+
+// Takes a stale folder: a new folder goes with what it holds. One that holds a file kept aside
+// gives it back its name when that is free; when the name holds the new file the copy named
+// there, the old one goes, unless the copy that moved it marked it kept (it failed and could not
+// give it back); otherwise it stays beside its name under a name the user sees. A folder a link
+// waited in that the copy marked kept holds the file the link replaced: given back the same way.
+// What cannot be moved stays where it is.
+bool takeFolder(int folderFd, const Stale &stale, const std::vector<Ours> &ours)
+{
+    const Fd opened(stale.lock.ok()
+                        ? -1
+                        : ::openat(folderFd, stale.found.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const int folder = stale.lock.ok() ? stale.lock.get() : opened.get();
+    std::vector<QByteArray> files = folder < 0 ? std::vector<QByteArray>() : entryNames(folder);
     const auto marker = std::find(files.begin(), files.end(), QByteArray(kKeptMarker));
     const bool marked = marker != files.end();
     if (marked)
         files.erase(marker);
+    else if (stale.found.kind == Kind::New)
+        return removeTree(folderFd, stale.found.name.constData());
     if (files.size() > 1)
         return false;
     if (files.size() == 1) {
         const QByteArray &name = files.front();
         struct stat there {};
-        bool moved = false;
-        if (::fstatat(folderFd, name.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0)
-            moved = errno == ENOENT && renameNoReplace(aside, name.constData(), folderFd, name.constData());
-        else if (marked || (!S_ISREG(there.st_mode) && !S_ISLNK(there.st_mode)))
-            moved = !keepBeside(aside, name.constData(), folderFd, name).isEmpty();
-        else
-            moved = true; // its new version has the name
-        if (!moved)
+        const bool taken = ::fstatat(folderFd, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0;
+        const bool goes = taken && !marked && namedThere(folderFd, stale.found, name, there, ours);
+        if (!goes && !giveBack(folder, name.constData(), folderFd, name))
             return false;
     }
-    return removeTree(folderFd, stale.name.constData());
+    return removeTree(folderFd, stale.found.name.constData());
+}
+
+// Takes a stale temporary file: it goes, unless a failed copy marked it kept (it holds the file
+// that copy replaced); then it is given back its name, or kept beside it, and loses the mark.
+bool takeFile(int folderFd, const Stale &stale)
+{
+    if (!(stale.mode & S_ISVTX) || !S_ISREG(stale.mode))
+        return removeTree(folderFd, stale.found.name.constData());
+    const QByteArray &temp = stale.found.name;
+    const qsizetype mark = std::max(temp.lastIndexOf(kNewMark), temp.lastIndexOf(kAsideMark));
+    const QByteArray name = temp.mid(1, mark - 1);
+    // A name cut to fit is not given back: the file's whole name is not known.
+    const bool cut = temp.size() >= kNameMax - 3;
+    struct stat there {};
+    QByteArray now;
+    if (!cut && ::fstatat(folderFd, name.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT
+        && renameNoReplace(folderFd, temp.constData(), folderFd, name.constData()))
+        now = name;
+    else
+        now = keepBeside(folderFd, temp.constData(), folderFd, name);
+    if (now.isEmpty())
+        return false;
+    if (!stale.lock.ok() || ::fchmod(stale.lock.get(), stale.mode & 07777 & ~S_ISVTX) != 0)
+        ::fchmodat(folderFd, now.constData(), stale.mode & 07777 & ~S_ISVTX, 0);
+    return true;
 }
 
 } // namespace
@@ -291,9 +428,9 @@ bool setMode(int fd, mode_t mode)
     return errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP;
 }
 
-bool markKept(const QByteArray &asideFolder)
+bool markKept(const QByteArray &folder)
 {
-    const int fd = ::open((asideFolder + '/' + kKeptMarker).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+    const int fd = ::open((folder + '/' + kKeptMarker).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                           S_IRUSR | S_IWUSR);
     if (fd < 0)
         return errno == EEXIST;
@@ -301,36 +438,73 @@ bool markKept(const QByteArray &asideFolder)
     return true;
 }
 
-bool isTemporaryName(const QByteArray &fileName, pid_t *pid, quint64 *number, Kind *kind)
+bool markFileKept(int fd)
 {
-    // ".<name>.qvtmp-<pid>-<n>" (or .qvold-), <name> not empty.
-    const qsizetype newMark = fileName.lastIndexOf(kNewMark);
-    const qsizetype asideMark = fileName.lastIndexOf(kAsideMark);
-    const qsizetype mark = std::max(newMark, asideMark);
-    if (mark < 2 || fileName.at(0) != '.')
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    const char *rest = fileName.constData() + mark + kMarkSize;
-    const qsizetype restSize = fileName.size() - mark - kMarkSize;
-    const char *dash = static_cast<const char *>(std::memchr(rest, '-', size_t(restSize)));
-    if (!dash)
+    return (::fchmod(fd, (st.st_mode & 07777) | S_ISVTX) == 0 && ::fstat(fd, &st) == 0 && (st.st_mode & S_ISVTX));
+}
+
+bool isTemporaryName(const QByteArray &fileName, pid_t *pid, quint64 *number, Kind *kind, qint64 *size)
+{
+    // ".<name>.qvtmp-<pid>-<n>-<check>" (or .qvold-<pid>-<n>-<size>-<check>), <name> not empty.
+    const qsizetype checkDash = fileName.size() - kCheckSize - 1;
+    if (checkDash < 1 || fileName.at(0) != '.' || fileName.at(checkDash) != '-')
         return false;
-    const qsizetype pidSize = dash - rest;
-    const qsizetype numberSize = restSize - pidSize - 1;
-    if (!allDigits(rest, pidSize) || !allDigits(dash + 1, numberSize))
+    const QByteArrayView prefix = QByteArrayView(fileName).first(checkDash);
+    const qsizetype mark = std::max(prefix.lastIndexOf(QByteArrayView(kNewMark)), prefix.lastIndexOf(QByteArrayView(kAsideMark)));
+    if (mark < 2)
         return false;
-    bool pidOk = false;
-    bool numberOk = false;
-    const qlonglong p = QByteArray(rest, pidSize).toLongLong(&pidOk);
-    const quint64 n = QByteArray(dash + 1, numberSize).toULongLong(&numberOk);
-    if (!pidOk || !numberOk || p <= 0 || p > std::numeric_limits<pid_t>::max())
+    const bool aside = prefix.sliced(mark, kMarkSize) == QByteArrayView(kAsideMark);
+    // The fields after the mark: pid, number and (aside) size.
+    std::optional<quint64> fields[3];
+    QByteArrayView rest = prefix.sliced(mark + kMarkSize);
+    const int count = aside ? 3 : 2;
+    for (int i = 0; i < count; ++i) {
+        const qsizetype dash = i + 1 < count ? rest.indexOf('-') : rest.size();
+        if (dash < 0 || !(fields[i] = numberIn(rest.first(dash), i == 2 ? 16 : 10)))
+            return false;
+        rest = rest.sliced(std::min(dash + 1, rest.size()));
+    }
+    if (*fields[0] == 0 || *fields[0] > quint64(std::numeric_limits<pid_t>::max()))
+        return false;
+    char check[kCheckSize];
+    checkOf(prefix, check);
+    if (QByteArrayView(check, kCheckSize) != QByteArrayView(fileName).sliced(checkDash + 1))
         return false;
     if (pid)
-        *pid = pid_t(p);
+        *pid = pid_t(*fields[0]);
     if (number)
-        *number = n;
+        *number = *fields[1];
     if (kind)
-        *kind = mark == asideMark ? Kind::Aside : Kind::New;
+        *kind = aside ? Kind::Aside : Kind::New;
+    if (size)
+        *size = aside ? qint64(*fields[2]) : 0;
     return true;
+}
+
+QByteArray temporaryName(const QByteArray &name, Kind kind, pid_t pid, quint64 number, qint64 size)
+{
+    QByteArray tail = (kind == Kind::Aside ? kAsideMark : kNewMark) + QByteArray::number(pid) + '-'
+        + QByteArray::number(number);
+    if (kind == Kind::Aside)
+        tail += '-' + QByteArray::number(size < 0 ? std::numeric_limits<quint64>::max() : quint64(size), 16);
+    // A long name is cut (at a character's start) so that the temporary's fits the file system.
+    QByteArray base = name;
+    const qsizetype room = kNameMax - 1 - tail.size() - 1 - kCheckSize;
+    if (base.size() > room) {
+        qsizetype cut = room;
+        while (cut > 0 && (uchar(base.at(cut)) & 0xC0) == 0x80)
+            --cut;
+        base.truncate(cut);
+    }
+    QByteArray made;
+    made.reserve(1 + base.size() + tail.size() + 1 + kCheckSize);
+    made.append('.').append(base).append(tail);
+    char check[kCheckSize];
+    checkOf(made, check);
+    return made.append('-').append(check, kCheckSize);
 }
 
 Temporary::Temporary(const QString &target, Kind kind)
@@ -345,20 +519,21 @@ Temporary::Temporary(const QByteArray &folder, const QByteArray &name, Kind kind
     renumber();
 }
 
+Temporary::Temporary(const QByteArray &folder, const QByteArray &name, const Temporary &partner, qint64 size)
+    : m_folder(folder), m_name(name), m_kind(Kind::Aside), m_number(partner.m_number), m_size(size)
+{
+    rename();
+}
+
 void Temporary::renumber()
 {
-    const QByteArray tail = (m_kind == Kind::Aside ? kAsideMark : kNewMark) + QByteArray::number(::getpid()) + '-'
-        + QByteArray::number(++g_counter);
-    // A long name is cut (at a character's start) so that the temporary's fits the file system.
-    QByteArray base = m_name;
-    const qsizetype room = kNameMax - 1 - tail.size();
-    if (base.size() > room) {
-        qsizetype cut = room;
-        while (cut > 0 && (uchar(base.at(cut)) & 0xC0) == 0x80)
-            --cut;
-        base.truncate(cut);
-    }
-    m_path = m_folder + "/." + base + tail;
+    m_number = ++g_counter;
+    rename();
+}
+
+void Temporary::rename()
+{
+    m_path = m_folder + '/' + temporaryName(m_name, m_kind, ::getpid(), m_number, m_size);
 }
 
 Temporary::~Temporary()
@@ -368,7 +543,7 @@ Temporary::~Temporary()
 
 Temporary::Temporary(Temporary &&other) noexcept
     : m_folder(std::move(other.m_folder)), m_name(std::move(other.m_name)), m_path(std::move(other.m_path)),
-      m_kind(other.m_kind), m_lock(std::exchange(other.m_lock, -1))
+      m_kind(other.m_kind), m_number(other.m_number), m_size(other.m_size), m_lock(std::exchange(other.m_lock, -1))
 {
 }
 
@@ -380,6 +555,8 @@ Temporary &Temporary::operator=(Temporary &&other) noexcept
         m_name = std::move(other.m_name);
         m_path = std::move(other.m_path);
         m_kind = other.m_kind;
+        m_number = other.m_number;
+        m_size = other.m_size;
         m_lock = std::exchange(other.m_lock, -1);
     }
     return *this;
@@ -481,8 +658,8 @@ bool Temporary::createFolder(mode_t mode)
     release();
     for (int attempt = 0; attempt < 100; ++attempt) {
         if (::mkdir(m_path.constData(), mode) != 0) {
-            if (errno != EEXIST)
-                return false;
+            if (errno != EEXIST || m_size >= 0)
+                return false; // a folder of the second kind keeps its new file's number
         } else {
             const Fd fd(::open(m_path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (fd.ok() && lockAndCheck(fd.get()))
@@ -501,7 +678,10 @@ QStringList staleTemporaries(const QString &folder)
     if (!dir.ok())
         return out;
     const QDir d(folder);
-    eachStale(dir.get(), [&](Stale &stale) { out.append(d.filePath(QFile::decodeName(stale.name))); });
+    eachStale(dir.get(), [&](const Stale &stale, const std::vector<Ours> &) {
+        out.append(d.filePath(QFile::decodeName(stale.found.name)));
+        return true;
+    });
     out.sort();
     return out;
 }
@@ -560,15 +740,15 @@ bool removeTree(int folderFd, const char *name)
 int removeStaleTemporaries(int folderFd)
 {
     int removed = 0;
-    eachStale(folderFd, [&](Stale &stale) {
+    eachStale(folderFd, [&](const Stale &stale, const std::vector<Ours> &ours) {
         // What is taken is held until it is gone: a writer that made the name a moment ago and
         // is about to hold it then finds its name gone and starts again under another. (A FUSE
         // file system may show a file removed while open under a hidden name until it is closed,
         // just after.) A folder (a folder copy's, made whole before it is named) is held while it
         // is emptied.
-        if (stale.kind == Kind::Aside && stale.folder ? takeAside(folderFd, stale)
-                                                      : removeTree(folderFd, stale.name.constData()))
-            ++removed;
+        const bool taken = stale.folder ? takeFolder(folderFd, stale, ours) : takeFile(folderFd, stale);
+        removed += taken ? 1 : 0;
+        return taken;
     });
     return removed;
 }
@@ -649,7 +829,7 @@ bool SaveFile::commit()
         return fail(errorString());
     const QByteArray target = QFile::encodeName(m_target);
     struct stat old {};
-    const mode_t mode = ::stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : mode_t(0644);
+    const mode_t mode = ::stat(target.constData(), &old) == 0 ? (old.st_mode & 07777 & ~mode_t(S_ISVTX)) : mode_t(0644);
     if (!setMode(handle(), mode) || ::fsync(handle()) != 0)
         return fail(systemError(m_target, errno));
     close();
@@ -691,7 +871,7 @@ bool write(const QString &path, const QByteArray &bytes, std::optional<QFileDevi
     if (mode)
         fileMode = toMode(*mode);
     else if (exists)
-        fileMode = old.st_mode & 07777;
+        fileMode = old.st_mode & 07777 & ~mode_t(S_ISVTX); // the sticky bit marks a kept temporary
 
     removeStaleTemporaries(dir.get());
     Temporary temp(folder, name);

@@ -21,10 +21,13 @@
 // never worked around by writing in place.
 //
 // Temporaries. Every file the program writes (a save, a copy, a download) takes shape under one
-// kind of name beside the file it becomes: ".<name>.qvtmp-<pid>-<n>", <pid> the process writing
-// it and <n> a number of that process (a folder copy makes a new folder whole under such a name).
-// A file a copy moves out of the way while it names what it copied is kept in a folder named
-// ".<name>.qvold-<pid>-<n>" beside it, under its own name.
+// kind of name beside the file it becomes: ".<name>.qvtmp-<pid>-<n>-<check>", <pid> the process
+// writing it, <n> a number of that process and <check> twelve hex digits that only the program
+// writes: a check sum of the rest of the name (a folder copy makes a new folder whole under such a
+// name). A file a copy moves out of the way while it names what it copied is kept in a folder
+// ".<name>.qvold-<pid>-<n>-<size>-<check>" beside it, under its own name: <pid>-<n> are those of
+// the new file that is to take the name, <size> (hex) its size. A name without a check that holds
+// is the user's (or an older version's, which cannot be told from the user's): no sweep touches it.
 //
 // The writer holds what it makes under such a name: a shared lock (flock) on the file or folder
 // itself, taken before anyone else can see it and kept until the name is given or removed. The
@@ -32,9 +35,16 @@
 // where any per-user file lives. Every write into a folder first removes from it the temporaries
 // no one holds (left by a process that was killed or crashed): one is taken only when an
 // exclusive lock on it is granted. One that cannot be told (a link, a file that cannot be opened,
-// a file system that takes no locks) is kept until it is a day old. A folder of the second kind
-// gives its file back to its name when that name is free again, and goes otherwise. The pid in a
-// name only keeps the names of two processes apart.
+// a file system that takes no locks) is kept until it is a day old. The pid in a name only keeps
+// the names of two processes apart.
+//
+// A folder of the second kind gives its file back to its name when that name is free. Its file
+// goes only when the new one was named there: the new file is no longer under its temporary name,
+// and the name holds a file of its size (what a copy that was killed after naming it leaves);
+// otherwise (the name was taken by another file meanwhile, or the copy marked the folder kept) the
+// old file stays beside its name as "<name> (old copy)". The new file's temporary stays as long as
+// its folder of the second kind does. A temporary file a failed copy marked kept (it holds the
+// file the copy replaced and could not give back) is given back its name or kept beside it too.
 
 namespace FileReplace {
 
@@ -46,8 +56,8 @@ bool write(const QString &path, const QByteArray &bytes,
            std::optional<QFileDevice::Permissions> mode = std::nullopt, QString *error = nullptr);
 
 enum class Kind {
-    New,   // ".<name>.qvtmp-<pid>-<n>": what is written, until it gets its name
-    Aside, // ".<name>.qvold-<pid>-<n>": a folder holding the file a copy moved out of the way
+    New,   // ".<name>.qvtmp-<pid>-<n>-<check>": what is written, until it gets its name
+    Aside, // ".<name>.qvold-<pid>-<n>-<size>-<check>": a folder holding the file a copy moved out of the way
 };
 
 // How long a temporary whose holder cannot be told is kept: a day since it last changed (tests
@@ -66,6 +76,9 @@ public:
     explicit Temporary(const QString &target, Kind kind = Kind::New);
     // `folder` and `name` as the file system spells them; `folder` without a closing "/".
     Temporary(const QByteArray &folder, const QByteArray &name, Kind kind = Kind::New);
+    // The folder of the second kind for the file `name` in `folder`, which the new file `partner`
+    // (a temporary of this process) of `size` bytes is to replace.
+    Temporary(const QByteArray &folder, const QByteArray &name, const Temporary &partner, qint64 size);
     ~Temporary();
     Temporary(Temporary &&other) noexcept;
     Temporary &operator=(Temporary &&other) noexcept;
@@ -79,7 +92,8 @@ public:
     // Makes a new regular file under the name (another number when it is taken) and holds it;
     // the descriptor, open for writing, is the caller's. -1 with errno set when it fails.
     int createFile(mode_t mode = 0600);
-    // Makes a new folder under the name and holds it. False with errno set.
+    // Makes a new folder under the name and holds it. False with errno set (EEXIST for a folder
+    // of the second kind whose name is taken: its number is its new file's).
     bool createFolder(mode_t mode = 0777);
     // Opens a new file without a name in the folder and holds it; the descriptor is the
     // caller's. -1 with errno set, EOPNOTSUPP where the file system has no such files.
@@ -95,19 +109,28 @@ public:
 
 private:
     void renumber();
+    void rename();
     bool lockAndCheck(int fd);
 
     QByteArray m_folder;
     QByteArray m_name;
     QByteArray m_path;
     Kind m_kind = Kind::New;
+    quint64 m_number = 0;
+    // A folder of the second kind made for a new file: that file's size (its number is that file's
+    // too); -1 otherwise.
+    qint64 m_size = -1;
     int m_lock = -1;
 };
 
-// Whether `fileName` (without folder) has the form of the program's temporaries; then `pid`,
-// `number` and `kind` get its parts.
+// Whether `fileName` (without folder) is a name the program gave a temporary (its check holds);
+// then `pid`, `number`, `kind` and (for a folder of the second kind) `size` get its parts.
 bool isTemporaryName(const QByteArray &fileName, pid_t *pid = nullptr, quint64 *number = nullptr,
-                     Kind *kind = nullptr);
+                     Kind *kind = nullptr, qint64 *size = nullptr);
+// The name the process `pid` gives its temporary number `number` of `kind` for the file `name`
+// (`size`: for a folder of the second kind, the size of the new file that is to take the name; -1
+// where there is none, which no file at the name matches).
+QByteArray temporaryName(const QByteArray &name, Kind kind, pid_t pid, quint64 number, qint64 size = 0);
 
 // The program's temporaries in `folder` that no one holds (and those that cannot be told and are
 // old): what the next write into the folder removes or gives back.
@@ -130,9 +153,14 @@ QByteArray keepBeside(int fromFolder, const char *from, int toFolder, const QByt
 // file system keeps no permissions of its own (FAT), false with errno set when it failed.
 bool setMode(int fd, mode_t mode);
 
-// Marks a folder of the second kind as holding a file that could not be given back its name:
-// no sweep removes that file then, it gives it a name the user sees. False when it failed.
-bool markKept(const QByteArray &asideFolder);
+// Marks a folder of the second kind, or a folder a link waited in, as holding a file that could
+// not be given back its name: no sweep removes that file then, it gives it back its name or keeps
+// it beside it. False when it failed.
+bool markKept(const QByteArray &folder);
+// Marks the temporary file open as `fd`, which holds a file a copy replaced (its name was swapped
+// with the new file's) and could not give back, the same way: its mode gets the sticky bit, which
+// no writer gives a temporary. False when the file system did not keep it.
+bool markFileKept(int fd);
 
 // The names of the entries of the folder `folderFd` (without "." and ".."), read whole before
 // anything changes; none when it cannot be read.

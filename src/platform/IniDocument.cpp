@@ -140,34 +140,54 @@ QString utf16Text(QByteArrayView bytes, bool bigEndian)
     return out;
 }
 
-// What the NUL bytes of a file without a byte-order mark tell of its encoding. The text of a
-// settings file (names, numbers, paths) is mostly Latin: in UTF-16 each character has a NUL high
-// byte, so nearly every unit (pair of bytes) holds one NUL, on the same side. A file is taken for
-// UTF-16 only on that evidence: most of its units that hold anything hold exactly one NUL. Else
-// it is 8-bit text, whatever stray NUL bytes it holds (a damaged line, a block zeroed by a crash).
-// With the evidence but NULs on both sides alike (a byte lost midway), or as many units all NUL
-// as units of text (UTF-32, or text no longer there), its encoding cannot be told.
+// What the NUL bytes of a file without a byte-order mark tell of its encoding. In UTF-16 each
+// Latin character (the names, brackets and "=", digits, every line end) is a unit (pair of bytes)
+// with one NUL, its high byte: the second of the pair in little-endian order, the first in big-
+// endian. Characters of other scripts hold no NUL, or now and then one on the other side (U+4E00,
+// and every U+xx00). So the side of the NULs tells the order however many units hold none (a file
+// whose values are mostly Chinese or Cyrillic): a file is UTF-16 of an order when its units with
+// one NUL have it on that side (four in five at least) and are more than stray NULs make.
+// Stray NULs are fewer than the lines of the 8-bit text they stray in, and its line ends put CR
+// and LF bytes in the low bytes of units without a NUL (a CR LF does so in either order: it is
+// such a unit, or it ends one and begins the next), where UTF-16 has them only in a character
+// U+xx0A or U+xx0D of another script. So an order needs at least two units with a NUL on its side,
+// and more of them than units without a NUL whose low byte is a CR or LF. 8-bit text thus stays
+// 8-bit text whatever stray NUL bytes it holds (a damaged line, a block zeroed by a crash, whose
+// NULs stand in units of two).
+// Evidence of UTF-16 is also, as ever, that most units holding anything hold one NUL, or that both
+// orders hold more such units than stray NULs make. With the evidence but NULs on both sides alike
+// (a byte lost midway), or as many units all NUL as units with one (UTF-32, or text no longer
+// there), its encoding cannot be told.
 enum class NulsTell : char { EightBit, Utf16Le, Utf16Be, Unknown };
 
 NulsTell toldByNuls(QByteArrayView body)
 {
     if (!body.contains('\0'))
         return NulsTell::EightBit;
-    qsizetype lowFirst = 0, highFirst = 0, noNul = 0, allNul = 0;
+    qsizetype lowFirst = 0, highFirst = 0, noNul = 0, allNul = 0, breakLe = 0, breakBe = 0;
+    const auto lineEnd = [](char c) { return c == '\r' || c == '\n'; };
     const char *const data = body.data();
     for (qsizetype i = 0; i + 1 < body.size(); i += 2) {
-        const bool first = data[i] == 0, second = data[i + 1] == 0;
-        if (first && second)
+        const char first = data[i], second = data[i + 1];
+        if (first == 0 && second == 0) {
             ++allNul;
-        else if (second)
+        } else if (second == 0) {
             ++lowFirst; // a Latin character, little-endian
-        else if (first)
+        } else if (first == 0) {
             ++highFirst;
-        else
+        } else {
             ++noNul;
+            breakLe += lineEnd(first);
+            breakBe += lineEnd(second);
+        }
     }
+    // Units with a NUL on one side, more than stray NULs make in text with that many line ends.
+    const auto moreThanStray = [](qsizetype oneSide, qsizetype breaks) { return oneSide >= 2 && oneSide > breaks; };
+    const bool le = moreThanStray(lowFirst, breakLe), be = moreThanStray(highFirst, breakBe);
     const qsizetype oneNul = lowFirst + highFirst;
-    if (oneNul <= noNul)
+    const bool evidence = (le && lowFirst >= 4 * highFirst) || (be && highFirst >= 4 * lowFirst) || (le && be)
+        || oneNul > noNul;
+    if (!evidence)
         return NulsTell::EightBit;
     if (allNul >= oneNul)
         return NulsTell::Unknown;

@@ -22,13 +22,16 @@
 // - text is UTF-8; a file that is not valid UTF-8 is Windows-1252; a file that begins with a
 //   UTF-16 byte-order mark (little- or big-endian, as Notepad saves "Unicode") is UTF-16 and is
 //   written back as UTF-16 with its mark;
-// - a file without a mark is UTF-16 only on evidence of it: most of its byte pairs that hold
-//   anything hold one NUL, on the same side ("[" then NUL: little-endian; NUL then "[": big-
-//   endian), as the high bytes of Latin text give. It is written back the same, without a mark.
-//   Every other file is 8-bit text, whatever stray NUL bytes it holds (a damaged line, a block
-//   zeroed by a crash). With that evidence but NULs on both sides alike, or as many pairs all
-//   NUL as pairs of text (UTF-32), its encoding cannot be told (Encoding::Unknown): nothing is
-//   read from it and every change is refused, so it is never written in a second encoding;
+// - a file without a mark is UTF-16 only on evidence of it: its byte pairs that hold one NUL hold
+//   it on the same side ("[" then NUL: little-endian; NUL then "[": big-endian), as the high bytes
+//   of Latin text give, however many pairs hold none (values mostly in another script), and they
+//   are more than stray NULs make (more than the pairs without a NUL that hold a line end's byte
+//   where UTF-16 has its low byte, as 8-bit text does on every line). It is written back the same,
+//   without a mark. Every other file is 8-bit text, whatever stray NUL bytes it holds (a damaged
+//   line, a block zeroed by a crash). With that evidence but NULs on both sides alike, or as many
+//   pairs all NUL as pairs of text (UTF-32), its encoding cannot be told (Encoding::Unknown):
+//   nothing is read from it and every change is refused, so it is never written in a second
+//   encoding;
 // - values are not cut at any length.
 //
 // Changes touch only their own lines: every other line keeps its bytes and its line end, and a
@@ -37,8 +40,8 @@
 // whole file is written as UTF-8 with the same text. So no write changes what another key reads.
 // And whatever is written reads back the same: a file without a mark whose new bytes a reader
 // would take otherwise (8-bit text with NUL bytes that now look like UTF-16, UTF-16 whose text
-// no longer has a NUL in most pairs, a first line that begins as a mark does) gets the mark of
-// its encoding in front.
+// now holds more line ends' bytes in characters of other scripts than Latin characters, a first
+// line that begins as a mark does) gets the mark of its encoding in front.
 //
 // A write that would add or change another line is refused: a value with a line break, a key
 // with "=", a line break or a leading "[", an empty key, a section with "]" or a line break. So is

@@ -5,12 +5,17 @@
 // calls QCoreApplication::quit(). What a quit does is the program's own: the main program
 // takes it as its Exit (startShell). Call once, with the application made.
 //
-// Before the main loop runs (RunMainLoop), quit() would do nothing: a signal that an inner loop
-// takes then (a modal box of the start, such as the one about a settings file that cannot be
-// read) is kept. Every modal window is closed as Escape closes it, boxes asked for from then on
-// are not shown (Prompts answers as Escape would), what is left of the start starts nothing
-// (QuitSignalled), and the main loop quits as soon as it runs.
+// Before the main loop runs (RunMainLoop), quit() would do nothing: a signal that comes then is
+// kept (QuitSignalled), at once, whether or not an event loop runs. Once an inner loop runs (a
+// modal box of the start, such as the one about a settings file that cannot be read), every
+// modal window is closed as Escape closes it; boxes asked for from then on are not shown
+// (Prompts answers as Escape would), no further step of the start runs (StartSteps), and the
+// main loop quits as soon as it runs.
 void QuitOnSignals();
+
+// Test seam: SIGTERM, SIGINT and SIGHUP get their default action back, and a signal that came
+// before the main loop is forgotten.
+void ForgetQuitSignals();
 
 // Runs the application's main loop (QCoreApplication::exec) and returns its exit code.
 int RunMainLoop();

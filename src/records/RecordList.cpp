@@ -135,6 +135,14 @@ bool lineCells(QStringView line, LineCells *cells)
     return true;
 }
 
+LineCells cellsOf(const GameRecord &record)
+{
+    LineCells cells;
+    for (int c = 0; c < GameRecord::ColumnCount; ++c)
+        cells[c] = record[c];
+    return cells;
+}
+
 std::optional<GameRecord> parseLine(QStringView line)
 {
     LineCells cells;
@@ -217,14 +225,6 @@ void appendLine(QString &out, const LineCells &cells)
         out += kQuote;
 }
 
-LineCells viewsOf(const GameRecord &record)
-{
-    LineCells cells;
-    for (int c = 0; c < GameRecord::ColumnCount; ++c)
-        cells[c] = record[c];
-    return cells;
-}
-
 // The text a Writer gathers before it encodes it (characters).
 constexpr qsizetype kEncodeChars = 64 * 1024;
 
@@ -246,7 +246,7 @@ QString storedField(const QString &cell)
 QString formatLine(const GameRecord &record)
 {
     QString line;
-    appendLine(line, viewsOf(record));
+    appendLine(line, cellsOf(record));
     return line;
 }
 
@@ -313,7 +313,7 @@ QByteArray format(const QList<GameRecord> &records, bool preferUtf8)
         QByteArray bytes;
         bool whole = true;
         for (const GameRecord &r : records) {
-            if (!writer.add(viewsOf(r))) {
+            if (!writer.add(cellsOf(r))) {
                 whole = false;
                 break;
             }
@@ -377,6 +377,91 @@ constexpr qsizetype kReadPart = 8 << 20;
 
 } // namespace
 
+std::optional<QString> beyondLimit(qint64 games, qint64 bytes, Tense tense)
+{
+    const bool is = tense == Tense::Is;
+    if (bytes > MaxFileSize)
+        return (is ? QStringLiteral("its file is %1 bytes") : QStringLiteral("its file would be %1 bytes"))
+                   .arg(bytes)
+            + QStringLiteral(", and a list file of %1 bytes (%2 MB) is the most it opens")
+                  .arg(MaxFileSize)
+                  .arg(MaxFileSize / (1024 * 1024));
+    if (games <= gameLimit(bytes))
+        return std::nullopt;
+    return (is ? QStringLiteral("it holds %1 games in %2") : QStringLiteral("it would hold %1 games in %2"))
+               .arg(games)
+               .arg(FileSizeText(bytes))
+        + QStringLiteral(", and a list may hold one game for every %1 bytes of its file (%2 here), or %3 games, "
+                         "whichever is more")
+              .arg(GameBytes)
+              .arg(bytes / GameBytes)
+              .arg(MinGameLimit);
+}
+
+std::optional<QString> beyondLimit(const ListSize &size, Tense tense)
+{
+    // The most bytes against the size cap, the fewest against the games they may hold: whichever
+    // encoding the writer takes, its file opens.
+    if (size.mostBytes > MaxFileSize)
+        return beyondLimit(size.games, size.mostBytes, tense);
+    return beyondLimit(size.games, size.leastBytes, tense);
+}
+
+void ListSize::add(const LineCells &cells)
+{
+    // A cell as the writer stores it: each line break (CR LF, CR or LF) one blank, "\" as "/".
+    // Windows-1252 takes one byte a character; UTF-8 one to three, four for a pair of
+    // surrogates (and three for the replacement of a lone one).
+    // Four characters at a time while they are plain ASCII without a CR (a list may be 64 MiB,
+    // and Add List reckons it whole): one byte each either way.
+    constexpr quint64 kNotAscii = 0xFF80FF80FF80FF80ULL;
+    const auto hasCr = [](quint64 w) {
+        const quint64 x = w ^ 0x000D000D000D000DULL;
+        return ((x - 0x0001000100010001ULL) & ~x & 0x8000800080008000ULL) != 0;
+    };
+    qint64 chars = 0;
+    qint64 utf8 = 0;
+    for (const QStringView cell : cells) {
+        const QChar *c = cell.data();
+        const qsizetype n = cell.size();
+        chars += n;
+        utf8 += n;
+        qsizetype i = 0;
+        for (; i + 4 <= n; i += 4) {
+            quint64 w;
+            std::memcpy(&w, c + i, 8);
+            if ((w & kNotAscii) != 0 || hasCr(w))
+                break;
+        }
+        for (; i < n; ++i) {
+            const char16_t u = c[i].unicode();
+            if (u < 0x80) {
+                if (u == u'\r' && i + 1 < n && c[i + 1] == u'\n') {
+                    --chars;
+                    --utf8;
+                    ++i;
+                }
+                continue;
+            }
+            if (u < 0x800) {
+                utf8 += 1;
+            } else if (QChar::isHighSurrogate(u) && i + 1 < n && c[i + 1].isLowSurrogate()) {
+                utf8 += 2;
+                ++i;
+            } else {
+                utf8 += 2;
+            }
+        }
+    }
+    // Six separators and the line end; a pair of quotes round a title that starts with one; a
+    // byte-order mark before a UTF-8 file's first title when it starts with U+FEFF.
+    const QStringView title = cells[GameRecord::Title];
+    const qint64 line = GameRecord::ColumnCount - 1 + 2 + (title.startsWith(kQuote) ? 2 : 0);
+    leastBytes += chars + line;
+    mostBytes += utf8 + line + (games == 0 && title.startsWith(QChar(0xFEFF)) ? 3 : 0);
+    ++games;
+}
+
 qint64 countGames(QByteArrayView bytes)
 {
     qint64 games = 0;
@@ -422,22 +507,14 @@ bool Reader::open(const QString &path, AppError *error)
 namespace {
 
 // A list larger than the program opens: said with the limit, before any game of it is read.
-bool tooLarge(const QString &what, AppError *error)
+bool tooLarge(qint64 games, qint64 bytes, AppError *error)
 {
     if (error) {
         *error = AppError::fromNumber(AppError::OutOfMemory);
-        error->description = QStringLiteral("The list is larger than the program opens: ") + what;
+        error->description = QStringLiteral("The list is larger than the program opens: ")
+            + beyondLimit(games, bytes).value_or(QString());
     }
     return false;
-}
-
-bool tooLargeFile(qint64 size, AppError *error)
-{
-    return tooLarge(QStringLiteral("its file is %1 bytes, and a list file of %2 bytes (%3 MB) is the most it opens")
-                        .arg(size)
-                        .arg(MaxFileSize)
-                        .arg(MaxFileSize / (1024 * 1024)),
-                    error);
 }
 
 bool failed(long number, AppError *error)
@@ -458,7 +535,7 @@ bool Reader::begin(const QString &path, AppError *error)
     if (!info.isFile())
         return failed(AppError::PathFileAccess, error);
     if (info.size() > MaxFileSize)
-        return tooLargeFile(info.size(), error);
+        return tooLarge(0, info.size(), error);
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly))
         return failed(file->error() == QFileDevice::PermissionsError ? AppError::PermissionDenied
@@ -493,7 +570,7 @@ bool Reader::readPart(bool *done, AppError *error)
     if (got < 0)
         return stop(failed(AppError::DeviceIO, error));
     if (m_bytes.size() > MaxFileSize)
-        return stop(tooLargeFile(m_bytes.size(), error));
+        return stop(tooLarge(0, m_bytes.size(), error));
     const bool last = got < want;
     if (!last) {
         // What is read is looked at up to its last line end: no character spans one.
@@ -504,16 +581,8 @@ bool Reader::readPart(bool *done, AppError *error)
         return true;
     }
     look(m_bytes.size(), true);
-    const qint64 size = m_bytes.size();
-    if (m_games > gameLimit(size))
-        return stop(tooLarge(QStringLiteral("it holds %1 games in %2, and a list may hold one game for every %3 bytes "
-                                            "of its file (%4 here), or %5 games, whichever is more")
-                                 .arg(m_games)
-                                 .arg(FileSizeText(size))
-                                 .arg(GameBytes)
-                                 .arg(size / GameBytes)
-                                 .arg(MinGameLimit),
-                             error));
+    if (beyondLimit(m_games, m_bytes.size()))
+        return stop(tooLarge(m_games, m_bytes.size(), error));
     *done = true;
     return stop(true);
 }

@@ -43,7 +43,9 @@ struct GameRecord
 // saved without changes is written back byte for byte.
 namespace RecordList {
 
-// The largest list file read (a list of 10,000 games is under 1 MB).
+// What the program opens, one rule for the lists it reads and for the lists it makes (so that
+// every list it saves opens again): a file of at most MaxFileSize bytes (a list of 10,000 games
+// is under 1 MB) that holds at most gameLimit(its size) games.
 constexpr qint64 MaxFileSize = 64LL * 1024 * 1024;
 // The most games a list may hold: one for every GameBytes bytes of its file, or MinGameLimit,
 // whichever is more. Each game in the window takes some 250 bytes whatever its line holds, and its
@@ -52,6 +54,12 @@ constexpr qint64 MaxFileSize = 64LL * 1024 * 1024;
 constexpr qint64 GameBytes = 40;
 constexpr qint64 MinGameLimit = 100000;
 constexpr qint64 gameLimit(qint64 fileSize) { return std::max(MinGameLimit, fileSize / GameBytes); }
+// Why a list file of `bytes` bytes that holds `games` games is more than the program opens, the
+// limit named ("it holds 100001 games in 292.97 KB, and a list may hold one game for every 40
+// bytes of its file (7500 here), or 100000 games, whichever is more"); nothing when it opens.
+// Said of a file that is (Tense::Is) or of one a list would be saved into (Tense::WouldBe).
+enum class Tense { Is, WouldBe };
+std::optional<QString> beyondLimit(qint64 games, qint64 bytes, Tense tense = Tense::Is);
 // The games of a list file's bytes (its lines that are not empty).
 qint64 countGames(QByteArrayView bytes);
 
@@ -59,6 +67,22 @@ qint64 countGames(QByteArrayView bytes);
 // for an empty line (no game).
 using LineCells = std::array<QStringView, GameRecord::ColumnCount>;
 bool lineCells(QStringView line, LineCells *cells);
+// The cells of a game, as views into it.
+LineCells cellsOf(const GameRecord &record);
+
+// The file a list is saved into, as the writer writes it: one game a row, and as many bytes as
+// its lines take in Windows-1252 (one a character: the fewest its text can take) or in UTF-8
+// (the most). Exact for a list of plain ASCII text. Whatever the writer makes of a list then
+// opens when beyondLimit(ListSize) gives nothing.
+struct ListSize
+{
+    qint64 games = 0;
+    qint64 leastBytes = 0;
+    qint64 mostBytes = 0;
+    // Adds the game of these cells, as the list's next row.
+    void add(const LineCells &cells);
+};
+std::optional<QString> beyondLimit(const ListSize &size, Tense tense);
 
 // The game of one line (without its line end); nothing for an empty line.
 std::optional<GameRecord> parseLine(QStringView line);

@@ -46,7 +46,7 @@ RecordRow::RecordRow(const RecordList::LineCells &cells) : QTreeWidgetItem(RowTy
     setCells(cells);
 }
 
-RecordRow::RecordRow(const GameRecord &record) : RecordRow(viewsOf(record))
+RecordRow::RecordRow(const GameRecord &record) : RecordRow(RecordList::cellsOf(record))
 {
 }
 
@@ -54,14 +54,6 @@ RecordRow::~RecordRow()
 {
     delete longCells();
     ::operator delete(m_block);
-}
-
-RecordList::LineCells RecordRow::viewsOf(const GameRecord &record)
-{
-    RecordList::LineCells cells;
-    for (int c = 0; c < GameRecord::ColumnCount; ++c)
-        cells[c] = record[c];
-    return cells;
 }
 
 RecordRow::LongCells *RecordRow::longCells() const

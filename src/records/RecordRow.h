@@ -47,7 +47,6 @@ public:
 private:
     using LongCells = std::array<QString, GameRecord::ColumnCount>;
     void setCells(const RecordList::LineCells &cells);
-    static RecordList::LineCells viewsOf(const GameRecord &record);
     // The long cells, nullptr when the row has none.
     LongCells *longCells() const;
     // The icons rows show, numbered from 1 (0: none): a window has a handful.

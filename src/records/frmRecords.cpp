@@ -122,7 +122,8 @@ frmRecords::frmRecords()
 
     // A window moved by the window system is put back on the screen once it rests.
     ShellWindows::keepOnScreenAfterMoves(this, 250);
-    // Exit does not wait for a list being read, saved or cleared of repeats.
+    // The program's end does not wait for a list being read or cleared of repeats; a list being
+    // saved is written to its end first.
     ShellWindows::onProgramEnd(this, [this] { stopForProgramEnd(); });
     frmOptions::followOpacity(this, 2);
 }
@@ -184,8 +185,12 @@ void frmRecords::buildTopRow()
     popupFrom(ButtonEx2, &frmRecordsMnu::mnuHelp);
     connect(ButtonEx1, &ButtonEx::Click, this, &frmRecords::ButtonEx1_Click);
 
-    lblCount = CsoUi::label(this, "lblCount", QRect(139, 4, 329, 14), QStringLiteral("Game Info"));
+    // The counts line keeps its place: a line too long for it (a list of many games) is shown
+    // narrower, or with parts of its middle left out, its total always in sight.
+    lblCount = new FittedLabel(QStringLiteral("Game Info"), this);
+    CsoUi::styleLabel(lblCount, "lblCount", QRect(139, 4, 329, 14));
     lblCount->setIndent(4);
+    lblCount->setPartSeparator(QStringLiteral(" - "));
 }
 
 void frmRecords::buildFilePanel()

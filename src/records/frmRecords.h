@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordList.h"
+#include "SharedLook.h"
 #include "SkinnedForm.h"
 
 #include <QHash>
@@ -61,7 +62,7 @@ public:
     ButtonEx *ButtonEx4 = nullptr;   // "&File": the menu "Menu"
     ButtonEx *ButtonEx1 = nullptr;   // "&Notes"
     ButtonEx *ButtonEx2 = nullptr;   // "&Help"
-    QLabel *lblCount = nullptr;      // the counts line
+    FittedLabel *lblCount = nullptr; // the counts line
     QComboBox *cmboGenre = nullptr;
     QComboBox *cmboLoc = nullptr;
     QDateEdit *cmboYear = nullptr;
@@ -126,10 +127,18 @@ public:
     // the rows left. The window is busy meanwhile (it yields once per row).
     void removeDuplicates();
     // Save List's writing: every row, in the list's present order, into the file at `path`,
-    // replaced whole (a failure or the program's end leaves it as it was). The window is busy
-    // and answers meanwhile; the rows stay in the list.
+    // replaced whole (a failure leaves it as it was, and so does a stop: the window gone, or its
+    // rows no longer those being written). The window is busy and answers meanwhile; the rows
+    // stay in the list. A list larger than the program opens is not written (error 7, the limit
+    // named). The program's end, decided meanwhile, waits for the file to be whole.
     enum class SaveResult { Saved, Failed, Stopped };
     SaveResult saveRows(const QString &path, AppError *error);
+    // Whether the program's end was decided while the last save ran: it ends once the save is
+    // done, and nothing more is asked or said.
+    bool endsAfterSave() const { return m_endAfterSave; }
+    // Why the list, with `more` rows after its own (or in their place), would be saved into a file
+    // larger than the program opens: the limit, named; nothing when it may hold them.
+    std::optional<QString> beyondLimitWith(const QList<GameRecord> &more, bool inPlaceOfRows = false) const;
     // Whether the user changed the rows since `edits` was taken (editCount()).
     quint64 editCount() const { return m_edits; }
     void setModified(bool modified)
@@ -197,7 +206,8 @@ private:
     // kind).
     static RecordList::LineCells cellsOf(const QTreeWidgetItem *row,
                                          std::array<QString, GameRecord::ColumnCount> *texts);
-    // The program ends: a list being read, saved or cleared of repeats stops at once.
+    // The program ends: a list being read or cleared of repeats stops at once; one being saved
+    // is written to its end first.
     void stopForProgramEnd();
     void updateFileTooltip(const QPoint &viewportPos);
     // Reads the record list `name` of the record folder into the emptied games list.
@@ -228,7 +238,8 @@ private:
     bool m_reading = false;      // Stations is reading
     bool m_removingDups = false; // Remove Dups goes through the rows
     bool m_saving = false;       // Save List writes the rows
-    bool m_stopRequested = false; // the program ends: the work under way stops
+    bool m_stopRequested = false; // the program ends: the read or Remove Dups under way stops
+    bool m_endAfterSave = false; // the program ends once the save under way is done
     QString m_heldFile;          // the file the record-file list keeps chosen while busy
     bool m_busyShown = false;    // the record-file list shows the window busy
     bool m_modified = false;

@@ -110,8 +110,15 @@ private:
     bool refusedWhileBusy(frmRecords *r);
     // The commands that change the rows are greyed while the window is busy.
     void updateItems();
-    // Appends a row for every game file of the main window's folder (Add List's steps 2-5).
-    void addFolderFiles(frmRecords *r);
+    // A row for every game file of the main window's folder, and its icon.
+    static void folderRows(QList<GameRecord> *rows, QStringList *icons);
+    // Appends the rows (Add List's steps 2-5).
+    static void addFolderFiles(frmRecords *r, const QList<GameRecord> &rows, const QStringList &icons);
+    // True (after saying so, the limit named) when `command` would take the list past what the
+    // program opens, with `rows` after its own or in their place: nothing is added then, as the
+    // list could not be opened again once saved.
+    static bool refusedOverLimit(frmRecords *r, const QString &command, const QList<GameRecord> &rows,
+                                 bool inPlaceOfRows = false);
     // Shows an information page in the browser window (the desktop's browser without one).
     void showPage(const QUrl &page);
     void noInfoPage(const QString &title);

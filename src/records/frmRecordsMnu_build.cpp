@@ -32,19 +32,12 @@ FileListBox *mainFiles()
 
 } // namespace
 
-void frmRecordsMnu::addFolderFiles(frmRecords *r)
+void frmRecordsMnu::folderRows(QList<GameRecord> *rows, QStringList *icons)
 {
-    // Errors are ignored: each step that fails is skipped.
-    SkipOnError([&] {
-        if (QTreeWidgetItem *row = r->selectedRow())
-            row->setSelected(false);
-    });
-    SkipOnError([&] { r->resetEditors(); });
     FileListBox *files = mainFiles();
     const QDir folder(MainAccess::folder());
-    QList<GameRecord> rows;
-    QStringList icons;
     for (int i = 0; files && i < files->count(); ++i) {
+        // Errors are ignored: a file that fails is skipped.
         SkipOnError([&] {
             const QString name = files->list(i);
             GameRecord g;
@@ -52,10 +45,34 @@ void frmRecordsMnu::addFolderFiles(frmRecords *r)
             g[GameRecord::Title] = name.left(std::max<qsizetype>(0, name.size() - 4));
             g[GameRecord::FileSize] = FileSize(folder.filePath(name));
             g[GameRecord::Ext] = FileExtension(name).toLower();
-            rows.append(g);
-            icons.append(RecordList::iconKey(g[GameRecord::Ext]));
+            rows->append(g);
+            icons->append(RecordList::iconKey(g[GameRecord::Ext]));
         });
     }
+}
+
+bool frmRecordsMnu::refusedOverLimit(frmRecords *r, const QString &command, const QList<GameRecord> &rows,
+                                     bool inPlaceOfRows)
+{
+    const std::optional<QString> why = r->beyondLimitWith(rows, inPlaceOfRows);
+    if (!why)
+        return false;
+    Prompts::MsgBox(command
+                        + QStringLiteral(" would make the list larger than the program opens, so that once saved it "
+                                         "could not be opened again: ")
+                        + *why + QStringLiteral(".\r\n\r\nNothing was added."),
+                    Prompts::OKOnly + Prompts::Exclamation, QStringLiteral("Quorvane"), r);
+    return true;
+}
+
+void frmRecordsMnu::addFolderFiles(frmRecords *r, const QList<GameRecord> &rows, const QStringList &icons)
+{
+    // Errors are ignored: each step that fails is skipped.
+    SkipOnError([&] {
+        if (QTreeWidgetItem *row = r->selectedRow())
+            row->setSelected(false);
+    });
+    SkipOnError([&] { r->resetEditors(); });
     if (rows.isEmpty())
         return;
     r->appendRows(rows, icons);
@@ -68,7 +85,12 @@ void frmRecordsMnu::mnuAddList_Click()
     const FileListBox *files = mainFiles();
     if (!r || !files || files->count() == 0 || refusedWhileBusy(r))
         return;
-    addFolderFiles(r);
+    QList<GameRecord> rows;
+    QStringList icons;
+    folderRows(&rows, &icons);
+    if (refusedOverLimit(r, QStringLiteral("Add List"), rows))
+        return;
+    addFolderFiles(r, rows, icons);
 }
 
 void frmRecordsMnu::mnuGrabList_Click()
@@ -77,12 +99,18 @@ void frmRecordsMnu::mnuGrabList_Click()
     const FileListBox *files = mainFiles();
     if (!r || !files || files->count() == 0 || refusedWhileBusy(r))
         return;
+    QList<GameRecord> rows;
+    QStringList icons;
+    folderRows(&rows, &icons);
+    // The rows in place of the list's own: refused before anything goes.
+    if (refusedOverLimit(r, QStringLiteral("Grab List"), rows, true))
+        return;
     // Rows that were never saved are not thrown away unasked.
     if (!r->mayDropRows())
         return;
     SkipOnError([&] { r->clearRows(); });
     SkipOnError([&] { r->refreshFileList(); });
-    addFolderFiles(r);
+    addFolderFiles(r, rows, icons);
 }
 
 void frmRecordsMnu::mnuAddGame_Click()
@@ -98,6 +126,8 @@ void frmRecordsMnu::mnuAddGame_Click()
             return;
         GameRecord g;
         g[GameRecord::Title] = Replace(answer, QStringLiteral("\\"), QStringLiteral("/"));
+        if (refusedOverLimit(r, QStringLiteral("Add Game"), {g}))
+            return;
         r->appendRows({g}, {QString()});
         r->setModified(true);
     });
@@ -151,14 +181,20 @@ void frmRecordsMnu::mnuSaveList_Click()
                                QStringLiteral("Quorvane"), r)
                    != Prompts::Yes)
             return;
-        // 4-6. The file is replaced whole; a failure leaves it and the list as they were, and so
-        // does the program's end meanwhile.
+        // 4-6. The file is replaced whole; a failure leaves it and the list as they were. The
+        // program's end, decided meanwhile, waits for the file; nothing more is said then.
         const quint64 edits = r->editCount();
+        QPointer<frmRecords> window(r);
         AppError error;
         switch (r->saveRows(path, &error)) {
         case frmRecords::SaveResult::Failed:
             throw AppException(error);
         case frmRecords::SaveResult::Stopped:
+            if (window && !r->endsAfterSave())
+                Prompts::MsgBox(QStringLiteral("The list was not saved: its games changed while it was being "
+                                               "written.\r\n\r\n\"%1\" was left as it was.")
+                                    .arg(name),
+                                Prompts::OKOnly + Prompts::Exclamation, QStringLiteral("Quorvane"), r);
             return;
         case frmRecords::SaveResult::Saved:
             break;
@@ -167,6 +203,13 @@ void frmRecordsMnu::mnuSaveList_Click()
         // may not hold: the list stays, unsaved.
         if (r->editCount() != edits) {
             r->refreshFileList();
+            if (!r->endsAfterSave())
+                Prompts::MsgBox(QStringLiteral("\"%1\" was saved, but a game was changed while the list was being "
+                                               "written, and the file may not hold that change.\r\n\r\nThe list "
+                                               "stays as it is, with the change, and is not saved: save it again to "
+                                               "keep the change.")
+                                    .arg(name),
+                                Prompts::OKOnly + Prompts::Exclamation, QStringLiteral("Quorvane"), r);
             return;
         }
         r->clearRows();

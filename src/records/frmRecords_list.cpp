@@ -193,8 +193,24 @@ QString frmRecords::busyMessage() const
 
 void frmRecords::stopForProgramEnd()
 {
-    if (isBusy())
+    // A save the user asked for is let finish: the program ends once the file is whole (the
+    // largest list takes about a second), as Exit would wait for it. A list being read or
+    // cleared of repeats stops at once.
+    if (m_saving)
+        m_endAfterSave = true;
+    else if (isBusy())
         m_stopRequested = true;
+}
+
+std::optional<QString> frmRecords::beyondLimitWith(const QList<GameRecord> &more, bool inPlaceOfRows) const
+{
+    RecordList::ListSize size;
+    std::array<QString, GameRecord::ColumnCount> texts;
+    for (int i = 0; !inPlaceOfRows && i < rowCount(); ++i)
+        size.add(cellsOf(ListView1->topLevelItem(i), &texts));
+    for (const GameRecord &g : more)
+        size.add(RecordList::cellsOf(g));
+    return RecordList::beyondLimit(size, RecordList::Tense::WouldBe);
 }
 
 void frmRecords::removeDuplicates()
@@ -432,7 +448,7 @@ frmRecords::SaveResult frmRecords::saveRows(const QString &path, AppError *error
         return SaveResult::Failed;
     QPointer<frmRecords> self(this);
     m_saving = true;
-    m_stopRequested = false;
+    m_endAfterSave = false;
     busyChanged();
     const auto done = qScopeGuard([&] {
         if (self) {
@@ -445,6 +461,16 @@ frmRecords::SaveResult frmRecords::saveRows(const QString &path, AppError *error
             *error = RecordList::writeError(path, why);
         return SaveResult::Failed;
     };
+    // A file the program would not open again is not written: the limit is named instead.
+    const auto tooLarge = [&](qint64 bytes) {
+        if (error) {
+            *error = AppError::fromNumber(AppError::OutOfMemory);
+            error->description = QStringLiteral("The list was not saved, as it is larger than the program opens: ")
+                + RecordList::beyondLimit(rowCount(), bytes).value_or(QString())
+                + QStringLiteral(". Remove games from it to save it; the file was left as it was: ") + path;
+        }
+        return SaveResult::Failed;
+    };
     // The rows are encoded a slice at a time and go into the file as they come; the event loop
     // runs between slices. The file takes its name only when it is whole. A list found to need
     // UTF-8 on the way is written again from its first row.
@@ -455,6 +481,12 @@ frmRecords::SaveResult frmRecords::saveRows(const QString &path, AppError *error
         if (!file.open(QIODevice::WriteOnly))
             return failed(file.errorString());
         RecordList::Writer writer(utf8);
+        qint64 written = 0;
+        const auto write = [&] {
+            const QByteArray bytes = writer.take();
+            written += bytes.size();
+            return file.write(bytes) >= 0;
+        };
         bool whole = true;
         QElapsedTimer slice;
         slice.start();
@@ -463,13 +495,15 @@ frmRecords::SaveResult frmRecords::saveRows(const QString &path, AppError *error
             const bool pause = (i + 1) % kWriteSliceRows == 0 || slice.hasExpired(kWriteSliceMs);
             if (!pause && writer.pending() < kWriteBytes)
                 continue;
-            if (file.write(writer.take()) < 0)
+            if (!write())
                 return failed(file.errorString());
+            if (written > RecordList::MaxFileSize)
+                return tooLarge(written);
             if (!pause)
                 continue;
             QCoreApplication::processEvents();
-            // The program ends, or the window went: the file stays as it was.
-            if (!self || m_stopRequested || rowCount() != rows)
+            // The window went, or its rows are not those being written: the file stays as it was.
+            if (!self || rowCount() != rows)
                 return SaveResult::Stopped;
             slice.restart();
         }
@@ -477,7 +511,11 @@ frmRecords::SaveResult frmRecords::saveRows(const QString &path, AppError *error
             file.cancelWriting();
             continue;
         }
-        if (file.write(writer.take()) < 0 || !file.commit())
+        if (!write())
+            return failed(file.errorString());
+        if (RecordList::beyondLimit(rows, written))
+            return tooLarge(written);
+        if (!file.commit())
             return failed(file.errorString());
         return SaveResult::Saved;
     }

@@ -5,10 +5,10 @@
 #include "Forms.h"
 #include "LoadSettings.h"
 #include "MediaPlugin.h"
-#include "QuitOnSignals.h"
 #include "ReportError.h"
 #include "ResourceImage.h"
 #include "ShellWindows.h"
+#include "StartSteps.h"
 #include "StartupReport.h"
 #include "ToolProcess.h"
 #include "TrayIcons.h"
@@ -289,7 +289,8 @@ private:
             delete window.data();
         if (!closed.isEmpty())
             ResourceImage::forgetUnusedLarge();
-        ToolProcess::sweepLeftovers();
+        if (StartSteps::mayRun("tool log sweep"))
+            ToolProcess::sweepLeftovers();
     }
 
     int m_limit;
@@ -353,19 +354,17 @@ void Hide_Form()
         auto *main = Forms::get<frmMain>(QStringLiteral("frmMain"));
         if (!main)
             raiseError(AppError::ObjectNotSet, QStringLiteral("Hide_Form"));
-        // Told to end during the start (a signal while a box of it showed): nothing more starts.
-        if (QuitSignalled()) {
-            unloadSplash();
-            return;
-        }
-        AddTrayIcon(main->windowIcon(), QStringLiteral("Quorvane"));
+        // Each step only while the program is not told to end (StartSteps); the splash goes in
+        // any case.
+        if (StartSteps::mayRun("tray icon"))
+            AddTrayIcon(main->windowIcon(), QStringLiteral("Quorvane"));
         unloadSplash();
-        if (AppSettings::get().Check2.ticked())
+        if (AppSettings::get().Check2.ticked() && StartSteps::mayRun("Auto Start/Execute"))
             main->Execute();
-        if (AppSettings::get().Check3.ticked())
+        if (AppSettings::get().Check3.ticked() && StartSteps::mayRun("Auto Hide"))
             main->Command4_Click();
         const QString line = commandLine();
-        if (!line.isEmpty() && hooks().commandLineHandler)
+        if (!line.isEmpty() && hooks().commandLineHandler && StartSteps::mayRun("command line"))
             hooks().commandLineHandler(line);
     });
 }
@@ -385,10 +384,11 @@ frmMain *startShell(const QStringList &arguments)
     }
     // "Auto Hide" and an opened image leave the window minimised and hidden: the tray icon is
     // the way back to it.
-    if (!(main->windowState() & Qt::WindowMinimized) && !QuitSignalled())
+    if (!(main->windowState() & Qt::WindowMinimized) && StartSteps::mayRun("show"))
         main->show();
     later->finishAfterPaint(main);
-    startupProbe(main);
+    if (StartSteps::mayRun("start-up probe"))
+        startupProbe(main);
     return main;
 }
 

@@ -31,11 +31,13 @@ void runSettingsLoader();
 
 // The start-up tail: the main tray icon, the splash closed, then "Auto Start/Execute" (Execute),
 // "Auto Hide" (hide the main window) and the command line, in that order. The first error stops
-// it and shows the error box ("Module 2" / "Hide_Form").
+// it and shows the error box ("Module 2" / "Hide_Form"). Each of them is a step of the start
+// (StartSteps): once the program is told to end, only the splash goes.
 void Hide_Form();
 
 // Starts the program: loads the main window (the whole start-up) and shows it unless the
-// start-up hid it. Returns the main window, or nullptr when it is not registered.
+// start-up hid it or the program was told to end during it. Returns the main window, or nullptr
+// when it is not registered.
 // From then on, every request to quit that reaches the application (a signal through
 // QuitOnSignals, the end of the desktop session) ends the program as Exit does, while the main
 // window is loaded, but without a question (endShell). When the desktop session ends and its

@@ -64,7 +64,8 @@ void endProgram();
 // repeated titles) would keep the program, and its window, running until it is done: leaving the
 // event loop ends only the outermost one. Such work registers here what stops it; `stop` runs,
 // while `context` lives, once the program's end is decided and before the event loop is told to
-// end.
+// end. Work that must not be cut (a file being saved) takes note and goes on to its end: the
+// program ends as soon as it returns to the event loop.
 void onProgramEnd(QObject *context, std::function<void()> stop);
 // Runs what onProgramEnd registered (endProgram does, and so does the main window's shut-down,
 // which leaves the event loop itself).

@@ -29,6 +29,7 @@
 
 #include "ShellTray.h"
 #include "ShellWindows.h"
+#include "StartSteps.h"
 
 #include <QApplication>
 #include <QShortcut>
@@ -304,43 +305,48 @@ void frmMain::buildScratch()
 
 void frmMain::Form_Load()
 {
-    // Each step runs on its own: its errors are ignored and the next step runs.
+    // Each step runs on its own: its errors are ignored and the next step runs. None runs once
+    // the program is told to end (a signal during the start, StartSteps).
     // 1. The window picture was set when the window was made.
     // 2, 3. Centred on the screen's width, on the bottom edge of the work area.
-    SkipOnError([&] {
+    StartSteps::run("window position", [&] {
         QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
         m_workArea = screen->availableGeometry();
         const QRect whole = screen->geometry();
         move(whole.x() + (whole.width() - width()) / 2, m_workArea.y() + m_workArea.height() - height());
     });
     // 4. The splash in the bottom-right corner of the work area.
-    SkipOnError([&] { placeSplash(); });
+    StartSteps::run("splash", [&] { placeSplash(); });
     // 5-14 read Opt.ini a hundred times over: from one reading of it, kept while they run (what
-    // they may write lands in the file when they are done).
-    auto settings = std::make_optional<SettingsTransaction>();
+    // they may write lands in the file when they are done, and only then).
+    std::optional<SettingsTransaction> settings;
+    StartSteps::run("settings file", [&] { settings.emplace(); });
     // 5-7. The icon settings and the program icon.
-    SkipOnError([&] { loadIconSettings(); });
+    loadIconSettings();
     // 8. Every other setting.
-    SkipOnError([&] { runSettingsLoader(); });
+    StartSteps::run("settings", [&] { runSettingsLoader(); });
     // The record folder, which the records window makes when it loads, is there from the start
     // as it always was: the window itself is made when first opened.
-    SkipOnError([] { QDir().mkpath(AppPaths::recordFolder()); });
+    StartSteps::run("record folder", [] { QDir().mkpath(AppPaths::recordFolder()); });
     // 9. Stay on top.
-    SkipOnError([&] {
+    StartSteps::run("stay on top", [&] {
         if (AppSettings::get().Check4.ticked())
             PutON(this);
     });
     // 10-13. The served folder.
     restoreServedFolder();
     // 14. The list's background picture: the list follows the settings' look (followSettings).
-    SkipOnError([&] { settings->commit(); });
+    StartSteps::run("settings commit", [&] {
+        if (settings)
+            settings->commit();
+    });
     settings.reset();
     // 15. The window's shape.
-    SkipOnError([&] { reshape(); });
+    StartSteps::run("window shape", [&] { reshape(); });
     // 16. The start-up tail.
     Hide_Form();
     // 17. The icons of the listed files.
-    Check_COMPFILE_Icons();
+    StartSteps::run("file icons", [&] { Check_COMPFILE_Icons(); });
 }
 
 void frmMain::placeSplash()
@@ -361,11 +367,11 @@ void frmMain::loadIconSettings()
 {
     // The tool check and the drive-list auto refresh run from here on; the settings window is made
     // when the user first opens it.
-    ToolWatch::instance();
+    StartSteps::run("tool check", [] { ToolWatch::instance(); });
     // 5, 6. The five icon paths, the icon choice, the pictures.
-    SkipOnError([&] { frmOptions::LoadIconSettings(); });
+    StartSteps::run("icon settings", [&] { frmOptions::LoadIconSettings(); });
     // 7. The program icon: the default or the personal one, as chosen.
-    SkipOnError([&] {
+    StartSteps::run("program icon", [&] {
         const AppSettings &s = AppSettings::get();
         QIcon chosen;
         if (s.Option1[0])

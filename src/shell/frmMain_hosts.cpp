@@ -10,6 +10,7 @@
 #include "ProgramIcons.h"
 #include "ReportError.h"
 #include "SettingsStore.h"
+#include "StartSteps.h"
 #include "ToolProcess.h"
 #include "ToolWindows.h"
 #include "TrayIcons.h"
@@ -173,26 +174,20 @@ void frmMain::Option1_Click(int index)
 
 void frmMain::restoreServedFolder()
 {
-    auto step = [](auto &&s) {
-        try {
-            s();
-        } catch (...) {
-        }
-    };
     // 10. The served path as stored, in one pair of double quotes.
-    step([&] {
+    StartSteps::run("served path", [&] {
         Text1->setText(ReadOpt(QStringLiteral("INI"), QStringLiteral("Path")));
         Text2->setText(Text1->text().isEmpty() ? HostServers::servedPath(QStringLiteral("/"), QString())
                                                : QLatin1Char('"') + Text1->text() + QLatin1Char('"'));
     });
     // 11. The drive, as the settings loader read it.
-    step([&] {
+    StartSteps::run("served drive", [&] {
         Text3->setText(AppSettings::get().frmMain.Text3);
         Text4->setText(AppSettings::get().frmMain.Text4);
         Drive1->setDrive(Text3->text());
     });
     // 12, 13. The folder, taken as stored.
-    step([&] {
+    StartSteps::run("served folder", [&] {
         const QString folder = HostServers::restoredFolder(Text3->text(), Text4->text(), Text7->text());
         if (folder.isEmpty())
             return;

@@ -1,5 +1,6 @@
 // The download control against a loopback server.
 #include "DL.h"
+#include "FileReplace.h"
 #include "LoopbackHttp.h"
 #include "TestSupport.h"
 
@@ -120,7 +121,8 @@ TEST_F(DLTest, GoodFileArrivesWithGrowingProgress)
 
 TEST_F(DLTest, TheTemporaryIsTheProgramsAndTheNextReadTakesWhatAKilledOneLeft)
 {
-    const QString stale = home.write("sys/.b.ocx.dat.qvtmp-999999999-4", "half");
+    const QString stale = home.write(
+        "sys/" + QFile::decodeName(FileReplace::temporaryName("b.ocx.dat", FileReplace::Kind::New, 999999999, 4)), "half");
     const QString foreign = home.write("sys/.b.ocx.dat.Ab12Cd", "not ours");
     http.route("/f/a.ocx", {200, payload(64 * 1024), LoopbackHttp::Exact, 8192});
     QStringList during;

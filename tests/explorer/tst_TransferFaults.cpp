@@ -14,18 +14,27 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <random>
 #include <unistd.h>
 #include <utility>
 
 namespace {
 
 using Settings = QList<QPair<QString, QString>>;
+
+// The name the program gives a temporary for `name`, as the process `pid` writes it.
+QString ours(const char *name, pid_t pid, quint64 number)
+{
+    return QFile::decodeName(FileReplace::temporaryName(name, FileReplace::Kind::New, pid, number));
+}
 
 QByteArray readLink(const QString &path)
 {
@@ -127,6 +136,39 @@ protected:
         return out;
     }
 
+    // Runs `steps` with the folder below home that stands for the target: this disk's ("dst"), then
+    // a FAT file system's ("fat") where one can be mounted, which is then checked.
+    void onThisDiskAndOnFat(const std::function<void(const QString &root, bool onFat)> &steps)
+    {
+        FatImage fat(home.path());
+        if (!fat.ok())
+            std::printf("[   NOTE   ] no FAT file system here (%s): only the steps on this disk run\n", qPrintable(fat.why()));
+        for (const bool onFat : {false, true}) {
+            if (onFat && !fat.ok())
+                continue;
+            SCOPED_TRACE(onFat ? "on FAT" : "on this disk");
+            steps(onFat ? QStringLiteral("fat") : QStringLiteral("dst"), onFat);
+        }
+        if (fat.ok()) {
+            EXPECT_EQ(fat.unmountAndCheck().toStdString(), std::string());
+        }
+    }
+
+    // The files kept beside their names below `relative` ("<name> (old copy)").
+    QStringList oldCopies(const QString &relative) const
+    {
+        QStringList found;
+        QDirIterator it(home.file(relative), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            if (it.fileName().contains(QLatin1String(" (old copy")))
+                found << QDir(home.file(relative)).relativeFilePath(it.filePath());
+        }
+        found.sort();
+        return found;
+    }
+
     // The program's temporaries (files and links) below `relative`, or in it alone, by name.
     QStringList temporaries(const QString &relative, bool deep = true) const
     {
@@ -193,8 +235,8 @@ TEST_F(TransferFaults, WhatKilledCopiesAndSavesLeaveTheNextWriteIntoTheFolderRem
     QProcess sleeper;
     sleeper.start(QStringLiteral("sleep"), {QStringLiteral("600")});
     ASSERT_TRUE(sleeper.waitForStarted());
-    home.write(QStringLiteral("dst/.a.iso.qvtmp-1-1"), QByteArray(64 * 1024, 'a'));
-    home.write(QStringLiteral("dst/.b.iso.qvtmp-%1-1").arg(sleeper.processId()), QByteArray(64 * 1024, 'b'));
+    home.write(QStringLiteral("dst/") + ours("a.iso", 1, 1), QByteArray(64 * 1024, 'a'));
+    home.write(QStringLiteral("dst/") + ours("b.iso", pid_t(sleeper.processId()), 1), QByteArray(64 * 1024, 'b'));
 
     // The next copy of the folder takes the half made folder and those two, and leaves the
     // running one's.
@@ -442,7 +484,7 @@ TEST_F(TransferFaults, DataIsOnTheDiskBeforeItsNameAndTheNameAfter)
           QStringLiteral("rename %1/old/.sub.qvtmp %1/old/sub").arg(dst)},
          QStringLiteral("fsync %1/old").arg(dst)},
     };
-    const QRegularExpression temporary(QStringLiteral("\\.qvtmp-\\d+-\\d+"));
+    const QRegularExpression temporary(QStringLiteral("\\.qvtmp-\\d+-\\d+-[0-9a-f]{12}"));
     const QRegularExpression unnamed(QStringLiteral("#\\d+ \\(deleted\\)$"));
     for (const auto &c : cases) {
         const QString log = home.file(QStringLiteral("trace.log"));
@@ -638,7 +680,7 @@ TEST_F(TransferFaults, AnUndoThatCannotGiveAFileBackKeepsItWhereTheUserFindsIt)
             QStringList kept;
             for (const QString &line : e.out.split(QLatin1Char('\n')))
                 if (line.startsWith(QLatin1String("kept=")))
-                    kept << line.mid(5);
+                    kept << line.section(QLatin1Char('|'), 2);
             findOld(kept, when);
             // A sweep afterwards (renames work again) keeps them all, under names the user sees.
             run({QStringLiteral("sweep"), home.file(QStringLiteral("dst/GAME")), QStringLiteral("-")});
@@ -740,19 +782,25 @@ void TransferFaults::nameWithoutSwaps(const QString &root, const Settings &fault
     check(false, "copied");
     EXPECT_TRUE(temporaries(root).isEmpty()) << temporaries(root).join(' ').toStdString();
 
-    // Killed at each rename, then the next write into each folder of the copy.
-    for (int k = 1; k <= renames; ++k) {
+    // Killed at each rename, and once every name is given (at the flush of the names), then the
+    // next write into each folder of the copy: each old file is back, or gone where its new file
+    // took its name; none is kept beside its name, as no one else took a name meanwhile.
+    for (int k = 1; k <= renames + 1; ++k) {
         const std::string when = "killed at rename " + std::to_string(k);
         prepare();
         Settings settings = faults;
-        settings << qMakePair(QStringLiteral("QV_KILL_AT"), QStringLiteral("rename:%1").arg(k));
+        settings << qMakePair(QStringLiteral("QV_KILL_AT"), k <= renames ? QStringLiteral("rename:%1").arg(k) : QStringLiteral("fsync:1"));
         EXPECT_TRUE(run(copy, settings).killed) << when;
         check(true, when);
         for (const QString &folder : {game, game + QStringLiteral("old/")})
             ASSERT_TRUE(FileReplace::write(home.file(folder + QStringLiteral("x.ini")), "x"));
         check(false, when + ", then a save beside");
         EXPECT_TRUE(temporaries(root).isEmpty()) << when << ": " << temporaries(root).join(' ').toStdString();
+        EXPECT_TRUE(oldCopies(root).isEmpty()) << when << ": " << oldCopies(root).join(' ').toStdString();
     }
+    check(false, "after the last kill");
+    for (const QString &n : replaced)
+        EXPECT_EQ(home.read(game + n), home.read(QStringLiteral("src/GAME/") + n)) << "killed once named: " << n.toStdString();
 }
 
 TEST_F(TransferFaults, WithoutSwapsOrLinksAFolderCopyIsTakenBackWholeAndAKillLosesNoOldFile)
@@ -831,5 +879,284 @@ TEST_F(TransferFaults, OnAFatFileSystemANewFolderIsWholeOrTheCopyFails)
     } else {
         EXPECT_EQ(r.outcome, FileTransfer::Outcome::TargetError);
         EXPECT_TRUE(state(QStringLiteral("fat")).isEmpty()) << state(QStringLiteral("fat")).join(' ').toStdString();
+    }
+}
+
+// A folder copy over A.BIN and B.BIN, the folder made read-only after the first swap (where the
+// file system cannot swap, after the first file is named): the copy fails, and can neither give
+// the first name back its old file nor keep that file beside it. It keeps the file where it is,
+// marked kept, and says which name holds the copied file and where its old file is; the other
+// name holds its old file. The folder made writable again, the next copy into it keeps the old
+// file beside its name.
+TEST_F(TransferFaults, AFolderMadeReadOnlyMidCopyKeepsTheFileItCannotGiveBackAndTheNextCopyShowsIt)
+{
+    write(QStringLiteral("src/GAME/A.BIN"), 3000);
+    write(QStringLiteral("src/GAME/B.BIN"), 3100);
+    const QString game = home.file(QStringLiteral("dst/GAME"));
+    const QStringList copy{QStringLiteral("folder"), home.file(QStringLiteral("src/GAME")), game};
+    for (const bool swaps : {true, false}) {
+        SCOPED_TRACE(swaps ? "swapped" : "moved aside");
+        QDir(home.file(QStringLiteral("dst"))).removeRecursively();
+        home.write(QStringLiteral("dst/GAME/A.BIN"), "old A.BIN");
+        home.write(QStringLiteral("dst/GAME/B.BIN"), "old B.BIN");
+        // Without swaps each file is moved aside and the new one named: two renames a file.
+        Settings settings{{QStringLiteral("QV_READONLY_AT"), swaps ? QStringLiteral("exchange:2") : QStringLiteral("rename:3")}};
+        if (!swaps)
+            settings << fatLike();
+        const Ended e = run(copy, settings);
+        const QFileInfo folder(game);
+        ASSERT_FALSE(folder.isWritable() && ::geteuid() != 0) << "the folder was not made read-only";
+        QFile::setPermissions(game, QFile::permissions(game) | QFileDevice::WriteOwner);
+        EXPECT_EQ(e.value(QStringLiteral("outcome")).toInt(), int(FileTransfer::Outcome::TargetError)) << e.out.toStdString();
+        EXPECT_EQ(e.value(QStringLiteral("error")).toInt(), EACCES);
+        QStringList kept;
+        for (const QString &line : e.out.split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("kept=")))
+                kept << line.mid(5);
+        ASSERT_EQ(kept.size(), 1) << e.out.toStdString();
+        const QString named = kept.first().section(QLatin1Char('|'), 0, 0);
+        const QString first = QFileInfo(named).fileName();
+        const QString second = first == QLatin1String("A.BIN") ? QStringLiteral("B.BIN") : QStringLiteral("A.BIN");
+        EXPECT_EQ(named, game + QLatin1Char('/') + first);
+        EXPECT_EQ(kept.first().section(QLatin1Char('|'), 1, 1), QStringLiteral("hidden"));
+        const QString old = kept.first().section(QLatin1Char('|'), 2);
+        EXPECT_EQ(home.read(QStringLiteral("dst/GAME/") + first), home.read(QStringLiteral("src/GAME/") + first));
+        EXPECT_EQ(home.read(QStringLiteral("dst/GAME/") + second), "old " + second.toUtf8());
+        QFile oldFile(old);
+        ASSERT_TRUE(oldFile.open(QIODevice::ReadOnly)) << old.toStdString();
+        EXPECT_EQ(oldFile.readAll(), "old " + first.toUtf8());
+
+        ASSERT_TRUE(FileTransfer::copyFolder(copy.at(1), copy.at(2), {}).ok());
+        EXPECT_EQ(home.read(QStringLiteral("dst/GAME/") + first + QStringLiteral(" (old copy)")), "old " + first.toUtf8());
+        for (const QString &n : {first, second})
+            EXPECT_EQ(home.read(QStringLiteral("dst/GAME/") + n), home.read(QStringLiteral("src/GAME/") + n)) << n.toStdString();
+        EXPECT_TRUE(temporaries(QStringLiteral("dst")).isEmpty()) << temporaries(QStringLiteral("dst")).join(' ').toStdString();
+        EXPECT_EQ(oldCopies(QStringLiteral("dst")), QStringList{QStringLiteral("GAME/") + first + QStringLiteral(" (old copy)")});
+    }
+}
+
+// On FAT: a copy killed after it moved EBOOT.PBP into its held folder and before it named the new
+// one. The user, who sees the file missing, puts one of that name there by hand (the same new
+// EBOOT.PBP, of the same size). The next write into the folder keeps the held original beside it
+// as "EBOOT.PBP (old copy)" and leaves the file put there by hand as it is. (Also on this disk,
+// with the fault tool taking away swaps and links, as FAT has none.)
+TEST_F(TransferFaults, OnAFatFileSystemAHeldFileWhoseNameWasTakenByHandIsKeptBesideIt)
+{
+    write(QStringLiteral("src/GAME/EBOOT.PBP"), 3000);
+    write(QStringLiteral("src/GAME/DATA.BIN"), 2000);
+    onThisDiskAndOnFat([&](const QString &root, bool onFat) {
+        const QString game = root + QStringLiteral("/GAME/");
+        home.write(game + QStringLiteral("EBOOT.PBP"), "old eboot");
+        // On FAT the refused swap comes first: the second rename to the name is the new file's.
+        Settings settings{{QStringLiteral("QV_KILL_AT"),
+                           QStringLiteral("rename:%1:%2").arg(onFat ? 2 : 1).arg(home.file(game + QStringLiteral("EBOOT.PBP")))}};
+        if (!onFat)
+            settings << fatLike();
+        EXPECT_TRUE(run({QStringLiteral("folder"), home.file(QStringLiteral("src/GAME")), home.file(root + QStringLiteral("/GAME"))},
+                        settings)
+                        .killed);
+        ASSERT_FALSE(QFileInfo::exists(home.file(game + QStringLiteral("EBOOT.PBP"))));
+        const QByteArray byHand = home.read(QStringLiteral("src/GAME/EBOOT.PBP"));
+        home.write(game + QStringLiteral("EBOOT.PBP"), byHand);
+
+        ASSERT_TRUE(FileReplace::write(home.file(game + QStringLiteral("x.ini")), "x"));
+        EXPECT_EQ(home.read(game + QStringLiteral("EBOOT.PBP")), byHand);
+        EXPECT_EQ(home.read(game + QStringLiteral("EBOOT.PBP (old copy)")), QByteArray("old eboot"));
+        EXPECT_TRUE(temporaries(root).isEmpty()) << temporaries(root).join(' ').toStdString();
+    });
+}
+
+// Entries the user named like the program's temporaries, without the program's check (or as an
+// older version named them), are never taken: a file .notes.txt.qvold-1-1, a folder
+// .photos.qvold-1-1 holding photos (whose name holds another file) and one .pics.qvold-2-2
+// holding pics (whose name is free), a file .x.qvtmp-1-1, a folder .y.qvtmp-1-1, a file named
+// after a pid no process has. What killed copies left beside them goes with the next write. On
+// this disk and on FAT.
+TEST_F(TransferFaults, EntriesTheUserNamedLikeTheProgramsTemporariesSurviveTheNextWrite)
+{
+    const QString src = write(QStringLiteral("src/big.iso"), 40000);
+    write(QStringLiteral("src/GAME/a.bin"), 3000);
+    write(QStringLiteral("src/GAME/b.bin"), 3000);
+    onThisDiskAndOnFat([&](const QString &root, bool) {
+        const QString dir = root + QStringLiteral("/DIR/");
+        home.write(dir + QStringLiteral(".notes.txt.qvold-1-1"), "my notes");
+        home.write(dir + QStringLiteral(".photos.qvold-1-1/photos"), "my photo");
+        home.write(dir + QStringLiteral("photos"), "other photos");
+        home.write(dir + QStringLiteral(".pics.qvold-2-2/pics"), "my pics");
+        home.write(dir + QStringLiteral(".x.qvtmp-1-1"), "mine");
+        home.write(dir + QStringLiteral(".y.qvtmp-1-1/y.txt"), "y");
+        home.write(dir + QStringLiteral(".z.iso.qvtmp-999999999-1"), "z");
+        const QStringList before = state(dir);
+        // Killed copies: a file copy in its third chunk, and a folder copy into a new folder (which
+        // first takes what the file copy left).
+        killNow(*stopped({QStringLiteral("file"), src, home.file(dir + QStringLiteral("big.iso"))}, 3, 4096));
+        EXPECT_EQ(temporaries(dir).size(), 1) << temporaries(dir).join(' ').toStdString();
+        killNow(*stopped({QStringLiteral("folder"), home.file(QStringLiteral("src/GAME")), home.file(dir + QStringLiteral("GAME"))}, 2, 1024));
+        EXPECT_EQ(temporaries(dir).size(), 1) << temporaries(dir).join(' ').toStdString();
+
+        ASSERT_TRUE(FileReplace::write(home.file(dir + QStringLiteral("x.ini")), "x"));
+        QStringList expected = before;
+        expected << QStringLiteral("x.ini = x");
+        expected.sort();
+        EXPECT_EQ(state(dir).join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+        EXPECT_TRUE(temporaries(dir).isEmpty()) << temporaries(dir).join(' ').toStdString();
+    });
+}
+
+// A folder copy over a folder that holds some of its names, failed or killed at a random step (a
+// rename, one to a name of the copy, a file made, the flush of the names; renames failing once or
+// from then on, with the disk full, a medium error or the folder made read-only; the mark that
+// keeps a file failing too), with entries of the user's named like the program's beside it, and,
+// after a kill, a file put by hand where a name went missing; then the next write into each
+// folder of the copy. Whatever the order: nothing the user had is lost (each old file is at its
+// name or beside it as "<name> (old copy)", unless the copy named its new file there, or said the
+// old one could not be marked kept), each name holds its old file, its new one whole, or what the
+// user put there, an old copy only ever holds an old file and only where the copy failed or the
+// user took the name, the look-alikes are as they were, and no temporary of the program's is
+// left. On this disk, with and without swaps, and on FAT. QV_SEED=<n> repeats a run; the seed is
+// printed.
+TEST_F(TransferFaults, AnyFailureOrKillOfAFolderCopyThenTheNextWriteLosesNothingTheUserHad)
+{
+    const quint64 seed = qEnvironmentVariableIsSet("QV_SEED") ? qEnvironmentVariable("QV_SEED").toULongLong()
+                                                               : std::random_device()();
+    std::printf("[   SEED   ] QV_SEED=%llu\n", static_cast<unsigned long long>(seed));
+    std::mt19937_64 rng(seed);
+    const auto pick = [&](int n) { return int(rng() % quint64(n)); };
+    FatImage fat(home.path());
+    if (!fat.ok())
+        std::printf("[   NOTE   ] no FAT file system here (%s): the rounds on FAT are left out\n", qPrintable(fat.why()));
+    const QStringList pool{QStringLiteral("A.BIN"), QStringLiteral("B.BIN"), QStringLiteral("C.BIN"),
+                           QStringLiteral("sub/D.BIN"), QStringLiteral("sub/E.BIN"), QStringLiteral("NEW/F.BIN")};
+    const std::pair<QString, QByteArray> lookAlikes[] = {
+        {QStringLiteral(".notes.txt.qvold-1-1"), "my notes"},
+        {QStringLiteral(".A.BIN.qvold-1-1/A.BIN"), "my A"},
+        {QStringLiteral(".x.qvtmp-1-1"), "mine"},
+        {QStringLiteral("sub/.D.BIN.qvtmp-1-1"), "my D"},
+    };
+    constexpr int kRounds = 64;
+    for (int round = 0; round < kRounds; ++round) {
+        enum { Swaps, NoSwaps, Fat } where = round % 4 == 3 && fat.ok() ? Fat : pick(2) ? Swaps : NoSwaps;
+        const QString root = where == Fat ? QStringLiteral("fat") : QStringLiteral("dst");
+        const QString game = root + QStringLiteral("/GAME/");
+        QDir(home.file(game)).removeRecursively();
+        QDir(home.file(QStringLiteral("src"))).removeRecursively();
+        QStringList names;
+        // fusefat empties a folder it renames (and loses its clusters): on FAT no folder is new.
+        if (where == Fat)
+            QDir().mkpath(home.file(game + QStringLiteral("sub")));
+        for (const QString &n : pool)
+            if (pick(5) < 3 && !(where == Fat && n.startsWith(QLatin1String("NEW/"))))
+                names << n;
+        if (names.isEmpty())
+            names << pool.first();
+        QSet<QString> existed;
+        for (const QString &n : names) {
+            home.write(QStringLiteral("src/GAME/") + n, QByteArray(1 + pick(5000), char('a' + round % 26)) + n.toUtf8());
+            if (!n.startsWith(QLatin1String("NEW/")) && pick(5) < 3) {
+                home.write(game + n, "old " + n.toUtf8());
+                existed << n;
+            }
+        }
+        home.write(game + QStringLiteral("keep.txt"), "kept");
+        const bool withLookAlikes = pick(2) == 0;
+        if (withLookAlikes)
+            for (const auto &[name, content] : lookAlikes)
+                home.write(game + name, content);
+        Settings settings;
+        if (where != Swaps)
+            settings << fatLike();
+        if (where == Fat)
+            settings.clear(); // FAT itself refuses swaps and links
+        const QStringList errnos{QStringLiteral("EIO"), QStringLiteral("ENOSPC"), QStringLiteral("EACCES")};
+        const QString someName = game + names.at(pick(int(names.size())));
+        // On FAT no folder is made read-only (FAT keeps no modes).
+        const int fault = pick(where == Fat ? 7 : 9);
+        switch (where == Fat && fault == 6 ? 7 : fault) {
+        case 0: settings << qMakePair(QStringLiteral("QV_KILL_AT"), QStringLiteral("rename:%1").arg(1 + pick(12))); break;
+        case 1: settings << qMakePair(QStringLiteral("QV_KILL_AT"), QStringLiteral("open:%1").arg(1 + pick(14))); break;
+        case 2: settings << qMakePair(QStringLiteral("QV_KILL_AT"), QStringLiteral("fsync:1")); break;
+        case 3: settings << qMakePair(QStringLiteral("QV_FAULT_RENAME"), QStringLiteral("%1+:%2").arg(1 + pick(12)).arg(errnos.at(pick(3)))); break;
+        case 4: settings << qMakePair(QStringLiteral("QV_FAULT_RENAME"), QStringLiteral("%1:EIO").arg(1 + pick(12))); break;
+        case 5: settings << qMakePair(QStringLiteral("QV_KILL_AT"), QStringLiteral("rename:%1:%2").arg(1 + pick(2)).arg(home.file(someName))); break;
+        case 6: settings << qMakePair(QStringLiteral("QV_READONLY_AT"), QStringLiteral("%1:%2").arg(pick(2) ? QStringLiteral("rename") : QStringLiteral("exchange")).arg(1 + pick(8))); break;
+        case 7:
+            settings << qMakePair(QStringLiteral("QV_FAULT_RENAME"), QStringLiteral("%1+:%2").arg(1 + pick(12)).arg(errnos.at(pick(3))))
+                     << qMakePair(QStringLiteral("QV_FAULT_OPEN"), QStringLiteral(".quorvane-kept"));
+            break;
+        default: break;
+        }
+        std::string told = "round " + std::to_string(round) + (where == Fat ? " on FAT" : where == Swaps ? " with swaps" : " without swaps")
+            + ", names " + names.join(' ').toStdString() + ", there before " + QStringList(existed.values()).join(' ').toStdString()
+            + (withLookAlikes ? ", look-alikes" : "") + ", faults";
+        for (const auto &[key, value] : settings)
+            told += ' ' + (key + QLatin1Char('=') + value).toStdString();
+        SCOPED_TRACE(told);
+
+        const Ended e = run({QStringLiteral("folder"), home.file(QStringLiteral("src/GAME")), home.file(root + QStringLiteral("/GAME"))}, settings);
+        const bool done = !e.killed && e.value(QStringLiteral("outcome")).toInt() == int(FileTransfer::Outcome::Done);
+        QSet<QString> keptNames;
+        QSet<QString> unmarked;
+        for (const QString &line : e.out.split(QLatin1Char('\n'))) {
+            if (!line.startsWith(QLatin1String("kept=")))
+                continue;
+            const QString name = line.mid(5).section(QLatin1Char('|'), 0, 0).remove(QStringLiteral(" (empty)")).mid(home.file(game).size());
+            keptNames << name;
+            if (line.section(QLatin1Char('|'), 1, 1) == QLatin1String("unmarked"))
+                unmarked << name;
+        }
+        QString byHand;
+        if (e.killed && pick(2) == 0) {
+            for (const QString &n : names)
+                if (existed.contains(n) && !QFileInfo::exists(home.file(game + n)))
+                    byHand = n;
+            if (!byHand.isEmpty())
+                home.write(game + byHand, "by hand");
+        }
+        told += byHand.isEmpty() ? std::string() : ", then " + byHand.toStdString() + " put there by hand";
+        SCOPED_TRACE(told);
+        // Writable again, then the next write into each folder of the copy.
+        for (QDirIterator it(home.file(root), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString d = it.next();
+            QFile::setPermissions(d, QFile::permissions(d) | QFileDevice::WriteOwner);
+        }
+        for (const QString &folder : {game, game + QStringLiteral("sub/")})
+            if (QFileInfo(home.file(folder)).isDir()) {
+                ASSERT_TRUE(FileReplace::write(home.file(folder + QStringLiteral("x.ini")), "x"));
+            }
+
+        if (withLookAlikes)
+            for (const auto &[name, content] : lookAlikes)
+                if (QFileInfo::exists(home.file(QFileInfo(game + name).path()))) {
+                    EXPECT_EQ(home.read(game + name), content) << name.toStdString();
+                }
+        EXPECT_EQ(home.read(game + QStringLiteral("keep.txt")), QByteArray("kept"));
+        for (const QString &n : names) {
+            const QByteArray now = QFileInfo::exists(home.file(game + n)) ? home.read(game + n) : QByteArray("<missing>");
+            const QByteArray renewed = home.read(QStringLiteral("src/GAME/") + n);
+            const QByteArray old = "old " + n.toUtf8();
+            const bool isOld = existed.contains(n) && now == old;
+            EXPECT_TRUE(isOld || now == renewed || (n == byHand && now == "by hand") || (!existed.contains(n) && now == "<missing>"))
+                << n.toStdString() << " holds " << now.left(40).toStdString();
+            if (done) {
+                EXPECT_EQ(now, renewed) << n.toStdString();
+            }
+            const bool oldKept = home.read(game + n + QStringLiteral(" (old copy)")) == old;
+            if (existed.contains(n) && !(now == renewed && !keptNames.contains(n)) && !unmarked.contains(n)) {
+                EXPECT_TRUE(isOld || oldKept) << "the old " << n.toStdString() << " is lost";
+            }
+        }
+        for (const QString &copy : oldCopies(game)) {
+            const QString of = copy.left(copy.indexOf(QLatin1String(" (old copy")));
+            EXPECT_EQ(home.read(game + copy), "old " + of.toUtf8()) << copy.toStdString();
+            EXPECT_TRUE(of == byHand || keptNames.contains(of)) << copy.toStdString() << " kept where no one took its name";
+        }
+        EXPECT_TRUE(temporaries(root).isEmpty()) << temporaries(root).join(' ').toStdString();
+        if (HasFailure()) {
+            std::printf("%s\nthe child said:\n%s\n", told.c_str(), qPrintable(e.out));
+            break;
+        }
+    }
+    if (fat.ok()) {
+        EXPECT_EQ(fat.unmountAndCheck().toStdString(), std::string());
     }
 }

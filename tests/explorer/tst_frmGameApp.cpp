@@ -5,6 +5,7 @@
 #include "CommonDialog.h"
 #include "FatImage.h"
 #include "FileHelpers.h"
+#include "FileReplace.h"
 #include "FileTransfer.h"
 #include "Forms.h"
 #include "ListLook.h"
@@ -170,7 +171,8 @@ TEST_F(ExplorerWindow, CopiesTickedRowsBothWays)
 {
     FileTransfer::setChunkSize(1024);
     // Left on the stick by a copy killed before a reboot: its pid is init's now, not a writer's.
-    const QString left = file(QStringLiteral("psp/.GAME.ISO.qvtmp-1-1"), QByteArray(64 * 1024, 'h'));
+    const QString left = file(QStringLiteral("psp/") + QFile::decodeName(FileReplace::temporaryName("GAME.ISO", FileReplace::Kind::New, 1, 1)),
+                              QByteArray(64 * 1024, 'h'));
     frmGameApp *w = explorer();
     tickRow(w->ListView1, QStringLiteral("GAME.ISO"));
     tickRow(w->ListView1, QStringLiteral("Games"));

@@ -1,5 +1,6 @@
 // Guide projects: New, Open, Save and Save As with the shared dialog, the formats by extension
 // and by file type, the title, and nothing lost without a question or a message.
+#include "FileReplace.h"
 #include "ImagerTestSupport.h"
 #include "ReadOnlyFolder.h"
 #include "RealMessageBox.h"
@@ -360,7 +361,10 @@ TEST_F(GuideProjects, ASaveTakesWhatAKilledSaveLeftBesideTheProject)
     for (const char *name : {"Temple.rtf", "Temple.txt"}) {
         const QString path = writeFile(QStringLiteral("guides/") + QLatin1String(name), "{\\rtf1 old}");
         // A save killed before its temporary got the project's name; a file of another program.
-        const QString stale = writeFile(QStringLiteral("guides/.%1.qvtmp-999999999-2").arg(QLatin1String(name)), "half");
+        const QString stale = writeFile(
+            QStringLiteral("guides/")
+                + QFile::decodeName(FileReplace::temporaryName(name, FileReplace::Kind::New, 999999999, 2)),
+            "half");
         const QString foreign = writeFile(QStringLiteral("guides/%1.Ab12Cd").arg(QLatin1String(name)), "not ours");
         open(path);
         box()->setText(QStringLiteral("new"));

@@ -8,42 +8,64 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// The name the program gives a temporary of `kind` for `name`, as the process `pid` writes it.
+QString ours(const QString &name, pid_t pid, quint64 number, FileReplace::Kind kind = FileReplace::Kind::New, qint64 size = 0)
+{
+    return QFile::decodeName(FileReplace::temporaryName(QFile::encodeName(name), kind, pid, number, size));
+}
+
+} // namespace
+
+// A temporary's name ends in a check of the rest of it that only the program writes: a name the
+// user gave, or an older version, that only looks like ours is not a temporary.
 TEST(FileReplaceNames, OnlyTheProgramsOwnFormIsATemporary)
 {
+    using FileReplace::Kind;
+    const QString made = ours(QStringLiteral("Opt.ini"), 123, 4);
+    QString otherCheck = made;
+    otherCheck[otherCheck.size() - 1] = otherCheck.back() == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+    QString otherMark = made;
+    otherMark.replace(QStringLiteral(".qvtmp-"), QStringLiteral(".qvold-"));
     const struct
     {
-        const char *name;
-        bool ours;
+        QString name;
+        bool isOurs;
         pid_t pid;
         quint64 number;
+        Kind kind;
+        qint64 size;
     } cases[] = {
-        {".Opt.ini.qvtmp-123-4", true, 123, 4},
-        {".big game.iso.qvtmp-99-18446744073709551615", true, 99, 18446744073709551615ull},
-        {".a.qvtmp-1.qvtmp-7-8", true, 7, 8},       // the last mark counts
-        {".b.txt.qvold-12-3", true, 12, 3},         // a folder of a file kept aside
-        {"Opt.ini.qvtmp-123-4", false, 0, 0},       // not hidden
-        {"..qvtmp-123-4", false, 0, 0},             // no name
-        {".Opt.ini.qvtmp-123", false, 0, 0},        // no number
-        {".Opt.ini.qvtmp-x-4", false, 0, 0},
-        {".Opt.ini.qvtmp-123-4a", false, 0, 0},
-        {".Opt.ini.qvtmp-0-4", false, 0, 0},
-        {".Opt.ini.qvtmp--4", false, 0, 0},
-        {".game.iso.k3j2h1.part", false, 0, 0},     // another program's (or an older) partial file
-        {"GAME.rtf.AbC123", false, 0, 0},
+        {made, true, 123, 4, Kind::New, 0},
+        {ours(QStringLiteral("big game.iso"), 99, 18446744073709551615ull), true, 99, 18446744073709551615ull, Kind::New, 0},
+        {ours(QStringLiteral("a.qvtmp-1"), 7, 8), true, 7, 8, Kind::New, 0}, // the last mark counts
+        {ours(QStringLiteral("b.txt"), 12, 3, Kind::Aside, 0x5000), true, 12, 3, Kind::Aside, 0x5000}, // a file kept aside
+        {made.toUpper(), false, 0, 0, Kind::New, 0},
+        {otherCheck, false, 0, 0, Kind::New, 0},
+        {otherMark, false, 0, 0, Kind::New, 0},
+        {made.mid(1), false, 0, 0, Kind::New, 0},                   // not hidden
+        {QStringLiteral(".Opt.ini.qvtmp-123-4"), false, 0, 0, Kind::New, 0}, // no check: the user's, or an older version's
+        {QStringLiteral(".notes.txt.qvold-1-1"), false, 0, 0, Kind::New, 0},
+        {QStringLiteral(".Opt.ini.qvtmp-123-4-0123456789ab"), false, 0, 0, Kind::New, 0},
+        {QStringLiteral(".game.iso.k3j2h1.part"), false, 0, 0, Kind::New, 0}, // another program's partial file
+        {QStringLiteral("GAME.rtf.AbC123"), false, 0, 0, Kind::New, 0},
     };
     for (const auto &c : cases) {
         pid_t pid = 0;
         quint64 number = 0;
-        FileReplace::Kind kind = FileReplace::Kind::New;
-        EXPECT_EQ(FileReplace::isTemporaryName(c.name, &pid, &number, &kind), c.ours) << c.name;
-        if (c.ours) {
-            EXPECT_EQ(kind, QByteArray(c.name).contains(".qvold-") ? FileReplace::Kind::Aside : FileReplace::Kind::New) << c.name;
-        }
-        if (c.ours) {
-            EXPECT_EQ(pid, c.pid) << c.name;
-            EXPECT_EQ(number, c.number) << c.name;
+        Kind kind = Kind::New;
+        qint64 size = -1;
+        EXPECT_EQ(FileReplace::isTemporaryName(QFile::encodeName(c.name), &pid, &number, &kind, &size), c.isOurs)
+            << c.name.toStdString();
+        if (c.isOurs) {
+            EXPECT_EQ(pid, c.pid) << c.name.toStdString();
+            EXPECT_EQ(number, c.number) << c.name.toStdString();
+            EXPECT_EQ(kind, c.kind) << c.name.toStdString();
+            EXPECT_EQ(size, c.size) << c.name.toStdString();
         }
     }
 }
@@ -67,24 +89,25 @@ TEST(FileReplaceSweep, TakesOnlyWhatNoOneHolds)
 {
     TempHome home;
     const auto make = [&](const QString &name) { return home.write(name, "x"); };
-    const QString dead = make(QStringLiteral(".a.iso.qvtmp-999999999-1"));       // pid beyond any pid
+    const QString dead = make(ours(QStringLiteral("a.iso"), 999999999, 1)); // pid beyond any pid
     // The pid runs, but not the writer: init, and a process of the user's that writes nothing.
-    const QString init = make(QStringLiteral(".b.iso.qvtmp-1-1"));
+    const QString init = make(ours(QStringLiteral("b.iso"), 1, 1));
     QProcess other;
     other.start(QStringLiteral("sleep"), {QStringLiteral("600")});
     ASSERT_TRUE(other.waitForStarted());
-    const QString pidTaken = make(QStringLiteral(".d.iso.qvtmp-%1-1").arg(other.processId()));
+    const QString pidTaken = make(ours(QStringLiteral("d.iso"), pid_t(other.processId()), 1));
     // Its own pid: left by a writer of this pid in another pid namespace, or before a restart.
-    const QString ownPid = make(QStringLiteral(".g.iso.qvtmp-%1-999999").arg(::getpid()));
+    const QString ownPid = make(ours(QStringLiteral("g.iso"), ::getpid(), 999999));
     const QString foreign = make(QStringLiteral(".c.iso.k3j2h1.part"));
     // A link cannot be held: it is kept until it is old.
-    const QString link = home.file(QStringLiteral(".up.qvtmp-999999999-2"));
+    const QString link = home.file(ours(QStringLiteral("up"), 999999999, 2));
     ASSERT_TRUE(QFile::link(QStringLiteral(".."), link));
     // A folder copy's new folder, made whole under its temporary name: taken with what it holds,
     // its links removed and not followed.
-    const QString deadFolder = home.write(QStringLiteral(".GAME.qvtmp-999999999-3/sub/EBOOT.PBP"), "x");
+    const QString game = ours(QStringLiteral("GAME"), 999999999, 3);
+    const QString deadFolder = home.write(game + QStringLiteral("/sub/EBOOT.PBP"), "x");
     const QString outside = home.write(QStringLiteral("keep/kept.txt"), "kept");
-    ASSERT_TRUE(QFile::link(home.file(QStringLiteral("keep")), home.file(QStringLiteral(".GAME.qvtmp-999999999-3/sub/out"))));
+    ASSERT_TRUE(QFile::link(home.file(QStringLiteral("keep")), home.file(game + QStringLiteral("/sub/out"))));
     const QString foreignFolder = home.write(QStringLiteral(".GAME.k3j2h1/x"), "x");
 
     // This process's own: held while its holder lives, stale once released.
@@ -98,7 +121,7 @@ TEST(FileReplaceSweep, TakesOnlyWhatNoOneHolds)
     ::close(released.createFile());
     released.release();
 
-    QStringList expected{dead, init, pidTaken, ownPid, released.filePath(), home.file(QStringLiteral(".GAME.qvtmp-999999999-3"))};
+    QStringList expected{dead, init, pidTaken, ownPid, released.filePath(), home.file(game)};
     expected.sort();
     EXPECT_EQ(FileReplace::staleTemporaries(home.path()), expected);
     EXPECT_EQ(FileReplace::removeStaleTemporaries(home.path()), 6);
@@ -122,55 +145,102 @@ TEST(FileReplaceSweep, TakesOnlyWhatNoOneHolds)
 }
 
 // A file a copy moved out of the way (into a folder of the second kind) that its copy, killed,
-// left there: back under its name when that is free; gone when its new version has the name;
-// beside it as "<name> (old copy)" when the copy failed and marked it kept, or when something
-// else has the name now. A held one is left alone.
+// left there: back under its name when that is free; gone when its new version took the name (no
+// longer under its temporary name, and the name holds a file of its size); otherwise beside it as
+// "<name> (old copy)": the new file still waits under its temporary name (a file of that name was
+// put there by hand), the name holds a file of another size or a folder, or the copy failed and
+// marked it kept. So too a temporary file a failed copy marked kept, and a folder a link waited in
+// that holds the file the link replaced. A held one is left alone.
 TEST(FileReplaceSweep, AFileKeptAsideGoesBackToItsNameOrGoes)
 {
     TempHome home;
-    const auto aside = [&](const QString &name, const QByteArray &old, bool marked) {
-        const QString folder = QStringLiteral(".%1.qvold-999999999-%2").arg(name).arg(qHash(name));
+    quint64 number = 0;
+    // The old file of `name` kept aside for a new file of `size` bytes, and that new file under
+    // its temporary name when it `waits`.
+    const auto aside = [&](const QString &name, const QByteArray &old, qint64 size, bool waits, bool marked) {
+        ++number;
+        const QString folder = ours(name, 999999999, number, FileReplace::Kind::Aside, size);
         home.write(folder + QLatin1Char('/') + name, old);
         if (marked) {
             EXPECT_TRUE(FileReplace::markKept(QFile::encodeName(home.file(folder))));
         }
-        return home.file(folder);
+        if (waits)
+            home.write(ours(name, 999999999, number), QByteArray(size, 'n'));
     };
-    aside(QStringLiteral("free.txt"), "old free", false);
-    aside(QStringLiteral("renewed.txt"), "old renewed", false);
+    aside(QStringLiteral("free.txt"), "old free", 11, true, false);
+    aside(QStringLiteral("renewed.txt"), "old renewed", 11, false, false);
     home.write(QStringLiteral("renewed.txt"), "new renewed");
-    aside(QStringLiteral("failed.txt"), "old failed", true);
+    // Taken by hand while the new file waited, by a file of the new file's size.
+    aside(QStringLiteral("EBOOT.PBP"), "old eboot", 11, true, false);
+    home.write(QStringLiteral("EBOOT.PBP"), "hand placed");
+    aside(QStringLiteral("resized.txt"), "old resized", 11, false, false);
+    home.write(QStringLiteral("resized.txt"), "another size");
+    aside(QStringLiteral("failed.txt"), "old failed", 10, false, true);
     home.write(QStringLiteral("failed.txt"), "new failed");
-    aside(QStringLiteral("folder"), "old folder", false);
+    aside(QStringLiteral("folder"), "old folder", 11, false, false);
     home.write(QStringLiteral("folder/mine.txt"), "mine");
-    aside(QStringLiteral("empty"), QByteArray(), false);
-    QFile::remove(home.file(QStringLiteral(".empty.qvold-999999999-%1/empty").arg(qHash(QStringLiteral("empty")))));
+    aside(QStringLiteral("empty"), QByteArray(), 0, false, false);
+    QFile::remove(home.file(ours(QStringLiteral("empty"), 999999999, number, FileReplace::Kind::Aside, 0) + QStringLiteral("/empty")));
+    // Swapped into the new file's temporary and marked kept by a failed copy: its name is free, or
+    // holds the new file.
+    for (const QString &name : {QStringLiteral("swapped.txt"), QStringLiteral("given.txt")}) {
+        const QString temp = home.write(ours(name, 999999999, ++number), "old " + name.toUtf8());
+        QFile f(temp);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(FileReplace::markFileKept(f.handle()));
+    }
+    home.write(QStringLiteral("swapped.txt"), "new swapped");
+    // The folder a link waited in, holding the file the link replaced, marked kept.
+    const QString linkFolder = ours(QStringLiteral("up"), 999999999, ++number);
+    home.write(linkFolder + QStringLiteral("/up"), "old up");
+    ASSERT_TRUE(FileReplace::markKept(QFile::encodeName(home.file(linkFolder))));
+    ASSERT_TRUE(QFile::link(QStringLiteral(".."), home.file(QStringLiteral("up"))));
     FileReplace::Temporary live(home.file(QStringLiteral("live.txt")), FileReplace::Kind::Aside);
     ASSERT_TRUE(live.createFolder(0700));
     home.write(QStringLiteral("live.txt"), "new live");
     QFile::copy(home.file(QStringLiteral("live.txt")), live.filePath() + QStringLiteral("/live.txt"));
 
-    EXPECT_EQ(FileReplace::removeStaleTemporaries(home.path()), 5);
-    QStringList left = QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(FileReplace::removeStaleTemporaries(home.path()), 12);
+    QStringList left = QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     left.removeAll(QStringLiteral("xdg")); // the test home's own
     EXPECT_EQ(left.join(QLatin1Char('|')).toStdString(),
-              (QStringList{QFileInfo(live.filePath()).fileName(), QStringLiteral("failed.txt"),
-                           QStringLiteral("failed.txt (old copy)"), QStringLiteral("folder"), QStringLiteral("folder (old copy)"),
-                           QStringLiteral("free.txt"), QStringLiteral("live.txt"), QStringLiteral("renewed.txt")})
+              (QStringList{QFileInfo(live.filePath()).fileName(), QStringLiteral("EBOOT.PBP"), QStringLiteral("EBOOT.PBP (old copy)"),
+                           QStringLiteral("failed.txt"), QStringLiteral("failed.txt (old copy)"), QStringLiteral("folder"),
+                           QStringLiteral("folder (old copy)"), QStringLiteral("free.txt"), QStringLiteral("given.txt"),
+                           QStringLiteral("live.txt"), QStringLiteral("renewed.txt"), QStringLiteral("resized.txt"),
+                           QStringLiteral("resized.txt (old copy)"), QStringLiteral("swapped.txt"),
+                           QStringLiteral("swapped.txt (old copy)"), QStringLiteral("up"), QStringLiteral("up (old copy)")})
                   .join(QLatin1Char('|'))
                   .toStdString());
-    EXPECT_EQ(home.read(QStringLiteral("free.txt")), QByteArray("old free"));
-    EXPECT_EQ(home.read(QStringLiteral("renewed.txt")), QByteArray("new renewed"));
-    EXPECT_EQ(home.read(QStringLiteral("failed.txt")), QByteArray("new failed"));
-    EXPECT_EQ(home.read(QStringLiteral("failed.txt (old copy)")), QByteArray("old failed"));
-    EXPECT_EQ(home.read(QStringLiteral("folder (old copy)")), QByteArray("old folder"));
-    EXPECT_EQ(home.read(QStringLiteral("folder/mine.txt")), QByteArray("mine"));
+    const std::pair<const char *, QByteArray> contents[] = {
+        {"free.txt", "old free"},
+        {"renewed.txt", "new renewed"},
+        {"EBOOT.PBP", "hand placed"},
+        {"EBOOT.PBP (old copy)", "old eboot"},
+        {"resized.txt (old copy)", "old resized"},
+        {"failed.txt", "new failed"},
+        {"failed.txt (old copy)", "old failed"},
+        {"folder (old copy)", "old folder"},
+        {"folder/mine.txt", "mine"},
+        {"given.txt", "old given.txt"},
+        {"swapped.txt", "new swapped"},
+        {"swapped.txt (old copy)", "old swapped.txt"},
+        {"up (old copy)", "old up"},
+    };
+    for (const auto &[name, content] : contents)
+        EXPECT_EQ(home.read(QString::fromUtf8(name)), content) << name;
+    // What was marked kept loses the mark once it is where the user sees it.
+    for (const char *name : {"given.txt", "swapped.txt (old copy)"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(home.file(QString::fromUtf8(name))).constData(), &st), 0);
+        EXPECT_FALSE(st.st_mode & S_ISVTX) << name;
+    }
 }
 
 TEST(FileReplaceSweep, ATemporaryFileIsMadeNewBesideItsTargetAndGoesUnlessKept)
 {
     TempHome home;
-    const QString stale = home.write(QStringLiteral("sys/.x.dat.qvtmp-999999999-1"), "half");
+    const QString stale = home.write(QStringLiteral("sys/") + ours(QStringLiteral("x.dat"), 999999999, 1), "half");
     QString kept;
     {
         FileReplace::TemporaryFile file(home.file(QStringLiteral("sys/x.dat")));

@@ -7,6 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <map>
+#include <random>
 
 namespace {
 
@@ -338,8 +343,9 @@ TEST_F(ProfileIniTest, WhatIsWrittenReadsTheSameOnceReadAgain)
 
     // Where the bytes of a file without a mark would read otherwise after a change, the file
     // gets its encoding's mark: 8-bit text whose NUL bytes come to look like UTF-16 once a
-    // section is gone; UTF-16 whose text comes to hold fewer Latin characters than others.
-    const QString japanese = QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac").repeated(40);
+    // section is gone (its line ends outnumbered them); UTF-16 whose text comes to hold more
+    // characters with a CR or LF byte (上 U+4E0A, 不 U+4E0D) than Latin ones.
+    const QString crLfChinese = QString::fromUtf8("\xe4\xb8\x8a\xe4\xb8\x8d").repeated(20);
     const struct
     {
         const char *what;
@@ -348,9 +354,10 @@ TEST_F(ProfileIniTest, WhatIsWrittenReadsTheSameOnceReadAgain)
         std::optional<QString> value; // then written into [S] k
         QByteArray mark;
     } gainMarks[] = {
-        {"NUL bytes", QByteArray("[A]\r\nlong line of text=1\r\n[B]\r\nk=a\0b\0c\0d\0e\0f\0g\0\r\n", 49), QStringLiteral("A"),
-         std::nullopt, "\xEF\xBB\xBF"},
-        {"UTF-16 holding mostly Japanese", utf16(QStringLiteral("[A]\r\na=1\r\n"), false, false), QString(), japanese, "\xFF\xFE"},
+        {"NUL bytes", QByteArray("[A]\r\nlong line of text=1\r\nb=2\r\nc=3\r\nd=4\r\n[B]\r\nk=a\0b\0c\0d\0e\r\n", 59),
+         QStringLiteral("A"), std::nullopt, "\xEF\xBB\xBF"},
+        {"UTF-16 holding mostly characters with a CR or LF byte", utf16(QStringLiteral("[A]\r\na=1\r\n"), false, false),
+         QString(), crLfChinese, "\xFF\xFE"},
     };
     for (const auto &m : gainMarks) {
         SCOPED_TRACE(m.what);
@@ -411,11 +418,16 @@ TEST_F(ProfileIniTest, NoTemporaryOutlivesAReplacement)
     const QString f = ini("[S]\r\nk=1\r\n");
     // Left by processes that were killed between naming and renaming their temporaries: one
     // whose pid no process has now, one whose pid another process has taken since (pid 1 is
-    // never a writer's).
-    const QString dead = home.write(QStringLiteral(".t.ini.qvtmp-999999999-1"), "[S]\r\nk=half");
-    const QString pidTaken = home.write(QStringLiteral(".t.ini.qvtmp-1-1"), "[S]\r\nk=half");
-    const QString foreign = home.write(QStringLiteral(".t.ini.qvtmp-x"), "not ours");
-    EXPECT_EQ(FileReplace::staleTemporaries(home.path()), (QStringList{pidTaken, dead}));
+    // never a writer's); and one named as ours by hand.
+    const auto temporary = [](pid_t pid) {
+        return QFile::decodeName(FileReplace::temporaryName("t.ini", FileReplace::Kind::New, pid, 1));
+    };
+    const QString dead = home.write(temporary(999999999), "[S]\r\nk=half");
+    const QString pidTaken = home.write(temporary(1), "[S]\r\nk=half");
+    const QString foreign = home.write(QStringLiteral(".t.ini.qvtmp-1-1"), "not ours");
+    QStringList stale{pidTaken, dead};
+    stale.sort();
+    EXPECT_EQ(FileReplace::staleTemporaries(home.path()), stale);
     ASSERT_TRUE(ProfileIni::write(f, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2")));
     EXPECT_FALSE(QFile::exists(dead));
     EXPECT_FALSE(QFile::exists(pidTaken));
@@ -482,13 +494,20 @@ TEST_F(ProfileIniTest, Utf16FilesAreReadAndWrittenAsUtf16)
     EXPECT_EQ(bytes(), utf16(QStringLiteral("[S]\r\nk=v\r\n"), false));
 }
 
-// A file is UTF-16 only on evidence of it (a NUL in every other byte over most of its text):
-// whatever its first line holds, UTF-16 without a mark is read in its byte order, and 8-bit text
-// with stray NUL bytes (a damaged line, a block zeroed by a crash) is read as 8-bit text, and a
-// write into it changes its own line and keeps every section.
+// A file is UTF-16 only on evidence of it (NUL bytes that stand on one side of their units, more
+// of them than stray ones make): whatever its first line holds and however few of its characters
+// are Latin, UTF-16 without a mark is read in its byte order, and 8-bit text with stray NUL bytes
+// (a damaged line, a block zeroed by a crash) is read as 8-bit text, and a write into it changes
+// its own line and keeps every section.
 TEST_F(ProfileIniTest, OnlyEvidenceOfUtf16MakesAFileUtf16)
 {
     const auto raw = []<size_t N>(const char (&text)[N]) { return QByteArray(text, N - 1); };
+    const QString chinese = QString::fromUtf8("\xe6\x88\x91\xe7\x9a\x84\xe6\xb8\xb8\xe6\x88\x8f\xe4\xb8\x80\xe4\xb8\x8a\xe4\xb8\x8d\xe4\xb8\x8b");
+    const QString cyrillic = QString::fromUtf8("\xd0\x9c\xd0\xbe\xd0\xb8\xd0\x98\xd0\xb3\xd1\x80\xd1\x8b\xd0\x9d\xd0\xb0\xd0\x94\xd0\xb8\xd1\x81\xd0\xba\xd0\xb5");
+    const QString mostlyChinese = QStringLiteral("[Settings]\r\nKey=1\r\nISO Folder=/") + chinese.repeated(8)
+        + QStringLiteral("\r\nPop Dir=") + chinese.repeated(4) + QStringLiteral("\r\n");
+    const QString mostlyCyrillic = QStringLiteral("[Settings]\r\nKey=1\r\nISO Folder=/") + cyrillic.repeated(6)
+        + QStringLiteral("\r\nPop Dir=") + cyrillic.repeated(3) + QStringLiteral("\r\n");
     const struct
     {
         const char *what;
@@ -505,6 +524,12 @@ TEST_F(ProfileIniTest, OnlyEvidenceOfUtf16MakesAFileUtf16)
          IniDocument::Encoding::Utf16Le},
         {"UTF-16, a key first", utf16(QStringLiteral("Version=2\r\n[Settings]\r\nKey=1\r\n"), true, false),
          IniDocument::Encoding::Utf16Be},
+        // Values mostly not Latin: most units hold no NUL. Among them 一 (U+4E00) has its NUL on
+        // the other side, 上 (U+4E0A) and 不 (U+4E0D) a LF and a CR byte.
+        {"UTF-16, values mostly Chinese", utf16(mostlyChinese, false, false), IniDocument::Encoding::Utf16Le},
+        {"big-endian UTF-16, values mostly Chinese", utf16(mostlyChinese, true, false), IniDocument::Encoding::Utf16Be},
+        {"UTF-16, values mostly Cyrillic", utf16(mostlyCyrillic, false, false), IniDocument::Encoding::Utf16Le},
+        {"big-endian UTF-16, values mostly Cyrillic", utf16(mostlyCyrillic, true, false), IniDocument::Encoding::Utf16Be},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -526,6 +551,121 @@ TEST_F(ProfileIniTest, OnlyEvidenceOfUtf16MakesAFileUtf16)
         else
             expected.replace("Key=1", "Key=2");
         EXPECT_EQ(bytes(), expected);
+    }
+}
+
+// Settings in any script, as another program writes them: a file in UTF-16 of either order or in
+// UTF-8, with a byte-order mark or without, reads back every value as written; a save of changed
+// and new values in any script leaves it wholly in that encoding (decoded whole, every line of it
+// is a header, a key or blank, and they are the settings saved), and it reads back the same.
+// Seeded: a failure names the seed, and the file's text is printed.
+TEST_F(ProfileIniTest, SettingsInAnyScriptReadBackInTheEncodingTheyWereWrittenIn)
+{
+    struct Script
+    {
+        char32_t first, last;
+    };
+    // Latin, accents, Greek, Cyrillic, Arabic, Devanagari, Malayalam (whose high byte is a CR),
+    // Hangul, Chinese (一 U+4E00 holds a NUL byte, 上 U+4E0A a LF, 不 U+4E0D a CR), emoji.
+    const Script scripts[] = {{0x21, 0x7E},   {0xC0, 0xFF},     {0x391, 0x3C9},   {0x410, 0x44F},
+                              {0x621, 0x64A}, {0x905, 0x939},   {0xD05, 0xD39},   {0xAC00, 0xD7A3},
+                              {0x4E00, 0x9FFF}, {0x1F600, 0x1F64F}};
+    const char32_t chinese[] = {0x4E00, 0x4E0A, 0x4E0D};
+    const QString sectionNames[] = {QStringLiteral("Settings"), QStringLiteral("ADS"), QStringLiteral("INI"),
+                                    QStringLiteral("Favorites")};
+    struct Coding
+    {
+        const char *name;
+        IniDocument::Encoding encoding;
+        QStringConverter::Encoding qt;
+        QByteArray mark;
+    };
+    const Coding codings[] = {
+        {"UTF-16", IniDocument::Encoding::Utf16Le, QStringConverter::Utf16LE, "\xFF\xFE"},
+        {"big-endian UTF-16", IniDocument::Encoding::Utf16Be, QStringConverter::Utf16BE, "\xFE\xFF"},
+        {"UTF-8", IniDocument::Encoding::Utf8, QStringConverter::Utf8, "\xEF\xBB\xBF"},
+    };
+    using Settings = std::map<std::pair<QString, QString>, QString>;
+    for (quint32 seed = 1; seed <= 300; ++seed) {
+        std::mt19937 random(seed);
+        const auto pick = [&](size_t n) { return size_t(random() % n); };
+        // A value of up to 40 characters of one script, now and then with blanks, "/" or one of
+        // the three Chinese characters whose bytes look like NUL, LF and CR.
+        const auto value = [&] {
+            const Script &script = scripts[pick(std::size(scripts))];
+            QString v;
+            for (size_t n = pick(41); n > 0; --n) {
+                const size_t odd = pick(16);
+                const char32_t c = odd == 0 ? U' ' : odd == 1 ? U'/' : odd == 2 ? chinese[pick(3)]
+                                                                  : script.first + char32_t(pick(script.last - script.first + 1));
+                v += QString::fromUcs4(&c, 1);
+            }
+            return v;
+        };
+        const Coding &coding = codings[pick(std::size(codings))];
+        const bool mark = pick(2);
+        const QString eol = pick(2) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+        Settings written;
+        QString text;
+        for (size_t s = 0, sections = 1 + pick(4); s < sections; ++s) {
+            text += QLatin1Char('[') + sectionNames[s] + QLatin1Char(']') + eol;
+            for (size_t k = 0, keys = pick(12); k < keys; ++k) {
+                const QString key = QStringLiteral("Key %1").arg(k), v = value();
+                written[{sectionNames[s], key}] = v;
+                text += key + QLatin1Char('=') + IniDocument::storedForm(v) + eol;
+            }
+        }
+        SCOPED_TRACE(QStringLiteral("seed %1, %2%3: %4")
+                         .arg(seed)
+                         .arg(QString::fromLatin1(coding.name), mark ? QStringLiteral(" with a mark") : QString(), text)
+                         .toStdString());
+        QStringEncoder encode(coding.qt);
+        const QString f = ini((mark ? coding.mark : QByteArray()) + QByteArray(encode(text)));
+
+        ProfileIni::Loaded loaded = ProfileIni::load(f);
+        ASSERT_TRUE(loaded.readable);
+        EXPECT_EQ(loaded.doc.encoding(), coding.encoding);
+        EXPECT_EQ(loaded.doc.hasBom(), mark);
+        for (const auto &[name, v] : written)
+            EXPECT_EQ(loaded.doc.value(name.first, name.second), v) << qPrintable(name.second);
+
+        // A save of changed and new keys, and of a section that was not there.
+        for (size_t n = 1 + pick(6); n > 0; --n) {
+            const QString section = pick(5) == 0 ? QStringLiteral("New") : sectionNames[pick(std::size(sectionNames))];
+            const QString key = QStringLiteral("Key %1").arg(pick(14)), v = value();
+            ASSERT_TRUE(loaded.doc.setValue(section, key, v));
+            written[{section, key}] = v;
+        }
+        ASSERT_TRUE(ProfileIni::save(f, loaded.doc, true));
+        const QByteArray saved = bytes();
+        const IniDocument again = IniDocument::fromBytes(saved);
+        EXPECT_EQ(again.encoding(), coding.encoding);
+        // Wholly in its encoding: a mark (its own, kept or added where the bytes need it), then
+        // text that decodes without a fault, whose lines are the settings saved and nothing else.
+        EXPECT_TRUE(!mark || saved.startsWith(coding.mark));
+        QStringDecoder decode(coding.qt, QStringDecoder::Flag::Stateless);
+        const QString savedText = decode(saved.startsWith(coding.mark) ? saved.mid(coding.mark.size()) : saved);
+        EXPECT_FALSE(decode.hasError());
+        Settings read;
+        QString section;
+        for (QStringView line : QStringView(savedText).split(QLatin1Char('\n'))) {
+            if (line.endsWith(QLatin1Char('\r')))
+                line.chop(1);
+            if (line.isEmpty())
+                continue;
+            if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+                section = line.mid(1, line.size() - 2).toString();
+                continue;
+            }
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            ASSERT_GT(eq, 0) << "a line that is no setting: " << line.toString().toStdString();
+            read[{section, line.left(eq).toString()}] = IniDocument::asRead(line.mid(eq + 1));
+        }
+        EXPECT_TRUE(read == written) << savedText.toStdString();
+        for (const auto &[name, v] : written)
+            EXPECT_EQ(ProfileIni::read(f, name.first, name.second), v) << qPrintable(name.second);
+        if (HasFailure())
+            break;
     }
 }
 

@@ -398,3 +398,46 @@ TEST_F(ProgramExit, ExitWaitsForASaveUnderWayAndStopsRemoveDupsWithoutRemovingAn
     EXPECT_EQ(r->rowCount(), kGames + 10);
     EXPECT_FALSE(r->isBusy());
 }
+
+TEST_F(ProgramExit, AQuitRequestWhileAListIsSavedEndsTheProgramOnceTheFileIsWhole)
+{
+    // What SIGTERM, SIGHUP and SIGINT deliver, while the rows are written: the save goes on to
+    // its end, and the program ends. A game changed meanwhile is not spoken of: nothing more is
+    // said once the end is decided.
+    constexpr int kGames = 30000;
+    home.write(QStringLiteral("Game Record/many.lst"), manyGames(kGames));
+    const QString path = QDir(frmRecords::recordFolder()).filePath(QStringLiteral("many.lst"));
+    frmRecords *r = startWithAListChosen(QStringLiteral("many.lst"));
+    r->File1_Click();
+    ASSERT_EQ(r->rowCount(), kGames);
+    r->ListView1->topLevelItem(0)->setText(GameRecord::Genre, QStringLiteral("Kart Racing"));
+    r->setModified(true);
+    ends = 0;
+    Prompts::clearShown();
+    bool quit = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, r, [&] {
+        if (quit || !r->isBusy())
+            return;
+        quit = true;
+        r->ListView1->topLevelItem(1)->setText(GameRecord::Genre, QStringLiteral("Puzzle"));
+        r->setModified(true);
+        QEvent event(QEvent::Quit);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &event);
+        EXPECT_TRUE(r->isBusy()) << "the save goes on";
+    });
+    user.start(0);
+    CommonDialog::queueFileName(path);
+    Prompts::queueAnswer(Prompts::Yes);
+    frmRecordsMnu::get()->mnuSaveList_Click();
+    user.stop();
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(r->endsAfterSave());
+    const QByteArray saved = home.read(QStringLiteral("Game Record/many.lst"));
+    EXPECT_EQ(saved.count("\r\n"), kGames) << "saved whole";
+    EXPECT_TRUE(saved.startsWith("Game 0\\Kart Racing\\"));
+    EXPECT_EQ(recordFolder(), (QStringList{"many.lst", "psp.lst"})) << "no temporary left";
+    ASSERT_EQ(Prompts::shown().size(), 1) << "only \"Save this File?\"";
+    EXPECT_TRUE(Prompts::shown().front().prompt.contains(QStringLiteral("Save this File?")));
+}

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+#include <random>
+
 namespace {
 
 GameRecord game(const char *title, const char *size = "", const char *ext = "", const char *genre = "",
@@ -365,4 +368,188 @@ TEST(RecordRows, CountsIconsAndDates)
     EXPECT_EQ(RecordList::parseDate(QStringLiteral("2006-03-15")), QDate(2006, 3, 15));
     for (const char *bad : {"", "soon", "13/45/2006", "1/1/1500"})
         EXPECT_FALSE(RecordList::parseDate(QLatin1String(bad))) << bad;
+}
+
+namespace {
+
+// The size of a list's file as the window reckons it, a row at a time.
+RecordList::ListSize sizeOf(const QList<GameRecord> &rows)
+{
+    RecordList::ListSize size;
+    for (const GameRecord &g : rows)
+        size.add(RecordList::cellsOf(g));
+    return size;
+}
+
+// The games the program reads from these bytes written as a list file, or -1 when it refuses it.
+qint64 gamesRead(const TempHome &home, const QByteArray &bytes, QList<GameRecord> *rows = nullptr)
+{
+    const QString path = home.write(QStringLiteral("made.lst"), bytes);
+    if (rows) {
+        bool utf8 = false;
+        AppError error;
+        return RecordList::readFile(path, rows, &utf8, &error) ? rows->size() : -1;
+    }
+    RecordList::Reader reader;
+    AppError error;
+    if (!reader.open(path, &error))
+        return -1;
+    qint64 games = 0;
+    RecordList::LineCells cells;
+    while (reader.next(&cells))
+        ++games;
+    return games;
+}
+
+// `n` rows, each given by `make` from its number.
+QList<GameRecord> rowsOf(qsizetype n, const std::function<GameRecord(qsizetype)> &make)
+{
+    QList<GameRecord> rows;
+    rows.reserve(n);
+    for (qsizetype i = 0; i < n; ++i)
+        rows.append(make(i));
+    return rows;
+}
+
+} // namespace
+
+TEST(RecordListLimit, AListWithinTheLimitIsSavedIntoAFileThatOpensAndOneBeyondItIsToldBeforeItIsMade)
+{
+    // Rows as Add List makes them: 28 bytes a line (29 from the 100,000th on).
+    const auto added = [](qsizetype i) {
+        return game(qPrintable(QStringLiteral("Game %1").arg(i, 5, 10, QLatin1Char('0'))), "1 Bytes", "iso");
+    };
+    // A title alone: 9 bytes.
+    const auto bare = [](qsizetype) { return game("G"); };
+    // 40 bytes, the last one 39.
+    const auto forty = [](qsizetype n) {
+        return [n](qsizetype i) {
+            return game(i + 1 < n ? "Title number 40 bytes 123" : "Title number 40 bytes 12", "5 MB", "iso");
+        };
+    };
+    // 64 KiB lines (a long note shared by all), the last one a byte longer when `over`.
+    const QString note(65536 - 13, QLatin1Char('n'));
+    const auto longRows = [&note](bool over) {
+        return [&note, over](qsizetype i) {
+            GameRecord g = game(qPrintable(QStringLiteral("L%1").arg(i, 4, 10, QLatin1Char('0'))));
+            g[GameRecord::Notes] = i == 1023 && over ? note + QLatin1Char('n') : note;
+            return g;
+        };
+    };
+    // Two-byte characters in UTF-8: one byte in Windows-1252.
+    const auto accented = [](qsizetype i) {
+        return game(qPrintable(QStringLiteral("Pok\u00e9mon %1").arg(i)), "1 Bytes", "iso");
+    };
+    const struct
+    {
+        const char *what;
+        qsizetype games;
+        std::function<GameRecord(qsizetype)> make;
+        bool opens;
+        const char *limit; // what the refusal names
+    } cases[] = {
+        {"100,000 rows as Add List makes them", 100000, added, true, ""},
+        {"100,001 rows as Add List makes them", 100001, added, false, "or 100000 games, whichever is more"},
+        {"120,000 rows as Add List makes them", 120000, added, false, "or 100000 games, whichever is more"},
+        {"100,000 titles alone", 100000, bare, true, ""},
+        {"100,001 titles alone", 100001, bare, false, "or 100000 games, whichever is more"},
+        {"150,000 rows of 40 bytes", 150000, forty(150001), true, ""},
+        {"150,000 rows of 40 bytes, one of 39", 150000, forty(150000), false, "(149999 here)"},
+        {"1,024 rows of 64 KiB: 64 MiB", 1024, longRows(false), true, ""},
+        {"1,024 rows of 64 KiB, one a byte longer", 1024, longRows(true), false,
+         "its file would be 67108865 bytes, and a list file of 67108864 bytes (64 MB) is the most it opens"},
+        {"100,000 accented rows", 100000, accented, true, ""},
+        {"100,001 accented rows", 100001, accented, false, "or 100000 games, whichever is more"},
+    };
+    TempHome home;
+    for (const auto &c : cases) {
+        const QList<GameRecord> rows = rowsOf(c.games, c.make);
+        const RecordList::ListSize size = sizeOf(rows);
+        const std::optional<QString> why = RecordList::beyondLimit(size, RecordList::Tense::WouldBe);
+        EXPECT_EQ(!why, c.opens) << c.what << ": " << qPrintable(why.value_or(QString()));
+        if (why) {
+            EXPECT_TRUE(why->contains(QLatin1String(c.limit))) << c.what << ": " << qPrintable(*why);
+        }
+        // A file over the size cap is refused before it is read (as the reader's own test shows):
+        // the list's file is reckoned to the byte.
+        if (size.leastBytes > RecordList::MaxFileSize) {
+            EXPECT_EQ(size.leastBytes, RecordList::MaxFileSize + 1) << c.what;
+            EXPECT_EQ(size.mostBytes, size.leastBytes) << c.what;
+            continue;
+        }
+        // What the writer makes of the list, in either encoding (one for plain text), opens
+        // exactly when the limit lets the list be: with every game.
+        for (const bool utf8 : {false, true}) {
+            if (utf8 && size.leastBytes == size.mostBytes)
+                continue;
+            const QByteArray bytes = RecordList::format(rows, utf8);
+            EXPECT_LE(size.leastBytes, bytes.size()) << c.what;
+            EXPECT_GE(size.mostBytes, bytes.size()) << c.what;
+            EXPECT_EQ(gamesRead(home, bytes), c.opens ? c.games : -1) << c.what << (utf8 ? ", UTF-8" : "");
+        }
+    }
+}
+
+TEST(RecordListLimit, AnyListTheLimitLetsBeOpensAgainWithTheSameGames)
+{
+    // Random lists about the limit (around 100,000 games, or more games of about 40 bytes): cells
+    // empty, plain, with a "\\", a line break, an opening quote, accents, characters Windows-1252
+    // does not have, a pair of surrogates, U+FEFF. Whatever the limit lets a list be, the writer
+    // makes a file the program opens, with the same games as they are stored.
+    const QString pieces[] = {QString(),
+                              QStringLiteral("Racing"),
+                              QStringLiteral("a\\b"),
+                              QStringLiteral("line\r\nbreak"),
+                              QStringLiteral("lone\rcr"),
+                              QStringLiteral("\"Quoted"),
+                              QStringLiteral("Pok\u00e9mon"),
+                              QStringLiteral("\u30dd\u30b1\u30e2\u30f3"),
+                              QStringLiteral("\U0001F3AE"),
+                              QStringLiteral("\uFEFFmark"),
+                              QStringLiteral("Title number twelve")};
+    const unsigned first = std::random_device{}();
+    TempHome home;
+    for (unsigned run = 0; run < 8; ++run) {
+        const unsigned seed = first + run;
+        std::mt19937 random(seed);
+        const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+        const bool ascii = pick(2) == 0;
+        const int games = pick(2) == 0 ? 99990 + pick(20) : 140000 + pick(20000);
+        QList<GameRecord> rows;
+        rows.reserve(games);
+        for (int i = 0; i < games; ++i) {
+            GameRecord g;
+            for (int c = 0; c < GameRecord::ColumnCount; ++c) {
+                if (pick(3) == 0)
+                    continue;
+                const QString &piece = pieces[pick(ascii ? 6 : 11)];
+                g[c] = c == 0 ? piece + QString::number(i) : piece;
+            }
+            rows.append(std::move(g));
+        }
+        const RecordList::ListSize size = sizeOf(rows);
+        const bool lets = !RecordList::beyondLimit(size, RecordList::Tense::WouldBe);
+        const std::string what = "seed " + std::to_string(seed) + ": " + std::to_string(games) + " games"
+            + (ascii ? " of plain text" : "") + ", " + std::to_string(size.leastBytes) + " to "
+            + std::to_string(size.mostBytes) + " bytes";
+        for (const bool utf8 : {false, true}) {
+            const QByteArray bytes = RecordList::format(rows, utf8);
+            ASSERT_LE(size.leastBytes, bytes.size()) << what;
+            ASSERT_GE(size.mostBytes, bytes.size()) << what;
+            QList<GameRecord> read;
+            const qint64 got = gamesRead(home, bytes, &read);
+            if (ascii) {
+                // Plain text is reckoned to the byte: the limit is the reader's.
+                ASSERT_EQ(got >= 0, lets) << what;
+            }
+            if (!lets)
+                continue;
+            ASSERT_EQ(got, games) << what << (utf8 ? ", UTF-8" : "");
+            for (int i = 0; i < games; ++i) {
+                for (int c = 0; c < GameRecord::ColumnCount; ++c)
+                    ASSERT_EQ(read[i][c], RecordList::storedField(rows[i][c]))
+                        << what << ", game " << i << ", cell " << c;
+            }
+        }
+    }
 }

@@ -3,6 +3,7 @@
 // record-file list's tooltip and menus, and keeping the window on the screen.
 #include "ButtonEx.h"
 #include "CommonDialog.h"
+#include "LookTestSupport.h"
 #include "RecordRow.h"
 #include "RecordsTestSupport.h"
 #include "ListLook.h"
@@ -22,7 +23,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStyleOptionViewItem>
@@ -30,6 +33,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 
 namespace {
@@ -998,7 +1002,10 @@ TEST_F(RecordsWindow, AListSavedWhileTheWindowAnswersIsWholeOrNotWrittenAtAll)
     save();
     user.stop();
     EXPECT_GE(turns, 3);
-    EXPECT_EQ(lastPrompt(), QStringLiteral("The list is still being saved. Please wait until it is done."));
+    QStringList asked;
+    for (const Prompts::Shown &shown : Prompts::shown())
+        asked << shown.prompt;
+    EXPECT_TRUE(asked.contains(QStringLiteral("The list is still being saved. Please wait until it is done.")));
     ASSERT_EQ(r->rowCount(), kGames);
     EXPECT_EQ(cell(kGames - 1, GameRecord::Loc), QStringLiteral("EUR"));
     EXPECT_TRUE(r->hasUnsavedChanges());
@@ -1020,4 +1027,100 @@ TEST_F(RecordsWindow, AListSavedWhileTheWindowAnswersIsWholeOrNotWrittenAtAll)
     EXPECT_TRUE(r->listIsUtf8());
     EXPECT_EQ(frmRecords::record(row(kGames - 2)), changed);
     EXPECT_EQ(cell(kGames - 1, GameRecord::Loc), QStringLiteral("EUR"));
+}
+
+TEST_F(RecordsWindow, AfterASaveItSaysWhenAGameChangedMeanwhileOrTheSaveWasStopped)
+{
+    constexpr int kGames = 30000;
+    writeList(QStringLiteral("games.lst"), manyGames(kGames));
+    const QByteArray old = "Old list\\\\\\\\\\\\\r\n";
+    writeList(QStringLiteral("saved.lst"), old);
+    const QString saved = QDir(frmRecords::recordFolder()).filePath(QStringLiteral("saved.lst"));
+    frmRecords *r = records();
+    r->show();
+    const auto folder = [] {
+        return QDir(frmRecords::recordFolder()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QString kChanged = QStringLiteral(
+        "\"saved.lst\" was saved, but a game was changed while the list was being written, and the file may not "
+        "hold that change.\n\nThe list stays as it is, with the change, and is not saved: save it again to keep "
+        "the change.");
+    const QString kStopped =
+        QStringLiteral("The list was not saved: its games changed while it was being written.\n\n\"saved.lst\" was "
+                       "left as it was.");
+    const struct
+    {
+        const char *what;
+        // What happens on the second turn of the event loop while the rows are written.
+        std::function<void()> meanwhile;
+        QString says;
+        bool written;
+    } cases[] = {
+        // The user types a region into the last row: the list stays on screen with it, unsaved.
+        {"a game changed",
+         [&] {
+             clickRow(kGames - 1);
+             r->cmboLoc->lineEdit()->clear();
+             QTest::keyClicks(r->cmboLoc->lineEdit(), QStringLiteral("EUR"));
+         },
+         kChanged, true},
+        // A row goes from under the writer: the save stops and the file is as it was.
+        {"the save stopped", [&] { delete row(7); }, kStopped, false},
+    };
+    for (const auto &c : cases) {
+        writeList(QStringLiteral("saved.lst"), old);
+        open(QStringLiteral("games.lst"));
+        ASSERT_EQ(r->rowCount(), kGames);
+        // The list has an edit: the user saves it.
+        clickRow(0);
+        r->cmboGenre->lineEdit()->clear();
+        QTest::keyClicks(r->cmboGenre->lineEdit(), QStringLiteral("Kart Racing"));
+        ASSERT_TRUE(r->hasUnsavedChanges());
+        int turns = 0;
+        QTimer user;
+        // Once the rows are being written, the boxes are real ones.
+        QObject::connect(&user, &QTimer::timeout, r, [&] {
+            ++turns;
+            if (turns == 1)
+                Prompts::setTestMode(false);
+            if (turns == 2)
+                c.meanwhile();
+        });
+        user.start(0);
+        // The box said after the save, looked at and answered.
+        QStringList texts;
+        QList<QWidget *> owners;
+        QTimer boxes;
+        boxes.setInterval(0);
+        QObject::connect(&boxes, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            boxes.stop();
+            texts << box->text();
+            owners << box->parentWidget();
+            LookTest::shoot(box, QStringLiteral("records-after-save-%1.png").arg(c.written ? "changed" : "stopped"));
+            box->button(QMessageBox::Ok)->click();
+        });
+        boxes.start();
+        CommonDialog::queueFileName(saved);
+        Prompts::queueAnswer(Prompts::Yes);
+        menus()->mnuSaveList_Click();
+        Prompts::setTestMode(true);
+        boxes.stop();
+        user.stop();
+        ASSERT_GE(turns, 2) << c.what;
+        ASSERT_EQ(texts.size(), 1) << c.what;
+        EXPECT_EQ(texts.front(), c.says) << c.what;
+        EXPECT_EQ(owners.front(), r) << c.what;
+        EXPECT_FALSE(r->isBusy()) << c.what;
+        EXPECT_TRUE(r->hasUnsavedChanges()) << c.what << ": the rows stay, unsaved";
+        const QByteArray file = readList(QStringLiteral("saved.lst"));
+        if (c.written)
+            EXPECT_EQ(file.count("\r\n"), kGames) << c.what;
+        else
+            EXPECT_TRUE(file == old) << c.what;
+        EXPECT_EQ(folder(), (QStringList{"games.lst", "saved.lst"})) << c.what << ": no temporary left";
+        r->clearRows();
+    }
 }

@@ -7,10 +7,12 @@
 #include "RecordsTestSupport.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 using LookTest::shoot;
 
@@ -95,6 +98,63 @@ TEST_F(RecordsLook, FiftyGamesTheNotesAndASearchThatFindsNothing)
     r->Text1_KeyPress(13);
     Prompts::setTestMode(true);
     EXPECT_EQ(boxText, QStringLiteral("No record found for: zelda."));
+}
+
+TEST_F(RecordsLook, TheCountsLineShowsItsTotalForEveryCountUpToTheLargestList)
+{
+    // 2,000 games: 1,000 ISO, 500 CSO, 500 others.
+    static const char *const exts[] = {"iso", "cso", "iso", "pbp"};
+    QByteArray bytes;
+    for (int i = 0; i < 2000; ++i)
+        bytes += "Game " + QByteArray::number(i) + "\\Racing\\NTSC\\1/1/2005\\\\1.20 GB\\" + exts[i % 4] + "\r\n";
+    writeList(QStringLiteral("2000.lst"), bytes);
+    frmRecords *r = records();
+    r->show();
+    open(QStringLiteral("2000.lst"));
+    ASSERT_EQ(r->lblCount->text(), QStringLiteral("Notes: 0 Files - ISO: 1000 - CSO: 500 - Unknown: 500 = 2000"));
+
+    // The line keeps its place and its words; the largest list is the most games a list file
+    // may hold (the widest numbers it can give).
+    EXPECT_EQ(r->lblCount->geometry(), QRect(139, 4, 329, 14));
+    const qint64 most = RecordList::MaxFileSize / RecordList::GameBytes;
+    const struct
+    {
+        const char *what;
+        RecordList::Counts counts;
+        bool whole; // shown whole, in a font that fits
+        const char *shot;
+    } cases[] = {
+        {"no games", {}, true, nullptr},
+        {"2,000 games", {0, 1000, 500, 500}, true, "records-count-2000"},
+        {"900,000 games", {300000, 300000, 300000, 300000}, true, nullptr},
+        {"the largest list", {int(most), int(most / 3), int(most / 3), int(most - 2 * (most / 3))}, false,
+         "records-count-largest"},
+    };
+    const int room = r->lblCount->contentsRect().width() - r->lblCount->indent();
+    for (const auto &c : cases) {
+        r->lblCount->setText(c.counts.text());
+        const QString whole = c.counts.text();
+        const QString shown = r->lblCount->shownText();
+        EXPECT_LE(QFontMetrics(r->lblCount->shownFont()).horizontalAdvance(shown), room)
+            << c.what << ": " << qPrintable(shown);
+        EXPECT_TRUE(shown.endsWith(QStringLiteral(" = %1").arg(c.counts.total())))
+            << c.what << ": " << qPrintable(shown);
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Notes: %1 ").arg(c.counts.notes)))
+            << c.what << ": " << qPrintable(shown);
+        EXPECT_EQ(shown == whole, c.whole) << c.what << ": " << qPrintable(shown);
+        EXPECT_GE(r->lblCount->shownFont().pointSizeF(), 7.0) << c.what;
+        // A screen reader hears the whole line.
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(r->lblCount);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->text(QAccessible::Name), whole) << c.what;
+        // Shortened, the whole line is the tooltip.
+        QHelpEvent tip(QEvent::ToolTip, QPoint(10, 7), r->lblCount->mapToGlobal(QPoint(10, 7)));
+        QCoreApplication::sendEvent(r->lblCount, &tip);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), c.whole ? QString() : whole) << c.what;
+        QToolTip::hideText();
+        if (c.shot)
+            auditWindow(r, QLatin1String(c.shot));
+    }
 }
 
 TEST_F(RecordsLook, TheQuestionsBeforeUnsavedRowsOrASavedListAreLost)

@@ -4,6 +4,7 @@
 #include "CommonDialog.h"
 #include "DirListBox.h"
 #include "ReadOnlyFolder.h"
+#include "RealMessageBox.h"
 #include "RecordsTestSupport.h"
 #include "SettingsStore.h"
 #include "ShellWindows.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTest>
 
 namespace {
 
@@ -441,6 +443,78 @@ TEST_F(RecordsMenus, AddListAndGrabListTakeTheMainWindowsGameFiles)
     menus()->mnuGrabList_Click();
     EXPECT_EQ(list()->topLevelItemCount(), 3);
     EXPECT_TRUE(records()->hasUnsavedChanges());
+}
+
+TEST_F(RecordsMenus, AListPastWhatTheProgramOpensIsRefusedWhereItWouldBeMadeAndEveryListMadeOpensAgain)
+{
+    // 10,000 game files of one byte: Add List makes rows of 28 bytes from them. Twelve Add Lists
+    // would make 120,000 such rows: the list takes 100,000 of them (the most a list of such rows
+    // may hold), and each Add List after that is refused with the limit named.
+    const QString games = folder(QStringLiteral("games"));
+    for (int i = 0; i < 10000; ++i) {
+        QFile f(QDir(games).filePath(QStringLiteral("Game %1.iso").arg(i, 5, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("x") == 1);
+    }
+    serve(games);
+    frmRecords *r = records();
+    r->show();
+    for (int i = 0; i < 11; ++i)
+        menus()->mnuAddList_Click();
+    ASSERT_EQ(r->rowCount(), 100000);
+    const QString kRefused = QStringLiteral(
+        "Add List would make the list larger than the program opens, so that once saved it could not be opened "
+        "again: it would hold 110000 games in 2.94 MB, and a list may hold one game for every 40 bytes of its file "
+        "(77000 here), or 100000 games, whichever is more.\r\n\r\nNothing was added.");
+    EXPECT_EQ(lastPrompt(), kRefused);
+    EXPECT_EQ(Prompts::shown().last().style, Prompts::OKOnly + Prompts::Exclamation);
+    // The twelfth, in a real box over the records window.
+    const RealMessageBox::Seen seen = RealMessageBox::answer([&] { menus()->mnuAddList_Click(); }, QMessageBox::Ok,
+                                                             QStringLiteral("records-add-list-refused.png"));
+    EXPECT_EQ(seen.text, QString(kRefused).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_EQ(seen.owner, r);
+    EXPECT_EQ(r->rowCount(), 100000);
+    // Add Game too, with the title typed.
+    Prompts::queueInput(QStringLiteral("One more"));
+    menus()->mnuAddGame_Click();
+    EXPECT_TRUE(lastPrompt().startsWith(QStringLiteral("Add Game would make the list larger than the program opens")))
+        << qPrintable(lastPrompt());
+    EXPECT_EQ(r->rowCount(), 100000);
+
+    // What the list holds is saved, and opens again with every row.
+    const QList<GameRecord> made = r->records();
+    save(QStringLiteral("made.lst"));
+    EXPECT_FALSE(errorShown(QStringLiteral("Records Mnu"), QStringLiteral("mnuSaveList_Click")));
+    ASSERT_EQ(r->rowCount(), 0);
+    open(QStringLiteral("made.lst"));
+    EXPECT_EQ(r->rowCount(), 100000);
+    EXPECT_TRUE(r->records() == made);
+    EXPECT_EQ(made.front(), (GameRecord{{"Game 00000", "1 Bytes", "iso", "", "", "", ""}}));
+
+    // A list at the limit's edge (150,000 games of 40 bytes) given a shorter cell would make a
+    // file the program refuses: Save List says so, the limit named, and writes nothing.
+    QByteArray edge;
+    for (int i = 0; i < 150000; ++i)
+        edge += "Game " + QByteArray::number(i % 100000 + 100000) + "\\Racing\\NTSC\\2005\\\\5 MB\\iso\r\n";
+    ASSERT_EQ(edge.size(), 150000 * 40);
+    writeList(QStringLiteral("edge.lst"), edge);
+    open(QStringLiteral("edge.lst"));
+    ASSERT_EQ(r->rowCount(), 150000);
+    clickRow(0);
+    r->cmboLoc->lineEdit()->clear();
+    QTest::keyClicks(r->cmboLoc->lineEdit(), QStringLiteral("EU"));
+    Prompts::clearShown();
+    save(QStringLiteral("edge.lst"));
+    EXPECT_TRUE(errorShown(QStringLiteral("Records Mnu"), QStringLiteral("mnuSaveList_Click")));
+    EXPECT_TRUE(lastPrompt().contains(QStringLiteral(
+        "The list was not saved, as it is larger than the program opens: it holds 150000 games in 5.72 MB, and a "
+        "list may hold one game for every 40 bytes of its file (149999 here), or 100000 games, whichever is more. "
+        "Remove games from it to save it; the file was left as it was: ")))
+        << qPrintable(lastPrompt());
+    EXPECT_TRUE(readList(QStringLiteral("edge.lst")) == edge);
+    EXPECT_EQ(QDir(frmRecords::recordFolder()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"edge.lst", "made.lst"}));
+    EXPECT_EQ(r->rowCount(), 150000);
+    EXPECT_TRUE(r->hasUnsavedChanges());
 }
 
 TEST_F(RecordsMenus, AddGameTakesATypedTitle)

@@ -7,6 +7,8 @@
 #   Servers that start at the same moment can race for one display number, one of its two
 #   sockets each: a display is taken only when our server listens on both (the named one and the
 #   abstract one clients try first); else the start is tried again.
+#   The server runs in a session of its own: a Ctrl+C in the terminal, or its end, reaches what
+#   runs in its foreground and not the display under it. The caller stops the server.
 
 # Whether the server `pid` listens on both sockets of display `d`.
 owns_display() {
@@ -28,7 +30,7 @@ start_private_xvfb() {
   mkfifo "$work/display"
   for attempt in 1 2 3 4 5; do
     # Xvfb writes the display's number to the pipe once it accepts clients.
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 3>"$work/display" 2>"$work/xvfb.log" &
+    setsid Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     if ! read -r -t 20 display <"$work/display"; then
       echo "Xvfb did not start" >&2

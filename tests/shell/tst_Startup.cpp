@@ -3,20 +3,32 @@
 #include "Forms.h"
 #include "HostServers.h"
 #include "OptionButton.h"
+#include "AppPaths.h"
+#include "AppSettings.h"
 #include "ProfileIni.h"
 #include "Prompts.h"
+#include "QuitOnSignals.h"
 #include "SettingsStore.h"
 #include "ShellStartup.h"
 #include "ShellTestSupport.h"
+#include "StartSteps.h"
 #include "ToolProcess.h"
 #include "TrayIcons.h"
 #include "frmMain.h"
 #include "frmOptions.h"
+#include "modOntop.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTest>
 #include <QThreadPool>
+
+#include <csignal>
 
 namespace {
 
@@ -27,6 +39,7 @@ protected:
     // Starts on `opt` (NET Stream=True, Hide UsbHost=1 among its settings), which must be read
     // without a word; then clears "Hide UsbHost" and saves the settings. The file's bytes then.
     QByteArray startAndSaveAChange(const QByteArray &opt);
+    void signalAtAStep(quint64 seed);
 };
 
 QByteArray StartUp::startAndSaveAChange(const QByteArray &opt)
@@ -255,29 +268,164 @@ TEST_F(StartUp, AValueThatCannotBeWrittenBlocksNoSaveUnlessItIsChanged)
     }
 }
 
-// An Opt.ini in UTF-16 without a byte-order mark (as some editors and tools save it): the start
+// An Opt.ini in UTF-16 without a byte-order mark (as some editors and tools save it), its values
+// Latin or mostly not (Chinese, Cyrillic: most of its units then hold no NUL byte): the start
 // reads the settings written in it, and Save writes it back whole, in UTF-16 of the same byte
-// order and without a mark, keeping what it does not write (the favourites).
+// order and without a mark, keeping what it does not write (the favourites). Decoded whole, every
+// line of what Save wrote is a header or a key, and the settings read back as they were.
 TEST_F(StartUp, AnOptIniInUtf16WithoutAMarkIsReadAndSavedAsUtf16)
 {
+    // Among the Chinese characters 一 (U+4E00) holds a NUL byte, 上 (U+4E0A) a LF, 不 (U+4E0D) a CR.
+    const QString chinese = QString::fromUtf8("\xe6\x88\x91\xe7\x9a\x84\xe6\xb8\xb8\xe6\x88\x8f\xe4\xb8\x8b\xe8\xbd\xbd\xe4\xb8\xad"
+                                              "\xe5\xbf\x83\xe4\xb8\x80\xe4\xb8\x8a\xe4\xb8\x8d\xe5\xa4\xa7\xe5\x85\xa8");
+    const QString cyrillic = QString::fromUtf8("\xd0\x9c\xd0\xbe\xd0\xb8\xd0\x98\xd0\xb3\xd1\x80\xd1\x8b\xd0\x9d\xd0\xb0\xd0\x94\xd0\xb8\xd1\x81\xd0\xba\xd0\xb5");
+    const struct
+    {
+        const char *what;
+        QString sound, favourite; // the pop-up sound's path, the first favourite's caption
+        bool mostlyNotLatin;
+    } files[] = {
+        {"Latin", QStringLiteral("/home/u/wav/pop.wav"), QStringLiteral("Games"), false},
+        {"values mostly Chinese", QLatin1Char('/') + chinese.repeated(12) + QStringLiteral(".wav"), chinese.repeated(6), true},
+        {"values mostly Cyrillic", QLatin1Char('/') + cyrillic.repeated(7) + QStringLiteral(".wav"), cyrillic.repeated(4), true},
+    };
+    for (const auto &file : files)
     for (const bool be : {false, true}) {
-        SCOPED_TRACE(be ? "big-endian" : "little-endian");
-        const QByteArray saved = startAndSaveAChange(utf16("[Settings]\r\nNET Stream=True\r\nUSB Stream=False\r\nHide UsbHost=1\r\n"
-                                                           "[Favorites]\r\n1=Games\r\n[Links]\r\n1=/srv/games\r\n",
-                                                           be));
+        SCOPED_TRACE(std::string(file.what) + (be ? ", big-endian" : ", little-endian"));
+        const QString text = QStringLiteral("[Settings]\r\nNET Stream=True\r\nUSB Stream=False\r\nHide UsbHost=1\r\n"
+                                            "Pop_Up Sound Path=")
+            + file.sound + QStringLiteral("\r\n[Favorites]\r\n1=") + file.favourite + QStringLiteral("\r\n[Links]\r\n1=/srv/games\r\n");
+        qsizetype latin = 0;
+        for (const QChar c : text)
+            latin += c.unicode() < 0x80;
+        EXPECT_EQ(latin < text.size() - latin, file.mostlyNotLatin);
+
+        QStringEncoder encode(be ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
+        const QByteArray saved = startAndSaveAChange(encode(text));
+        EXPECT_EQ(options()->control<QLineEdit>(QStringLiteral("txtPop_Up"))->text(), file.sound);
         ASSERT_EQ(saved.size() % 2, 0);
-        ASSERT_TRUE(saved.startsWith(utf16("[Settings]\r\n", be))) << "no mark added, same order";
-        // Whole UTF-16 of that order: every unit of it is text of one byte, as written.
-        QByteArray text;
-        for (qsizetype i = 0; i < saved.size(); i += 2) {
-            const char high = saved[be ? i : i + 1], low = saved[be ? i + 1 : i];
-            ASSERT_EQ(high, '\0') << "at byte " << i;
-            ASSERT_NE(low, '\0') << "at byte " << i;
-            text += low;
-        }
-        EXPECT_TRUE(text.contains("\r\nHide UsbHost=0\r\n"));
-        EXPECT_TRUE(text.contains("\r\nNET Stream=True\r\n"));
-        EXPECT_TRUE(text.contains("[Favorites]\r\n1=Games\r\n[Links]\r\n1=/srv/games\r\n"));
+        ASSERT_TRUE(saved.startsWith(QByteArray(encode(QStringLiteral("[Settings]\r\n"))))) << "no mark added, same order";
+        QStringDecoder decode(be ? QStringConverter::Utf16BE : QStringConverter::Utf16LE, QStringDecoder::Flag::Stateless);
+        const QString savedText = decode(saved);
+        EXPECT_FALSE(decode.hasError());
+        // No line in another encoding: each is a section's header or a key and its value.
+        for (const QStringView line : QStringView(savedText).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            EXPECT_TRUE((line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) || line.indexOf(QLatin1Char('=')) > 0)
+                << line.toString().toStdString();
+        EXPECT_TRUE(savedText.contains(QStringLiteral("\r\nHide UsbHost=0\r\n")));
+        EXPECT_TRUE(savedText.contains(QStringLiteral("\r\nNET Stream=True\r\n")));
+        EXPECT_TRUE(savedText.contains(QStringLiteral("\r\nPop_Up Sound Path=") + file.sound + QStringLiteral("\r\n")));
+        EXPECT_TRUE(savedText.contains(QStringLiteral("[Favorites]\r\n1=") + file.favourite
+                                       + QStringLiteral("\r\n[Links]\r\n1=/srv/games\r\n")));
         EXPECT_EQ(ReadOpt(QStringLiteral("Settings"), QStringLiteral("Hide UsbHost")), QStringLiteral("0"));
+        EXPECT_EQ(ReadOpt(QStringLiteral("Settings"), QStringLiteral("Pop_Up Sound Path")), file.sound);
+        EXPECT_EQ(ReadINI(QStringLiteral("Favorites"), QStringLiteral("1"), home.optIni()), file.favourite);
+    }
+}
+
+// A start with a signal (SIGTERM, raised by the step seam) as it reaches a step of a random
+// number (a number past the last step lets the start run whole): what each later step makes (the
+// settings it reads, the record folder, the window on top, the served folder restored, the tray
+// icon, the served folder's server started and Opt.ini written by it, the window hidden or shown,
+// the command line's image opened) never comes, and nothing else is made in the program folder;
+// what the steps before it made stays. The seed and the steps are named on a failure.
+void StartUp::signalAtAStep(quint64 seed)
+{
+    QRandomGenerator random(seed);
+    // Some 130 steps (the settings loader's statements most of them): about one start in eight
+    // runs whole.
+    const int at = int(random.bounded(150));
+    const bool autoHide = random.bounded(2) == 1;
+
+    env.set("QUORVANE_TOOL_STAY_MS", "-1");
+    const QString usb = tool(QStringLiteral("usbhostfs_pc"));
+    const QString games = folder(QStringLiteral("Games"));
+    const QString drive = DriveListBox().driveFor(games);
+    const QByteArray opt = QStringLiteral("[Settings]\r\nDir=%1\r\nPath=%2\r\nUSBhostfs=%3\r\nHide UsbHost=1\r\n"
+                                          "Hide Quorvane=1\r\nAuto Start=%4\r\nStay Ontop=0\r\n[INI]\r\nPath=\"/srv/x/\"\r\n")
+                               .arg(drive, HostServers::belowRoot(drive, games), usb, autoHide ? QStringLiteral("1") : QStringLiteral("0"))
+                               .toUtf8();
+    home.write(QStringLiteral("Opt.ini"), opt);
+    QDir(AppPaths::recordFolder()).removeRecursively();
+    const QStringList before = QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const qsizetype serversBefore = ToolProcess::instance().runs(usb).size();
+    bool opened = false;
+    setCommandLineHandler([&](const QString &) { opened = true; });
+
+    QuitOnSignals();
+    const auto forget = qScopeGuard([] {
+        StartSteps::setWatch(nullptr);
+        ForgetQuitSignals();
+    });
+    QStringList reached;
+    StartSteps::setWatch([&](const char *name) {
+        if (reached.size() == at)
+            std::raise(SIGTERM);
+        reached << QString::fromLatin1(name);
+    });
+    frmMain *m = start({QStringLiteral("/home/me/My Game.iso")});
+    StartSteps::setWatch(nullptr);
+    ASSERT_NE(m, nullptr);
+
+    const bool signalled = at < reached.size();
+    const auto stepRan = [&](const char *step) { return reached.mid(0, at).contains(QLatin1String(step)); };
+    SCOPED_TRACE(QStringLiteral("seed %1: the signal at step %2 of %3 (%4); the steps from there on: %5")
+                     .arg(seed)
+                     .arg(at)
+                     .arg(reached.size())
+                     .arg(signalled ? reached.at(at) : QStringLiteral("none, the start ran whole"))
+                     .arg(reached.mid(at).join(QStringLiteral(", ")))
+                     .toStdString());
+    EXPECT_EQ(QuitSignalled(), signalled);
+
+    const bool served = stepRan("Auto Start/Execute");
+    // "Stay Ontop" is ticked until its stored "0" is read.
+    const bool onTop = AppSettings::get().Check4.ticked();
+    const struct
+    {
+        const char *what;
+        bool seen, expected;
+    } effects[] = {
+        {"\"Stay Ontop\" read", !onTop, stepRan("Stay Ontop")},
+        {"the record folder", QDir(AppPaths::recordFolder()).exists(), stepRan("record folder")},
+        {"the window on top", IsOnTop(m), onTop && stepRan("stay on top")},
+        {"the served path", m->Text1->text() == QStringLiteral("/srv/x/"), stepRan("served path")},
+        {"the served folder", m->Dir1->path() == games, stepRan("served folder")},
+        {"the tray icon", TrayIcons::global().isShown(TrayInstance::Main), stepRan("tray icon")},
+        {"the served folder's server", ToolProcess::instance().runs(usb).size() > serversBefore, served},
+        {"the window hidden", bool(m->windowState() & Qt::WindowMinimized), stepRan("Auto Hide")},
+        {"the command line's image", opened, stepRan("command line")},
+        {"the window shown", m->isVisible(), stepRan("show")},
+    };
+    for (const auto &effect : effects)
+        EXPECT_EQ(effect.seen, effect.expected) << effect.what;
+
+    // Nothing else is made or written: Opt.ini is written only by the served folder's start,
+    // which also starts its server (its log and the folder of tool logs).
+    if (!served) {
+        EXPECT_EQ(home.read(QStringLiteral("Opt.ini")), opt);
+    }
+    QStringList made = QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString &name : before)
+        made.removeAll(name);
+    made.removeAll(QStringLiteral("Game Record"));
+    if (served) {
+        made.removeAll(QStringLiteral("tool.log"));
+        made.removeIf([](const QString &name) { return name.startsWith(QStringLiteral("quorvane-tools-")); });
+    }
+    EXPECT_TRUE(made.isEmpty()) << made.join(QStringLiteral(", ")).toStdString();
+}
+
+// A signal at any step of the start lets no later step run (see signalAtAStep): 64 starts, each
+// a fresh program, from seeds QUORVANE_SEED (else a fixed one) and on.
+TEST_F(StartUp, ASignalAtAnyStepLetsNoLaterStepOfTheStartRun)
+{
+    const quint64 base = qEnvironmentVariableIsSet("QUORVANE_SEED") ? qEnvironmentVariable("QUORVANE_SEED").toULongLong() : 20261214u;
+    for (quint64 round = 0; round < 64 && !HasFailure(); ++round) {
+        if (round > 0) {
+            TearDown();
+            SetUp();
+        }
+        signalAtAStep(base + round);
     }
 }

@@ -325,8 +325,11 @@ private:
             // A path label elides on purpose and shows the whole text as its tooltip.
             if (QByteArray(typeid(*l).name()).contains("PathLabel"))
                 return;
-            const QFontMetrics fm(l->font());
-            const QStringList lines = l->text().split(QLatin1Char('\n'));
+            // A label that fits its text itself says what it shows, and in which font.
+            const QVariant shownText = l->property("shownText");
+            const QString text = shownText.isValid() ? shownText.toString() : l->text();
+            const QFontMetrics fm(shownText.isValid() ? l->property("shownFont").value<QFont>() : l->font());
+            const QStringList lines = text.split(QLatin1Char('\n'));
             int need = 0;
             for (const QString &line : lines)
                 need = std::max(need, fm.horizontalAdvance(stripped(line)));
@@ -335,7 +338,7 @@ private:
             if (need > room.width() + 1 || needH > room.height() + 3)
                 add(m_out.clipped, "clipped", w,
                     QStringLiteral("\"%1\" needs %2 x %3 px of %4 x %5")
-                        .arg(l->text().left(40))
+                        .arg(text.left(40))
                         .arg(need)
                         .arg(needH)
                         .arg(room.width())

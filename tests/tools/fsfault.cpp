@@ -1,5 +1,7 @@
-// Loaded with LD_PRELOAD into a test's child process: makes file-system calls fail as a given
-// disk or medium would, or kills the process at a given call. Settings, all optional:
+// Loaded with LD_PRELOAD into a test's child process (or into a test itself, which then sets a
+// fault for one step: the calls are counted from when a setting is first seen with its value):
+// makes file-system calls fail as a given disk or medium would, or kills the process at a given
+// call. Settings, all optional:
 //   QV_FAULT_SYMLINK=errno        every symlink fails so (EPERM: a FAT or exFAT memory stick)
 //   QV_FAULT_OPEN=suffix          opening a path ending so fails with QV_FAULT_OPEN_ERRNO (EACCES)
 //   QV_FAULT_READ=suffix          a path ending so opens, but reading it fails with EIO (a bad
@@ -20,12 +22,20 @@
 //                                 exchange: a swap of two names) from or to `path`, that file
 //                                 becomes a folder holding mine.txt, as another program could
 //                                 make it at that moment
-//   QV_KILL_AT=call:n             SIGKILL on entering the n-th call (1-based) of `call`: rename
-//                                 (rename, renameat, renameat2), symlink, or open (creating opens)
+//   QV_KILL_AT=call:n[:path]      SIGKILL on entering the n-th call (1-based) of `call`: rename
+//                                 (rename, renameat, renameat2), symlink, open (creating opens) or
+//                                 fsync (a folder copy's first is that of the names it gave);
+//                                 with a path, only calls to it count (a rename's new name, the
+//                                 path opened or made)
+//   QV_READONLY_AT=call:n         on entering the n-th call of `call` (rename: any rename;
+//                                 exchange: a swap of two names), the folder of its old name is made
+//                                 read-only (chmod a-w), as the user could make it at that moment;
+//                                 when the process runs as root, its calling thread gives up the
+//                                 rights that pass over modes (CAP_DAC_OVERRIDE, _READ_SEARCH)
 //   QV_TRACE=file                 appends a line for each flush and rename to `file`, in order:
 //                                 "fsync PATH", "fdatasync PATH", "syncfs PATH", "rename FROM TO",
 //                                 "exchange FROM TO" (renameat2 swapping two names)
-// An errno is given by its name (EPERM, EXDEV ...) or number.
+// An errno is given by its name (EPERM, EXDEV, ENOSPC, EACCES ...) or number.
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
@@ -34,6 +44,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
@@ -74,20 +85,67 @@ bool endsWith(const char *path, const char *suffix)
     return p >= s && std::strcmp(path + p - s, suffix) == 0;
 }
 
-// Counts the calls of `call` and kills the process at the chosen one.
-void maybeKill(const char *call)
+// The calls a setting counted; counting starts again when the setting changes (a test that loads
+// this into itself sets it for one step).
+struct Count
 {
-    const char *at = env("QV_KILL_AT");
+    int calls = 0;
+    char setting[512] = {};
+};
+
+// "call:n[:path]" of a setting: whether this call of `call` (to `path`) is the n-th.
+bool isNth(const char *setting, const char *call, const char *path, Count *count)
+{
+    const char *at = env(setting);
     if (!at)
-        return;
+        return false;
+    if (std::strncmp(count->setting, at, sizeof count->setting - 1) != 0) {
+        std::snprintf(count->setting, sizeof count->setting, "%s", at);
+        count->calls = 0;
+    }
     const char *colon = std::strchr(at, ':');
     const size_t n = colon ? size_t(colon - at) : std::strlen(at);
     if (std::strlen(call) != n || std::strncmp(at, call, n) != 0)
-        return;
-    static int calls[3] = {0, 0, 0};
-    const int which = call[0] == 'r' ? 0 : call[0] == 's' ? 1 : 2;
-    if (++calls[which] == (colon ? std::atoi(colon + 1) : 1))
+        return false;
+    const char *second = colon ? std::strchr(colon + 1, ':') : nullptr;
+    if (second && (!path || std::strcmp(second + 1, path) != 0))
+        return false;
+    return ++count->calls == (colon ? std::atoi(colon + 1) : 1);
+}
+
+// Counts the calls of `call` and kills the process at the chosen one.
+void maybeKill(const char *call, const char *path)
+{
+    static Count counts[4];
+    if (isNth("QV_KILL_AT", call, path, &counts[call[0] == 'r' ? 0 : call[0] == 's' ? 1 : call[0] == 'o' ? 2 : 3]))
         ::kill(::getpid(), SIGKILL);
+}
+
+// Makes the folder of `from` read-only when QV_READONLY_AT's call comes.
+void maybeReadOnly(bool exchange, const char *from)
+{
+    static Count counts[2];
+    const bool now = isNth("QV_READONLY_AT", "rename", nullptr, &counts[0])
+        || (exchange && isNth("QV_READONLY_AT", "exchange", nullptr, &counts[1]));
+    if (!now || !from)
+        return;
+    char folder[4096];
+    std::snprintf(folder, sizeof folder, "%s", from);
+    char *slash = std::strrchr(folder, '/');
+    if (!slash)
+        return;
+    *slash = 0;
+    struct stat st {};
+    if (::stat(folder, &st) == 0)
+        ::chmod(folder, st.st_mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH));
+    if (::geteuid() != 0)
+        return;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return;
+    data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    ::syscall(SYS_capset, &header, data);
 }
 
 // Whether this rename is one QV_FAULT_RENAME fails; then errno is set.
@@ -96,10 +154,14 @@ bool renameFails()
     const char *at = env("QV_FAULT_RENAME");
     if (!at)
         return false;
-    static int calls = 0;
+    static Count count;
+    if (std::strncmp(count.setting, at, sizeof count.setting - 1) != 0) {
+        std::snprintf(count.setting, sizeof count.setting, "%s", at);
+        count.calls = 0;
+    }
     char *end = nullptr;
     const long n = std::strtol(at, &end, 10);
-    ++calls;
+    const int calls = ++count.calls;
     if (*end == '+' ? calls < n : calls != n)
         return false;
     const char *colon = std::strchr(at, ':');
@@ -196,7 +258,7 @@ template <class Open>
 int opened(const char *path, int flags, Open open)
 {
     if (flags & O_CREAT)
-        maybeKill("open");
+        maybeKill("open", path);
     if ((flags & O_TMPFILE) == O_TMPFILE) {
         if (const char *fault = env("QV_FAULT_TMPFILE")) {
             errno = errnoOf(fault, EOPNOTSUPP);
@@ -299,7 +361,7 @@ ssize_t copy_file_range(int in, off64_t *inOffset, int out, off64_t *outOffset, 
 int symlink(const char *target, const char *path)
 {
     static auto next = real<int (*)(const char *, const char *)>("symlink");
-    maybeKill("symlink");
+    maybeKill("symlink", path);
     if (const char *fault = env("QV_FAULT_SYMLINK")) {
         errno = errnoOf(fault, EPERM);
         return -1;
@@ -310,7 +372,7 @@ int symlink(const char *target, const char *path)
 int symlinkat(const char *target, int dir, const char *path)
 {
     static auto next = real<int (*)(const char *, int, const char *)>("symlinkat");
-    maybeKill("symlink");
+    maybeKill("symlink", path);
     if (const char *fault = env("QV_FAULT_SYMLINK")) {
         errno = errnoOf(fault, EPERM);
         return -1;
@@ -342,7 +404,8 @@ int rename(const char *from, const char *to)
 {
     static auto next = real<int (*)(const char *, const char *)>("rename");
     maybeFolder(false, from, to);
-    maybeKill("rename");
+    maybeReadOnly(false, from);
+    maybeKill("rename", to);
     if (renameFails())
         return -1;
     trace("rename", from, to);
@@ -353,7 +416,8 @@ int renameat(int fromDir, const char *from, int toDir, const char *to)
 {
     static auto next = real<int (*)(int, const char *, int, const char *)>("renameat");
     maybeFolder(false, from, to);
-    maybeKill("rename");
+    maybeReadOnly(false, from);
+    maybeKill("rename", to);
     if (renameFails())
         return -1;
     trace("rename", from, to);
@@ -368,7 +432,8 @@ int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned
         return -1;
     }
     maybeFolder((flags & RENAME_EXCHANGE) != 0, from, to);
-    maybeKill("rename");
+    maybeReadOnly((flags & RENAME_EXCHANGE) != 0, from);
+    maybeKill("rename", to);
     if (renameFails())
         return -1;
     trace((flags & RENAME_EXCHANGE) ? "exchange" : "rename", from, to);
@@ -388,6 +453,7 @@ int fchmod(int fd, mode_t mode)
 int fsync(int fd)
 {
     static auto next = real<int (*)(int)>("fsync");
+    maybeKill("fsync", nullptr);
     traceFd("fsync", fd);
     return next(fd);
 }

@@ -11,8 +11,9 @@
 //                     SIGUSR1 to go on
 //   QV_STEPS=1        print "step=<done>" for each progress report
 // At the end it prints "outcome=<n>", "error=<errno>", "path=<path>" and "message=<text>" lines,
-// then a "name=<path>" line for each name the result names and a "kept=<path>" line for each old
-// file kept, and exits 0 when the copy or save succeeded, else 1.
+// then a "name=<path>" line for each name the result names and a "kept=<name>|<where>|<old>" line
+// for each old file kept (<where>: beside, hidden or unmarked; <name> ends in " (empty)" when it
+// holds nothing), and exits 0 when the copy or save succeeded, else 1.
 #include "FileReplace.h"
 #include "FileTransfer.h"
 
@@ -90,7 +91,10 @@ int main(int argc, char **argv)
                 r.message.toLocal8Bit().constData());
     for (const QString &name : r.names)
         std::printf("name=%s\n", name.toLocal8Bit().constData());
-    for (const QString &kept : r.kept)
-        std::printf("kept=%s\n", kept.toLocal8Bit().constData());
+    for (const FileTransfer::Kept &k : r.kept) {
+        const char *where = k.where == FileTransfer::Kept::Beside ? "beside" : k.where == FileTransfer::Kept::Hidden ? "hidden" : "unmarked";
+        std::printf("kept=%s%s|%s|%s\n", k.name.toLocal8Bit().constData(), k.nameHoldsCopy ? "" : " (empty)", where,
+                    k.old.toLocal8Bit().constData());
+    }
     return r.ok() ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QLabel>
 #include <QPalette>
 #include <QString>
@@ -30,4 +31,45 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+};
+
+// A one-line label for a text that may outgrow it (a line of counts). It is shown in the label's
+// font while it fits, else in the condensed cut of that face, then in that cut a point smaller
+// (no smaller than 7 pt), else with "..." in place of whole parts from its middle (the parts
+// between its separators, else its words), so that its start and its end (a total) stay
+// readable. text() stays whole: assistive technology reads the whole line, and so does the
+// tooltip while the line is shortened. What is shown can be read back (the properties shownText
+// and shownFont).
+class FittedLabel : public QLabel
+{
+    Q_OBJECT
+    Q_PROPERTY(QString shownText READ shownText)
+    Q_PROPERTY(QFont shownFont READ shownFont)
+public:
+    using QLabel::QLabel;
+
+    // What separates the parts of the text that may go (" " when not set: words).
+    void setPartSeparator(const QString &separator)
+    {
+        m_separator = separator;
+        update();
+    }
+    QString shownText() const { return shown().text; }
+    QFont shownFont() const { return shown().font; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    struct Shown
+    {
+        QFont font;
+        QString text;
+    };
+    Shown shown() const;
+    // The room the text has, in pixels.
+    QRect textRect() const;
+
+    QString m_separator = QStringLiteral(" ");
 };

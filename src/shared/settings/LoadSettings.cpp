@@ -4,12 +4,13 @@
 #include "Forms.h"
 #include "ReportError.h"
 #include "SettingsStore.h"
+#include "StartSteps.h"
 
 #include <QCoreApplication>
 #include <QWidget>
 
-// Each statement of the loader runs on its own (SkipOnError): a failure skips it and nothing is
-// reported.
+// Each statement of the loader is a step of the start (StartSteps): a failure skips it and nothing
+// is reported, and none runs once the program is told to end.
 namespace {
 
 using Field = AppSettings::Field;
@@ -18,7 +19,7 @@ using Field = AppSettings::Field;
 void load(std::initializer_list<const char *> keys, const QString &section = QStringLiteral("Settings"))
 {
     for (const char *name : keys) {
-        SkipOnError([&] {
+        StartSteps::run(name, [&] {
             const AppSettings::Key *k = AppSettings::find(section, QLatin1String(name));
             if (!k || !k->field)
                 return;
@@ -27,9 +28,10 @@ void load(std::initializer_list<const char *> keys, const QString &section = QSt
     }
 }
 
-void fillWhenEmpty(Field field, const QString &text)
+// The default of the setting read from `key`, when it was empty.
+void fillWhenEmpty(const char *key, Field field, const QString &text)
 {
-    SkipOnError([&] {
+    StartSteps::run(key, [&] {
         if (std::get<QString>(AppSettings::value(field)).isEmpty())
             AppSettings::setText(field, text);
     });
@@ -42,11 +44,11 @@ void LoadSettings()
     const AppSettings &s = AppSettings::get();
 
     // 1. Let the splash window paint and pending events run.
-    SkipOnError([] { QCoreApplication::processEvents(); });
+    StartSteps::run("events", [] { QCoreApplication::processEvents(); });
     // An Opt.ini too large to be a settings file, or whose encoding cannot be told, is left
     // alone: the user hears so, over the splash (the window in use), before every setting takes
     // its default.
-    SkipOnError([] {
+    StartSteps::run("unreadable settings box", [] {
         auto *splash = qobject_cast<QWidget *>(Forms::existing(QStringLiteral("frmProgress")));
         ReportRefusedSettings(splash && splash->isVisible() ? splash : nullptr);
     });
@@ -64,7 +66,7 @@ void LoadSettings()
     load({"Block Pop_Ups"});
     // 8.
     load({"Pop_Up Sound Path"});
-    fillWhenEmpty(Field::txtPop_Up, AppSettings::defaultPopUpSound());
+    fillWhenEmpty("Pop_Up Sound Path", Field::txtPop_Up, AppSettings::defaultPopUpSound());
     // 9.
     load({"Check USB_Process", "Check NET_Process"});
     // 10. The interval before the box; a ticked box runs the auto refresh, which follows it.
@@ -96,7 +98,7 @@ void LoadSettings()
     load({"Pop Dir"});
     // 22. The explorer's view: all four read first, then the menu ticks set in order (a text
     // that is no boolean leaves its tick).
-    SkipOnError([] {
+    StartSteps::run("explorer view", [] {
         const char *keys[] = {"Media Controls", "Large Pic", "Small Pic", "Info"};
         QString texts[4];
         for (int i = 0; i < 4; ++i)
@@ -114,22 +116,22 @@ void LoadSettings()
     // this program does not have: their calls are skipped.
     load({"Large Hide", "Large Refresh", "Small Hide", "Small Refresh", "Large Time", "Small Time"},
          QStringLiteral("ADS"));
-    fillWhenEmpty(Field::txt_L_Time, QStringLiteral("5"));
-    fillWhenEmpty(Field::txt_S_Time, QStringLiteral("5"));
+    fillWhenEmpty("Large Time", Field::txt_L_Time, QStringLiteral("5"));
+    fillWhenEmpty("Small Time", Field::txt_S_Time, QStringLiteral("5"));
     // 25. The opacities: each text, "255" when empty; then each slider takes its number, and
     // the text shows the slider's value when that moved it from 255 (an opacity beyond 0..255 is
     // held at the nearer end).
     const char *windows[] = {"Main", "Explorer", "Records", "Ciso", "Guide+", "Web"};
     for (int i = 0; i < 6; ++i) {
-        SkipOnError([&] {
+        StartSteps::run("opacity", [&] {
             const AppSettings::Key *k = AppSettings::find(QStringLiteral("Transparent ") + QLatin1String(windows[i]));
             if (k && k->field)
                 AppSettings::applyStoredText(*k->field, ReadOpt(k->section, k->key, QString()));
         });
-        fillWhenEmpty(AppSettings::element(Field::lbl_Opacity_0, i), QStringLiteral("255"));
+        fillWhenEmpty("opacity", AppSettings::element(Field::lbl_Opacity_0, i), QStringLiteral("255"));
     }
     for (int i = 0; i < 6; ++i) {
-        SkipOnError([&] {
+        StartSteps::run("opacity", [&] {
             const auto v = AppSettings::wholeNumber(s.lbl_Opacity[std::size_t(i)]);
             if (!v)
                 return;
