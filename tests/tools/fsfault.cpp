@@ -6,8 +6,6 @@
 //   QV_FAULT_OPEN=suffix          opening a path ending so fails with QV_FAULT_OPEN_ERRNO (EACCES)
 //   QV_FAULT_READ=suffix          a path ending so opens, but reading it fails with EIO (a bad
 //                                 sector), through read and copy_file_range alike
-//                                 (for both, a file opened by its name in a folder open as a
-//                                 descriptor is matched with the folder's path before its name)
 //   QV_FAULT_CFR=errno            copy_file_range always fails so (EXDEV: other file systems on
 //                                 an older kernel; EINVAL, ENOSYS)
 //   QV_FAULT_RENAME=n[+][:errno]  the n-th rename (1-based; rename, renameat, renameat2) fails so
@@ -35,7 +33,8 @@
 //   QV_TRACE=file                 appends a line for each flush and rename to `file`, in order:
 //                                 "fsync PATH", "fdatasync PATH", "syncfs PATH", "rename FROM TO",
 //                                 "exchange FROM TO" (renameat2 swapping two names)
-// An errno is given by its name (EPERM, EXDEV, ENOSPC, EACCES ...) or number.
+// An errno is given by its name (EPERM, EXDEV, ENOSPC, EACCES ...) or number. A path is whole, also
+// that of a file opened by its name in a folder open as a descriptor.
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
@@ -237,11 +236,11 @@ F real(const char *name)
     return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
 }
 
-// The whole path of `path` opened relative to the folder `dir` (for the faults that name paths by
-// their end), in `buffer`.
+// The whole path of `path` opened relative to the folder `dir` (for the settings that name paths),
+// in `buffer`.
 const char *wholePath(int dir, const char *path, char (&buffer)[4096])
 {
-    if (dir == AT_FDCWD || path[0] == '/' || (!env("QV_FAULT_OPEN") && !env("QV_FAULT_READ")))
+    if (dir == AT_FDCWD || path[0] == '/' || (!env("QV_FAULT_OPEN") && !env("QV_FAULT_READ") && !env("QV_KILL_AT")))
         return path;
     char link[64];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", dir);
