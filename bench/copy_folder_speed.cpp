@@ -295,29 +295,21 @@ int compare(const QStringList &args)
         if (c.wrong || c.beside)
             std::printf("  after its copies: %d files not the source's, %d other entries\n", c.wrong, c.beside);
     }
-    // Ratios round by round, so that each compares copies made under the same load.
-    const auto ratios = [&](const Contestant &a, const Contestant &b) {
+    // Ratios round by round, so that each compares copies made under the same load: `a`'s time
+    // over `b`'s, said as `what` and `b`'s name.
+    const auto sayRatio = [&](const char *what, const Contestant &a, const Contestant &b) {
+        if (a.failed || b.failed)
+            return;
         std::vector<double> r;
         for (int i = 0; i < rounds; ++i)
             r.push_back(a.ms[std::size_t(i)] / b.ms[std::size_t(i)]);
-        return spread(r);
+        const Spread s = spread(r);
+        std::printf("%s %-14s %.3f (%.3f-%.3f)\n", what, qPrintable(b.name + QLatin1Char(':')), s.median, s.least, s.most);
     };
-    const Contestant &cp = contestants.back();
-    const Contestant &mine = contestants.front();
-    for (std::size_t i = 1; i + 1 < contestants.size() && !mine.failed; ++i) {
-        if (contestants[i].failed)
-            continue;
-        const Spread t = ratios(mine, contestants[i]);
-        std::printf("time of this build / %-14s %.3f (%.3f-%.3f)\n", qPrintable(contestants[i].name + QLatin1Char(':')),
-                    t.median, t.least, t.most);
-    }
-    for (std::size_t i = 0; i + 1 < contestants.size() && !cp.failed; ++i) {
-        if (contestants[i].failed)
-            continue;
-        const Spread s = ratios(cp, contestants[i]);
-        std::printf("throughput against cp's, %-14s %.3f (%.3f-%.3f)\n", qPrintable(contestants[i].name + QLatin1Char(':')),
-                    s.median, s.least, s.most);
-    }
+    for (std::size_t i = 1; i + 1 < contestants.size(); ++i)
+        sayRatio("time of this build /", contestants.front(), contestants[i]);
+    for (std::size_t i = 0; i + 1 < contestants.size(); ++i)
+        sayRatio("throughput against cp's,", contestants.back(), contestants[i]);
     std::printf("load before: %s; after: %s\nmachine: %s\n", loadBefore.constData(), machineLoad().constData(),
                 qPrintable(machine()));
     if (image) {
