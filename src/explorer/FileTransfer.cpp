@@ -22,7 +22,9 @@
 #include <memory>
 #include <set>
 #include <sys/file.h>
+#include <system_error>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -153,6 +155,22 @@ int runAside(const std::function<int()> &call, const Progress &progress, std::in
     return rc;
 }
 
+// Runs `look` beside `work`, on a thread of its own (in turn where no thread can be started), and
+// returns once both are done: what reads folders while the disk is flushed.
+template<typename Look, typename Work>
+void alongside(const Look &look, const Work &work)
+{
+    std::thread beside;
+    try {
+        beside = std::thread(look);
+    } catch (const std::system_error &) {
+        look();
+    }
+    work();
+    if (beside.joinable())
+        beside.join();
+}
+
 // copy_file_range's answers that mean the kernel cannot copy between these two files at all
 // (other file systems, an older kernel, a sandbox that refuses the call).
 bool kernelCannotCopy(int err)
@@ -196,9 +214,9 @@ struct Pending
     }
 };
 
-// Something a folder copy made, to be found again before anything is named, and after: a file, a
-// link or a folder under the name it was made under, then under its own. The folders are numbers
-// into the copy's list of the folders it writes into (Folders).
+// Something a folder copy made, to be found again before anything is named, and after: a file of
+// its size, a link or a folder under the name it was made under, then under its own. The folders
+// are numbers into the copy's list of the folders it writes into (Folders).
 struct Made
 {
     int madeIn = 0;
@@ -206,6 +224,8 @@ struct Made
     int namedIn = 0;
     QByteArray name;
     mode_t type = S_IFREG;
+    std::int64_t size = 0;
+    ino_t ino = 0; // a file's, as found before it is named
 };
 
 // The name of the last part of `path`, in place: what a call relative to its folder takes.
@@ -229,18 +249,18 @@ public:
     explicit Listing(int folderFd) : m_folder(folderFd)
     {
         std::vector<FileReplace::Entry> entries = FileReplace::entries(folderFd);
-        m_types.reserve(qsizetype(entries.size()));
+        m_entries.reserve(qsizetype(entries.size()));
         for (FileReplace::Entry &e : entries)
-            m_types.insert(std::move(e.name), e.type);
+            m_entries.insert(std::move(e.name), Listed{e.type, e.ino});
     }
     // The type (S_IFREG, S_IFDIR, S_IFLNK ...) of the entry `name`, looked up in the folder where
     // the listing does not tell it; 0 when there is none.
     mode_t type(const QByteArray &name) const
     {
-        const auto it = m_types.constFind(name);
-        if (it == m_types.cend())
+        const auto it = m_entries.constFind(name);
+        if (it == m_entries.cend())
             return 0;
-        switch (it.value()) {
+        switch (it.value().type) {
         case DT_REG:
             return S_IFREG;
         case DT_DIR:
@@ -253,10 +273,27 @@ public:
         struct stat st {};
         return ::fstatat(m_folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? (st.st_mode & S_IFMT) : 0;
     }
+    // Whether `name` is listed as what `m` is: a file as the one found before it was named (where
+    // the folder lists another number for it, as some file systems do, a file of its size).
+    bool holds(const QByteArray &name, const Made &m) const
+    {
+        if (type(name) != m.type)
+            return false;
+        if (m.type != S_IFREG || m_entries.value(name).ino == m.ino)
+            return true;
+        struct stat st {};
+        return ::fstatat(m_folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && st.st_size == m.size;
+    }
 
 private:
+    struct Listed
+    {
+        unsigned char type = DT_UNKNOWN;
+        ino_t ino = 0;
+    };
     int m_folder = -1;
-    QHash<QByteArray, unsigned char> m_types;
+    QHash<QByteArray, Listed> m_entries;
 };
 
 // The folders a folder copy writes into, by number: where it makes its files and folders, and
@@ -275,21 +312,46 @@ public:
     }
     const QByteArray &path(int folder) const { return m_paths[std::size_t(folder)]; }
     // The first thing of `made` that is not in its folder (made there, or named there when
-    // `named`) as what it is; null when all are. Every folder is read anew.
-    const Made *missing(const std::vector<Made> &made, bool named) const
+    // `named`) as what it was made; null when all are. Every folder is read anew.
+    // Before anything is named: the first thing of `made` that is no longer under the name it was
+    // made under as it was made (a file of its size), null when all are; each file's number is
+    // noted for the look once it is named.
+    const Made *changed(std::vector<Made> &made) const
+    {
+        std::vector<Fd> opened(m_paths.size());
+        std::vector<bool> tried(m_paths.size(), false);
+        for (Made &m : made) {
+            const std::size_t in = std::size_t(m.madeIn);
+            if (!tried[in]) {
+                tried[in] = true;
+                opened[in].fd = ::open(m_paths[in].constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            }
+            struct stat st {};
+            if (opened[in].fd < 0 || ::fstatat(opened[in].fd, m.madeAs.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
+                || (st.st_mode & S_IFMT) != m.type || (m.type == S_IFREG && st.st_size != m.size))
+                return &m;
+            m.ino = st.st_ino;
+        }
+        return nullptr;
+    }
+    // Once named: the first thing of `made` that its folder does not list under its name as what it
+    // was before (a file system may lose what a folder holds when the folder is renamed, while
+    // the names it had looked up still answer); null when all are there. Every folder is read
+    // anew, once.
+    const Made *lost(const std::vector<Made> &made) const
     {
         std::vector<Fd> opened(m_paths.size());
         std::vector<Listing> listings(m_paths.size());
         std::vector<bool> read(m_paths.size(), false);
         for (const Made &m : made) {
-            const std::size_t in = std::size_t(named ? m.namedIn : m.madeIn);
+            const std::size_t in = std::size_t(m.namedIn);
             if (!read[in]) {
                 read[in] = true;
                 opened[in].fd = ::open(m_paths[in].constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
                 if (opened[in].fd >= 0)
                     listings[in] = Listing(opened[in].fd);
             }
-            if (listings[in].type(named ? m.name : m.madeAs) != m.type)
+            if (!listings[in].holds(m.name, m))
                 return &m;
         }
         return nullptr;
@@ -339,6 +401,7 @@ struct Copier
     bool kernel = true;      // copy_file_range works between these file systems
     int umask = currentUmask();
     std::unique_ptr<char[]> buffer;
+    std::int64_t written = 0; // bytes of the last file copied
 
     // What a folder copy told last: it tells once a chunk's worth of bytes has gone since, or
     // some time has passed (many small files), not after every file.
@@ -377,6 +440,7 @@ Result Copier::pump(int in, int out, std::int64_t size, const QByteArray &source
 {
     bool byKernel = kernel && size > 0;
     std::int64_t done = 0;
+    written = 0;
     for (;;) {
         const std::int64_t want = size > 0 ? std::min(chunk, size - done) : chunk;
         if (want <= 0)
@@ -423,6 +487,7 @@ Result Copier::pump(int in, int out, std::int64_t size, const QByteArray &source
             got += n;
         }
         done += got;
+        written = done;
         if (got > 0 && !tell(done, size))
             return Result{Outcome::Cancelled, decoded(target), QString(), 0};
         if (end)
@@ -909,7 +974,8 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
                 // Named after where it goes, not after the temporary folder it was written in.
                 return undo(r.path == decoded(to) ? Result{r.outcome, decoded(shown), r.message, r.error, r.names, {}} : r);
             }
-            made.push_back({madeInFolder, inNew ? name : pending.back().temp.fileName(), namedInFolder, name, S_IFREG});
+            made.push_back({madeInFolder, inNew ? name : pending.back().temp.fileName(), namedInFolder, name, S_IFREG,
+                            copier.written});
             copier.base += e.size;
             break;
         }
@@ -926,13 +992,25 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
     int err = 0;
     const int fd = folder.fd;
     const std::int64_t base = copier.base;
-    if (runAside([fd] { return flushToDisk(fd); }, progress, base, std::max(total, base), &cancelled, &err) != 0)
+    // Nothing is named unless everything the copy made is still there as it was made (another
+    // program may have removed a file meanwhile). It is looked for while the disk takes the flush.
+    const Made *gone = nullptr;
+    const auto flushAndLook = [&] {
+        int rc = 0;
+        int flushErr = 0;
+        alongside([&] { gone = folders.changed(made); },
+                  [&] {
+                      rc = flushToDisk(fd);
+                      flushErr = errno;
+                  });
+        errno = flushErr;
+        return rc;
+    };
+    if (runAside(flushAndLook, progress, base, std::max(total, base), &cancelled, &err) != 0)
         return undo(writeFailure(destination, err));
     if (cancelled)
         return undo(Result{Outcome::Cancelled, destination, QString(), 0});
-    // Nothing is named unless everything the copy made is still there, of the kind it made, as the
-    // folders it made it in list it (another program may have removed a file meanwhile).
-    if (const Made *m = folders.missing(made, false))
+    if (const Made *m = gone)
         return undo(Result{Outcome::TargetError, decoded(folders.shown(*m)),
                            QStringLiteral("What the copy had written there was removed before the copy was complete"),
                            ENOENT});
@@ -1089,16 +1167,20 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
     }
     // And once named, everything is there under its name, as the folders list it (a file system
     // may lose what a folder holds when the folder is renamed, as FAT through fusefat does, while
-    // the names it had looked up still answer).
-    if (const Made *m = folders.missing(made, true))
-        return takeBack(Result{Outcome::TargetError, decoded(folders.shown(*m)),
-                               QStringLiteral("The file system lost what the copy had written there when it was named"),
-                               EIO});
+    // the names it had looked up still answer). It is looked for while the names go to the disk.
+    const Made *lost = nullptr;
     std::set<QByteArray> renamedIn;
     for (const Pending &p : pending)
         renamedIn.insert(splitPath(p.target).first);
-    for (const QByteArray &f : renamedIn)
-        flushFolder(f);
+    alongside([&] { lost = folders.lost(made); },
+              [&] {
+                  for (const QByteArray &f : renamedIn)
+                      flushFolder(f);
+              });
+    if (const Made *m = lost)
+        return takeBack(Result{Outcome::TargetError, decoded(folders.shown(*m)),
+                               QStringLiteral("The file system lost what the copy had written there when it was named"),
+                               EIO});
     // Every name is given and on the disk: the old files go, and so do the links' folders.
     for (Named &n : named) {
         ::close(n.oldLock.release());

@@ -700,7 +700,7 @@ std::vector<Entry> entries(int folderFd)
     ::rewinddir(d);
     while (const dirent *e = ::readdir(d)) {
         if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-            found.push_back({QByteArray(e->d_name), e->d_type});
+            found.push_back({QByteArray(e->d_name), e->d_type, e->d_ino});
     }
     ::closedir(d);
     return found;

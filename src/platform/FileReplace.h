@@ -171,6 +171,7 @@ struct Entry
 {
     QByteArray name;
     unsigned char type;
+    ino_t ino; // as the folder tells it
 };
 std::vector<Entry> entries(int folderFd);
 

@@ -615,24 +615,28 @@ TEST_F(TransferFaults, AFolderCopySweptMidwayEndsWholeOrFails)
         EXPECT_TRUE(temporaries(QStringLiteral("dst")).isEmpty()) << temporaries(QStringLiteral("dst")).join(' ').toStdString();
     }
 
-    // A file of the copy removed before the copy names it (by another program): the copy fails.
+    // A file of the copy removed or cut short before the copy names it (by another program): the
+    // copy fails.
     for (const bool existing : {false, true}) {
-        SCOPED_TRACE(existing ? "into a folder that is there" : "into a new folder");
-        prepare(existing);
-        const QStringList before = state(QStringLiteral("dst"));
-        bool removed = false;
-        const auto r = FileTransfer::copyFolder(copy.at(1), copy.at(2), [&](std::int64_t done, std::int64_t total) {
-            if (done == total && !removed) {
-                QDirIterator it(home.file(QStringLiteral("dst")), {QStringLiteral("*f7.bin*")},
-                                QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-                removed = it.hasNext() && QFile::remove(it.next());
-            }
-            return true;
-        });
-        ASSERT_TRUE(removed);
-        EXPECT_EQ(r.outcome, FileTransfer::Outcome::TargetError);
-        EXPECT_EQ(r.path, home.file(QStringLiteral("dst/MANY/f7.bin")));
-        EXPECT_EQ(state(QStringLiteral("dst")), before);
+        for (const bool cut : {false, true}) {
+            SCOPED_TRACE(existing ? "into a folder that is there" : "into a new folder");
+            SCOPED_TRACE(cut ? "cut short" : "removed");
+            prepare(existing);
+            const QStringList before = state(QStringLiteral("dst"));
+            bool removed = false;
+            const auto r = FileTransfer::copyFolder(copy.at(1), copy.at(2), [&](std::int64_t done, std::int64_t total) {
+                if (done == total && !removed) {
+                    QDirIterator it(home.file(QStringLiteral("dst")), {QStringLiteral("*f7.bin*")},
+                                    QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+                    removed = it.hasNext() && (cut ? QFile::resize(it.next(), 1) : QFile::remove(it.next()));
+                }
+                return true;
+            });
+            ASSERT_TRUE(removed);
+            EXPECT_EQ(r.outcome, FileTransfer::Outcome::TargetError);
+            EXPECT_EQ(r.path, home.file(QStringLiteral("dst/MANY/f7.bin")));
+            EXPECT_EQ(state(QStringLiteral("dst")), before);
+        }
     }
 }
 
