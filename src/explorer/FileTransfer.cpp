@@ -22,8 +22,8 @@
 #include <memory>
 #include <set>
 #include <sys/file.h>
-#include <system_error>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -311,8 +311,6 @@ public:
         return int(m_paths.size()) - 1;
     }
     const QByteArray &path(int folder) const { return m_paths[std::size_t(folder)]; }
-    // The first thing of `made` that is not in its folder (made there, or named there when
-    // `named`) as what it was made; null when all are. Every folder is read anew.
     // Before anything is named: the first thing of `made` that is no longer under the name it was
     // made under as it was made (a file of its size), null when all are; each file's number is
     // noted for the look once it is named.
@@ -1012,7 +1010,7 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
         return undo(Result{Outcome::Cancelled, destination, QString(), 0});
     if (const Made *m = gone)
         return undo(Result{Outcome::TargetError, decoded(folders.shown(*m)),
-                           QStringLiteral("What the copy had written there was removed before the copy was complete"),
+                           QStringLiteral("What the copy had written there was removed or changed before the copy was complete"),
                            ENOENT});
 
     // Each gets its name. What a name held is kept aside until every name is given, so that a
