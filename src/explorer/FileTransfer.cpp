@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <atomic>
@@ -250,8 +251,17 @@ public:
     {
         std::vector<FileReplace::Entry> entries = FileReplace::entries(folderFd);
         m_entries.reserve(qsizetype(entries.size()));
-        for (FileReplace::Entry &e : entries)
+        for (FileReplace::Entry &e : entries) {
+            if (e.type != DT_REG)
+                m_othersFolded.insert(QFile::decodeName(e.name).toCaseFolded());
             m_entries.insert(std::move(e.name), Listed{e.type, e.ino});
+        }
+    }
+    // Whether `name` may be something other than a file: the folder lists an entry that is not
+    // known to be one under it, in any case (a folder that ignores case takes it for that entry).
+    bool mayBeOther(const QByteArray &name) const
+    {
+        return !m_othersFolded.isEmpty() && m_othersFolded.contains(QFile::decodeName(name).toCaseFolded());
     }
     // The type (S_IFREG, S_IFDIR, S_IFLNK ...) of the entry `name`, looked up in the folder where
     // the listing does not tell it; 0 when there is none.
@@ -294,6 +304,7 @@ private:
     };
     int m_folder = -1;
     QHash<QByteArray, Listed> m_entries;
+    QSet<QString> m_othersFolded;
 };
 
 // The folders a folder copy writes into, by number: where it makes its files and folders, and
@@ -399,7 +410,7 @@ struct Copier
     bool kernel = true;      // copy_file_range works between these file systems
     int umask = currentUmask();
     std::unique_ptr<char[]> buffer;
-    std::int64_t written = 0; // bytes of the last file copied
+    std::int64_t lastSize = 0; // bytes of the last file copied
 
     // What a folder copy told last: it tells once a chunk's worth of bytes has gone since, or
     // some time has passed (many small files), not after every file.
@@ -438,7 +449,7 @@ Result Copier::pump(int in, int out, std::int64_t size, const QByteArray &source
 {
     bool byKernel = kernel && size > 0;
     std::int64_t done = 0;
-    written = 0;
+    lastSize = 0;
     for (;;) {
         const std::int64_t want = size > 0 ? std::min(chunk, size - done) : chunk;
         if (want <= 0)
@@ -485,7 +496,7 @@ Result Copier::pump(int in, int out, std::int64_t size, const QByteArray &source
             got += n;
         }
         done += got;
-        written = done;
+        lastSize = done;
         if (got > 0 && !tell(done, size))
             return Result{Outcome::Cancelled, decoded(target), QString(), 0};
         if (end)
@@ -514,12 +525,10 @@ Result Copier::copyOne(const QByteArray &source, const QByteArray &target, Into 
     if (!S_ISREG(st.st_mode))
         return Result{Outcome::SourceUnreadable, decoded(source), QStringLiteral("Not a regular file"), 0};
     // A folder under the target's name (or a link to one) refuses the file, and so does the source
-    // itself. Where the folder was listed, only a name it listed as a folder or a link is looked at.
-    const auto mayRefuse = [&] {
-        const mode_t was = held->type(QByteArray::fromRawData(leaf(target), qstrlen(leaf(target))));
-        return was == S_IFDIR || was == S_IFLNK;
-    };
-    if (into != Into::Direct && (sameFileCheck || !held || mayRefuse())) {
+    // itself. Where the folder was listed, only a name it listed as something other than a file
+    // (in any case) is looked at.
+    if (into != Into::Direct
+        && (sameFileCheck || !held || held->mayBeOther(QByteArray::fromRawData(leaf(target), qstrlen(leaf(target)))))) {
         struct stat now {};
         if (::stat(target.constData(), &now) == 0) {
             if (S_ISDIR(now.st_mode))
@@ -973,7 +982,7 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
                 return undo(r.path == decoded(to) ? Result{r.outcome, decoded(shown), r.message, r.error, r.names, {}} : r);
             }
             made.push_back({madeInFolder, inNew ? name : pending.back().temp.fileName(), namedInFolder, name, S_IFREG,
-                            copier.written});
+                            copier.lastSize});
             copier.base += e.size;
             break;
         }
@@ -1144,10 +1153,10 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
         // Named after the new file (its number, and its size), so that a sweep after a kill can
         // tell whether that file took the name.
         const auto [folder, name] = splitPath(to);
-        struct stat made {};
-        if (::lstat(from.constData(), &made) != 0)
+        struct stat newFile {};
+        if (::lstat(from.constData(), &newFile) != 0)
             return takeBack(failure(Outcome::TargetError, decoded(to), errno));
-        n.aside = FileReplace::Temporary(folder, name, p.temp, made.st_size);
+        n.aside = FileReplace::Temporary(folder, name, p.temp, newFile.st_size);
         if (!n.aside.createFolder(0700))
             return takeBack(failure(Outcome::TargetError, decoded(to), errno));
         const QByteArray aside = n.aside.path() + '/' + name;

@@ -671,25 +671,23 @@ void RichTextBox::replaceSelection(const std::function<void()> &insert)
         QTextCharFormat format = c.charFormat();
         RtfCommon::clearHiddenText(format);
         c.removeSelectedText();
-        edit.removed(c);
         c.setCharFormat(format);
         setTextCursor(c);
-    } else {
-        edit.removed(c);
     }
+    edit.removed(c);
     // Text pasted at a paragraph's start would give the paragraph the character format of the
-    // pasted paragraph's mark, which undo does not take back: the paragraph keeps its own.
+    // pasted paragraph's mark, which undo does not take back: the paragraph keeps its own. What
+    // comes in comes after `from`, which stays where it is.
+    const int from = c.position();
     const bool opensParagraph = c.atBlockStart();
     const QTextCharFormat mark = c.blockCharFormat();
-    QTextCursor place(document());
-    place.setPosition(c.position());
-    place.setKeepPositionOnInsert(true);
-    const int from = c.position();
     insert();
-    // (A cursor kept where it was by an insertion has its anchor moved past what came in.)
-    place.setPosition(place.position());
-    if (opensParagraph && place.atBlockStart() && place.blockCharFormat() != mark)
-        place.setBlockCharFormat(mark);
+    if (opensParagraph) {
+        QTextCursor place(document());
+        place.setPosition(from);
+        if (place.atBlockStart() && place.blockCharFormat() != mark)
+            place.setBlockCharFormat(mark);
+    }
     edit.finish(textCursor());
     // A paragraph split by what came in gives its second half its format, hidden text and all.
     RtfCommon::dropHiddenTextCopies(document(), from, textCursor().position());
@@ -1147,6 +1145,7 @@ void RichTextBox::keyPressEvent(QKeyEvent *event)
                 QTextCursor c = textCursor();
                 QTextBlockFormat paragraph = c.blockFormat();
                 QTextCharFormat text = c.charFormat();
+                RtfCommon::clearHiddenText(paragraph); // the hidden text stays with the first half
                 paragraph.clearProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
                 if (paragraph.hasProperty(QTextFormat::HeadingLevel)) {
                     paragraph.clearProperty(QTextFormat::HeadingLevel);

@@ -296,14 +296,16 @@ bool namedThere(int folderFd, const Ours &aside, const QByteArray &name, const s
     return true;
 }
 
-// Puts the file `from` of the folder `fromFd` back under `name` in `folderFd` when that is free,
-// else beside it where the user sees it. False when it stays where it is.
-bool giveBack(int fromFd, const char *from, int folderFd, const QByteArray &name)
+// Puts the file `from` of the folder `fromFd` back under `name` in `folderFd` when that is free
+// (and `mayTakeName`), else beside it where the user sees it: the name it now has, empty when it
+// stays where it is.
+QByteArray giveBack(int fromFd, const char *from, int folderFd, const QByteArray &name, bool mayTakeName = true)
 {
     struct stat there {};
-    if (::fstatat(folderFd, name.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT && renameNoReplace(fromFd, from, folderFd, name.constData());
-    return !keepBeside(fromFd, from, folderFd, name).isEmpty();
+    if (mayTakeName && ::fstatat(folderFd, name.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT
+        && renameNoReplace(fromFd, from, folderFd, name.constData()))
+        return name;
+    return keepBeside(fromFd, from, folderFd, name);
 }
 
 // Takes a stale folder: a new folder goes with what it holds. One that holds a file kept aside
@@ -318,7 +320,9 @@ bool takeFolder(int folderFd, const Stale &stale, const std::vector<Ours> &ours)
                         ? -1
                         : ::openat(folderFd, stale.found.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     const int folder = stale.lock.ok() ? stale.lock.get() : opened.get();
-    std::vector<QByteArray> files = folder < 0 ? std::vector<QByteArray>() : entryNames(folder);
+    if (folder < 0)
+        return false;
+    std::vector<QByteArray> files = entryNames(folder);
     const auto marker = std::find(files.begin(), files.end(), QByteArray(kKeptMarker));
     const bool marked = marker != files.end();
     if (marked)
@@ -332,10 +336,14 @@ bool takeFolder(int folderFd, const Stale &stale, const std::vector<Ours> &ours)
         struct stat there {};
         const bool taken = ::fstatat(folderFd, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0;
         const bool goes = taken && !marked && namedThere(folderFd, stale.found, name, there, ours);
-        if (!goes && !giveBack(folder, name.constData(), folderFd, name))
+        if (goes ? ::unlinkat(folder, name.constData(), 0) != 0
+                 : giveBack(folder, name.constData(), folderFd, name).isEmpty())
             return false;
     }
-    return removeTree(folderFd, stale.found.name.constData());
+    // Only what was looked at goes: a folder whose listing missed something stays.
+    if (marked && ::unlinkat(folder, kKeptMarker, 0) != 0 && errno != ENOENT)
+        return false;
+    return ::unlinkat(folderFd, stale.found.name.constData(), AT_REMOVEDIR) == 0;
 }
 
 // Takes a stale temporary file: it goes, unless a failed copy marked it kept (it holds the file
@@ -349,13 +357,7 @@ bool takeFile(int folderFd, const Stale &stale)
     const QByteArray name = temp.mid(1, mark - 1);
     // A name cut to fit is not given back: the file's whole name is not known.
     const bool cut = temp.size() >= kNameMax - 3;
-    struct stat there {};
-    QByteArray now;
-    if (!cut && ::fstatat(folderFd, name.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT
-        && renameNoReplace(folderFd, temp.constData(), folderFd, name.constData()))
-        now = name;
-    else
-        now = keepBeside(folderFd, temp.constData(), folderFd, name);
+    const QByteArray now = giveBack(folderFd, temp.constData(), folderFd, name, !cut);
     if (now.isEmpty())
         return false;
     if (!stale.lock.ok() || ::fchmod(stale.lock.get(), stale.mode & 07777 & ~S_ISVTX) != 0)
@@ -665,7 +667,10 @@ bool Temporary::createFolder(mode_t mode)
             if (fd.ok() && lockAndCheck(fd.get()))
                 return true;
         }
-        renumber();
+        // A sweep took it before it was held: made again under the same name where the name is
+        // its new file's.
+        if (m_size < 0)
+            renumber();
     }
     errno = EEXIST;
     return false;

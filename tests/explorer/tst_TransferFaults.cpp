@@ -886,6 +886,26 @@ TEST_F(TransferFaults, OnAFatFileSystemANewFolderIsWholeOrTheCopyFails)
     }
 }
 
+// A file of the copy whose name a folder of the stick holds in another case: FAT takes the two
+// names for one, so the file is refused when it comes, before its bytes are written, and nothing
+// of the stick changes.
+TEST_F(TransferFaults, OnAFatFileSystemAFileWhoseNameAFolderHoldsInAnotherCaseIsRefusedAtOnce)
+{
+    FatImage fat(home.path());
+    if (!fat.ok())
+        GTEST_SKIP() << "no FAT file system can be mounted here: " << fat.why().toStdString();
+    write(QStringLiteral("src/GAME/a.bin"), 3000);
+    write(QStringLiteral("src/GAME/sub"), 3000);
+    write(QStringLiteral("fat/GAME/a.bin"), 100);
+    write(QStringLiteral("fat/GAME/SUB/b.bin"), 100);
+    const QStringList before = state(QStringLiteral("fat"));
+    const auto r = FileTransfer::copyFolder(home.file(QStringLiteral("src/GAME")), fat.file(QStringLiteral("GAME")), {});
+    EXPECT_EQ(r.outcome, FileTransfer::Outcome::TargetError);
+    EXPECT_EQ(r.error, EISDIR) << r.message.toStdString();
+    EXPECT_FALSE(r.message.contains(QStringLiteral("while the copy was named"))) << r.message.toStdString();
+    EXPECT_EQ(state(QStringLiteral("fat")), before);
+}
+
 // A folder copy over A.BIN and B.BIN, the folder made read-only after the first swap (where the
 // file system cannot swap, after the first file is named): the copy fails, and can neither give
 // the first name back its old file nor keep that file beside it. It keeps the file where it is,

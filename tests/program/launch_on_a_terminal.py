@@ -147,9 +147,33 @@ class Terminal:
         return self.output.decode(errors="replace")
 
 
+# Every round's work folder, removed at the end whatever happened.
+ROUNDS = []
+
+
+def stop_everything_left():
+    """Ends whatever this driver started or adopted that still runs (a failed round leaves the
+    launcher, the program, the display or the bus behind), then removes every round's folder."""
+    for sig, grace in ((signal.SIGTERM, 5), (signal.SIGKILL, 5)):  # TERM first: Xvfb removes its lock
+        for pid in descendants(os.getpid()):
+            try:
+                os.kill(pid, sig)
+            except ProcessLookupError:
+                pass
+        end = time.monotonic() + grace
+        while True:
+            reap_adopted()
+            if not adopted_running() or time.monotonic() > end:
+                break
+            time.sleep(0.01)
+    for r in ROUNDS:
+        shutil.rmtree(r.work, ignore_errors=True)
+
+
 class Round:
     def __init__(self, launcher, program, recorder, serve):
         self.work = tempfile.mkdtemp(prefix="launch-test-")
+        ROUNDS.append(self)
         self.home = os.path.join(self.work, "home")
         self.tmp = os.path.join(self.work, "tmp")
         self.tools = os.path.join(self.work, "tools")
@@ -280,6 +304,8 @@ def main():
     except AssertionError as e:
         print(e)
         return 1
+    finally:
+        stop_everything_left()
     return 0
 
 

@@ -92,16 +92,22 @@ struct Count
     char setting[512] = {};
 };
 
+// A count starts again from none when its setting has changed since it last counted.
+void restartOnChange(const char *at, Count *count)
+{
+    if (std::strncmp(count->setting, at, sizeof count->setting - 1) != 0) {
+        std::snprintf(count->setting, sizeof count->setting, "%s", at);
+        count->calls = 0;
+    }
+}
+
 // "call:n[:path]" of a setting: whether this call of `call` (to `path`) is the n-th.
 bool isNth(const char *setting, const char *call, const char *path, Count *count)
 {
     const char *at = env(setting);
     if (!at)
         return false;
-    if (std::strncmp(count->setting, at, sizeof count->setting - 1) != 0) {
-        std::snprintf(count->setting, sizeof count->setting, "%s", at);
-        count->calls = 0;
-    }
+    restartOnChange(at, count);
     const char *colon = std::strchr(at, ':');
     const size_t n = colon ? size_t(colon - at) : std::strlen(at);
     if (std::strlen(call) != n || std::strncmp(at, call, n) != 0)
@@ -154,10 +160,7 @@ bool renameFails()
     if (!at)
         return false;
     static Count count;
-    if (std::strncmp(count.setting, at, sizeof count.setting - 1) != 0) {
-        std::snprintf(count.setting, sizeof count.setting, "%s", at);
-        count.calls = 0;
-    }
+    restartOnChange(at, &count);
     char *end = nullptr;
     const long n = std::strtol(at, &end, 10);
     const int calls = ++count.calls;
