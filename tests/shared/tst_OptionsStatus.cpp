@@ -106,7 +106,7 @@ TEST_F(OptionsStatusTest, TickShowsTheToolsOnTheWindowAndInTheTray)
     ASSERT_TRUE(TestTool::waitFor([&] { return text(form->lblCiso_ON) == QLatin1String("ON"); }, 3000));
 
     EXPECT_EQ(text(form->lblUSB_NET_ON[0]), QStringLiteral("OFF"));
-    EXPECT_EQ(colour(form->lblUSB_NET_ON[0]), QColor(255, 77, 77));
+    EXPECT_EQ(colour(form->lblUSB_NET_ON[0]), QColor(255, 115, 115));
     EXPECT_EQ(text(form->lblUSB_NET_ON[1]), QStringLiteral("ON"));
     EXPECT_EQ(colour(form->lblUSB_NET_ON[1]), QColor(0, 255, 0));
     EXPECT_EQ(text(form->lblUSB_NET_ON[2]), QStringLiteral("OFF"));

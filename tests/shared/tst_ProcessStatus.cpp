@@ -69,7 +69,7 @@ TEST_F(ProcessStatusTest, FlagsAndIconsFollowTheRunningTools)
     EXPECT_EQ(compressorCiso.text(), QStringLiteral("ON"));
     EXPECT_EQ(compressorCiso.palette().color(compressorCiso.foregroundRole()), QColor(0, 255, 0));
     EXPECT_EQ(text(WatchedTool::CisoPlus), QStringLiteral("OFF"));
-    EXPECT_EQ(labels[int(WatchedTool::CisoPlus)].palette().color(QPalette::WindowText), QColor(255, 77, 77));
+    EXPECT_EQ(labels[int(WatchedTool::CisoPlus)].palette().color(QPalette::WindowText), QColor(255, 115, 115));
     EXPECT_EQ(tray.shownTip(TrayInstance::UsbHost), QStringLiteral("USBHostfs /srv/games"));
     EXPECT_EQ(tray.shownTip(TrayInstance::Ciso), QStringLiteral("Ciso - Running Process"));
     EXPECT_FALSE(tray.isShown(TrayInstance::NetHost));

@@ -143,9 +143,17 @@ QImage windowSkin(int width, int height, const QString &caption, int stripHeight
 void panel(QImage &image, int x, int y, int w, int h)
 {
     QPainter p(&image);
+    panel(p, x, y, w, h);
+}
+
+void panel(QPainter &p, int x, int y, int w, int h)
+{
+    p.save();
     p.fillRect(QRect(x, y, w, h), ArtPalette::panel());
     p.setPen(ArtPalette::border());
+    p.setBrush(Qt::NoBrush);
     p.drawRect(QRect(x, y, w - 1, h - 1));
+    p.restore();
 }
 
 } // namespace ArtKit

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QPainter;
+
 // Helpers shared by the drawings of every window and control.
 namespace ArtKit {
 
@@ -28,8 +30,10 @@ QImage clearImage(int width, int height);
 // Fills everything outside a rounded rectangle with the key colour, without anti-aliasing.
 void cutCorners(QImage &image, int radius);
 
-// A framed panel (panel colour, border) drawn into `image` at the given pixel rectangle.
+// A framed panel (panel colour, border) drawn into `image` at the given pixel rectangle; the second
+// form draws it with the painter already open on the picture (a picture takes one painter at a time).
 void panel(QImage &image, int x, int y, int w, int h);
+void panel(QPainter &p, int x, int y, int w, int h);
 
 // The font used for captions drawn into pictures.
 QFont captionFont(double pointSize = 8.5, bool bold = true);

@@ -50,7 +50,7 @@ void bodyGradient(QPainter &p, const QRect &r)
 void drawControlSide(QImage &img)
 {
     QPainter p(&img);
-    ArtKit::panel(img, kPanel.x(), kPanel.y(), kPanel.width(), kPanel.height());
+    ArtKit::panel(p, kPanel.x(), kPanel.y(), kPanel.width(), kPanel.height());
     p.setPen(ArtPalette::border());
     const int statusTop = kPanel.y() + 164;
     p.drawLine(kPanel.x() + 6, statusTop, kPanel.right() - 6, statusTop);

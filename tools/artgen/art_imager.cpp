@@ -35,7 +35,7 @@ QImage skin()
     p.setPen(ArtPalette::border());
     p.drawRect(kScroll.adjusted(-1, -1, 0, 0));
     // The tool column's panel.
-    ArtKit::panel(img, kColumn.x(), kColumn.y(), kColumn.width(), kColumn.height());
+    ArtKit::panel(p, kColumn.x(), kColumn.y(), kColumn.width(), kColumn.height());
     // A line above the status row.
     p.setPen(ArtPalette::border());
     p.drawLine(14, 299, kWidth - 14, 299);

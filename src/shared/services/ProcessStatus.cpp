@@ -49,7 +49,7 @@ QColor StatusColour(StatusFlag flag)
     case StatusFlag::On:
         return QColor(0, 255, 0);
     case StatusFlag::Off:
-        return QColor(255, 77, 77); // a red that reads at over 4.5:1 on the dark panels
+        return QColor(255, 115, 115); // a red that reads at over 4.5:1 on the body and on the panels
     case StatusFlag::Idle:
         break;
     }
