@@ -103,7 +103,10 @@ constexpr qsizetype kNameMax = 255;
 constexpr qsizetype kCheckSize = 12;
 constexpr char kCheckKey[] = "Quorvane temporary name\n";
 // In a folder of a file kept aside: the copy failed and could not give the file back its name.
+// The second name marks a folder whose file has the first one (in any case: FAT takes the two
+// spellings for one name).
 constexpr char kKeptMarker[] = ".quorvane-kept";
+constexpr char kKeptMarkerBeside[] = ".quorvane-kept-2";
 
 std::atomic<quint64> g_counter{0};
 std::atomic<qint64> g_keptWhenUnknown{24 * 60 * 60};
@@ -308,14 +311,28 @@ QByteArray giveBack(int fromFd, const char *from, int folderFd, const QByteArray
     return keepBeside(fromFd, from, folderFd, name);
 }
 
+// The mark in the folder of the second kind named `aside`: a name the one file it holds does not
+// have, whatever case the file system keeps.
+QByteArray keptMarkerIn(const QByteArray &aside)
+{
+    const QString held = QFile::decodeName(aside.mid(1, aside.lastIndexOf(kAsideMark) - 1));
+    return QByteArray(held.compare(QLatin1String(kKeptMarker), Qt::CaseInsensitive) == 0 ? kKeptMarkerBeside : kKeptMarker);
+}
+
 // Takes a stale folder: a new folder goes with what it holds. One that holds a file kept aside
 // gives it back its name when that is free; when the name holds the new file the copy named
 // there, the old one goes, unless the copy that moved it marked it kept (it failed and could not
 // give it back); otherwise it stays beside its name under a name the user sees. A folder a link
 // waited in that the copy marked kept holds the file the link replaced: given back the same way.
 // What cannot be moved stays where it is.
+//
+// A new folder holds names the user gave (a folder copy's is made whole under its temporary
+// name): no name in it counts. Only its mode tells that it is a link's folder marked kept.
 bool takeFolder(int folderFd, const Stale &stale, const std::vector<Ours> &ours)
 {
+    const bool isNew = stale.found.kind == Kind::New;
+    if (isNew && !(stale.mode & S_ISVTX))
+        return removeTree(folderFd, stale.found.name.constData());
     const Fd opened(stale.lock.ok()
                         ? -1
                         : ::openat(folderFd, stale.found.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -323,12 +340,11 @@ bool takeFolder(int folderFd, const Stale &stale, const std::vector<Ours> &ours)
     if (folder < 0)
         return false;
     std::vector<QByteArray> files = entryNames(folder);
-    const auto marker = std::find(files.begin(), files.end(), QByteArray(kKeptMarker));
-    const bool marked = marker != files.end();
-    if (marked)
-        files.erase(marker);
-    else if (stale.found.kind == Kind::New)
-        return removeTree(folderFd, stale.found.name.constData());
+    const QByteArray marker = isNew ? QByteArray() : keptMarkerIn(stale.found.name);
+    const auto found = isNew ? files.end() : std::find(files.begin(), files.end(), marker);
+    const bool marked = isNew || found != files.end();
+    if (found != files.end())
+        files.erase(found);
     if (files.size() > 1)
         return false;
     if (files.size() == 1) {
@@ -341,7 +357,7 @@ bool takeFolder(int folderFd, const Stale &stale, const std::vector<Ours> &ours)
             return false;
     }
     // Only what was looked at goes: a folder whose listing missed something stays.
-    if (marked && ::unlinkat(folder, kKeptMarker, 0) != 0 && errno != ENOENT)
+    if (!isNew && marked && ::unlinkat(folder, marker.constData(), 0) != 0 && errno != ENOENT)
         return false;
     return ::unlinkat(folderFd, stale.found.name.constData(), AT_REMOVEDIR) == 0;
 }
@@ -430,10 +446,32 @@ bool setMode(int fd, mode_t mode)
     return errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP;
 }
 
+namespace {
+
+// Gives what `fd` is open on the sticky bit, which no writer gives a temporary; false when the
+// file system did not keep it.
+bool markSticky(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return false;
+    return (::fchmod(fd, (st.st_mode & 07777) | S_ISVTX) == 0 && ::fstat(fd, &st) == 0 && (st.st_mode & S_ISVTX));
+}
+
+} // namespace
+
 bool markKept(const QByteArray &folder)
 {
-    const int fd = ::open((folder + '/' + kKeptMarker).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          S_IRUSR | S_IWUSR);
+    Kind kind = Kind::New;
+    if (!isTemporaryName(folder.mid(folder.lastIndexOf('/') + 1), nullptr, nullptr, &kind))
+        return false;
+    if (kind == Kind::New) {
+        // A link's folder: what it holds has a name of the user's, so its mode is the mark.
+        const Fd fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        return fd.ok() && markSticky(fd.get());
+    }
+    const QByteArray marker = folder + '/' + keptMarkerIn(folder.mid(folder.lastIndexOf('/') + 1));
+    const int fd = ::open(marker.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0)
         return errno == EEXIST;
     ::close(fd);
@@ -443,9 +481,7 @@ bool markKept(const QByteArray &folder)
 bool markFileKept(int fd)
 {
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    return (::fchmod(fd, (st.st_mode & 07777) | S_ISVTX) == 0 && ::fstat(fd, &st) == 0 && (st.st_mode & S_ISVTX));
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && markSticky(fd);
 }
 
 bool isTemporaryName(const QByteArray &fileName, pid_t *pid, quint64 *number, Kind *kind, qint64 *size)

@@ -155,7 +155,10 @@ bool setMode(int fd, mode_t mode);
 
 // Marks a folder of the second kind, or a folder a link waited in, as holding a file that could
 // not be given back its name: no sweep removes that file then, it gives it back its name or keeps
-// it beside it. False when it failed.
+// it beside it. A folder of the second kind gets a file of ours, under a name its one file does
+// not have; a link's folder, whose names are the user's as those of a folder a copy makes are,
+// gets the sticky bit (as markFileKept() gives a file): no name in a new folder is read as a
+// mark. False when it failed.
 bool markKept(const QByteArray &folder);
 // Marks the temporary file open as `fd`, which holds a file a copy replaced (its name was swapped
 // with the new file's) and could not give back, the same way: its mode gets the sticky bit, which

@@ -8,6 +8,7 @@
 #include "TransferTest.h"
 #include "UnreadableFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -17,14 +18,17 @@
 #include <QSet>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -109,7 +113,8 @@ protected:
     // A folder copy into `root` (below home), where the file system can neither swap two names
     // nor give a file a second name (FAT): each rename failing in turn leaves the folder as it
     // was; a kill at each rename loses no old file, and the next write into the folder (a save)
-    // gives back every old file whose new one had not taken its name.
+    // gives back every old file whose new one had not taken its name; also one the user named
+    // .quorvane-kept, as the program names the mark of a file it keeps.
     void nameWithoutSwaps(const QString &root, const Settings &faults);
 
     static void killNow(QProcess &p)
@@ -118,9 +123,16 @@ protected:
         p.waitForFinished(60000);
     }
 
-    // Every entry below `relative`, hidden ones included: its content, or a link's text.
+    // Every entry below `relative`, hidden ones included: its content (past 64 bytes, its size and
+    // a hash of it), or a link's text.
     QStringList state(const QString &relative) const
     {
+        const auto content = [](const QByteArray &bytes) {
+            return bytes.size() <= 64 ? QString::fromLocal8Bit(bytes)
+                                      : QStringLiteral("%1 bytes, sha1 %2")
+                                            .arg(bytes.size())
+                                            .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex()));
+        };
         QStringList out;
         const QString root = home.file(relative);
         QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -130,7 +142,7 @@ protected:
             const QString name = it.filePath().mid(root.size());
             out << name + (info.isSymLink() ? QStringLiteral(" -> ") + QString::fromLocal8Bit(readLink(it.filePath()))
                            : info.isDir()   ? QStringLiteral("/")
-                                            : QStringLiteral(" = ") + QString::fromLocal8Bit(home.read(relative + name)));
+                                            : QStringLiteral(" = ") + content(home.read(relative + name)));
         }
         out.sort();
         return out;
@@ -151,6 +163,19 @@ protected:
         }
         if (fat.ok()) {
             EXPECT_EQ(fat.unmountAndCheck().toStdString(), std::string());
+        }
+    }
+
+    // Empties the folder below home (a mount point stays).
+    void clear(const QString &relative) const
+    {
+        QDir().mkpath(home.file(relative));
+        const QDir dir(home.file(relative));
+        for (const QFileInfo &info : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            if (info.isDir() && !info.isSymLink())
+                QDir(info.filePath()).removeRecursively();
+            else
+                QFile::remove(info.filePath());
         }
     }
 
@@ -644,16 +669,23 @@ TEST_F(TransferFaults, AFolderCopySweptMidwayEndsWholeOrFails)
 // replaced and cannot give its name back is never removed. It is kept beside its name as
 // "<name> (old copy)" (or, where not even that can be done, in its folder kept aside, marked so
 // that no sweep takes it), the result names every such file, and a sweep afterwards keeps it.
+// So too the user's file .quorvane-kept (named as the program's mark) that a link replaces: where
+// even a second name cannot be given, it is kept in the folder the link waited in or in its
+// folder kept aside. (sub/d.bin is named after every name of GAME: its failure takes them all
+// back.)
 TEST_F(TransferFaults, AnUndoThatCannotGiveAFileBackKeepsItWhereTheUserFindsIt)
 {
     write(QStringLiteral("src/GAME/a.bin"), 3000);
     write(QStringLiteral("src/GAME/b.bin"), 3000);
     write(QStringLiteral("src/GAME/c.bin"), 3000);
-    const QStringList old{QStringLiteral("b.bin"), QStringLiteral("c.bin")};
+    write(QStringLiteral("src/GAME/sub/d.bin"), 3000);
+    ASSERT_TRUE(QFile::link(QStringLiteral("a.bin"), home.file(QStringLiteral("src/GAME/.quorvane-kept"))));
+    const QStringList old{QStringLiteral("b.bin"), QStringLiteral("c.bin"), QStringLiteral(".quorvane-kept")};
     const auto prepare = [&] {
         QDir(home.file(QStringLiteral("dst"))).removeRecursively();
         for (const QString &n : old)
             home.write(QStringLiteral("dst/GAME/") + n, "old " + n.toUtf8());
+        home.write(QStringLiteral("dst/GAME/sub/keep.txt"), "kept");
     };
     // Where each old file is: its name, or a file the result names as kept.
     const auto findOld = [&](const QStringList &kept, const std::string &when) {
@@ -668,12 +700,16 @@ TEST_F(TransferFaults, AnUndoThatCannotGiveAFileBackKeepsItWhereTheUserFindsIt)
         }
     };
     const QStringList copy{QStringLiteral("folder"), home.file(QStringLiteral("src/GAME")), home.file(QStringLiteral("dst/GAME"))};
-    for (const bool swaps : {true, false}) {
+    enum Way { Swaps, SwapsWithoutHardLinks, NoSwaps };
+    for (const Way way : {Swaps, SwapsWithoutHardLinks, NoSwaps}) {
         for (int n = 1;; ++n) {
-            const std::string when = "renames failing from " + std::to_string(n) + (swaps ? "" : ", no swaps");
+            const std::string when = "renames failing from " + std::to_string(n)
+                + (way == NoSwaps ? ", no swaps" : way == SwapsWithoutHardLinks ? ", no hard links" : "");
             prepare();
             Settings settings{{QStringLiteral("QV_FAULT_RENAME"), QStringLiteral("%1+:ENOSPC").arg(n)}};
-            if (!swaps)
+            if (way == SwapsWithoutHardLinks)
+                settings << qMakePair(QStringLiteral("QV_FAULT_LINK"), QStringLiteral("EPERM"));
+            if (way == NoSwaps)
                 settings << fatLike();
             const Ended e = run(copy, settings);
             ASSERT_FALSE(e.value(QStringLiteral("outcome")).isEmpty()) << e.out.toStdString();
@@ -738,7 +774,9 @@ void TransferFaults::nameWithoutSwaps(const QString &root, const Settings &fault
     write(QStringLiteral("src/GAME/b.bin"), 3100);
     write(QStringLiteral("src/GAME/c.bin"), 3200);
     write(QStringLiteral("src/GAME/old/d.bin"), 3300);
-    const QStringList replaced{QStringLiteral("b.bin"), QStringLiteral("c.bin"), QStringLiteral("old/d.bin")};
+    write(QStringLiteral("src/GAME/.quorvane-kept"), 3400);
+    const QStringList replaced{QStringLiteral("b.bin"), QStringLiteral("c.bin"), QStringLiteral("old/d.bin"),
+                               QStringLiteral(".quorvane-kept")};
     const QString game = root + QStringLiteral("/GAME/");
     const auto prepare = [&] {
         QDir(home.file(game)).removeRecursively();
@@ -1025,6 +1063,212 @@ TEST_F(TransferFaults, EntriesTheUserNamedLikeTheProgramsTemporariesSurviveTheNe
         EXPECT_EQ(state(dir).join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
         EXPECT_TRUE(temporaries(dir).isEmpty()) << temporaries(dir).join(' ').toStdString();
     });
+}
+
+// A folder GAME holding the user's note .quorvane-kept (named as the program marks a file a
+// failed copy kept) and PSP_GAME/DATA.BIN, copied as a new folder and killed while DATA.BIN is
+// part-written; then the next write beside it. The hidden folder the copy made goes whole:
+// nothing of it comes out under a real name, also with more entries beside the note and with
+// PSP_GAME taken beside GAME. On this disk and on FAT.
+TEST_F(TransferFaults, ANewFolderCopyKilledMidFileGoesWholeWhateverNamesTheUsersFolderHolds)
+{
+    constexpr qint64 kData = 16 * 1024;
+    onThisDiskAndOnFat([&](const QString &root, bool) {
+        for (const bool more : {false, true}) {
+            for (const bool taken : {false, true}) {
+                SCOPED_TRACE(std::string(more ? "more entries" : "the note alone") + (taken ? ", PSP_GAME taken" : ""));
+                clear(root);
+                clear(QStringLiteral("src"));
+                home.write(QStringLiteral("src/GAME/.quorvane-kept"), "my note");
+                write(QStringLiteral("src/GAME/PSP_GAME/DATA.BIN"), kData);
+                if (more) {
+                    home.write(QStringLiteral("src/GAME/README.TXT"), "read me");
+                    home.write(QStringLiteral("src/GAME/PSP_GAME/ICON0.PNG"), "icon");
+                }
+                home.write(root + QStringLiteral("/keep.txt"), "kept");
+                if (taken)
+                    home.write(root + QStringLiteral("/PSP_GAME/PARAM.SFO"), "mine");
+                const QStringList before = state(root);
+                // Each of DATA.BIN's 16 chunks is reported; each file before it at most once.
+                killNow(*stopped({QStringLiteral("folder"), home.file(QStringLiteral("src/GAME")), home.file(root + QStringLiteral("/GAME"))},
+                                 6, 1024));
+                const QStringList hidden = temporaries(root, false);
+                ASSERT_EQ(hidden.size(), 1) << hidden.join(' ').toStdString();
+                const qint64 part = QFileInfo(home.file(root + QLatin1Char('/') + hidden.first() + QStringLiteral("/PSP_GAME/DATA.BIN"))).size();
+                EXPECT_TRUE(part > 0 && part < kData) << part;
+
+                ASSERT_TRUE(FileReplace::write(home.file(root + QStringLiteral("/x.ini")), "x"));
+                QStringList expected = before;
+                expected << QStringLiteral("/x.ini = x");
+                expected.sort();
+                EXPECT_EQ(state(root).join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+            }
+        }
+    });
+}
+
+// A folder of the user's of random shape, whose names include those the program gives its own
+// (its mark .quorvane-kept in either case, names of its temporaries with the check only it writes
+// and with a wrong one or none, folders named as its held folders holding a file and the mark),
+// with sticky folders and files, links on this disk, copied as a new folder beside entries of
+// the user's of the same names and killed at a random step: in a file, as a file is made, at the
+// naming, or (on this disk) once named or not at all; then the next write beside it. Whatever
+// the tree and the step: what the user had is as it was, the copy is under its name whole or not
+// at all, and no temporary of the program's is left. On this disk and on FAT. QV_SEED=<n>
+// repeats a run; the seed is printed.
+TEST_F(TransferFaults, AKilledNewFolderCopyOfAnyTreeOfTheUsersLeavesItWholeOrNothing)
+{
+    const quint64 seed = qEnvironmentVariableIsSet("QV_SEED") ? qEnvironmentVariable("QV_SEED").toULongLong()
+                                                               : std::random_device()();
+    std::printf("[   SEED   ] QV_SEED=%llu\n", static_cast<unsigned long long>(seed));
+    std::mt19937_64 rng(seed);
+    const auto pick = [&](int n) { return int(rng() % quint64(n)); };
+    FatImage fat(home.path());
+    if (!fat.ok())
+        std::printf("[   NOTE   ] no FAT file system here (%s): the rounds on FAT are left out\n", qPrintable(fat.why()));
+    constexpr qint64 kChunk = 1024;
+    const auto theirs = [](const char *name, FileReplace::Kind kind, qint64 size = 0) {
+        return QFile::decodeName(FileReplace::temporaryName(name, kind, 1, 7, size));
+    };
+    QString wrongCheck = theirs("EBOOT.PBP", FileReplace::Kind::New);
+    wrongCheck[wrongCheck.size() - 1] = wrongCheck.back() == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+    const QStringList plain{QStringLiteral("PSP_GAME"), QStringLiteral("DATA.BIN"), QStringLiteral("EBOOT.PBP"),
+                            QStringLiteral("GAME")};
+    const QStringList special{QStringLiteral(".quorvane-kept"),
+                              QStringLiteral(".QUORVANE-KEPT"),
+                              QStringLiteral(".quorvane-kept-2"),
+                              theirs("GAME", FileReplace::Kind::New),
+                              theirs("PSP_GAME", FileReplace::Kind::Aside, 4),
+                              theirs("DATA.BIN", FileReplace::Kind::Aside, kChunk),
+                              wrongCheck,
+                              QStringLiteral(".GAME.qvtmp-1-1"),
+                              QStringLiteral(".DATA.BIN.qvold-1-1-400")};
+    constexpr int kRounds = 32;
+    for (int round = 0; round < kRounds; ++round) {
+        const bool onFat = round % 4 == 3 && fat.ok();
+        const QString root = onFat ? QStringLiteral("fat") : QStringLiteral("dst");
+        clear(root);
+        clear(QStringLiteral("src"));
+        // The tree: files empty, small or of whole chunks (each chunk is reported), folders two
+        // deep, links (not on FAT, which has none).
+        int files = 0;
+        int chunks = 0;
+        std::function<void(const QString &, int)> fill = [&](const QString &folder, int depth) {
+            QDir().mkpath(home.file(folder));
+            QSet<QString> used; // as FAT takes them: in any case
+            for (int count = 1 + pick(4); count > 0; --count) {
+                const QString name = pick(2) ? plain.at(pick(int(plain.size()))) : special.at(pick(int(special.size())));
+                if (used.contains(name.toCaseFolded()))
+                    continue;
+                used << name.toCaseFolded();
+                const QString path = folder + QLatin1Char('/') + name;
+                const QByteArray native = QFile::encodeName(home.file(path));
+                const int kind = pick(depth < 2 ? 7 : 4);
+                if (kind < 3) {
+                    const qint64 size = kind == 0 ? 0 : kind == 1 ? 1 + pick(300) : kChunk * (1 + pick(3));
+                    home.write(path, QByteArray(size, char('a' + pick(26))));
+                    ++files;
+                    chunks += int(size / kChunk);
+                    if (pick(4) == 0)
+                        ::chmod(native.constData(), 01644);
+                } else if (kind == 3) {
+                    if (onFat)
+                        continue;
+                    ASSERT_TRUE(QFile::link(pick(2) ? QStringLiteral("..") : QStringLiteral("/nowhere/") + name, home.file(path)));
+                } else if ((name.contains(QLatin1String(".qvold-")) || name.contains(QLatin1String(".qvtmp-"))) && pick(2)) {
+                    // Shaped as a folder the program holds a file in, marked kept.
+                    const QString held = name.mid(1, name.indexOf(QLatin1String(".qv")) - 1);
+                    home.write(path + QLatin1Char('/') + held, "held " + held.toUtf8());
+                    home.write(path + QStringLiteral("/.quorvane-kept"), QByteArray());
+                    files += 2;
+                } else {
+                    fill(path, depth + 1);
+                    if (pick(3) == 0)
+                        ::chmod(native.constData(), 01777);
+                }
+            }
+        };
+        fill(QStringLiteral("src/GAME"), 0);
+        // Beside it, entries of the user's named as some of the tree's (none of the program's form).
+        home.write(root + QStringLiteral("/keep.txt"), "kept");
+        QSet<QString> beside;
+        for (const QString &name : plain + special) {
+            if (name == QLatin1String("GAME") || FileReplace::isTemporaryName(QFile::encodeName(name)) || pick(3) != 0
+                || beside.contains(name.toCaseFolded()))
+                continue;
+            beside << name.toCaseFolded();
+            if (pick(2))
+                home.write(root + QLatin1Char('/') + name, "mine " + name.toUtf8());
+            else
+                home.write(root + QLatin1Char('/') + name + QStringLiteral("/inside"), "mine " + name.toUtf8());
+        }
+        const QStringList srcBefore = state(QStringLiteral("src"));
+        const QStringList before = state(root);
+
+        enum Step { InAFile, AsAFileIsMade, AtTheNaming, OnceNamed, NotKilled };
+        std::vector<Step> steps{AtTheNaming};
+        if (chunks > 0)
+            steps.push_back(InAFile);
+        if (files > 0)
+            steps.push_back(AsAFileIsMade);
+        if (!onFat) // fusefat loses what a folder holds when it renames the folder
+            steps.insert(steps.end(), {OnceNamed, NotKilled});
+        const Step step = steps.at(std::size_t(pick(int(steps.size()))));
+        const QStringList copy{QStringLiteral("folder"), home.file(QStringLiteral("src/GAME")), home.file(root + QStringLiteral("/GAME"))};
+        std::string told = "round " + std::to_string(round) + (onFat ? " on FAT" : " on this disk") + ", tree "
+            + srcBefore.join(' ').toStdString() + ", beside " + before.join(' ').toStdString() + ", ";
+        switch (step) {
+        case InAFile: {
+            const int at = 1 + pick(chunks);
+            told += "killed at progress report " + std::to_string(at);
+            killNow(*stopped(copy, at, int(kChunk)));
+            break;
+        }
+        case AsAFileIsMade: {
+            const int at = 1 + pick(files);
+            told += "killed at creating open " + std::to_string(at);
+            EXPECT_TRUE(run(copy, {{QStringLiteral("QV_KILL_AT"), QStringLiteral("open:%1").arg(at)}}).killed) << told;
+            break;
+        }
+        case AtTheNaming:
+            told += "killed at the naming";
+            EXPECT_TRUE(run(copy, {{QStringLiteral("QV_KILL_AT"), QStringLiteral("rename:1")}}).killed) << told;
+            break;
+        case OnceNamed:
+            told += "killed once named";
+            EXPECT_TRUE(run(copy, {{QStringLiteral("QV_KILL_AT"), QStringLiteral("fsync:1")}}).killed) << told;
+            break;
+        case NotKilled:
+            told += "not killed";
+            EXPECT_EQ(run(copy).value(QStringLiteral("outcome")).toInt(), int(FileTransfer::Outcome::Done)) << told;
+            break;
+        }
+        SCOPED_TRACE(told);
+
+        ASSERT_TRUE(FileReplace::write(home.file(root + QStringLiteral("/x.ini")), "x"));
+        EXPECT_EQ(state(QStringLiteral("src")), srcBefore);
+        const bool named = QFileInfo::exists(home.file(root + QStringLiteral("/GAME")));
+        EXPECT_EQ(named, step == OnceNamed || step == NotKilled);
+        if (named) {
+            EXPECT_EQ(state(root + QStringLiteral("/GAME")).join(QLatin1Char('\n')).toStdString(),
+                      state(QStringLiteral("src/GAME")).join(QLatin1Char('\n')).toStdString());
+        }
+        QStringList now = state(root);
+        now.erase(std::remove_if(now.begin(), now.end(), [](const QString &line) { return line.startsWith(QLatin1String("/GAME/")); }),
+                  now.end());
+        QStringList expected = before;
+        expected << QStringLiteral("/x.ini = x");
+        expected.sort();
+        EXPECT_EQ(now.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+        EXPECT_TRUE(temporaries(root, false).isEmpty()) << temporaries(root, false).join(' ').toStdString();
+        if (HasFailure()) {
+            std::printf("%s\n", told.c_str());
+            break;
+        }
+    }
+    if (fat.ok()) {
+        EXPECT_EQ(fat.unmountAndCheck().toStdString(), std::string());
+    }
 }
 
 // A folder copy over a folder that holds some of its names, failed or killed at a random step (a

@@ -1,5 +1,6 @@
 // The program's temporaries: one kind of name, held while in use, and taken away by the next
 // write into their folder only when no running process holds them.
+#include "FatImage.h"
 #include "FileReplace.h"
 #include "TestSupport.h"
 
@@ -8,6 +9,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <cstdio>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -234,6 +237,65 @@ TEST(FileReplaceSweep, AFileKeptAsideGoesBackToItsNameOrGoes)
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(home.file(QString::fromUtf8(name))).constData(), &st), 0);
         EXPECT_FALSE(st.st_mode & S_ISVTX) << name;
+    }
+}
+
+// A file kept aside whose name is that of the mark that keeps such a file, in either case, is
+// the file and not a mark: back at its name while its new file waits, gone once the new file has
+// the name, and kept beside it when marked. On this disk and on FAT, which takes the two cases
+// for one name. A folder copy's new folder holding the user's own .quorvane-kept goes whole.
+TEST(FileReplaceSweep, AFileNamedAsTheMarkIsAFileAndNoNameInANewFolderIsAMark)
+{
+    TempHome home;
+    FatImage fat(home.path());
+    if (!fat.ok())
+        std::printf("[   NOTE   ] no FAT file system here (%s): only the steps on this disk run\n", qPrintable(fat.why()));
+    enum Case { Waits, Renewed, RenewedButMarked };
+    quint64 number = 0;
+    for (const bool onFat : {false, true}) {
+        if (onFat && !fat.ok())
+            continue;
+        const QDir dir(onFat ? fat.path() : home.file(QStringLiteral("disk")));
+        for (const QString &name : {QStringLiteral(".quorvane-kept"), QStringLiteral(".QUORVANE-KEPT")}) {
+            for (const Case c : {Waits, Renewed, RenewedButMarked}) {
+                SCOPED_TRACE((onFat ? "on FAT, " : "on this disk, ") + name.toStdString() + ", case " + std::to_string(c));
+                QDir(dir.path()).removeRecursively();
+                QDir().mkpath(dir.path());
+                const QString folder = dir.filePath(ours(name, 999999999, ++number, FileReplace::Kind::Aside, 3));
+                QDir().mkpath(folder);
+                home.write(QDir(home.path()).relativeFilePath(folder + QLatin1Char('/') + name), "old");
+                if (c == RenewedButMarked) {
+                    ASSERT_TRUE(FileReplace::markKept(QFile::encodeName(folder)));
+                }
+                const QString renewed = c == Waits ? dir.filePath(ours(name, 999999999, number)) : dir.filePath(name);
+                home.write(QDir(home.path()).relativeFilePath(renewed), "new");
+
+                EXPECT_EQ(FileReplace::removeStaleTemporaries(dir.path()), c == Waits ? 2 : 1);
+                QStringList expected{name};
+                if (c == RenewedButMarked)
+                    expected << name + QStringLiteral(" (old copy)");
+                EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
+                              .join(QLatin1Char('|'))
+                              .toStdString(),
+                          expected.join(QLatin1Char('|')).toStdString());
+                EXPECT_EQ(home.read(QDir(home.path()).relativeFilePath(dir.filePath(name))), c == Waits ? "old" : "new");
+                if (c == RenewedButMarked) {
+                    EXPECT_EQ(home.read(QDir(home.path()).relativeFilePath(dir.filePath(expected.last()))), "old");
+                }
+            }
+        }
+        // A killed folder copy's new folder: what the user's folder held, a note named as the
+        // mark and PSP_GAME (whose name is free beside it) among it.
+        QDir(dir.path()).removeRecursively();
+        const QString made = dir.filePath(ours(QStringLiteral("GAME"), 999999999, ++number));
+        for (const char *inside : {"/.quorvane-kept", "/PSP_GAME/DATA.BIN"})
+            home.write(QDir(home.path()).relativeFilePath(made + QLatin1String(inside)), "mine");
+        EXPECT_EQ(FileReplace::removeStaleTemporaries(dir.path()), 1);
+        EXPECT_TRUE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty())
+            << dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).join(' ').toStdString();
+    }
+    if (fat.ok()) {
+        EXPECT_EQ(fat.unmountAndCheck().toStdString(), std::string());
     }
 }
 
