@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -102,12 +103,22 @@ bool unwritable(const QString &s)
 // One line of a UTF-8 file. QString::fromUtf8 drops a byte-order mark at the start of what it
 // decodes, which is right for a whole file but not for a line: U+FEFF at the start of a line is
 // part of its text, as it is for any reader of the whole file.
-QString decodeUtf8Line(const QByteArray &raw)
+QString decodeUtf8Line(QByteArrayView raw)
 {
     if (!raw.startsWith(kBom))
         return QString::fromUtf8(raw);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     return utf8.decode(raw);
+}
+
+// The NUL bytes at the start of a line of 8-bit text, which are no part of its text: the high
+// byte of a UTF-16 line's end or first character, or a block zeroed by a crash.
+qsizetype leadingNuls(QByteArrayView raw)
+{
+    qsizetype n = 0;
+    while (n < raw.size() && raw[n] == '\0')
+        ++n;
+    return n;
 }
 
 // UTF-16 text as bytes of the given order, and back (a unit at a time: nothing is lost, a half
@@ -198,6 +209,145 @@ NulsTell toldByNuls(QByteArrayView body)
     return NulsTell::Unknown;
 }
 
+// The weighing of the whole file. The count of units with a NUL on one side is passed by any
+// line or two of UTF-16 Latin text, so that count alone takes an 8-bit file with a few UTF-16
+// lines appended (as a Windows shell's ">>" appends them) for UTF-16, and loses every setting of
+// it. So each reading is weighed by the bytes it reads as lines of settings: a line counts, with
+// its line end, when in that reading it is a comment, a section's header, or a key of at most
+// kLongestKey characters with its value, and holds no control character but the tab (a NUL
+// neither) nor, in UTF-16, half of a surrogate pair. (A blank line tells nothing: a UTF-16 line
+// end read as 8-bit text makes blank lines.) Such a line needs its brackets, "=" and line end to
+// be characters of that reading, and 8-bit text and UTF-16 never share them: their bytes 5B, 3D,
+// 0D, 0A stand alone in 8-bit text and beside a NUL in UTF-16. So UTF-16 lines read as 8-bit
+// text hold NULs, and 8-bit lines read as UTF-16 have no line end: they run together with the
+// UTF-16 line after them, a "key" of more than kLongestKey characters (the program's keys have at
+// most 30). A file is 8-bit text when its 8-bit lines make more than half of its bytes; else
+// UTF-16 of an order when the lines of that order do, unless its NULs stand on both sides alike
+// (its encoding cannot be told: a file is not cut into two readings on a guess); else its NULs
+// tell, as above.
+constexpr qsizetype kLongestKey = 64;
+
+// Whether the `count` units that `at` gives (a line without its end) make a line of settings,
+// with a key of at most `longestKey` characters.
+template <typename At>
+bool settingsLine(qsizetype count, At at, bool utf16, qsizetype longestKey = kLongestKey)
+{
+    qsizetype first = -1, equals = -1, keyEnd = -1;
+    bool close = false;
+    for (qsizetype i = 0; i < count; ++i) {
+        const char16_t u = at(i);
+        if (u < 0x20 && u != u'\t')
+            return false;
+        if (utf16 && QChar::isSurrogate(u)) {
+            if (QChar::isLowSurrogate(u) || i + 1 == count || !QChar::isLowSurrogate(at(i + 1)))
+                return false;
+            ++i; // a pair: a character of another script
+        }
+        const bool blank = u == u' ' || u == u'\t';
+        if (!blank && first < 0)
+            first = i;
+        if (u == u'=' && equals < 0)
+            equals = i;
+        else if (!blank && equals < 0)
+            keyEnd = i + 1;
+        close = close || u == u']';
+    }
+    if (first < 0)
+        return false;
+    const char16_t lead = at(first);
+    if (lead == u';' || (lead == u'[' && close))
+        return true;
+    return equals > first && keyEnd - first <= longestKey;
+}
+
+// Calls line(text, bytes) for each line of 8-bit text as the reader splits it: its text, and the
+// count of its bytes with its end. (Which line the NULs after a line end go with changes no text.)
+template <typename Line>
+void eachLine8(QByteArrayView body, Line line)
+{
+    const char *const data = body.data();
+    const qsizetype n = body.size();
+    for (qsizetype start = 0; start < n;) {
+        qsizetype eol = start;
+        while (eol < n && data[eol] != '\r' && data[eol] != '\n')
+            ++eol;
+        const qsizetype next = eol == n ? n : data[eol] == '\r' && eol + 1 < n && data[eol + 1] == '\n' ? eol + 2 : eol + 1;
+        const QByteArrayView raw(data + start, eol - start);
+        line(raw.sliced(leadingNuls(raw)), next - start);
+        start = next;
+    }
+}
+
+bool settingsLine8(QByteArrayView text, qsizetype longestKey = kLongestKey)
+{
+    return settingsLine(text.size(), [&](qsizetype i) { return char16_t(static_cast<unsigned char>(text[i])); }, false, longestKey);
+}
+
+// The bytes that the 8-bit reading reads as lines of settings.
+qsizetype settingsBytes8(QByteArrayView body)
+{
+    qsizetype found = 0;
+    eachLine8(body, [&](QByteArrayView text, qsizetype bytes) {
+        if (settingsLine8(text))
+            found += bytes;
+    });
+    return found;
+}
+
+// Whether 8-bit text is UTF-8 (else it is Windows-1252): its lines of settings, keys of any
+// length, are valid UTF-8. What else it holds (blank lines, stray text, lines in UTF-16 among
+// the 8-bit ones, whose bytes now and then make a line end, damage) is no text of its encoding:
+// decided line by line, the next read of what a change leaves decides alike.
+bool linesAreUtf8(QByteArrayView body)
+{
+    if (validUtf8(body))
+        return true;
+    bool valid = true;
+    eachLine8(body, [&](QByteArrayView text, qsizetype) {
+        valid = valid && (!settingsLine8(text, std::numeric_limits<qsizetype>::max()) || validUtf8(text));
+    });
+    return valid;
+}
+
+// The same for the UTF-16 reading of the given order (an odd last byte is no part of a line).
+qsizetype settingsBytes16(QByteArrayView body, bool bigEndian)
+{
+    const char *const data = body.data();
+    const qsizetype units = body.size() / 2;
+    const auto unit = [&](qsizetype i) { return utf16Unit(data + 2 * i, bigEndian); };
+    qsizetype found = 0;
+    for (qsizetype start = 0; start < units;) {
+        qsizetype eol = start;
+        while (eol < units && unit(eol) != u'\r' && unit(eol) != u'\n')
+            ++eol;
+        const qsizetype next = eol == units ? units
+            : unit(eol) == u'\r' && eol + 1 < units && unit(eol + 1) == u'\n' ? eol + 2
+                                                                              : eol + 1;
+        if (settingsLine(eol - start, [&](qsizetype i) { return unit(start + i); }, true))
+            found += 2 * (next - start);
+        start = next;
+    }
+    return found;
+}
+
+NulsTell toldByEvidence(QByteArrayView body)
+{
+    if (!body.contains('\0'))
+        return NulsTell::EightBit;
+    const qsizetype size = body.size();
+    if (2 * settingsBytes8(body) > size)
+        return NulsTell::EightBit;
+    const NulsTell nuls = toldByNuls(body);
+    if (nuls == NulsTell::Unknown)
+        return nuls;
+    const qsizetype le = settingsBytes16(body, false), be = settingsBytes16(body, true);
+    if (2 * le > size && le > be)
+        return NulsTell::Utf16Le;
+    if (2 * be > size && be > le)
+        return NulsTell::Utf16Be;
+    return nuls;
+}
+
 // How a reader takes a file's bytes: its encoding and the size of the byte-order mark in front.
 struct Told
 {
@@ -214,7 +364,7 @@ Told tell(QByteArrayView bytes)
         return {E::Utf16Be, 2};
     const qsizetype mark = bytes.startsWith(kBom) ? kBom.size() : 0;
     const QByteArrayView body = bytes.sliced(mark);
-    switch (mark ? NulsTell::EightBit : toldByNuls(body)) {
+    switch (mark ? NulsTell::EightBit : toldByEvidence(body)) {
     case NulsTell::Utf16Le:
         return {E::Utf16Le, 0};
     case NulsTell::Utf16Be:
@@ -224,7 +374,7 @@ Told tell(QByteArrayView bytes)
     case NulsTell::EightBit:
         break;
     }
-    return {validUtf8(body) ? E::Utf8 : E::Cp1252, mark};
+    return {linesAreUtf8(body) ? E::Utf8 : E::Cp1252, mark};
 }
 
 } // namespace
@@ -375,6 +525,14 @@ IniDocument IniDocument::fromBytes(const QByteArray &bytes)
             line.end = End::Cr;
             p = eol + 1;
         }
+        // NULs after the end of a line in UTF-16 (little-endian) among 8-bit lines (its last byte
+        // is one, or it is the LF after such a line's CR) are the high byte of its end; other
+        // NULs after a line end begin the next line (a big-endian line's first high byte).
+        const bool utf16End = line.raw.endsWith('\0') || (line.raw.isEmpty() && !doc.m_lines.isEmpty() && doc.m_lines.constLast().nuls > 0);
+        while (utf16End && line.end != End::None && p < stop && *p == '\0') {
+            ++line.nuls;
+            ++p;
+        }
         doc.m_lines.append(std::move(line));
     }
     return doc;
@@ -384,9 +542,9 @@ QString IniDocument::decodeLine(const QByteArray &raw) const
 {
     switch (m_encoding) {
     case Encoding::Utf8:
-        return decodeUtf8Line(raw);
+        return decodeUtf8Line(QByteArrayView(raw).sliced(leadingNuls(raw)));
     case Encoding::Cp1252:
-        return decodeCp1252(raw);
+        return ::decodeCp1252(QByteArrayView(raw).sliced(leadingNuls(raw)));
     case Encoding::Utf16Le:
     case Encoding::Utf16Be:
     case Encoding::Unknown:
@@ -421,13 +579,14 @@ QByteArray IniDocument::toBytes() const
                                           : QByteArrayView(kBom);
     qsizetype size = bom.size() + m_tail.size();
     for (const Line &l : m_lines)
-        size += l.raw.size() + endBytes(l.end).size();
+        size += l.raw.size() + endBytes(l.end).size() + l.nuls;
     QByteArray out;
     out.reserve(size);
     out += bom;
     for (const Line &l : m_lines) {
         out += l.raw;
         out += endBytes(l.end);
+        out.append(l.nuls, '\0');
     }
     out += m_tail;
     return out;
@@ -596,7 +755,7 @@ void IniDocument::writeAllAsUtf8()
 {
     m_encoding = Encoding::Utf8;
     for (Line &l : m_lines)
-        l.raw = l.text.toUtf8();
+        l.raw = QByteArray(leadingNuls(l.raw), '\0') + l.text.toUtf8();
 }
 
 void IniDocument::keepMeaning()
@@ -606,7 +765,7 @@ void IniDocument::keepMeaning()
     QByteArray body = toBytes();
     if (m_bom)
         body.remove(0, kBom.size());
-    if (!validUtf8(body))
+    if (!linesAreUtf8(body))
         return; // still read as Windows-1252
     // Valid UTF-8 now: plain ASCII reads the same either way; anything else would be misread.
     if (isAscii(body))
@@ -624,7 +783,7 @@ void IniDocument::keepReadable()
         const QByteArrayView first = m_lines.isEmpty() ? QByteArrayView(m_tail) : QByteArrayView(m_lines.constFirst().raw);
         const bool markLike = !first.isEmpty() && (first.front() == kBom.front() || first.front() == kBom16Le.front()
                                                     || first.front() == kBom16Be.front());
-        const bool nul = std::any_of(m_lines.cbegin(), m_lines.cend(), [](const Line &l) { return l.raw.contains('\0'); });
+        const bool nul = std::any_of(m_lines.cbegin(), m_lines.cend(), [](const Line &l) { return l.nuls > 0 || l.raw.contains('\0'); });
         if (!markLike && !nul)
             return;
     }
@@ -646,10 +805,26 @@ void IniDocument::joinAfterRemoval(qsizetype at)
         return;
     Line &before = m_lines[at - 1];
     const Line &next = m_lines.at(at);
-    if (before.end == End::Cr && next.raw.isEmpty() && next.end == End::Lf) {
+    if (before.end == End::Cr && before.nuls == 0 && next.raw.isEmpty() && next.end == End::Lf) {
         before.end = End::CrLf;
+        before.nuls = next.nuls;
         m_lines.remove(at);
     }
+}
+
+bool IniDocument::isBlank(qsizetype at) const
+{
+    // In 8-bit text, an empty line after NUL bytes is the rest of a UTF-16 line's end (CR, NUL,
+    // LF, NUL), and a line of NULs is none either.
+    const Line &line = m_lines.at(at);
+    return line.text.trimmed().isEmpty() && line.nuls == 0 && !line.raw.contains('\0')
+        && (at == 0 || m_lines.at(at - 1).nuls == 0);
+}
+
+bool IniDocument::holdsText(qsizetype at) const
+{
+    const Line &line = m_lines.at(at);
+    return !line.text.trimmed().isEmpty() && (isUtf16() || !line.raw.contains('\0'));
 }
 
 void IniDocument::insertLine(qsizetype at, const QString &text)
@@ -714,7 +889,7 @@ bool IniDocument::setValue(const QString &section, const QString &key, const QSt
     const Range r = findSection(section);
     if (r.header < 0) {
         qsizetype at = m_lines.size();
-        if (at > 0 && !m_lines.constLast().text.trimmed().isEmpty())
+        if (at > 0 && !isBlank(at - 1))
             insertLine(at++, QString());
         insertLine(at++, QLatin1Char('[') + section.trimmed() + QLatin1Char(']'));
         insertLine(at, key.trimmed() + QLatin1Char('=') + stored);
@@ -722,9 +897,10 @@ bool IniDocument::setValue(const QString &section, const QString &key, const QSt
         const QString spelled = keyName(m_lines.at(i).text)->toString();
         replaceLine(i, spelled + QLatin1Char('=') + stored);
     } else {
-        // After the section's last non-blank line, so blank separators stay below it.
+        // After the section's last line of text, so blank separators stay below it, and so do
+        // lines of other text in 8-bit text (UTF-16 lines appended to it, a damaged line).
         qsizetype at = r.end;
-        while (at > r.begin && m_lines.at(at - 1).text.trimmed().isEmpty())
+        while (at > r.begin && !holdsText(at - 1))
             --at;
         insertLine(at, key.trimmed() + QLatin1Char('=') + stored);
     }

@@ -16,22 +16,33 @@
 //   is written inside one more pair of double quotes, so every value reads back as written, here
 //   and in any reader with these rules; other values are written as they are;
 // - a write creates the section when missing, replaces the first matching key in place (keeping
-//   its spelling) or appends the key after the last non-blank line of its section; an empty value
-//   keeps the key;
+//   its spelling) or appends the key after the last non-blank line of its section (in 8-bit text,
+//   the last that holds no NUL byte); an empty value keeps the key;
 // - CR LF, LF and lone CR all end a line; lines that are added end in CR LF;
-// - text is UTF-8; a file that is not valid UTF-8 is Windows-1252; a file that begins with a
+// - text is UTF-8; a file whose lines of settings (headers, keys and their values, comments: no
+//   control character) are not all valid UTF-8 is Windows-1252 (other lines, such as a stray
+//   line of text or a UTF-16 line among 8-bit ones, do not decide it); a file that begins with a
 //   UTF-16 byte-order mark (little- or big-endian, as Notepad saves "Unicode") is UTF-16 and is
 //   written back as UTF-16 with its mark;
-// - a file without a mark is UTF-16 only on evidence of it: its byte pairs that hold one NUL hold
-//   it on the same side ("[" then NUL: little-endian; NUL then "[": big-endian), as the high bytes
-//   of Latin text give, however many pairs hold none (values mostly in another script), and they
-//   are more than stray NULs make (more than the pairs without a NUL that hold a line end's byte
-//   where UTF-16 has its low byte, as 8-bit text does on every line). It is written back the same,
-//   without a mark. Every other file is 8-bit text, whatever stray NUL bytes it holds (a damaged
-//   line, a block zeroed by a crash). With that evidence but NULs on both sides alike, or as many
-//   pairs all NUL as pairs of text (UTF-32), its encoding cannot be told (Encoding::Unknown):
-//   nothing is read from it and every change is refused, so it is never written in a second
-//   encoding;
+// - a file without a mark that holds NUL bytes is weighed whole: each reading (8-bit text, UTF-16
+//   of either order) by the bytes it reads as lines of settings (a comment, a header, a key of at
+//   most 64 characters and its value; no control character). When its 8-bit lines make more
+//   than half of it, it is 8-bit text, whatever NUL bytes the rest holds (a few UTF-16 lines
+//   appended, a damaged line, a block zeroed by a crash). Else, when its UTF-16 lines of an order
+//   do, it is UTF-16 of that order. Short of both, it is UTF-16 only on evidence of it: its byte
+//   pairs that hold one NUL hold it on the same side ("[" then NUL: little-endian; NUL then "[":
+//   big-endian), as the high bytes of Latin text give, however many pairs hold none (values
+//   mostly in another script), and they are more than stray NULs make (more than the pairs
+//   without a NUL that hold a line end's byte where UTF-16 has its low byte, as 8-bit text does
+//   on every line). UTF-16 is written back the same, without a mark. Every other file is 8-bit
+//   text. With that evidence but NULs on both sides alike, or as many pairs all NUL as pairs of
+//   text (UTF-32), and no 8-bit majority, its encoding cannot be told (Encoding::Unknown): nothing
+//   is read from it and every change is refused, so it is never written in a second encoding;
+// - in 8-bit text, NUL bytes at the start of a line (the high byte of a UTF-16 line's end or first
+//   character, a zeroed block) are no part of its text. A line that holds NUL bytes (a UTF-16 line
+//   among 8-bit lines, or damage) is read as 8-bit text all the same, so the key of a UTF-16 line
+//   is not found (a Latin one reads with NULs, which no name that can be written holds), and the
+//   line stays as it is, with its line end (keys added to its section go before it);
 // - values are not cut at any length.
 //
 // Changes touch only their own lines: every other line keeps its bytes and its line end, and a
@@ -129,6 +140,9 @@ private:
         QByteArray raw;  // the line's bytes, without its end
         QString text;    // the decoded line
         End end = End::CrLf;
+        // NUL bytes after the end, in 8-bit text: the high byte of a UTF-16 (little-endian) line
+        // end among 8-bit lines. They belong to no line's text.
+        qsizetype nuls = 0;
     };
     struct Range
     {
@@ -139,6 +153,11 @@ private:
 
     Range findSection(const QString &section) const;
     qsizetype findKey(const Range &r, const QString &key) const;
+    // Whether line `at` is blank, as a separator before a new section.
+    bool isBlank(qsizetype at) const;
+    // Whether line `at` is a line of the file's text that is not blank (in 8-bit text, one that
+    // holds no NUL byte): what is added to a section goes after its last such line.
+    bool holdsText(qsizetype at) const;
     // Inserts a new line before `at` (CR LF after it; the line before it gets an end if it had none).
     void insertLine(qsizetype at, const QString &text);
     void replaceLine(qsizetype at, const QString &text);

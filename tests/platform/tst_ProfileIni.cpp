@@ -343,9 +343,9 @@ TEST_F(ProfileIniTest, WhatIsWrittenReadsTheSameOnceReadAgain)
 
     // Where the bytes of a file without a mark would read otherwise after a change, the file
     // gets its encoding's mark: 8-bit text whose NUL bytes come to look like UTF-16 once a
-    // section is gone (its line ends outnumbered them); UTF-16 whose text comes to hold more
-    // characters with a CR or LF byte (上 U+4E0A, 不 U+4E0D) than Latin ones.
-    const QString crLfChinese = QString::fromUtf8("\xe4\xb8\x8a\xe4\xb8\x8d").repeated(20);
+    // section is gone (its line ends outnumbered them); UTF-16 whose text comes to read as lines
+    // of 8-bit settings (U+3D61 and U+0A0D are the bytes "a=" and CR LF).
+    const QString eightBitLines = QString::fromUtf16(u"\u3D61\u0A0D").repeated(20);
     const struct
     {
         const char *what;
@@ -356,8 +356,8 @@ TEST_F(ProfileIniTest, WhatIsWrittenReadsTheSameOnceReadAgain)
     } gainMarks[] = {
         {"NUL bytes", QByteArray("[A]\r\nlong line of text=1\r\nb=2\r\nc=3\r\nd=4\r\n[B]\r\nk=a\0b\0c\0d\0e\r\n", 59),
          QStringLiteral("A"), std::nullopt, "\xEF\xBB\xBF"},
-        {"UTF-16 holding mostly characters with a CR or LF byte", utf16(QStringLiteral("[A]\r\na=1\r\n"), false, false),
-         QString(), crLfChinese, "\xFF\xFE"},
+        {"UTF-16 holding mostly characters whose bytes are 8-bit lines", utf16(QStringLiteral("[A]\r\na=1\r\n"), false, false),
+         QString(), eightBitLines, "\xFF\xFE"},
     };
     for (const auto &m : gainMarks) {
         SCOPED_TRACE(m.what);
@@ -664,6 +664,144 @@ TEST_F(ProfileIniTest, SettingsInAnyScriptReadBackInTheEncodingTheyWereWrittenIn
         EXPECT_TRUE(read == written) << savedText.toStdString();
         for (const auto &[name, v] : written)
             EXPECT_EQ(ProfileIni::read(f, name.first, name.second), v) << qPrintable(name.second);
+        if (HasFailure())
+            break;
+    }
+}
+
+// 8-bit lines and UTF-16 lines without a mark in one file, as tools append them (a Windows
+// shell's ">>" appends UTF-16, others 8-bit text): the reading that finds most of the file's bytes
+// in lines of settings is taken, and its lines are read whole. Seeded random files of two to four
+// blocks of lines, each in 8-bit text (UTF-8, or Windows-1252 where the text allows) or in UTF-16
+// of the file's byte order, its values in one script of several, its lines ending in CR LF or LF:
+// - when the 8-bit lines make more than half of the bytes, the file is 8-bit text; when the UTF-16
+//   lines that stand at even offsets make more than 60%, it is UTF-16; in between, one of the two;
+// - read as 8-bit text, every key of an 8-bit line below an 8-bit header reads as written; read as
+//   UTF-16, so does every key of a UTF-16 line below a UTF-16 header, but for the first line after
+//   8-bit text (which runs together with it) and lines at odd offsets;
+// - a save of a changed and of new settings into an 8-bit file keeps every UTF-16 line's bytes, and
+//   reads back the same.
+TEST_F(ProfileIniTest, EightBitAndUtf16LinesInOneFileReadInTheEncodingOfMostOfThem)
+{
+    struct Script
+    {
+        char32_t first, last;
+    };
+    // Latin, accents (the two a Windows-1252 file's values are in), Greek, Cyrillic, Arabic,
+    // Devanagari, Hangul, Chinese.
+    const Script scripts[] = {{0x21, 0x7E},   {0xC0, 0xFF},   {0x391, 0x3A1},   {0x410, 0x44F},
+                              {0x621, 0x64A}, {0x905, 0x939}, {0xAC00, 0xD7A3}, {0x4E00, 0x9FFF}};
+    struct Line
+    {
+        bool utf16;
+        QString section, key, value; // no key: a header
+        bool headerUtf16;
+        bool readsAsUtf16; // it and its header are UTF-16 lines at even offsets, neither the first after 8-bit text
+    };
+    using E = IniDocument::Encoding;
+    for (quint32 seed = 1; seed <= 400; ++seed) {
+        std::mt19937 random(seed);
+        const auto pick = [&](size_t n) { return size_t(random() % n); };
+        const bool be = pick(2), cp1252 = pick(3) == 0;
+        QByteArray file;
+        QList<Line> lines;
+        QList<QByteArray> utf16Blocks;
+        qsizetype bytes8 = 0, bytes16 = 0;
+        bool aligned = true, ascii8 = true;
+        QString section;
+        bool headerUtf16 = false, headerReads = false;
+        int keys = 0, sections = 0;
+        bool inUtf16 = pick(2);
+        for (size_t b = 0, blocks = 2 + pick(3); b < blocks; ++b, inUtf16 = !inUtf16) {
+            const Script &script = scripts[!inUtf16 && cp1252 ? pick(2) : pick(std::size(scripts))];
+            const QString eol = pick(2) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+            const bool even = file.size() % 2 == 0;
+            QString text;
+            for (size_t n = 0, count = 1 + pick(b == 0 ? 12 : 24); n < count; ++n) {
+                const bool reads16 = inUtf16 && even && !(n == 0 && b > 0);
+                if ((n == 0 && (b == 0 || pick(2))) || pick(8) == 0) {
+                    section = QStringLiteral("Section %1").arg(++sections);
+                    headerUtf16 = inUtf16;
+                    headerReads = reads16;
+                    lines.append({inUtf16, section, QString(), QString(), headerUtf16, reads16});
+                    text += QLatin1Char('[') + section + QLatin1Char(']') + eol;
+                    continue;
+                }
+                QString v;
+                for (size_t c = pick(31); c > 0; --c) {
+                    const size_t odd = pick(12);
+                    const char32_t u = odd == 0 ? U' ' : odd == 1 ? U'/' : script.first + char32_t(pick(script.last - script.first + 1));
+                    v += QString::fromUcs4(&u, 1);
+                }
+                const QString key = QStringLiteral("Key %1").arg(++keys);
+                lines.append({inUtf16, section, key, v, headerUtf16, reads16 && headerUtf16 && headerReads});
+                text += key + QLatin1Char('=') + IniDocument::storedForm(v) + eol;
+            }
+            QByteArray block;
+            if (inUtf16) {
+                block = utf16(text, be, false);
+                aligned = aligned && even;
+                utf16Blocks.append(block);
+                bytes16 += even ? block.size() : 0;
+            } else {
+                block = cp1252 ? IniDocument::encodeCp1252(text) : text.toUtf8();
+                ascii8 = ascii8 && std::all_of(block.cbegin(), block.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+                bytes8 += block.size();
+            }
+            file += block;
+        }
+        const E eightBit = cp1252 && !ascii8 ? E::Cp1252 : E::Utf8, utf16Order = be ? E::Utf16Be : E::Utf16Le;
+        SCOPED_TRACE(QStringLiteral("seed %1: %2% 8-bit, %3% UTF-16 at even offsets of %4 bytes")
+                         .arg(seed)
+                         .arg(100 * bytes8 / file.size())
+                         .arg(100 * bytes16 / file.size())
+                         .arg(file.size())
+                         .toStdString());
+
+        IniDocument doc = IniDocument::fromBytes(file);
+        if (2 * bytes8 > file.size()) {
+            EXPECT_EQ(doc.encoding(), eightBit);
+        } else if (10 * bytes16 > 6 * file.size()) {
+            EXPECT_EQ(doc.encoding(), utf16Order);
+        } else if (aligned) {
+            EXPECT_TRUE(doc.encoding() == eightBit || doc.encoding() == utf16Order);
+        }
+        const bool read8 = doc.encoding() == eightBit, read16 = doc.encoding() == utf16Order;
+        const auto readsWhole = [&](const IniDocument &d, const QString &what) {
+            for (const Line &l : lines) {
+                if (l.key.isEmpty() || !(read8 ? !l.utf16 && !l.headerUtf16 : read16 && l.readsAsUtf16))
+                    continue;
+                EXPECT_EQ(d.value(l.section, l.key), l.value) << qPrintable(what + l.key);
+            }
+        };
+        readsWhole(doc, QStringLiteral("read: "));
+
+        if (read8) {
+            // A save of every 8-bit key, as the settings window's: the last one changed, one added
+            // to the last section with an 8-bit header (after its last 8-bit line: the UTF-16
+            // lines in it stay together), and one in a new section.
+            qsizetype lastKey = -1, lastHeader = -1;
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (!lines.at(i).utf16 && !lines.at(i).headerUtf16)
+                    (lines.at(i).key.isEmpty() ? lastHeader : lastKey) = i;
+            }
+            if (lastKey >= 0)
+                lines[lastKey].value = QStringLiteral("changed");
+            if (lastHeader >= 0)
+                lines.append({false, lines.at(lastHeader).section, QStringLiteral("Added"), QStringLiteral("a/b"), false, false});
+            lines.append({false, QStringLiteral("New"), QStringLiteral("Key"), QStringLiteral("new"), false, false});
+            for (const Line &l : lines) {
+                if (!l.key.isEmpty() && !l.utf16 && !l.headerUtf16) {
+                    ASSERT_TRUE(doc.setValue(l.section, l.key, l.value));
+                }
+            }
+            const QByteArray saved = doc.toBytes();
+            for (const QByteArray &block : utf16Blocks)
+                EXPECT_TRUE(saved.contains(block));
+            const IniDocument again = IniDocument::fromBytes(saved);
+            EXPECT_EQ(again.encoding(), doc.encoding());
+            readsWhole(again, QStringLiteral("saved: "));
+        }
         if (HasFailure())
             break;
     }

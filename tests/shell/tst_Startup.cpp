@@ -48,7 +48,7 @@ QByteArray StartUp::startAndSaveAChange(const QByteArray &opt)
     Forms::unload(QStringLiteral("frmMain"));
     home.write(QStringLiteral("Opt.ini"), opt);
     frmMain *m = start();
-    EXPECT_TRUE(Prompts::shown().isEmpty());
+    EXPECT_TRUE(Prompts::shown().isEmpty()) << qPrintable(Prompts::shown().value(0).prompt);
     EXPECT_TRUE(m->Option1[1]->isChecked());
     EXPECT_TRUE(check("Check1")->isChecked());
     check("Check1")->setChecked(false);
@@ -320,6 +320,50 @@ TEST_F(StartUp, AnOptIniInUtf16WithoutAMarkIsReadAndSavedAsUtf16)
         EXPECT_EQ(ReadOpt(QStringLiteral("Settings"), QStringLiteral("Hide UsbHost")), QStringLiteral("0"));
         EXPECT_EQ(ReadOpt(QStringLiteral("Settings"), QStringLiteral("Pop_Up Sound Path")), file.sound);
         EXPECT_EQ(ReadINI(QStringLiteral("Favorites"), QStringLiteral("1"), home.optIni()), file.favourite);
+    }
+}
+
+// The 110-line Opt.ini the program writes (UTF-8, a value beyond ASCII in it), with two lines
+// appended in UTF-16 without a byte-order mark, as a Windows shell's ">>" appends them (little-
+// endian; big-endian too), of more Latin characters than the file has lines: it is still 8-bit
+// text, and UTF-8. The start reads every setting of it, and Save writes its keys into the 8-bit
+// text and keeps the appended lines as they are, at the end (no setting reads them: their keys
+// read as 8-bit text hold NUL bytes).
+TEST_F(StartUp, AnOptIniWithUtf16LinesAppendedKeepsItsSettings)
+{
+    QFile fixture(QStringLiteral(QUORVANE_FIXTURES "/Opt-full.ini"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QString sound = QStringLiteral("/opt/sounds/") + QString::fromUtf8("\xe3\x83\x9d\xe3\x83\x83\xe3\x83\x97") + QStringLiteral(".wav");
+    // Its served folder one that exists here, and no host server started at the start.
+    const QString games = folder(QStringLiteral("Games"));
+    const QString drive = DriveListBox().driveFor(games);
+    const QByteArray full = fixture.readAll()
+                                .replace("Pop_Up Sound Path=/opt/sounds/blocked pop.wav", "Pop_Up Sound Path=" + sound.toUtf8())
+                                .replace("Hide Quorvane=1", "Hide Quorvane=0")
+                                .replace("Dir=/media\r\n", "Dir=" + drive.toUtf8() + "\r\n")
+                                .replace("Path=games/iso", "Path=" + HostServers::belowRoot(drive, games).toUtf8());
+    ASSERT_EQ(full.count('\n'), 110);
+    const QString source = home.write(QStringLiteral("full.ini"), full);
+    const QString appended = QStringLiteral("Last Game=D:\\PSP\\ISO\\Monster Hunter Freedom Unite (USA) (v1.01).iso\r\n"
+                                            "Last Folder=D:\\PSP\\ISO\\Jeux fran") + QChar(0xE7)
+        + QStringLiteral("ais\\Monster Hunter Freedom Unite\r\n");
+    for (const bool be : {false, true}) {
+        SCOPED_TRACE(be ? "big-endian" : "little-endian");
+        QStringEncoder encode(be ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
+        const QByteArray lines = encode(appended);
+        const QByteArray saved = startAndSaveAChange(full + lines);
+        EXPECT_EQ(options()->control<QLineEdit>(QStringLiteral("txtPop_Up"))->text(), sound);
+        for (const AppSettings::Key &k : AppSettings::keys()) {
+            const QString want = k.key == QStringLiteral("Hide UsbHost") ? QStringLiteral("0") : ReadINI(k.section, k.key, source);
+            EXPECT_EQ(ReadOpt(k.section, k.key), want) << qPrintable(k.key);
+        }
+        ASSERT_TRUE(saved.endsWith(lines));
+        const QByteArray text = saved.chopped(lines.size());
+        EXPECT_FALSE(text.contains('\0'));
+        EXPECT_TRUE(text.startsWith(QByteArray(full).replace("Hide UsbHost=1", "Hide UsbHost=0").left(full.indexOf("[ADS]"))));
+        const ProfileIni::Loaded again = ProfileIni::load(home.optIni());
+        EXPECT_EQ(again.doc.encoding(), IniDocument::Encoding::Utf8);
+        EXPECT_FALSE(again.doc.value(QStringLiteral("INI"), QStringLiteral("Last Game")));
     }
 }
 
