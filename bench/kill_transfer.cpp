@@ -346,8 +346,9 @@ int main(int argc, char *argv[])
         argv += 2;
     }
     QStringList actions = killArguments(argc, argv, &kills);
-#ifdef QUORVANE_FSFAULT
-    const QString shim = QStringLiteral(QUORVANE_FSFAULT);
+#ifdef QUORVANE_FSFAULT_PRELOAD
+    // By its bare name, which the children (copies of this program) find in their run path.
+    const QString shim = QStringLiteral(QUORVANE_FSFAULT_PRELOAD);
 #else
     const QString shim;
 #endif

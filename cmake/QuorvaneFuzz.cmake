@@ -26,7 +26,7 @@ add_custom_target(quorvane_fuzz_targets)
 # corpus in fuzz/corpus/<name>/ and, when present, its dictionary fuzz/dict/<name>.dict.
 function(quorvane_fuzz_target name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/LeakSuppressions.cpp)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz/bin)
   target_link_libraries(${name} PRIVATE quorvane_style ${ARG_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)

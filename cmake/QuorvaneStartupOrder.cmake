@@ -23,7 +23,11 @@ function(quorvane_startup_order target order_file)
   if(NOT QUORVANE_STARTUP_ORDER_ACTIVE)
     return()
   endif()
-  target_link_options(${target} PRIVATE -fuse-ld=lld "LINKER:--symbol-ordering-file=${order_file}"
+  # The file is handed over whole (-Xlinker), quoted: the driver splits -Wl, (and CMake LINKER:) at
+  # commas, and the path of the clone may hold one.
+  string(REPLACE "\\" "\\\\" quoted "${order_file}")
+  string(REPLACE "\"" "\\\"" quoted "${quoted}")
+  target_link_options(${target} PRIVATE -fuse-ld=lld "SHELL:-Xlinker \"--symbol-ordering-file=${quoted}\""
     "LINKER:--no-warn-symbol-ordering")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${order_file})
 endfunction()

@@ -2,6 +2,7 @@
 // (tests/tools/fsfault) loaded into the test itself: each test sets the fault for the one step it
 // shows, and the real message box says what became of each file.
 #include "ExplorerTestSupport.h"
+#include "FaultTool.h"
 
 #include "ButtonEx.h"
 #include "Prompts.h"
@@ -18,11 +19,6 @@
 
 namespace {
 
-bool faultToolLoaded()
-{
-    return qEnvironmentVariable("LD_PRELOAD").contains(QLatin1String("fsfault"));
-}
-
 // Gives this thread back the rights over modes that the fault tool took from it when it made a
 // folder read-only (as root).
 void restoreRights()
@@ -37,7 +33,23 @@ void restoreRights()
 
 } // namespace
 
-using ExplorerFaults = ExplorerTest;
+// Each test needs the fault tool in this process (ctest loads it). Run by hand without it, they are
+// skipped; asked for and not loaded, they fail saying why.
+class ExplorerFaults : public ExplorerTest
+{
+protected:
+    void SetUp() override
+    {
+        ExplorerTest::SetUp();
+        if (FaultTool::loadedHere().isEmpty()) {
+            const QByteArray preload = qgetenv("LD_PRELOAD");
+            if (!preload.contains("fsfault"))
+                GTEST_SKIP() << "the fault tool is not loaded into the test: run it with LD_PRELOAD="
+                             << FaultTool::preload().toStdString() << " (as ctest does)";
+            FAIL() << FaultTool::whyNotLoaded(preload).toStdString();
+        }
+    }
+};
 
 // A folder copy onto the stick over A.BIN and B.BIN, the folder made read-only after the first
 // swap: the copy cannot give the first name back its old file, nor keep that file beside it. The
@@ -46,8 +58,6 @@ using ExplorerFaults = ExplorerTest;
 // Made writable again, the next copy into the folder keeps the old file beside its name.
 TEST_F(ExplorerFaults, AFolderMadeReadOnlyMidCopyIsToldNameByNameAndTheNextCopyKeepsTheOldFile)
 {
-    if (!faultToolLoaded())
-        GTEST_SKIP() << "the fault tool is not loaded into the test (LD_PRELOAD)";
     sized(QStringLiteral("comp/Games/A.BIN"), 3000);
     sized(QStringLiteral("comp/Games/B.BIN"), 3100);
     file(QStringLiteral("psp/Games/A.BIN"), "old A.BIN");
@@ -96,8 +106,6 @@ TEST_F(ExplorerFaults, AFolderMadeReadOnlyMidCopyIsToldNameByNameAndTheNextCopyK
 // could not be marked to be kept.
 TEST_F(ExplorerFaults, AFullStickWhereNothingCanBeMarkedSaysWhereEachOldFileIs)
 {
-    if (!faultToolLoaded())
-        GTEST_SKIP() << "the fault tool is not loaded into the test (LD_PRELOAD)";
     for (const char *n : {"A.BIN", "B.BIN", "C.BIN"}) {
         sized(QStringLiteral("comp/Games/") + QLatin1String(n), 3000);
         file(QStringLiteral("psp/Games/") + QLatin1String(n), "old " + QByteArray(n));

@@ -2,6 +2,7 @@
 // damaged source, and where the kernel cannot copy: nothing kept is lost, nothing half made stays.
 // The copies run in a child process (tests/tools/transfer_child) that the test kills with SIGKILL
 // or loads the file-system faults of tests/tools/fsfault into.
+#include "FaultTool.h"
 #include "FileReplace.h"
 #include "FileTransfer.h"
 #include "FatImage.h"
@@ -50,19 +51,37 @@ QByteArray readLink(const QString &path)
 class TransferFaults : public TransferTest
 {
 protected:
-    // The child; `before` runs it inside another program (unshare ...).
+    // The child loads the fault tool wherever it lies (FaultTool.h): when it does not, every test
+    // fails saying why, rather than for a fault that never came.
+    void SetUp() override
+    {
+        static const QString why = [] {
+            const auto p = start({QStringLiteral("faulttool"), QStringLiteral("-"), QStringLiteral("-")}, {{QStringLiteral("LD_PRELOAD"), FaultTool::preload()}});
+            p->waitForFinished(60000);
+            const QByteArray out = p->readAllStandardOutput();
+            if (!out.startsWith("fsfault=") || out.trimmed() == "fsfault=")
+                return FaultTool::whyNotLoaded(FaultTool::preload().toLocal8Bit()) + QStringLiteral(" The child printed: ")
+                    + QString::fromLocal8Bit(out + p->readAllStandardError());
+            return QString();
+        }();
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    }
+
+    // The child (`program`, the build's when empty); `before` runs it inside another program
+    // (unshare ...).
     static std::unique_ptr<QProcess> start(const QStringList &args, const Settings &settings,
-                                           const QStringList &before = {})
+                                           const QStringList &before = {}, const QString &program = QString())
     {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const auto &[key, value] : settings)
             value.isNull() ? env.remove(key) : env.insert(key, value);
         p->setProcessEnvironment(env);
+        const QString child = program.isEmpty() ? QStringLiteral(QUORVANE_TRANSFER_CHILD) : program;
         if (before.isEmpty())
-            p->start(QStringLiteral(QUORVANE_TRANSFER_CHILD), args);
+            p->start(child, args);
         else
-            p->start(before.first(), before.mid(1) + QStringList{QStringLiteral(QUORVANE_TRANSFER_CHILD)} + args);
+            p->start(before.first(), before.mid(1) + QStringList{child} + args);
         return p;
     }
 
@@ -87,11 +106,12 @@ protected:
         }
     };
 
-    // Runs the child to its end (or its death at a call the fault kills it at).
-    static Ended run(const QStringList &args, Settings settings = {})
+    // Runs the child (`program`, the build's when empty) to its end (or its death at a call the
+    // fault kills it at).
+    static Ended run(const QStringList &args, Settings settings = {}, const QString &program = QString())
     {
-        settings << qMakePair(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUORVANE_FSFAULT));
-        const auto p = start(args, settings);
+        settings << qMakePair(QStringLiteral("LD_PRELOAD"), FaultTool::preload());
+        const auto p = start(args, settings, {}, program);
         EXPECT_TRUE(p->waitForFinished(60000));
         return Ended{p->exitStatus() == QProcess::CrashExit, QString::fromLocal8Bit(p->readAllStandardOutput())};
     }
@@ -766,6 +786,30 @@ TEST_F(TransferFaults, ASaveThatFailsSaysWhy)
     EXPECT_EQ(e.value(QStringLiteral("message")), path + QStringLiteral(": Input/output error")) << e.out.toStdString();
     EXPECT_EQ(home.read(QStringLiteral("pics/snap.txt")), QByteArray("old"));
     EXPECT_TRUE(temporaries(QStringLiteral("pics")).isEmpty());
+}
+
+// The fault tool reaches a child wherever the build lies: from a copy of the tools under a folder
+// whose path is long and holds blanks, a comma, an apostrophe, a colon and letters outside ASCII,
+// as a user's clone may, the child loads the tool beside it, not the build's, and its fault lands.
+TEST_F(TransferFaults, TheFaultToolReachesAChildUnderAFolderOfAnyName)
+{
+    const QString odd = QStringLiteral("Projets de José, l'été 2026: a folder with blanks, a comma, an apostrophe, a colon "
+                                       "and letters outside ASCII, named at length to pass 150 characters on its own/tools/");
+    ASSERT_GE(home.file(odd).size(), 150);
+    ASSERT_TRUE(QDir().mkpath(home.file(odd)));
+    const QString child = home.file(odd + QFileInfo(QStringLiteral(QUORVANE_TRANSFER_CHILD)).fileName());
+    const QString tool = home.file(odd + FaultTool::preload());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVANE_TRANSFER_CHILD), child));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVANE_FSFAULT), tool));
+
+    const Ended loaded = run({QStringLiteral("faulttool"), QStringLiteral("-"), QStringLiteral("-")}, {}, child);
+    EXPECT_EQ(QFileInfo(loaded.value(QStringLiteral("fsfault"))).canonicalFilePath().toStdString(),
+              QFileInfo(tool).canonicalFilePath().toStdString());
+    const QString path = home.write(odd + QStringLiteral("snap.txt"), "old");
+    const Ended e = run({QStringLiteral("stream"), path, QStringLiteral("new")}, {{QStringLiteral("QV_FAULT_FCHMOD"), QStringLiteral("EIO")}},
+                        child);
+    EXPECT_EQ(e.value(QStringLiteral("message")), path + QStringLiteral(": Input/output error")) << e.out.toStdString();
+    EXPECT_EQ(home.read(odd + QStringLiteral("snap.txt")), QByteArray("old"));
 }
 
 void TransferFaults::nameWithoutSwaps(const QString &root, const Settings &faults)

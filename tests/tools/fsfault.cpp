@@ -1,4 +1,4 @@
-// Loaded with LD_PRELOAD into a test's child process (or into a test itself, which then sets a
+// Loaded with LD_PRELOAD (by its bare name: FaultTool.h) into a test's child process (or into a test itself, which then sets a
 // fault for one step: the calls are counted from when a setting is first seen with its value):
 // makes file-system calls fail as a given disk or medium would, or kills the process at a given
 // call. Settings, all optional:
@@ -285,6 +285,12 @@ mode_t modeOf(int flags, va_list args)
 } // namespace
 
 extern "C" {
+
+// Tells a program that the tool is loaded into it, and from which file (FaultTool.h).
+int quorvane_fsfault_loaded()
+{
+    return 1;
+}
 
 int open(const char *path, int flags, ...)
 {

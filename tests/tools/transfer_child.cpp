@@ -5,6 +5,7 @@
 //   transfer_child save PATH TEXT    FileReplace::write
 //   transfer_child stream PATH TEXT  FileReplace::SaveFile, the text written and committed
 //   transfer_child sweep FOLDER -    FileReplace::removeStaleTemporaries; prints "removed=<n>"
+//   transfer_child faulttool - -     prints "fsfault=<file>", the fault tool loaded (none: empty)
 // Settings, all optional:
 //   QV_CHUNK=n        the copy's chunk size
 //   QV_STOP_AFTER=n   after the n-th progress report, print "stopped" and wait: killed, or sent
@@ -14,6 +15,7 @@
 // then a "name=<path>" line for each name the result names and a "kept=<name>|<where>|<old>" line
 // for each old file kept (<where>: beside, hidden or unmarked; <name> ends in " (empty)" when it
 // holds nothing), and exits 0 when the copy or save succeeded, else 1.
+#include "FaultTool.h"
 #include "FileReplace.h"
 #include "FileTransfer.h"
 
@@ -47,6 +49,10 @@ int main(int argc, char **argv)
     if (argc < 4)
         return 2;
     const QByteArray mode(argv[1]);
+    if (mode == "faulttool") {
+        std::printf("fsfault=%s\n", FaultTool::loadedHere().toLocal8Bit().constData());
+        return 0;
+    }
     const QString a = QString::fromLocal8Bit(argv[2]);
     const QString b = QString::fromLocal8Bit(argv[3]);
     if (const long long chunk = setting("QV_CHUNK"))
