@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
 namespace ExplorerPaths {
 
 QString normalisedRoot(const QString &root, bool pspPane)
@@ -61,7 +63,20 @@ QFileInfoList entries(const QString &folder, QDir::Filters filters, bool *readab
     if (readable)
         *readable = true;
     // Hidden and system entries (sockets, broken links) are left out, as the pane never shows them.
-    return dir.entryInfoList(filters | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    QFileInfoList all = dir.entryInfoList(filters | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    // Names alike but for case sort in the order of their characters, not in the order the file
+    // system happens to list them: which of them a list keeps is the same on every disk. (The
+    // listing sorts by the names in lower case, so such names stand side by side.)
+    for (auto run = all.begin(); run != all.end();) {
+        const QString folded = run->fileName().toLower();
+        auto end = run + 1;
+        while (end != all.end() && end->fileName().toLower() == folded)
+            ++end;
+        if (end - run > 1)
+            std::sort(run, end, [](const QFileInfo &a, const QFileInfo &b) { return a.fileName() < b.fileName(); });
+        run = end;
+    }
+    return all;
 }
 
 } // namespace
