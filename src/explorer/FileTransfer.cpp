@@ -637,7 +637,9 @@ struct Entry
 };
 
 // Lists the folder `relative` below the source (the entry `parent`), then in turn what each of
-// its folders holds: every folder comes before its content.
+// its folders holds: every folder comes before its content. Each folder's entries are taken in the
+// order of their names, not in the order the file system lists them, so that a copy goes the same
+// way on every disk.
 Result listTree(const QByteArray &root, const QByteArray &relative, int parent, std::vector<Entry> &entries,
                 std::int64_t &total)
 {
@@ -646,7 +648,7 @@ Result listTree(const QByteArray &root, const QByteArray &relative, int parent, 
     if (!d)
         return failure(Outcome::SourceUnreadable, decoded(path), errno);
     const int fd = ::dirfd(d);
-    std::vector<int> folders;
+    const std::size_t first = entries.size();
     while (const dirent *e = ::readdir(d)) {
         const char *n = e->d_name;
         if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
@@ -675,16 +677,21 @@ Result listTree(const QByteArray &root, const QByteArray &relative, int parent, 
             entry.kind = Entry::Link;
         } else if (type == DT_DIR) {
             entry.kind = Entry::Folder;
-            folders.push_back(int(entries.size()));
         } else {
             continue; // sockets and pipes hold no data to copy
         }
         entries.push_back(std::move(entry));
     }
     ::closedir(d);
-    for (const int index : folders) {
-        const QByteArray inner = entries[std::size_t(index)].relative;
-        if (const Result r = listTree(root, inner, index, entries, total); !r.ok())
+    // All share the folder's part of the path: their names decide.
+    std::sort(entries.begin() + std::ptrdiff_t(first), entries.end(),
+              [](const Entry &a, const Entry &b) { return a.relative < b.relative; });
+    const std::size_t end = entries.size();
+    for (std::size_t index = first; index < end; ++index) {
+        if (entries[index].kind != Entry::Folder)
+            continue;
+        const QByteArray inner = entries[index].relative;
+        if (const Result r = listTree(root, inner, int(index), entries, total); !r.ok())
             return r;
     }
     return Result{};

@@ -114,7 +114,7 @@ TEST_F(ExplorerFaults, AFullStickWhereNothingCanBeMarkedSaysWhereEachOldFileIs)
     frmGameApp *w = explorer();
     tickRow(w->ListView1, QStringLiteral("Games"));
     const std::pair<const char *, const char *> faults[] = {{"QV_FAULT_EXCHANGE", "EINVAL"}, {"QV_FAULT_LINK", "EPERM"},
-                                                            {"QV_FAULT_TMPFILE", "EOPNOTSUPP"}, {"QV_FAULT_RENAME", "5+:ENOSPC"},
+                                                            {"QV_FAULT_TMPFILE", "EOPNOTSUPP"}, {"QV_FAULT_RENAME", "4+:ENOSPC"},
                                                             {"QV_FAULT_OPEN", ".quorvane-kept"}};
     for (const auto &[key, value] : faults)
         qputenv(key, value);
@@ -123,8 +123,8 @@ TEST_F(ExplorerFaults, AFullStickWhereNothingCanBeMarkedSaysWhereEachOldFileIs)
     for (const auto &[key, value] : faults)
         qunsetenv(key);
 
-    // readme.txt is named, then the first of the three is moved aside and named, the second moved
-    // aside; the stick is full as the second is named.
+    // The copy goes in the order of the names: A.BIN is moved aside and named, B.BIN moved aside;
+    // the stick is full as B.BIN is named (readme.txt, last, is not reached).
     const QStringList parts = seen.text.split(QStringLiteral("\n\n"));
     ASSERT_EQ(parts.size(), 4) << seen.text.toStdString();
     EXPECT_TRUE(parts.at(0).endsWith(QStringLiteral(": No space left on device"))) << parts.at(0).toStdString();
