@@ -24,7 +24,6 @@
 #include <memory>
 #include <set>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -208,13 +207,6 @@ bool kernelCannotCopy(int err)
     return err == EXDEV || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP || err == EPERM || err == EBADF;
 }
 
-// How many descriptors the process may have open.
-int descriptorLimit()
-{
-    rlimit limit {};
-    return ::getrlimit(RLIMIT_NOFILE, &limit) == 0 ? int(std::min<rlim_t>(limit.rlim_cur, rlim_t(1) << 30)) : 1024;
-}
-
 // The process's file-mode mask, read without changing it; -1 when it cannot be read.
 int currentUmask()
 {
@@ -263,8 +255,8 @@ struct Made
     mode_t type = S_IFREG;
     std::int64_t size = 0;
     ino_t ino = 0; // a file's, as found before it is named
-    // A file's descriptor, held by its temporary or by the copy until the copy ends (-1 where none
-    // is): it tells the file's size under any name.
+    // A file's descriptor, held by its temporary until the copy ends (-1 where none is): it tells
+    // the file's size under any name.
     int held = -1;
 };
 
@@ -488,13 +480,6 @@ struct Copier
     int umask = currentUmask();
     std::unique_ptr<char[]> buffer;
     std::int64_t lastSize = 0; // bytes of the last file copied
-    // A folder copy's: the descriptors it holds on the files it writes straight into a folder it
-    // makes, so that their sizes can be read without a look by name (a file it writes under a
-    // temporary name is held by that), and the one held on the last file, -1 where none is. It
-    // holds them only in the lower half of the process's descriptors; a file beyond is looked up.
-    std::vector<Fd> *heldDirect = nullptr;
-    int lastHeld = -1;
-    int holdBelow = descriptorLimit() / 2;
 
     // What a folder copy told last: it tells once a chunk's worth of bytes has gone since, or
     // some time has passed (many small files), not after every file.
@@ -681,24 +666,13 @@ Result Copier::copyOne(const QByteArray &source, const QByteArray &target, Into 
             return whatTheNameHolds(
                 discard(Result{Outcome::TargetError, decoded(target), resizedText(flushed.st_size, lastSize), 0}));
     }
-    lastHeld = -1;
-    if (into == Into::Direct && heldDirect) {
-        Fd held;
-        held.fd = ::fcntl(out.fd, F_DUPFD_CLOEXEC, 0);
-        if (held.fd >= 0 && held.fd < holdBelow) {
-            lastHeld = held.fd;
-            heldDirect->push_back(std::move(held));
-        }
-    }
     if (::close(out.release()) != 0) {
         const int err = errno;
         drop();
         return writeFailure(decoded(target), err);
     }
-    if (into == Into::Later) {
+    if (into == Into::Later)
         later->push_back({std::move(temp), target, Pending::File});
-        lastHeld = later->back().temp.descriptor();
-    }
     if (into != Into::Now)
         return Result{};
     struct stat old {};
@@ -933,9 +907,6 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
         return listed;
     copier.total = total;
     made.reserve(entries.size() + 1);
-    std::vector<Fd> heldDirect;
-    heldDirect.reserve(entries.size());
-    copier.heldDirect = &heldDirect;
 
     // A folder that is not there yet is made whole under a temporary name and named at the end,
     // with everything in it: one rename, and a kill or a crash leaves one hidden folder, which the
@@ -1099,7 +1070,7 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
                 return undo(r.path == decoded(to) ? Result{r.outcome, decoded(shown), r.message, r.error, r.names, {}} : r);
             }
             made.push_back({madeInFolder, inNew ? name : pending.back().temp.fileName(), namedInFolder, name, S_IFREG,
-                            copier.lastSize, 0, copier.lastHeld});
+                            copier.lastSize, 0, inNew ? -1 : pending.back().temp.descriptor()});
             copier.base += e.size;
             break;
         }

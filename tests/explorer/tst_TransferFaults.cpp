@@ -704,26 +704,6 @@ TEST_F(TransferFaults, AFileOfAFolderCopyCutShortByAnotherProgramIsNeverNamed)
     });
 }
 
-// A folder copy into a new folder holds its files to read their sizes by, but only in the lower
-// half of the descriptors the process may open: with 256 of them, 1,000 files are copied whole.
-TEST_F(TransferFaults, AFolderCopyHoldsItsFilesWithoutRunningOutOfDescriptors)
-{
-    if (QStandardPaths::findExecutable(QStringLiteral("prlimit")).isEmpty())
-        GTEST_SKIP() << "no prlimit here";
-    constexpr int kFiles = 1000;
-    for (int i = 0; i < kFiles; ++i)
-        home.write(QStringLiteral("src/MANY/f%1.bin").arg(i), QByteArray::number(i));
-    QDir().mkpath(home.file(QStringLiteral("dst")));
-    const auto p = start({QStringLiteral("folder"), home.file(QStringLiteral("src/MANY")), home.file(QStringLiteral("dst/MANY"))}, {},
-                         {QStringLiteral("prlimit"), QStringLiteral("--nofile=256"), QStringLiteral("--")});
-    ASSERT_TRUE(p->waitForFinished(60000));
-    EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardOutput().toStdString();
-    int whole = 0;
-    for (int i = 0; i < kFiles; ++i)
-        whole += home.read(QStringLiteral("dst/MANY/f%1.bin").arg(i)) == QByteArray::number(i) ? 1 : 0;
-    EXPECT_EQ(whole, kFiles);
-}
-
 // A file copied alone over the user's f1.bin, cut to half in place by another program: while it
 // goes to the disk, the copy fails and the old file stays; once on the disk, just before it takes
 // the name, it replaces the old file, and the copy fails saying so. It never says it is whole.
