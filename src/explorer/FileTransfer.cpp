@@ -200,6 +200,32 @@ void alongside(const Look &look, const Work &work)
         beside.join();
 }
 
+// Runs `part(number, begin, end)` over [0, count) cut into a few parts that run at once, each but
+// the first on a thread of its own (in turn where none can be started), and returns the number of
+// parts once all are done: for looks at many files, each a call that waits on the kernel.
+template<typename Part>
+std::size_t inParts(std::size_t count, const Part &part)
+{
+    constexpr std::size_t kLeast = 256; // files a part takes at least: fewer are not worth a thread
+    const std::size_t parts = std::clamp<std::size_t>(
+        std::min<std::size_t>(count / kLeast, std::max(1U, std::thread::hardware_concurrency())), 1, 4);
+    const std::size_t step = (count + parts - 1) / parts;
+    std::vector<std::thread> beside;
+    for (std::size_t p = 1; p < parts; ++p) {
+        const std::size_t begin = std::min(count, p * step);
+        const std::size_t end = std::min(count, begin + step);
+        try {
+            beside.emplace_back([&part, p, begin, end] { part(p, begin, end); });
+        } catch (const std::system_error &) {
+            part(p, begin, end);
+        }
+    }
+    part(0, 0, std::min(count, step));
+    for (std::thread &t : beside)
+        t.join();
+    return parts;
+}
+
 // copy_file_range's answers that mean the kernel cannot copy between these two files at all
 // (other file systems, an older kernel, a sandbox that refuses the call).
 bool kernelCannotCopy(int err)
@@ -387,28 +413,49 @@ public:
     // or (`named`) the one it was given.
     const Made *notWhole(const std::vector<Made> &made, bool named, std::int64_t *size) const
     {
+        // The folders of the files without a descriptor, opened first.
         std::vector<Fd> opened(m_paths.size());
         std::vector<bool> tried(m_paths.size(), false);
+        const auto folderOf = [&](const Made &m) { return std::size_t(named ? m.namedIn : m.madeIn); };
         for (const Made &m : made) {
-            if (m.type != S_IFREG)
-                continue;
-            struct stat st {};
-            bool found = false;
-            if (m.held >= 0) {
-                found = ::fstat(m.held, &st) == 0;
-            } else {
-                const std::size_t in = std::size_t(named ? m.namedIn : m.madeIn);
-                if (!tried[in]) {
-                    tried[in] = true;
-                    opened[in].fd = ::open(m_paths[in].constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-                }
-                found = opened[in].fd >= 0
-                    && ::fstatat(opened[in].fd, (named ? m.name : m.madeAs).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
-                    && S_ISREG(st.st_mode);
+            if (m.type == S_IFREG && m.held < 0 && !tried[folderOf(m)]) {
+                tried[folderOf(m)] = true;
+                opened[folderOf(m)].fd = ::open(m_paths[folderOf(m)].constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             }
-            *size = found ? std::int64_t(st.st_size) : -1;
-            if (*size != m.size)
-                return &m;
+        }
+        const auto sizeOf = [&](const Made &m) -> std::int64_t {
+            struct stat st {};
+            if (m.held >= 0)
+                return ::fstat(m.held, &st) == 0 ? std::int64_t(st.st_size) : -1;
+            const int folder = opened[folderOf(m)].fd;
+            return folder >= 0 && ::fstatat(folder, (named ? m.name : m.madeAs).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+                    && S_ISREG(st.st_mode)
+                ? std::int64_t(st.st_size)
+                : -1;
+        };
+        // Many files are looked at in parts at once; each part finds its first file not whole.
+        struct Found
+        {
+            std::size_t index = SIZE_MAX;
+            std::int64_t size = -1;
+        };
+        std::vector<Found> found(4);
+        const std::size_t parts = inParts(made.size(), [&](std::size_t part, std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                const Made &m = made[i];
+                if (m.type != S_IFREG)
+                    continue;
+                if (const std::int64_t now = sizeOf(m); now != m.size) {
+                    found[part] = {i, now};
+                    return;
+                }
+            }
+        });
+        for (std::size_t part = 0; part < parts; ++part) {
+            if (found[part].index != SIZE_MAX) {
+                *size = found[part].size;
+                return &made[found[part].index];
+            }
         }
         return nullptr;
     }
