@@ -28,8 +28,9 @@
 // failure or a cancel before that takes back everything it made, and so does a copy that finds
 // something it made gone or changed (a file cut short by another program) before it names it.
 // Once every name is given and on the disk, each file is found again under its name and its size
-// read from the descriptor held on it: a file that no longer holds what was written takes the
-// whole copy back, as a failure while naming does. While the names are given, what each replaces is
+// read again (from the descriptor held on it, or, in a folder the copy made, under its name): a
+// file that no longer holds what was written takes the whole copy back, as a failure while naming
+// does. While the names are given, what each replaces is
 // kept aside (swapped with the new file where the file system can swap two names, else moved
 // into a held folder beside it first, as on FAT), so that a failure then too gives every name
 // back what it held; a file that cannot be given back is kept beside its name as
