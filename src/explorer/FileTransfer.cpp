@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
@@ -93,6 +94,33 @@ Result writeFailure(const QString &target, int err)
     return failure(isFullError(err) ? Outcome::DiskFull : Outcome::TargetError, target, err);
 }
 
+// A file of the copy that holds `size` bytes where the copy wrote `wrote`: what another program
+// did to it.
+QString resizedText(std::int64_t size, std::int64_t wrote)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return size < wrote
+        ? QStringLiteral("Another program cut it short before the copy was complete: it held %1 of the %2 bytes copied.")
+              .arg(english.toString(qlonglong(size)), english.toString(qlonglong(wrote)))
+        : QStringLiteral("Another program wrote into it before the copy was complete: it held %1 bytes where %2 were copied.")
+              .arg(english.toString(qlonglong(size)), english.toString(qlonglong(wrote)));
+}
+
+// A copy taken back for its file `r.path`: the message says what that name holds now (unless it
+// is one the result keeps an old file for, which says it).
+Result whatTheNameHolds(Result r)
+{
+    for (const Kept &k : r.kept) {
+        if (k.name == r.path)
+            return r;
+    }
+    struct stat st {};
+    r.message += ::lstat(native(r.path).constData(), &st) == 0
+        ? QStringLiteral(" The copy was taken back, and the name keeps its old file.")
+        : QStringLiteral(" The copy was taken back, and nothing was made under this name.");
+    return r;
+}
+
 QString canonicalOrClean(const QString &path)
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
@@ -172,6 +200,32 @@ void alongside(const Look &look, const Work &work)
         beside.join();
 }
 
+// Runs `part(number, begin, end)` over [0, count) cut into a few parts that run at once, each but
+// the first on a thread of its own (in turn where none can be started), and returns the number of
+// parts once all are done: for looks at many files, each a call that waits on the kernel.
+template<typename Part>
+std::size_t inParts(std::size_t count, const Part &part)
+{
+    constexpr std::size_t kLeast = 256; // files a part takes at least: fewer are not worth a thread
+    const std::size_t parts = std::clamp<std::size_t>(
+        std::min<std::size_t>(count / kLeast, std::max(1U, std::thread::hardware_concurrency())), 1, 4);
+    const std::size_t step = (count + parts - 1) / parts;
+    std::vector<std::thread> beside;
+    for (std::size_t p = 1; p < parts; ++p) {
+        const std::size_t begin = std::min(count, p * step);
+        const std::size_t end = std::min(count, begin + step);
+        try {
+            beside.emplace_back([&part, p, begin, end] { part(p, begin, end); });
+        } catch (const std::system_error &) {
+            part(p, begin, end);
+        }
+    }
+    part(0, 0, std::min(count, step));
+    for (std::thread &t : beside)
+        t.join();
+    return parts;
+}
+
 // copy_file_range's answers that mean the kernel cannot copy between these two files at all
 // (other file systems, an older kernel, a sandbox that refuses the call).
 bool kernelCannotCopy(int err)
@@ -227,6 +281,9 @@ struct Made
     mode_t type = S_IFREG;
     std::int64_t size = 0;
     ino_t ino = 0; // a file's, as found before it is named
+    // A file's descriptor, held by its temporary until the copy ends (-1 where none is): it tells
+    // the file's size under any name.
+    int held = -1;
 };
 
 // The name of the last part of `path`, in place: what a call relative to its folder takes.
@@ -323,9 +380,10 @@ public:
     }
     const QByteArray &path(int folder) const { return m_paths[std::size_t(folder)]; }
     // Before anything is named: the first thing of `made` that is no longer under the name it was
-    // made under as it was made (a file of its size), null when all are; each file's number is
-    // noted for the look once it is named.
-    const Made *changed(std::vector<Made> &made) const
+    // made under as it was made (a file of its size), null when all are; `*size` gets the size of
+    // a file found there with another (else -1). Each file's number is noted for the look once it
+    // is named.
+    const Made *changed(std::vector<Made> &made, std::int64_t *size) const
     {
         std::vector<Fd> opened(m_paths.size());
         std::vector<bool> tried(m_paths.size(), false);
@@ -336,10 +394,68 @@ public:
                 opened[in].fd = ::open(m_paths[in].constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             }
             struct stat st {};
+            *size = -1;
             if (opened[in].fd < 0 || ::fstatat(opened[in].fd, m.madeAs.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
-                || (st.st_mode & S_IFMT) != m.type || (m.type == S_IFREG && st.st_size != m.size))
+                || (st.st_mode & S_IFMT) != m.type)
                 return &m;
+            if (m.type == S_IFREG && st.st_size != m.size) {
+                *size = st.st_size;
+                return &m;
+            }
             m.ino = st.st_ino;
+        }
+        return nullptr;
+    }
+    // The first file of `made` that does not hold the bytes the copy wrote into it, null when
+    // each does; `*size` gets what it holds (-1: no file is there). The size is read from the
+    // descriptor held on the file, which answers under any name and cannot be fooled by another
+    // file put under its name; a file without one is looked up under the name it was made under,
+    // or (`named`) the one it was given.
+    const Made *notWhole(const std::vector<Made> &made, bool named, std::int64_t *size) const
+    {
+        // The folders of the files without a descriptor, opened first.
+        std::vector<Fd> opened(m_paths.size());
+        std::vector<bool> tried(m_paths.size(), false);
+        const auto folderOf = [&](const Made &m) { return std::size_t(named ? m.namedIn : m.madeIn); };
+        for (const Made &m : made) {
+            if (m.type == S_IFREG && m.held < 0 && !tried[folderOf(m)]) {
+                tried[folderOf(m)] = true;
+                opened[folderOf(m)].fd = ::open(m_paths[folderOf(m)].constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            }
+        }
+        const auto sizeOf = [&](const Made &m) -> std::int64_t {
+            struct stat st {};
+            if (m.held >= 0)
+                return ::fstat(m.held, &st) == 0 ? std::int64_t(st.st_size) : -1;
+            const int folder = opened[folderOf(m)].fd;
+            return folder >= 0 && ::fstatat(folder, (named ? m.name : m.madeAs).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+                    && S_ISREG(st.st_mode)
+                ? std::int64_t(st.st_size)
+                : -1;
+        };
+        // Many files are looked at in parts at once; each part finds its first file not whole.
+        struct Found
+        {
+            std::size_t index = SIZE_MAX;
+            std::int64_t size = -1;
+        };
+        std::vector<Found> found(4);
+        const std::size_t parts = inParts(made.size(), [&](std::size_t part, std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                const Made &m = made[i];
+                if (m.type != S_IFREG)
+                    continue;
+                if (const std::int64_t now = sizeOf(m); now != m.size) {
+                    found[part] = {i, now};
+                    return;
+                }
+            }
+        });
+        for (std::size_t part = 0; part < parts; ++part) {
+            if (found[part].index != SIZE_MAX) {
+                *size = found[part].size;
+                return &made[found[part].index];
+            }
         }
         return nullptr;
     }
@@ -589,6 +705,13 @@ Result Copier::copyOne(const QByteArray &source, const QByteArray &target, Into 
             return discard(writeFailure(decoded(target), err));
         if (cancelled)
             return discard(Result{Outcome::Cancelled, decoded(target), QString(), 0});
+        // Still what was written once on the disk: another program could have changed it meanwhile.
+        struct stat flushed {};
+        if (::fstat(out.fd, &flushed) != 0)
+            return discard(writeFailure(decoded(target), errno));
+        if (flushed.st_size != lastSize)
+            return whatTheNameHolds(
+                discard(Result{Outcome::TargetError, decoded(target), resizedText(flushed.st_size, lastSize), 0}));
     }
     if (::close(out.release()) != 0) {
         const int err = errno;
@@ -599,12 +722,24 @@ Result Copier::copyOne(const QByteArray &source, const QByteArray &target, Into 
         later->push_back({std::move(temp), target, Pending::File});
     if (into != Into::Now)
         return Result{};
+    struct stat old {};
+    const bool replaces = ::lstat(target.constData(), &old) == 0;
     if (::rename(written.constData(), target.constData()) != 0) {
         const int err = errno;
         temp.remove();
         return refusedName(target, err) ? notAllowed(source, err) : failure(Outcome::TargetError, decoded(target), err);
     }
     flushFolder(splitPath(target).first);
+    // And still so under its name, as the descriptor held on it tells. A file changed after the
+    // look above has replaced the old one by now: the copy can only say so.
+    struct stat named {};
+    const int held = temp.descriptor();
+    if ((held >= 0 ? ::fstat(held, &named) : ::lstat(target.constData(), &named)) == 0 && named.st_size != lastSize)
+        return Result{Outcome::TargetError, decoded(target),
+                      resizedText(named.st_size, lastSize)
+                          + (replaces ? QStringLiteral(" It has its name, and the file it replaced is gone.")
+                                      : QStringLiteral(" It has its name.")),
+                      0};
     return Result{};
 }
 
@@ -989,7 +1124,7 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
                 return undo(r.path == decoded(to) ? Result{r.outcome, decoded(shown), r.message, r.error, r.names, {}} : r);
             }
             made.push_back({madeInFolder, inNew ? name : pending.back().temp.fileName(), namedInFolder, name, S_IFREG,
-                            copier.lastSize});
+                            copier.lastSize, 0, inNew ? -1 : pending.back().temp.descriptor()});
             copier.base += e.size;
             break;
         }
@@ -1007,12 +1142,14 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
     const int fd = folder.fd;
     const std::int64_t base = copier.base;
     // Nothing is named unless everything the copy made is still there as it was made (another
-    // program may have removed a file meanwhile). It is looked for while the disk takes the flush.
+    // program may have removed a file meanwhile). It is looked for while the disk takes the flush;
+    // the files' sizes, which another program could change during the flush, once it is done.
     const Made *gone = nullptr;
+    std::int64_t goneSize = -1;
     const auto flushAndLook = [&] {
         int rc = 0;
         int flushErr = 0;
-        alongside([&] { gone = folders.changed(made); },
+        alongside([&] { gone = folders.changed(made, &goneSize); },
                   [&] {
                       rc = flushToDisk(fd);
                       flushErr = errno;
@@ -1024,10 +1161,20 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
         return undo(writeFailure(destination, err));
     if (cancelled)
         return undo(Result{Outcome::Cancelled, destination, QString(), 0});
+    // A file of the copy another program changed: the result names it and says what it held.
+    const auto changedMeanwhile = [&](const Made &m, std::int64_t size) {
+        const QString shown = decoded(folders.shown(m));
+        if (size < 0)
+            return Result{Outcome::TargetError, shown,
+                          QStringLiteral("What the copy had written there was removed or changed before the copy was complete."),
+                          ENOENT};
+        return Result{Outcome::TargetError, shown, resizedText(size, m.size), 0};
+    };
     if (const Made *m = gone)
-        return undo(Result{Outcome::TargetError, decoded(folders.shown(*m)),
-                           QStringLiteral("What the copy had written there was removed or changed before the copy was complete"),
-                           ENOENT});
+        return whatTheNameHolds(undo(changedMeanwhile(*m, goneSize)));
+    std::int64_t size = -1;
+    if (const Made *m = folders.notWhole(made, false, &size))
+        return whatTheNameHolds(undo(changedMeanwhile(*m, size)));
 
     // Each gets its name. What a name held is kept aside until every name is given, so that a
     // failure on the way gives each name back what it held: the two names are swapped where the
@@ -1191,10 +1338,19 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
                   for (const QByteArray &f : renamedIn)
                       flushFolder(f);
               });
+    // Each file holds what the copy wrote, also after a change during the flush of the names: its
+    // size is read from the descriptor held on it, not trusted to the number the listing gives. A
+    // file found with another size says so first (where the listing finds files by their size, it
+    // misses that file too).
+    const Made *cut = folders.notWhole(made, true, &size);
+    if (cut && size >= 0)
+        return whatTheNameHolds(takeBack(changedMeanwhile(*cut, size)));
     if (const Made *m = lost)
         return takeBack(Result{Outcome::TargetError, decoded(folders.shown(*m)),
                                QStringLiteral("The file system lost what the copy had written there when it was named"),
                                EIO});
+    if (cut)
+        return whatTheNameHolds(takeBack(changedMeanwhile(*cut, size)));
     // Every name is given and on the disk: the old files go, and so do the links' folders.
     for (Named &n : named) {
         ::close(n.oldLock.release());

@@ -14,6 +14,9 @@
 // does it take its real name (replacing a file of that name at once). A cancel, a failure or a
 // crash therefore never leaves a partial file under the real name, and a file it replaces stays
 // whole until then; then the folder is flushed, so that the name too survives a power cut.
+// Another program may change the file meanwhile: once flushed, and once named, its size is read
+// from its descriptor; a file that no longer holds what was written fails the copy, which says
+// so (once named, the file it replaced is gone by then).
 // The kernel moves the bytes where it can (copy_file_range), else they are read and written.
 // Sizes are 64-bit. Every copy first removes the temporaries that copies, saves or downloads
 // killed before it left in the folders it writes into.
@@ -23,7 +26,11 @@
 // named at the end; into one that is there, each file and link goes under a temporary name and
 // is named at the end. Until the whole copy is on the disk nothing it replaces is touched; a
 // failure or a cancel before that takes back everything it made, and so does a copy that finds
-// something it made gone before it names it. While the names are given, what each replaces is
+// something it made gone or changed (a file cut short by another program) before it names it.
+// Once every name is given and on the disk, each file is found again under its name and its size
+// read again (from the descriptor held on it, or, in a folder the copy made, under its name): a
+// file that no longer holds what was written takes the whole copy back, as a failure while naming
+// does. While the names are given, what each replaces is
 // kept aside (swapped with the new file where the file system can swap two names, else moved
 // into a held folder beside it first, as on FAT), so that a failure then too gives every name
 // back what it held; a file that cannot be given back is kept beside its name as

@@ -102,6 +102,9 @@ public:
     bool nameUnnamed(int fd);
 
     bool held() const { return m_lock >= 0; }
+    // The descriptor that holds what was made, -1 when nothing is held: it tells what that is
+    // (its size...) whatever name it has now, without a look by name.
+    int descriptor() const { return m_lock; }
     // The name is given or the file is gone: the hold ends.
     void release();
     // Ends the hold and removes what is under the name (a folder with everything in it).

@@ -154,3 +154,32 @@ TEST_F(ExplorerFaults, AFullStickWhereNothingCanBeMarkedSaysWhereEachOldFileIs)
     }
     EXPECT_EQ(notMarked, 1) << seen.text.toStdString();
 }
+
+// A folder copy onto the stick over f1.bin and f2.bin, whose copied f1.bin of 1 MiB another
+// program cuts to half its size in place just before the copy names it: the box says what the
+// copy found in f1.bin and that the name keeps its old file; both names hold their old files.
+TEST_F(ExplorerFaults, AFileCutShortByAnotherProgramIsToldAndTheOldFilesStay)
+{
+    if (!faultToolLoaded())
+        GTEST_SKIP() << "the fault tool is not loaded into the test (LD_PRELOAD)";
+    sized(QStringLiteral("comp/Games/f1.bin"), 1024 * 1024);
+    sized(QStringLiteral("comp/Games/f2.bin"), 4096);
+    file(QStringLiteral("psp/Games/f1.bin"), "old f1");
+    file(QStringLiteral("psp/Games/f2.bin"), "old f2");
+    const QString games = psp + QStringLiteral("Games");
+    frmGameApp *w = explorer();
+    tickRow(w->ListView1, QStringLiteral("Games"));
+    qputenv("QV_CUT_AT", QFile::encodeName(QStringLiteral("rename:1:") + games + QStringLiteral("/.f1.bin.qvtmp-*-*-*")));
+    const RealMessageBox::Seen seen = RealMessageBox::answer([&] { w->ButtonEx2->click(); }, QMessageBox::Ok,
+                                                             QStringLiteral("explorer-copy-cut-short.png"));
+    qunsetenv("QV_CUT_AT");
+
+    EXPECT_TRUE(seen.text.contains(games + QStringLiteral("/f1.bin: Another program cut it short before the copy was "
+                                                          "complete: it held 524,288 of the 1,048,576 bytes copied. The "
+                                                          "copy was taken back, and the name keeps its old file.")))
+        << seen.text.toStdString();
+    EXPECT_EQ(home.read(QStringLiteral("psp/Games/f1.bin")), QByteArray("old f1"));
+    EXPECT_EQ(home.read(QStringLiteral("psp/Games/f2.bin")), QByteArray("old f2"));
+    EXPECT_EQ(QDir(games).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("f1.bin"), QStringLiteral("f2.bin")}));
+}

@@ -199,6 +199,14 @@ protected:
         }
     }
 
+    // The fault tool's pattern (QV_CUT_AT) for the program's temporaries of `path`:
+    // ".<name>.qvtmp-<pid>-<n>-<check>" beside it, and no entry of the user's named like them.
+    static QString temporariesOf(const QString &path)
+    {
+        const QFileInfo info(path);
+        return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".qvtmp-*-*-*");
+    }
+
     // The files kept beside their names below `relative` ("<name> (old copy)").
     QStringList oldCopies(const QString &relative) const
     {
@@ -683,6 +691,98 @@ TEST_F(TransferFaults, AFolderCopySweptMidwayEndsWholeOrFails)
             EXPECT_EQ(state(QStringLiteral("dst")), before);
         }
     }
+}
+
+// Another program cuts f1.bin, a file of 1 MiB of a folder copy, to half its size in place (the
+// same file): while the copy puts its files on the disk, just before the copy names it, or while
+// the names go to the disk. The copy fails, says what it found and what the name holds, and the
+// folder is as it was: the user's old f1.bin and f2.bin, or, for a new folder, nothing. On this
+// disk into a folder that is there and into a new one; on FAT into one that is there (fusefat
+// loses what a folder holds when the folder is renamed).
+TEST_F(TransferFaults, AFileOfAFolderCopyCutShortByAnotherProgramIsNeverNamed)
+{
+    write(QStringLiteral("src/GAME/f1.bin"), 1024 * 1024);
+    write(QStringLiteral("src/GAME/f2.bin"), 4096);
+    const QString cutShort = QStringLiteral("Another program cut it short before the copy was complete: it held 524,288 of "
+                                            "the 1,048,576 bytes copied. The copy was taken back, and ");
+    onThisDiskAndOnFat([&](const QString &root, bool onFat) {
+        const QString game = home.file(root + QStringLiteral("/GAME"));
+        const QString f1 = game + QStringLiteral("/f1.bin");
+        const QString temporary = temporariesOf(f1);
+        const struct
+        {
+            bool there; // the folder GAME is there, holding the user's f1.bin and f2.bin
+            const char *when;
+            QString cut;
+        } cases[] = {
+            {true, "while the disk is flushed", QStringLiteral("syncfs:1:") + temporary},
+            // On FAT the swap it refuses comes first.
+            {true, "just before it is named", QStringLiteral("rename:%1:").arg(onFat ? 2 : 1) + temporary},
+            {true, "while the names are flushed", QStringLiteral("fsync:1:") + f1},
+            {false, "while the disk is flushed", QStringLiteral("syncfs:1:") + temporariesOf(game) + QStringLiteral("/f1.bin")},
+            {false, "while the names are flushed", QStringLiteral("fsync:1:") + f1},
+        };
+        for (const auto &c : cases) {
+            if (onFat && !c.there)
+                continue;
+            SCOPED_TRACE(std::string(c.there ? "into GAME, " : "into a new GAME, ") + c.when);
+            QDir(game).removeRecursively();
+            QDir().mkpath(home.file(root));
+            if (c.there) {
+                home.write(root + QStringLiteral("/GAME/f1.bin"), "old f1");
+                home.write(root + QStringLiteral("/GAME/f2.bin"), "old f2");
+            }
+            const QStringList before = state(root);
+            const Ended e = run({QStringLiteral("folder"), home.file(QStringLiteral("src/GAME")), game},
+                                {{QStringLiteral("QV_CUT_AT"), c.cut}});
+            EXPECT_EQ(e.value(QStringLiteral("outcome")).toInt(), int(FileTransfer::Outcome::TargetError)) << e.out.toStdString();
+            EXPECT_EQ(e.value(QStringLiteral("path")).toStdString(), f1.toStdString());
+            EXPECT_EQ(e.value(QStringLiteral("message")).toStdString(),
+                      (cutShort + (c.there ? QStringLiteral("the name keeps its old file.") : QStringLiteral("nothing was made under this name.")))
+                          .toStdString());
+            const QStringList now = state(root);
+            QString shown; // each entry's start, and its length
+            for (const QString &entry : now)
+                shown += entry.left(40) + QStringLiteral(" (%1)\n").arg(entry.size());
+            EXPECT_TRUE(now == before) << shown.toStdString();
+        }
+    });
+}
+
+// A file copied alone over the user's f1.bin, cut to half in place by another program: while it
+// goes to the disk, the copy fails and the old file stays; once on the disk, just before it takes
+// the name, it replaces the old file, and the copy fails saying so. It never says it is whole.
+TEST_F(TransferFaults, AFileCopiedAloneThatAnotherProgramCutsShortIsNeverToldWhole)
+{
+    const QString src = write(QStringLiteral("src/f1.bin"), 1024 * 1024);
+    const QString cutShort = QStringLiteral("Another program cut it short before the copy was complete: it held 524,288 of "
+                                            "the 1,048,576 bytes copied. ");
+    onThisDiskAndOnFat([&](const QString &root, bool) {
+        const QString f1 = home.file(root + QStringLiteral("/f1.bin"));
+        const QString temporary = temporariesOf(f1);
+        const struct
+        {
+            QString cut;
+            QString told;   // after what it held
+            QByteArray now; // what f1.bin holds then
+        } cases[] = {
+            {QStringLiteral("fdatasync:1:") + temporary, QStringLiteral("The copy was taken back, and the name keeps its old file."),
+             "old f1"},
+            {QStringLiteral("rename:1:") + temporary, QStringLiteral("It has its name, and the file it replaced is gone."),
+             home.read(QStringLiteral("src/f1.bin")).left(512 * 1024)},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.cut.toStdString());
+            QFile::remove(f1); // made anew: fusefat keeps a file truncated and written again in clusters it marks free
+            home.write(root + QStringLiteral("/f1.bin"), "old f1");
+            const Ended e = run({QStringLiteral("file"), src, f1}, {{QStringLiteral("QV_CUT_AT"), c.cut}});
+            EXPECT_EQ(e.value(QStringLiteral("outcome")).toInt(), int(FileTransfer::Outcome::TargetError)) << e.out.toStdString();
+            EXPECT_EQ(e.value(QStringLiteral("path")).toStdString(), f1.toStdString());
+            EXPECT_EQ(e.value(QStringLiteral("message")).toStdString(), (cutShort + c.told).toStdString());
+            EXPECT_TRUE(home.read(root + QStringLiteral("/f1.bin")) == c.now);
+            EXPECT_TRUE(temporaries(root).isEmpty()) << temporaries(root).join(' ').toStdString();
+        }
+    });
 }
 
 // Every rename from some point on fails (a full disk, a medium gone read-only): what the copy
@@ -1318,7 +1418,8 @@ TEST_F(TransferFaults, AKilledNewFolderCopyOfAnyTreeOfTheUsersLeavesItWholeOrNot
 // A folder copy over a folder that holds some of its names, failed or killed at a random step (a
 // rename, one to a name of the copy, a file made, the flush of the names; renames failing once or
 // from then on, with the disk full, a medium error or the folder made read-only; the mark that
-// keeps a file failing too), with entries of the user's named like the program's beside it, and,
+// keeps a file failing too), or with a file of it cut short by another program (while the disk
+// or the names are flushed, or as it is named), with entries of the user's named like the program's beside it, and,
 // after a kill, a file put by hand where a name went missing; then the next write into each
 // folder of the copy. Whatever the order: nothing the user had is lost (each old file is at its
 // name or beside it as "<name> (old copy)", unless the copy named its new file there, or said the
@@ -1382,8 +1483,8 @@ TEST_F(TransferFaults, AnyFailureOrKillOfAFolderCopyThenTheNextWriteLosesNothing
         const QStringList errnos{QStringLiteral("EIO"), QStringLiteral("ENOSPC"), QStringLiteral("EACCES")};
         const QString someName = game + names.at(pick(int(names.size())));
         // On FAT no folder is made read-only (FAT keeps no modes).
-        const int fault = pick(where == Fat ? 7 : 9);
-        switch (where == Fat && fault == 6 ? 7 : fault) {
+        const int fault = pick(where == Fat ? 8 : 10);
+        switch (where != Fat ? fault : fault == 6 ? 7 : fault == 7 ? 9 : fault) {
         case 0: settings << qMakePair(QStringLiteral("QV_KILL_AT"), QStringLiteral("rename:%1").arg(1 + pick(12))); break;
         case 1: settings << qMakePair(QStringLiteral("QV_KILL_AT"), QStringLiteral("open:%1").arg(1 + pick(14))); break;
         case 2: settings << qMakePair(QStringLiteral("QV_KILL_AT"), QStringLiteral("fsync:1")); break;
@@ -1395,6 +1496,13 @@ TEST_F(TransferFaults, AnyFailureOrKillOfAFolderCopyThenTheNextWriteLosesNothing
             settings << qMakePair(QStringLiteral("QV_FAULT_RENAME"), QStringLiteral("%1+:%2").arg(1 + pick(12)).arg(errnos.at(pick(3))))
                      << qMakePair(QStringLiteral("QV_FAULT_OPEN"), QStringLiteral(".quorvane-kept"));
             break;
+        case 9: {
+            const QString temporary = temporariesOf(home.file(someName));
+            const QStringList when{QStringLiteral("syncfs:1:") + temporary, QStringLiteral("rename:%1:").arg(1 + pick(2)) + temporary,
+                                   QStringLiteral("fsync:1:") + home.file(someName)};
+            settings << qMakePair(QStringLiteral("QV_CUT_AT"), when.at(pick(3)));
+            break;
+        }
         default: break;
         }
         std::string told = "round " + std::to_string(round) + (where == Fat ? " on FAT" : where == Swaps ? " with swaps" : " without swaps")

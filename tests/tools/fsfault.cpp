@@ -30,6 +30,13 @@
 //                                 read-only (chmod a-w), as the user could make it at that moment;
 //                                 when the process runs as root, its calling thread gives up the
 //                                 rights that pass over modes (CAP_DAC_OVERRIDE, _READ_SEARCH)
+//   QV_CUT_AT=call:n:path         the files `path` names are cut to half their size in place, as
+//                                 another program could cut them: as the n-th call of `call`
+//                                 returns (syncfs, fsync, fdatasync: any such call counts), or on
+//                                 entering the n-th rename of such a file (rename: rename,
+//                                 renameat and renameat2, a swap of two names included). `path`
+//                                 may hold wildcards (glob), as the name of a temporary,
+//                                 ".<name>.qvtmp-*", is not known before it is made
 //   QV_TRACE=file                 appends a line for each flush and rename to `file`, in order:
 //                                 "fsync PATH", "fdatasync PATH", "syncfs PATH", "rename FROM TO",
 //                                 "exchange FROM TO" (renameat2 swapping two names)
@@ -42,6 +49,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <fnmatch.h>
+#include <glob.h>
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/stat.h>
@@ -201,6 +210,45 @@ void maybeFolder(bool exchange, const char *from, const char *to)
     }
 }
 
+// Cuts the files that `pattern` (glob) names to half their size, in place (the same files).
+void cutFiles(const char *pattern)
+{
+    glob_t found {};
+    if (::glob(pattern, GLOB_NOSORT, nullptr, &found) == 0) {
+        for (size_t i = 0; i < found.gl_pathc; ++i) {
+            struct stat st {};
+            if (::lstat(found.gl_pathv[i], &st) == 0 && S_ISREG(st.st_mode)) {
+                [[maybe_unused]] const int rc = ::truncate(found.gl_pathv[i], st.st_size / 2);
+            }
+        }
+    }
+    ::globfree(&found);
+}
+
+// Cuts what QV_CUT_AT names when its call comes: `call` a flush returning, or "rename" with the
+// old name `from` of a rename being entered.
+void maybeCut(const char *call, const char *from = nullptr)
+{
+    const char *at = env("QV_CUT_AT");
+    if (!at)
+        return;
+    const char *first = std::strchr(at, ':');
+    const char *second = first ? std::strchr(first + 1, ':') : nullptr;
+    if (!second || size_t(first - at) != std::strlen(call) || std::strncmp(at, call, size_t(first - at)) != 0)
+        return;
+    const char *pattern = second + 1;
+    if (from && ::fnmatch(pattern, from, FNM_PATHNAME) != 0)
+        return;
+    static Count counts[4];
+    Count *count = &counts[call[0] == 'r' ? 0 : call[0] == 's' ? 1 : call[1] == 's' ? 2 : 3];
+    restartOnChange(at, count);
+    if (++count->calls != std::atoi(first + 1))
+        return;
+    const int err = errno; // what the call it comes in says
+    cutFiles(pattern);
+    errno = err;
+}
+
 // One line of the trace; a descriptor is told by the path it is open on.
 void trace(const char *what, const char *a, const char *b = nullptr)
 {
@@ -243,7 +291,7 @@ F real(const char *name)
 // in `buffer`.
 const char *wholePath(int dir, const char *path, char (&buffer)[4096])
 {
-    if (dir == AT_FDCWD || path[0] == '/' || (!env("QV_FAULT_OPEN") && !env("QV_FAULT_READ") && !env("QV_KILL_AT")))
+    if (dir == AT_FDCWD || path[0] == '/' || (!env("QV_FAULT_OPEN") && !env("QV_FAULT_READ") && !env("QV_KILL_AT") && !env("QV_CUT_AT")))
         return path;
     char link[64];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", dir);
@@ -414,6 +462,7 @@ int rename(const char *from, const char *to)
     maybeFolder(false, from, to);
     maybeReadOnly(false, from);
     maybeKill("rename", to);
+    maybeCut("rename", from);
     if (renameFails())
         return -1;
     trace("rename", from, to);
@@ -426,6 +475,8 @@ int renameat(int fromDir, const char *from, int toDir, const char *to)
     maybeFolder(false, from, to);
     maybeReadOnly(false, from);
     maybeKill("rename", to);
+    char whole[4096];
+    maybeCut("rename", wholePath(fromDir, from, whole));
     if (renameFails())
         return -1;
     trace("rename", from, to);
@@ -442,6 +493,8 @@ int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned
     maybeFolder((flags & RENAME_EXCHANGE) != 0, from, to);
     maybeReadOnly((flags & RENAME_EXCHANGE) != 0, from);
     maybeKill("rename", to);
+    char whole[4096];
+    maybeCut("rename", wholePath(fromDir, from, whole));
     if (renameFails())
         return -1;
     trace((flags & RENAME_EXCHANGE) ? "exchange" : "rename", from, to);
@@ -463,21 +516,27 @@ int fsync(int fd)
     static auto next = real<int (*)(int)>("fsync");
     maybeKill("fsync", nullptr);
     traceFd("fsync", fd);
-    return next(fd);
+    const int rc = next(fd);
+    maybeCut("fsync");
+    return rc;
 }
 
 int fdatasync(int fd)
 {
     static auto next = real<int (*)(int)>("fdatasync");
     traceFd("fdatasync", fd);
-    return next(fd);
+    const int rc = next(fd);
+    maybeCut("fdatasync");
+    return rc;
 }
 
 int syncfs(int fd)
 {
     static auto next = real<int (*)(int)>("syncfs");
     traceFd("syncfs", fd);
-    return next(fd);
+    const int rc = next(fd);
+    maybeCut("syncfs");
+    return rc;
 }
 
 } // extern "C"
