@@ -160,8 +160,6 @@ TEST_F(ExplorerFaults, AFullStickWhereNothingCanBeMarkedSaysWhereEachOldFileIs)
 // copy found in f1.bin and that the name keeps its old file; both names hold their old files.
 TEST_F(ExplorerFaults, AFileCutShortByAnotherProgramIsToldAndTheOldFilesStay)
 {
-    if (!faultToolLoaded())
-        GTEST_SKIP() << "the fault tool is not loaded into the test (LD_PRELOAD)";
     sized(QStringLiteral("comp/Games/f1.bin"), 1024 * 1024);
     sized(QStringLiteral("comp/Games/f2.bin"), 4096);
     file(QStringLiteral("psp/Games/f1.bin"), "old f1");
