@@ -724,22 +724,37 @@ Result Copier::copyOne(const QByteArray &source, const QByteArray &target, Into 
         return Result{};
     struct stat old {};
     const bool replaces = ::lstat(target.constData(), &old) == 0;
-    if (::rename(written.constData(), target.constData()) != 0) {
+    // Where the file system can swap two names, the file replaced waits under the temporary name
+    // until the copy under its name is found whole: a copy changed at the last moment gives the
+    // name its old file back. Elsewhere (FAT) the name is simply given.
+    const bool swapped =
+        replaces && ::renameat2(AT_FDCWD, written.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0;
+    if (!swapped && ::rename(written.constData(), target.constData()) != 0) {
         const int err = errno;
         temp.remove();
         return refusedName(target, err) ? notAllowed(source, err) : failure(Outcome::TargetError, decoded(target), err);
     }
-    flushFolder(splitPath(target).first);
-    // And still so under its name, as the descriptor held on it tells. A file changed after the
-    // look above has replaced the old one by now: the copy can only say so.
+    const QByteArray folder = splitPath(target).first;
+    flushFolder(folder);
+    // And still so under its name, as the descriptor held on it tells.
     struct stat named {};
     const int held = temp.descriptor();
-    if ((held >= 0 ? ::fstat(held, &named) : ::lstat(target.constData(), &named)) == 0 && named.st_size != lastSize)
-        return Result{Outcome::TargetError, decoded(target),
-                      resizedText(named.st_size, lastSize)
+    if ((held >= 0 ? ::fstat(held, &named) : ::lstat(target.constData(), &named)) == 0 && named.st_size != lastSize) {
+        const Result changed{Outcome::TargetError, decoded(target), resizedText(named.st_size, lastSize), 0};
+        if (swapped && ::renameat2(AT_FDCWD, written.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
+            temp.remove(); // the copy, back under the temporary name
+            flushFolder(folder);
+            return whatTheNameHolds(changed);
+        }
+        return Result{changed.outcome, changed.path,
+                      changed.message
                           + (replaces ? QStringLiteral(" It has its name, and the file it replaced is gone.")
                                       : QStringLiteral(" It has its name.")),
                       0};
+    }
+    // The file replaced goes once its name holds the whole copy.
+    if (swapped)
+        ::unlink(written.constData());
     return Result{};
 }
 

@@ -16,7 +16,8 @@
 // whole until then; then the folder is flushed, so that the name too survives a power cut.
 // Another program may change the file meanwhile: once flushed, and once named, its size is read
 // from its descriptor; a file that no longer holds what was written fails the copy, which says
-// so (once named, the file it replaced is gone by then).
+// so. Where two names can be swapped, the file it replaces waits under the temporary name until
+// then, and gets its name back; elsewhere (FAT) it is gone once the name is given.
 // The kernel moves the bytes where it can (copy_file_range), else they are read and written.
 // Sizes are 64-bit. Every copy first removes the temporaries that copies, saves or downloads
 // killed before it left in the folders it writes into.
@@ -30,10 +31,10 @@
 // Once every name is given and on the disk, each file is found again under its name and its size
 // read again (from the descriptor held on it, or, in a folder the copy made, under its name): a
 // file that no longer holds what was written takes the whole copy back, as a failure while naming
-// does. While the names are given, what each replaces is
-// kept aside (swapped with the new file where the file system can swap two names, else moved
-// into a held folder beside it first, as on FAT), so that a failure then too gives every name
-// back what it held; a file that cannot be given back is kept beside its name as
+// does. While the names are given, what each replaces is kept aside (swapped with the new file
+// where the file system can swap two names, else moved into a held folder beside it first, as on
+// FAT), so that a failure then too gives every name back what it held; a file that cannot be
+// given back is kept beside its name as
 // "<name> (old copy)", or where even that cannot be done, where it is, marked so that the next
 // write into its folder gives it back its name or keeps it beside it, and the result says where
 // each is and what its name holds. Where the target folder takes names that differ

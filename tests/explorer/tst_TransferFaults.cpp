@@ -751,25 +751,28 @@ TEST_F(TransferFaults, AFileOfAFolderCopyCutShortByAnotherProgramIsNeverNamed)
 
 // A file copied alone over the user's f1.bin, cut to half in place by another program: while it
 // goes to the disk, the copy fails and the old file stays; once on the disk, just before it takes
-// the name, it replaces the old file, and the copy fails saying so. It never says it is whole.
+// the name, the same where two names can be swapped, while on FAT it has replaced the old file
+// and the copy fails saying so. It never says it is whole.
 TEST_F(TransferFaults, AFileCopiedAloneThatAnotherProgramCutsShortIsNeverToldWhole)
 {
     const QString src = write(QStringLiteral("src/f1.bin"), 1024 * 1024);
     const QString cutShort = QStringLiteral("Another program cut it short before the copy was complete: it held 524,288 of "
                                             "the 1,048,576 bytes copied. ");
-    onThisDiskAndOnFat([&](const QString &root, bool) {
+    onThisDiskAndOnFat([&](const QString &root, bool onFat) {
         const QString f1 = home.file(root + QStringLiteral("/f1.bin"));
         const QString temporary = temporariesOf(f1);
-        const struct
+        const QString keptOld = QStringLiteral("The copy was taken back, and the name keeps its old file.");
+        struct Case
         {
             QString cut;
             QString told;   // after what it held
             QByteArray now; // what f1.bin holds then
-        } cases[] = {
-            {QStringLiteral("fdatasync:1:") + temporary, QStringLiteral("The copy was taken back, and the name keeps its old file."),
-             "old f1"},
-            {QStringLiteral("rename:1:") + temporary, QStringLiteral("It has its name, and the file it replaced is gone."),
-             home.read(QStringLiteral("src/f1.bin")).left(512 * 1024)},
+        };
+        const Case cases[] = {
+            {QStringLiteral("fdatasync:1:") + temporary, keptOld, "old f1"},
+            onFat ? Case{QStringLiteral("rename:1:") + temporary, QStringLiteral("It has its name, and the file it replaced is gone."),
+                         home.read(QStringLiteral("src/f1.bin")).left(512 * 1024)}
+                  : Case{QStringLiteral("rename:1:") + temporary, keptOld, "old f1"},
         };
         for (const auto &c : cases) {
             SCOPED_TRACE(c.cut.toStdString());
