@@ -121,6 +121,16 @@ Result whatTheNameHolds(Result r)
     return r;
 }
 
+// What came out of the name `target` (`out`) is not what was looked at: a folder or another
+// file took the name meanwhile.
+Result replacedMeanwhile(const QByteArray &target, const struct stat &out)
+{
+    return Result{Outcome::TargetError, decoded(target),
+                  S_ISDIR(out.st_mode) ? QStringLiteral("A folder took its name while the copy was named.")
+                                       : QStringLiteral("Another file took its name while the copy was named."),
+                  S_ISDIR(out.st_mode) ? EISDIR : EEXIST};
+}
+
 QString canonicalOrClean(const QString &path)
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
@@ -724,28 +734,54 @@ Result Copier::copyOne(const QByteArray &source, const QByteArray &target, Into 
         return Result{};
     struct stat old {};
     const bool replaces = ::lstat(target.constData(), &old) == 0;
-    // Where the file system can swap two names, the file replaced waits under the temporary name
-    // until the copy under its name is found whole: a copy changed at the last moment gives the
-    // name its old file back. Elsewhere (FAT) the name is simply given.
-    const bool swapped =
-        replaces && ::renameat2(AT_FDCWD, written.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0;
+    // Where the file system can swap two names, what the name held (a file or a link: a folder
+    // refuses the copy) waits under the temporary name until the copy under its name is found
+    // whole: a copy changed at the last moment gives the name back what it held. Elsewhere (FAT)
+    // the name is simply given.
+    const bool swapped = replaces && !S_ISDIR(old.st_mode)
+        && ::renameat2(AT_FDCWD, written.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0;
     if (!swapped && ::rename(written.constData(), target.constData()) != 0) {
         const int err = errno;
         temp.remove();
         return refusedName(target, err) ? notAllowed(source, err) : failure(Outcome::TargetError, decoded(target), err);
     }
-    const QByteArray folder = splitPath(target).first;
+    const auto [folder, name] = splitPath(target);
+    // The copy, named by a swap, fails: the name gets back what it held, the copy goes, and the
+    // message says `back`. Should the names not swap back, what the name held is kept beside it,
+    // where the user sees it, and the message says where.
+    const auto giveBack = [&](Result r, const QString &back) {
+        if (::renameat2(AT_FDCWD, written.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
+            temp.remove(); // the copy, back under the temporary name
+            flushFolder(folder);
+            r.message += back;
+            return r;
+        }
+        temp.release();
+        Fd dir;
+        dir.fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const QByteArray beside = FileReplace::keepBeside(AT_FDCWD, written.constData(), dir.fd, name);
+        r.message += beside.isEmpty()
+            ? QStringLiteral(" It has its name, and what the name held is at %1.").arg(decoded(written))
+            : QStringLiteral(" It has its name, and what the name held is kept as \"%1\".").arg(decoded(beside));
+        return r;
+    };
+    // What came out of the name is what was there when looked at, not a folder or a file that
+    // another program put there meanwhile.
+    if (swapped) {
+        struct stat out {};
+        if (::lstat(written.constData(), &out) != 0 || out.st_dev != old.st_dev || out.st_ino != old.st_ino
+            || (out.st_mode & S_IFMT) != (old.st_mode & S_IFMT)) {
+            return giveBack(replacedMeanwhile(target, out), QStringLiteral(" The copy was taken back."));
+        }
+    }
     flushFolder(folder);
     // And still so under its name, as the descriptor held on it tells.
     struct stat named {};
     const int held = temp.descriptor();
     if ((held >= 0 ? ::fstat(held, &named) : ::lstat(target.constData(), &named)) == 0 && named.st_size != lastSize) {
         const Result changed{Outcome::TargetError, decoded(target), resizedText(named.st_size, lastSize), 0};
-        if (swapped && ::renameat2(AT_FDCWD, written.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
-            temp.remove(); // the copy, back under the temporary name
-            flushFolder(folder);
-            return whatTheNameHolds(changed);
-        }
+        if (swapped)
+            return giveBack(changed, QStringLiteral(" The copy was taken back, and the name keeps its old file."));
         return Result{changed.outcome, changed.path,
                       changed.message
                           + (replaces ? QStringLiteral(" It has its name, and the file it replaced is gone.")
@@ -1264,14 +1300,6 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
         }
         r.kept = kept;
         return undo(r);
-    };
-    // What came out of the name is not what was looked at: a folder or another file took the
-    // name meanwhile.
-    const auto replacedMeanwhile = [](const QByteArray &target, const struct stat &out) {
-        return Result{Outcome::TargetError, decoded(target),
-                      S_ISDIR(out.st_mode) ? QStringLiteral("A folder took its name while the copy was named")
-                                           : QStringLiteral("Another file took its name while the copy was named"),
-                      S_ISDIR(out.st_mode) ? EISDIR : EEXIST};
     };
     for (Pending &p : pending) {
         const QByteArray from = p.made();

@@ -305,3 +305,15 @@ TEST_F(TransferTest, DeletesReadOnlyTreesButNeverRootsOrHome)
     EXPECT_TRUE(FileTransfer::isProtected(home.path() + QStringLiteral("/"), home.path()));
     EXPECT_FALSE(FileTransfer::isProtected(home.file(QStringLiteral("xdg")), home.path()));
 }
+
+// A folder of the user's under the name a file is copied to (made there while the copy ran, say):
+// the copy fails, and the folder stays under its name with what it holds.
+TEST_F(TransferTest, AFileCopiedOntoAFolderOfItsNameFailsAndTheFolderStays)
+{
+    const QString src = write(QStringLiteral("src/game.iso"), 3000);
+    home.write(QStringLiteral("dst/game.iso/notes.txt"), "my notes");
+    const auto r = FileTransfer::copyFile(src, home.file(QStringLiteral("dst/game.iso")), {});
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(home.read(QStringLiteral("dst/game.iso/notes.txt")), QByteArray("my notes"));
+    EXPECT_EQ(entries(QStringLiteral("dst")), QStringList{QStringLiteral("game.iso")}); // no temporary left
+}

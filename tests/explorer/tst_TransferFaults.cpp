@@ -41,6 +41,15 @@ QString ours(const char *name, pid_t pid, quint64 number)
     return QFile::decodeName(FileReplace::temporaryName(name, FileReplace::Kind::New, pid, number));
 }
 
+// The generator of a test of random cases: QV_SEED=<n> repeats a run; the seed is printed.
+std::mt19937_64 seededRandom()
+{
+    const quint64 seed = qEnvironmentVariableIsSet("QV_SEED") ? qEnvironmentVariable("QV_SEED").toULongLong()
+                                                               : std::random_device()();
+    std::printf("[   SEED   ] QV_SEED=%llu\n", static_cast<unsigned long long>(seed));
+    return std::mt19937_64(seed);
+}
+
 QByteArray readLink(const QString &path)
 {
     QByteArray text(4096, '\0');
@@ -857,27 +866,30 @@ TEST_F(TransferFaults, AnUndoThatCannotGiveAFileBackKeepsItWhereTheUserFindsIt)
 }
 
 // A folder that takes a file's name at the very moment the copy swaps the file (or, without
-// swaps, moves it aside) is swapped back: it keeps its name and what it holds, and the copy fails
-// and is taken back.
+// swaps, moves it aside, or names the copy) is swapped back: it keeps its name and what it holds,
+// and the copy fails and is taken back. For a folder copy and for a file copied alone.
 TEST_F(TransferFaults, AFolderThatTakesAFilesNameAtTheSwapKeepsItAndTheCopyFails)
 {
     write(QStringLiteral("src/GAME/a.bin"), 3000);
     write(QStringLiteral("src/GAME/b.bin"), 3000);
     const QString b = home.file(QStringLiteral("dst/GAME/b.bin"));
-    for (const bool swaps : {true, false}) {
-        SCOPED_TRACE(swaps ? "swapped" : "moved aside");
-        QDir(home.file(QStringLiteral("dst"))).removeRecursively();
-        home.write(QStringLiteral("dst/GAME/b.bin"), "old b");
-        Settings settings{{QStringLiteral("QV_FOLDER_AT"), (swaps ? QStringLiteral("exchange:1:") : QStringLiteral("rename:1:")) + b}};
-        if (!swaps)
-            settings << fatLike();
-        const Ended e = run({QStringLiteral("folder"), home.file(QStringLiteral("src/GAME")), home.file(QStringLiteral("dst/GAME"))},
-                            settings);
-        EXPECT_EQ(e.value(QStringLiteral("outcome")).toInt(), int(FileTransfer::Outcome::TargetError)) << e.out.toStdString();
-        EXPECT_EQ(e.value(QStringLiteral("error")).toInt(), EISDIR);
-        EXPECT_EQ(e.value(QStringLiteral("path")), b);
-        EXPECT_EQ(state(QStringLiteral("dst")), (QStringList{QStringLiteral("/GAME/"), QStringLiteral("/GAME/b.bin/"),
-                                                             QStringLiteral("/GAME/b.bin/mine.txt = mine")}));
+    for (const bool folder : {true, false}) {
+        for (const bool swaps : {true, false}) {
+            SCOPED_TRACE(std::string(folder ? "folder copy, " : "file copy, ") + (swaps ? "swapped" : "not swapped"));
+            QDir(home.file(QStringLiteral("dst"))).removeRecursively();
+            home.write(QStringLiteral("dst/GAME/b.bin"), "old b");
+            Settings settings{{QStringLiteral("QV_FOLDER_AT"), (swaps ? QStringLiteral("exchange:1:") : QStringLiteral("rename:1:")) + b}};
+            if (!swaps)
+                settings << fatLike();
+            const Ended e = folder ? run({QStringLiteral("folder"), home.file(QStringLiteral("src/GAME")), home.file(QStringLiteral("dst/GAME"))},
+                                         settings)
+                                   : run({QStringLiteral("file"), home.file(QStringLiteral("src/GAME/b.bin")), b}, settings);
+            EXPECT_EQ(e.value(QStringLiteral("outcome")).toInt(), int(FileTransfer::Outcome::TargetError)) << e.out.toStdString();
+            EXPECT_EQ(e.value(QStringLiteral("error")).toInt(), EISDIR);
+            EXPECT_EQ(e.value(QStringLiteral("path")), b);
+            EXPECT_EQ(state(QStringLiteral("dst")), (QStringList{QStringLiteral("/GAME/"), QStringLiteral("/GAME/b.bin/"),
+                                                                 QStringLiteral("/GAME/b.bin/mine.txt = mine")}));
+        }
     }
 }
 
@@ -1265,10 +1277,7 @@ TEST_F(TransferFaults, ANewFolderCopyKilledMidFileGoesWholeWhateverNamesTheUsers
 // repeats a run; the seed is printed.
 TEST_F(TransferFaults, AKilledNewFolderCopyOfAnyTreeOfTheUsersLeavesItWholeOrNothing)
 {
-    const quint64 seed = qEnvironmentVariableIsSet("QV_SEED") ? qEnvironmentVariable("QV_SEED").toULongLong()
-                                                               : std::random_device()();
-    std::printf("[   SEED   ] QV_SEED=%llu\n", static_cast<unsigned long long>(seed));
-    std::mt19937_64 rng(seed);
+    std::mt19937_64 rng = seededRandom();
     const auto pick = [&](int n) { return int(rng() % quint64(n)); };
     FatImage fat(home.path());
     if (!fat.ok())
@@ -1433,10 +1442,7 @@ TEST_F(TransferFaults, AKilledNewFolderCopyOfAnyTreeOfTheUsersLeavesItWholeOrNot
 // printed.
 TEST_F(TransferFaults, AnyFailureOrKillOfAFolderCopyThenTheNextWriteLosesNothingTheUserHad)
 {
-    const quint64 seed = qEnvironmentVariableIsSet("QV_SEED") ? qEnvironmentVariable("QV_SEED").toULongLong()
-                                                               : std::random_device()();
-    std::printf("[   SEED   ] QV_SEED=%llu\n", static_cast<unsigned long long>(seed));
-    std::mt19937_64 rng(seed);
+    std::mt19937_64 rng = seededRandom();
     const auto pick = [&](int n) { return int(rng() % quint64(n)); };
     FatImage fat(home.path());
     if (!fat.ok())
