@@ -748,7 +748,8 @@ Result Copier::copyOne(const QByteArray &source, const QByteArray &target, Into 
     const auto [folder, name] = splitPath(target);
     // The copy, named by a swap, fails: the name gets back what it held, the copy goes, and the
     // message says `back`. Should the names not swap back, what the name held is kept beside it,
-    // where the user sees it, and the message says where.
+    // where the user sees it, else (a file) marked kept where it is, so that no sweep removes it,
+    // and the message says where.
     const auto giveBack = [&](Result r, const QString &back) {
         if (::renameat2(AT_FDCWD, written.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
             temp.remove(); // the copy, back under the temporary name
@@ -760,6 +761,12 @@ Result Copier::copyOne(const QByteArray &source, const QByteArray &target, Into 
         Fd dir;
         dir.fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         const QByteArray beside = FileReplace::keepBeside(AT_FDCWD, written.constData(), dir.fd, name);
+        if (beside.isEmpty()) {
+            Fd kept;
+            kept.fd = ::open(written.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            if (kept.fd >= 0)
+                FileReplace::markFileKept(kept.fd);
+        }
         r.message += beside.isEmpty()
             ? QStringLiteral(" It has its name, and what the name held is at %1.").arg(decoded(written))
             : QStringLiteral(" It has its name, and what the name held is kept as \"%1\".").arg(decoded(beside));

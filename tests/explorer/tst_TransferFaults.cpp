@@ -891,6 +891,22 @@ TEST_F(TransferFaults, AFolderThatTakesAFilesNameAtTheSwapKeepsItAndTheCopyFails
                                                                  QStringLiteral("/GAME/b.bin/mine.txt = mine")}));
         }
     }
+    // A file copied alone whose swap back is refused too: the folder is kept beside the name,
+    // whole, and the message says where.
+    QDir(home.file(QStringLiteral("dst"))).removeRecursively();
+    home.write(QStringLiteral("dst/GAME/b.bin"), "old b");
+    const Ended e = run({QStringLiteral("file"), home.file(QStringLiteral("src/GAME/b.bin")), b},
+                        {{QStringLiteral("QV_FOLDER_AT"), QStringLiteral("exchange:1:") + b},
+                         {QStringLiteral("QV_FAULT_RENAME"), QStringLiteral("2:EIO")}});
+    EXPECT_EQ(e.value(QStringLiteral("error")).toInt(), EISDIR) << e.out.toStdString();
+    EXPECT_EQ(e.value(QStringLiteral("message")),
+              QStringLiteral("A folder took its name while the copy was named. It has its name, and what the name held is "
+                             "kept as \"b.bin (old copy)\"."));
+    const QStringList left = state(QStringLiteral("dst"));
+    EXPECT_EQ(left.mid(0, 3), (QStringList{QStringLiteral("/GAME/"), QStringLiteral("/GAME/b.bin (old copy)/"),
+                                           QStringLiteral("/GAME/b.bin (old copy)/mine.txt = mine")}));
+    EXPECT_EQ(left.size(), 4) << left.join(QLatin1Char('\n')).toStdString(); // the copy, and no temporary
+    EXPECT_EQ(home.read(QStringLiteral("dst/GAME/b.bin")), home.read(QStringLiteral("src/GAME/b.bin")));
 }
 
 // A save whose last steps fail says what failed, not "Unknown error".
