@@ -294,19 +294,145 @@ qsizetype settingsBytes8(QByteArrayView body)
     return found;
 }
 
+// A line of 8-bit text as a read splits it (on CR LF, LF or a lone CR): its bytes without its
+// end, how it ends, and the NUL bytes after its end that are the high byte of a UTF-16 (little-
+// endian) line end among 8-bit lines: its last byte is one, or it is the LF after such a line's
+// CR. Other NULs after a line end begin the next line (a big-endian line's first high byte).
+enum class End8 : char { CrLf, Lf, Cr, None };
+struct Line8
+{
+    QByteArrayView raw;
+    End8 end = End8::None;
+    qsizetype nuls = 0;
+    bool written = false; // put there by a change
+};
+
+QList<Line8> lines8(QByteArrayView body)
+{
+    QList<Line8> lines;
+    const char *const begin = body.data();
+    const char *const stop = begin + body.size();
+    const char *nextCr = nullptr;
+    const char *nextLf = nullptr;
+    const auto find = [&](const char *from, char c) {
+        const void *at = std::memchr(from, c, size_t(stop - from));
+        return at ? static_cast<const char *>(at) : stop;
+    };
+    const char *p = begin;
+    while (p < stop) {
+        if (!nextCr || nextCr < p)
+            nextCr = find(p, '\r');
+        if (!nextLf || nextLf < p)
+            nextLf = find(p, '\n');
+        const char *eol = std::min(nextCr, nextLf);
+        Line8 line;
+        line.raw = QByteArrayView(p, eol - p);
+        if (eol == stop) {
+            line.end = End8::None;
+            p = stop;
+        } else if (*eol == '\n') {
+            line.end = End8::Lf;
+            p = eol + 1;
+        } else if (eol + 1 < stop && eol[1] == '\n') {
+            line.end = End8::CrLf;
+            p = eol + 2;
+        } else {
+            line.end = End8::Cr;
+            p = eol + 1;
+        }
+        const bool utf16End = line.raw.endsWith('\0') || (line.raw.isEmpty() && !lines.isEmpty() && lines.constLast().nuls > 0);
+        while (utf16End && line.end != End8::None && p < stop && *p == '\0') {
+            ++line.nuls;
+            ++p;
+        }
+        lines.append(line);
+    }
+    return lines;
+}
+
+// The NUL bytes of a line between two bytes that are not NUL: in UTF-16 text every Latin
+// character has one.
+qsizetype nulsAmidText(QByteArrayView raw)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 1; i + 1 < raw.size(); ++i)
+        n += raw[i] == '\0' && raw[i - 1] != '\0' && raw[i + 1] != '\0';
+    return n;
+}
+
+// Which lines of 8-bit text are no text of it: UTF-16 lines among the 8-bit ones (appended by a
+// shell's ">>") and damage, which no setting reads, which do not decide whether the file is UTF-8
+// and which a change to another encoding leaves byte for byte.
+// A line is one when it holds a NUL byte past those it begins with, is all NULs, or has the NULs
+// of a UTF-16 line end after it. So is a line that stands with one: a UTF-16 line whose characters
+// hold a line end's byte (U+4E0A is 0A 4E in little-endian order) reads in 8-bit text as several
+// lines, some without a NUL byte. What parts two lines of 8-bit text is a CR LF or a lone CR or
+// LF; what parts two UTF-16 lines is a CR or LF byte with a NUL on both sides (and in no byte
+// order one with no NUL beside it); what parts a UTF-16 line from 8-bit text is one of these, or
+// a lone CR or LF with a NUL on one side. So:
+// - after UTF-16 text (a line with NULs amid its text, or what such a line goes on into), a lone
+//   CR or LF with no NUL on either side is a character of the same UTF-16 line: the line after it
+//   is more of it, whatever it reads as;
+// - a line without NUL bytes that a lone CR or LF without NULs on both sides joins to such a line
+//   (before or after it) is one too, unless it is a line of settings (what a reader takes for
+//   8-bit text): whether a UTF-16 line begins after it or a line of 8-bit text ends there cannot
+//   be told, and a line of settings is read. (A NUL on one side only is the end of a UTF-16 line
+//   in one byte order and a character in the other: a Latin character then U+4E0A.)
+// A line the program wrote is the file's text.
+QList<bool> unreadOf(const QList<Line8> &lines)
+{
+    const qsizetype n = lines.size();
+    QList<bool> unread(n, false), text(n, false), sure(n, false);
+    for (qsizetype i = 0; i < n; ++i) {
+        const Line8 &l = lines.at(i);
+        const QByteArrayView after = l.raw.sliced(leadingNuls(l.raw));
+        unread[i] = !l.written && (after.contains('\0') || (after.isEmpty() && !l.raw.isEmpty()) || l.nuls > 0);
+        sure[i] = unread[i] && nulsAmidText(l.raw) >= 2;
+        text[i] = l.written || (!unread[i] && settingsLine8(after, std::numeric_limits<qsizetype>::max()));
+    }
+    // How line i and line i + 1 are joined: not at all (an end of 8-bit text, a CR LF, or a lone CR
+    // or LF with a NUL on both sides), by a lone CR or LF with a NUL on one side, or by one without.
+    enum class Join : char { None, OneNul, NoNul };
+    const auto join = [&](qsizetype i) {
+        const Line8 &l = lines.at(i);
+        if (l.end != End8::Cr && l.end != End8::Lf)
+            return Join::None;
+        const bool nulBefore = !l.raw.isEmpty() ? l.raw.back() == '\0' : i > 0 && lines.at(i - 1).nuls > 0;
+        const bool nulAfter = l.nuls > 0 || lines.at(i + 1).raw.startsWith('\0');
+        return nulBefore && nulAfter ? Join::None : nulBefore || nulAfter ? Join::OneNul : Join::NoNul;
+    };
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        if (!unread.at(i) || lines.at(i + 1).written)
+            continue;
+        const Join j = join(i);
+        if (j == Join::NoNul && sure.at(i))
+            unread[i + 1] = sure[i + 1] = true;
+        else if (j != Join::None && !text.at(i + 1))
+            unread[i + 1] = true;
+    }
+    for (qsizetype i = n - 2; i >= 0; --i) {
+        if (unread.at(i + 1) && !unread.at(i) && !text.at(i) && join(i) != Join::None)
+            unread[i] = true;
+    }
+    return unread;
+}
+
 // Whether 8-bit text is UTF-8 (else it is Windows-1252): its lines of settings, keys of any
 // length, are valid UTF-8. What else it holds (blank lines, stray text, lines in UTF-16 among
-// the 8-bit ones, whose bytes now and then make a line end, damage) is no text of its encoding:
-// decided line by line, the next read of what a change leaves decides alike.
+// the 8-bit ones and what they read as, damage) is no text of its encoding: decided line by
+// line, the next read of what a change leaves decides alike.
 bool linesAreUtf8(QByteArrayView body)
 {
     if (validUtf8(body))
         return true;
-    bool valid = true;
-    eachLine8(body, [&](QByteArrayView text, qsizetype) {
-        valid = valid && (!settingsLine8(text, std::numeric_limits<qsizetype>::max()) || validUtf8(text));
-    });
-    return valid;
+    const QList<Line8> lines = lines8(body);
+    const QList<bool> unread = body.contains('\0') ? unreadOf(lines) : QList<bool>(lines.size(), false);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArrayView text = lines.at(i).raw.sliced(leadingNuls(lines.at(i).raw));
+        if (!unread.at(i) && settingsLine8(text, std::numeric_limits<qsizetype>::max()) && !validUtf8(text))
+            return false;
+    }
+    return true;
 }
 
 // The same for the UTF-16 reading of the given order (an odd last byte is no part of a line).
@@ -492,47 +618,16 @@ IniDocument IniDocument::fromBytes(const QByteArray &bytes)
         }
         return doc;
     }
-    // Split on CR LF, LF or a lone CR. A UTF-8 sequence never holds either byte, so each line
-    // decodes as the whole file would (a U+FEFF at the start of a line included).
-    const char *const begin = body.data();
-    const char *const stop = begin + body.size();
-    const char *nextCr = nullptr;
-    const char *nextLf = nullptr;
-    const auto find = [&](const char *from, char c) {
-        const void *at = std::memchr(from, c, size_t(stop - from));
-        return at ? static_cast<const char *>(at) : stop;
-    };
-    const char *p = begin;
-    while (p < stop) {
-        if (!nextCr || nextCr < p)
-            nextCr = find(p, '\r');
-        if (!nextLf || nextLf < p)
-            nextLf = find(p, '\n');
-        const char *eol = std::min(nextCr, nextLf);
+    // A UTF-8 sequence never holds a CR or LF byte, so each line decodes as the whole file would
+    // (a U+FEFF at the start of a line included).
+    const QList<Line8> split = lines8(body);
+    doc.m_lines.reserve(split.size());
+    for (const Line8 &l : split) {
         Line line;
-        line.raw = QByteArray(p, eol - p);
+        line.raw = l.raw.toByteArray();
         line.text = doc.decodeLine(line.raw);
-        if (eol == stop) {
-            line.end = End::None;
-            p = stop;
-        } else if (*eol == '\n') {
-            line.end = End::Lf;
-            p = eol + 1;
-        } else if (eol + 1 < stop && eol[1] == '\n') {
-            line.end = End::CrLf;
-            p = eol + 2;
-        } else {
-            line.end = End::Cr;
-            p = eol + 1;
-        }
-        // NULs after the end of a line in UTF-16 (little-endian) among 8-bit lines (its last byte
-        // is one, or it is the LF after such a line's CR) are the high byte of its end; other
-        // NULs after a line end begin the next line (a big-endian line's first high byte).
-        const bool utf16End = line.raw.endsWith('\0') || (line.raw.isEmpty() && !doc.m_lines.isEmpty() && doc.m_lines.constLast().nuls > 0);
-        while (utf16End && line.end != End::None && p < stop && *p == '\0') {
-            ++line.nuls;
-            ++p;
-        }
+        line.end = l.end == End8::CrLf ? End::CrLf : l.end == End8::Lf ? End::Lf : l.end == End8::Cr ? End::Cr : End::None;
+        line.nuls = l.nuls;
         doc.m_lines.append(std::move(line));
     }
     return doc;
@@ -665,12 +760,16 @@ QList<IniDocument::Entry> IniDocument::entries() const
     QSet<SeenName> keysSeen;
     bool reading = false; // inside the first section of its name
     QString section;
-    for (const Line &l : m_lines) {
+    bool sectionUnread = false;
+    const QList<bool> unread = unreadLines();
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const Line &l = m_lines.at(i);
         if (const auto name = headerName(l.text)) {
             reading = !sectionsSeen.contains({*name});
             if (reading) {
                 sectionsSeen.insert({*name});
                 section = name->toString();
+                sectionUnread = unread.at(i);
                 keysSeen.clear();
             }
             continue;
@@ -681,7 +780,7 @@ QList<IniDocument::Entry> IniDocument::entries() const
         if (!k || keysSeen.contains({*k}))
             continue;
         keysSeen.insert({*k});
-        out.append({section, k->toString(), valueOf(l.text)});
+        out.append({section, k->toString(), valueOf(l.text), sectionUnread || unread.at(i)});
     }
     return out;
 }
@@ -693,6 +792,7 @@ QList<IniDocument::Entry> IniDocument::entries(const QString &section) const
     if (r.header < 0)
         return out;
     const QString name = headerName(m_lines.at(r.header).text)->toString();
+    const QList<bool> unread = unreadLines();
     QSet<SeenName> keysSeen;
     for (qsizetype i = r.begin; i < r.end; ++i) {
         const QString &text = m_lines.at(i).text;
@@ -700,7 +800,7 @@ QList<IniDocument::Entry> IniDocument::entries(const QString &section) const
         if (!k || keysSeen.contains({*k}))
             continue;
         keysSeen.insert({*k});
-        out.append({name, k->toString(), valueOf(text)});
+        out.append({name, k->toString(), valueOf(text), unread.at(r.header) || unread.at(i)});
     }
     return out;
 }
@@ -751,11 +851,32 @@ QByteArray IniDocument::encode(const QString &text, bool *ok) const
     return utf16Bytes(text, m_encoding == Encoding::Utf16Be);
 }
 
+QList<bool> IniDocument::unreadLines() const
+{
+    if (isUtf16() || isUnknown())
+        return QList<bool>(m_lines.size(), false);
+    QList<Line8> lines;
+    lines.reserve(m_lines.size());
+    for (const Line &l : m_lines) {
+        const End8 end = l.end == End::CrLf ? End8::CrLf : l.end == End::Lf ? End8::Lf : l.end == End::Cr ? End8::Cr : End8::None;
+        lines.append({QByteArrayView(l.raw), end, l.nuls, l.written});
+    }
+    return unreadOf(lines);
+}
+
+// The text as UTF-8: every line of it written anew from its text. The lines that are no text of
+// it stay byte for byte, and read as a reader of the UTF-8 file reads them.
 void IniDocument::writeAllAsUtf8()
 {
+    const QList<bool> unread = unreadLines();
     m_encoding = Encoding::Utf8;
-    for (Line &l : m_lines)
-        l.raw = QByteArray(leadingNuls(l.raw), '\0') + l.text.toUtf8();
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        Line &l = m_lines[i];
+        if (unread.at(i))
+            l.text = decodeLine(l.raw);
+        else
+            l.raw = QByteArray(leadingNuls(l.raw), '\0') + l.text.toUtf8();
+    }
 }
 
 void IniDocument::keepMeaning()
@@ -821,10 +942,10 @@ bool IniDocument::isBlank(qsizetype at) const
         && (at == 0 || m_lines.at(at - 1).nuls == 0);
 }
 
-bool IniDocument::holdsText(qsizetype at) const
+bool IniDocument::holdsText(qsizetype at, const QList<bool> &unread) const
 {
     const Line &line = m_lines.at(at);
-    return !line.text.trimmed().isEmpty() && (isUtf16() || !line.raw.contains('\0'));
+    return !line.text.trimmed().isEmpty() && (isUtf16() || (!line.raw.contains('\0') && !unread.at(at)));
 }
 
 void IniDocument::insertLine(qsizetype at, const QString &text)
@@ -836,6 +957,7 @@ void IniDocument::insertLine(qsizetype at, const QString &text)
     line.raw = encode(text, &ok);
     line.end = End::CrLf;
     line.text = text;
+    line.written = true;
     m_lines.insert(at, std::move(line));
     if (!ok)
         writeAllAsUtf8(); // the file's encoding cannot hold the text: all of it as UTF-8
@@ -845,8 +967,11 @@ void IniDocument::replaceLine(qsizetype at, const QString &text)
 {
     bool ok = false;
     Line &line = m_lines[at];
-    line.raw = encode(text, &ok);
+    // In 8-bit text the NUL bytes the line begins with (the end of a UTF-16 line before it) stay.
+    const qsizetype nuls = isUtf16() ? 0 : leadingNuls(line.raw);
+    line.raw = QByteArray(nuls, '\0') + encode(text, &ok);
     line.text = text;
+    line.written = true;
     if (!ok)
         writeAllAsUtf8();
 }
@@ -898,9 +1023,11 @@ bool IniDocument::setValue(const QString &section, const QString &key, const QSt
         replaceLine(i, spelled + QLatin1Char('=') + stored);
     } else {
         // After the section's last line of text, so blank separators stay below it, and so do
-        // lines of other text in 8-bit text (UTF-16 lines appended to it, a damaged line).
+        // lines of other text in 8-bit text (UTF-16 lines appended to it and the pieces they read
+        // as, a damaged line).
+        const QList<bool> unread = unreadLines();
         qsizetype at = r.end;
-        while (at > r.begin && !holdsText(at - 1))
+        while (at > r.begin && !holdsText(at - 1, unread))
             --at;
         insertLine(at, key.trimmed() + QLatin1Char('=') + stored);
     }

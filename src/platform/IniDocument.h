@@ -17,7 +17,7 @@
 //   and in any reader with these rules; other values are written as they are;
 // - a write creates the section when missing, replaces the first matching key in place (keeping
 //   its spelling) or appends the key after the last non-blank line of its section (in 8-bit text,
-//   the last that holds no NUL byte); an empty value keeps the key;
+//   the last that holds no NUL byte and is no piece of a UTF-16 line); an empty value keeps the key;
 // - CR LF, LF and lone CR all end a line; lines that are added end in CR LF;
 // - text is UTF-8; a file whose lines of settings (headers, keys and their values, comments: no
 //   control character) are not all valid UTF-8 is Windows-1252 (other lines, such as a stray
@@ -48,7 +48,11 @@
 // Changes touch only their own lines: every other line keeps its bytes and its line end, and a
 // leading byte-order mark stays. A Windows-1252 file stays Windows-1252 while it can hold the new
 // text; when it cannot (or when its bytes would read back as UTF-8 with another meaning), the
-// whole file is written as UTF-8 with the same text. So no write changes what another key reads.
+// whole file is written as UTF-8 with the same text. So no write changes what another key of the
+// file's text reads. What is no text of the 8-bit file is written back byte for byte whatever its
+// encoding becomes: UTF-16 lines among its lines (and the lines without NUL bytes that pieces of
+// them read as) and damaged lines with NUL bytes; it reads as a reader of the new encoding reads
+// it (Entry::unread).
 // And whatever is written reads back the same: a file without a mark whose new bytes a reader
 // would take otherwise (8-bit text with NUL bytes that now look like UTF-16, UTF-16 whose text
 // now holds more line ends' bytes in characters of other scripts than Latin characters, a first
@@ -90,6 +94,10 @@ public:
         QString section;
         QString key;
         QString value;
+        // Read from a line (or under a header) that is no text of an 8-bit file: UTF-16 text
+        // among its lines, damage. Such a line is kept byte for byte, so what it reads changes
+        // when the file's encoding does; no name the program writes is read from one.
+        bool unread = false;
     };
     QList<Entry> entries() const;
     // The same for one section: what a read of each key of the first section of that name finds.
@@ -143,6 +151,7 @@ private:
         // NUL bytes after the end, in 8-bit text: the high byte of a UTF-16 (little-endian) line
         // end among 8-bit lines. They belong to no line's text.
         qsizetype nuls = 0;
+        bool written = false; // put there by a change, not read from the file
     };
     struct Range
     {
@@ -156,14 +165,18 @@ private:
     // Whether line `at` is blank, as a separator before a new section.
     bool isBlank(qsizetype at) const;
     // Whether line `at` is a line of the file's text that is not blank (in 8-bit text, one that
-    // holds no NUL byte): what is added to a section goes after its last such line.
-    bool holdsText(qsizetype at) const;
+    // holds no NUL byte and is no piece of a UTF-16 line: `unread`, as unreadLines() gives it): what
+    // is added to a section goes after its last such line.
+    bool holdsText(qsizetype at, const QList<bool> &unread) const;
     // Inserts a new line before `at` (CR LF after it; the line before it gets an end if it had none).
     void insertLine(qsizetype at, const QString &text);
     void replaceLine(qsizetype at, const QString &text);
     QByteArray encode(const QString &text, bool *ok) const;
     QString decodeLine(const QByteArray &raw) const;
     QByteArrayView endBytes(End end) const;
+    // For each line, whether it is no text of an 8-bit file (UTF-16 text among its lines, damage):
+    // a change of the file's encoding keeps it byte for byte.
+    QList<bool> unreadLines() const;
     void writeAllAsUtf8();
     // After a change to a Windows-1252 file: the bytes must not read back as UTF-8.
     void keepMeaning();

@@ -807,6 +807,144 @@ TEST_F(ProfileIniTest, EightBitAndUtf16LinesInOneFileReadInTheEncodingOfMostOfTh
     }
 }
 
+// A save into an 8-bit file among whose lines UTF-16 lines stand (appended by a shell's ">>", little-
+// or big-endian, at any offset), of values in Windows-1252, outside it, or plain ASCII ones that
+// leave the 8-bit text ASCII: whatever encoding the save writes its lines in (UTF-8, when the
+// file's Windows-1252 cannot hold a value or its bytes would read as UTF-8), the UTF-16 lines are
+// written back byte for byte, every 8-bit key reads what was saved, and the file read again reads
+// as the document in memory. An invariant over random files (shares of 8-bit and UTF-16 text, in
+// Latin and other scripts) and saves; QV_SEED=<n> takes other ones.
+TEST_F(ProfileIniTest, ASaveWritesBackByteForByteTheLinesItDoesNotRead)
+{
+    struct Script
+    {
+        char32_t first, last;
+    };
+    // Latin and accents (what a Windows-1252 file's values are in); Greek, Cyrillic, Polish,
+    // Arabic, Hangul, Chinese.
+    const Script latin[] = {{0x21, 0x7E}, {0xC0, 0xFF}};
+    const Script other[] = {{0x391, 0x3A1}, {0x410, 0x44F}, {0x141, 0x17E}, {0x621, 0x64A}, {0xAC00, 0xD7A3}, {0x4E00, 0x9FFF}};
+    struct Key
+    {
+        QString section, key, value;
+    };
+    using E = IniDocument::Encoding;
+    const quint64 base = qEnvironmentVariableIsSet("QV_SEED") ? qEnvironmentVariable("QV_SEED").toULongLong() : 0;
+    std::printf("[   SEED   ] QV_SEED=%llu\n", static_cast<unsigned long long>(base));
+    int files = 0, switched = 0, plain = 0;
+    for (quint64 seed = base + 1; seed <= base + 600; ++seed) {
+        std::mt19937_64 random(seed);
+        const auto pick = [&](size_t n) { return size_t(random() % n); };
+        const auto valueIn = [&](const Script &script) {
+            QString v;
+            for (size_t c = 1 + pick(24); c > 0; --c) {
+                const size_t odd = pick(12);
+                const char32_t u = odd == 0 ? U' ' : odd == 1 ? U'\\' : script.first + char32_t(pick(script.last - script.first + 1));
+                v += QString::fromUcs4(&u, 1);
+            }
+            return v;
+        };
+        const auto anyScript = [&]() -> const Script & {
+            const size_t i = pick(std::size(latin) + std::size(other));
+            return i < std::size(latin) ? latin[i] : other[i - std::size(latin)];
+        };
+        const bool be = pick(2), cp1252 = pick(4) != 0;
+        QByteArray file;
+        QList<QByteArray> utf16Blocks;
+        QList<Key> keys;       // the 8-bit keys under 8-bit headers: what a read finds
+        QStringList sections8; // the sections with 8-bit headers
+        qsizetype bytes8 = 0;
+        QString section;
+        bool header8 = false;
+        int keyCount = 0, sectionCount = 0;
+        bool inUtf16 = pick(4) == 0;
+        for (size_t b = 0, blocks = 2 + pick(3); b < blocks; ++b, inUtf16 = !inUtf16) {
+            const QString eol = pick(2) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+            QString text;
+            for (size_t n = 0, count = 1 + pick(inUtf16 ? 6 : 16); n < count; ++n) {
+                if ((n == 0 && (b == 0 || pick(2))) || pick(8) == 0) {
+                    section = QStringLiteral("Section %1").arg(++sectionCount);
+                    header8 = !inUtf16;
+                    if (header8)
+                        sections8 << section;
+                    text += QLatin1Char('[') + section + QLatin1Char(']') + eol;
+                    continue;
+                }
+                const QString v = valueIn(!inUtf16 && cp1252 ? latin[pick(2)] : anyScript());
+                const QString key = QStringLiteral("Key %1").arg(++keyCount);
+                if (!inUtf16 && header8)
+                    keys.append({section, key, v});
+                text += key + QLatin1Char('=') + IniDocument::storedForm(v) + eol;
+            }
+            if (inUtf16) {
+                utf16Blocks.append(utf16(text, be, false));
+                file += utf16Blocks.constLast();
+            } else {
+                const QByteArray block = cp1252 ? IniDocument::encodeCp1252(text) : text.toUtf8();
+                bytes8 += block.size();
+                file += block;
+            }
+        }
+        if (2 * bytes8 <= file.size())
+            continue; // not read as 8-bit text: no 8-bit save
+        ++files;
+        SCOPED_TRACE(QStringLiteral("seed %1: %2 bytes, %3% 8-bit (%4)")
+                         .arg(seed)
+                         .arg(file.size())
+                         .arg(100 * bytes8 / file.size())
+                         .arg(cp1252 ? QStringLiteral("Windows-1252") : QStringLiteral("UTF-8"))
+                         .toStdString());
+        IniDocument doc = IniDocument::fromBytes(file);
+        ASSERT_TRUE(doc.encoding() == E::Utf8 || doc.encoding() == E::Cp1252);
+        const E before = doc.encoding();
+
+        // The save: values of some keys (of all of them, all plain ASCII, in one save in four), a
+        // key added to an 8-bit section now and then, and one in a new section.
+        const size_t kind = pick(4);
+        for (Key &k : keys) {
+            if (kind != 0 && pick(2))
+                continue;
+            k.value = kind == 0 ? valueIn(latin[0]) : valueIn(pick(2) ? latin[pick(2)] : other[pick(std::size(other))]);
+            ASSERT_TRUE(doc.setValue(k.section, k.key, k.value));
+        }
+        if (!sections8.isEmpty() && pick(2)) {
+            keys.append({sections8.at(pick(sections8.size())), QStringLiteral("Added"), valueIn(anyScript())});
+            ASSERT_TRUE(doc.setValue(keys.constLast().section, keys.constLast().key, keys.constLast().value));
+        }
+        if (pick(2)) {
+            keys.append({QStringLiteral("New"), QStringLiteral("Key"), kind == 0 ? valueIn(latin[0]) : valueIn(anyScript())});
+            ASSERT_TRUE(doc.setValue(keys.constLast().section, keys.constLast().key, keys.constLast().value));
+        }
+        const QByteArray saved = doc.toBytes();
+        switched += before == E::Cp1252 && doc.encoding() == E::Utf8;
+        plain += kind == 0 && before == E::Cp1252 && doc.encoding() == E::Utf8;
+
+        for (const QByteArray &block : utf16Blocks)
+            EXPECT_TRUE(saved.contains(block)) << "a UTF-16 block of " << block.size() << " bytes: " << block.toHex(' ').constData();
+        const IniDocument again = IniDocument::fromBytes(saved);
+        EXPECT_EQ(again.encoding(), doc.encoding());
+        for (const Key &k : keys) {
+            EXPECT_EQ(doc.value(k.section, k.key), k.value) << qPrintable(k.key);
+            EXPECT_EQ(again.value(k.section, k.key), k.value) << qPrintable(k.key);
+        }
+        const auto all = [](const IniDocument &d) {
+            QStringList out;
+            for (const IniDocument::Entry &e : d.entries())
+                out << e.section + QLatin1Char('|') + e.key + QLatin1Char('=') + e.value;
+            return out;
+        };
+        EXPECT_EQ(all(again), all(doc));
+        if (HasFailure())
+            break;
+    }
+    // The cases the files are for: Windows-1252 files written as UTF-8, by values it cannot hold
+    // and by saves that leave the 8-bit text plain ASCII.
+    std::printf("[   NOTE   ] %d files, %d of them Windows-1252 written as UTF-8, %d so by plain ASCII values\n", files, switched, plain);
+    EXPECT_GT(files, 350);
+    EXPECT_GT(switched, 100);
+    EXPECT_GT(plain, 20);
+}
+
 // A file whose NUL bytes say UTF-16 but tell no byte order (a byte lost midway, so that its
 // second half stands the other way round), or UTF-32, is in an encoding that cannot be told:
 // nothing is read from it, and nothing is ever written into it, neither in 8-bit text after its

@@ -367,6 +367,69 @@ TEST_F(StartUp, AnOptIniWithUtf16LinesAppendedKeepsItsSettings)
     }
 }
 
+// A Windows-1252 Opt.ini with two UTF-16 lines appended (little-endian, without a mark, as a
+// Windows shell's ">>" appends them), saved from the settings window in the two ways that write
+// its 8-bit text anew: a new password where the old one held the 8-bit text's only accented
+// letter (the text is then plain ASCII, and UTF-8), and a path of letters outside Windows-1252
+// beside one in it (the text goes over to UTF-8). The appended lines are written back byte for
+// byte, at the end, and every setting reads what was saved.
+TEST_F(StartUp, ASaveWritesTheUtf16LinesAppendedToAnOptIniBackByteForByte)
+{
+    QFile fixture(QStringLiteral(QUORVANE_FIXTURES "/Opt-full.ini"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QString games = folder(QStringLiteral("Games"));
+    const QString drive = DriveListBox().driveFor(games);
+    const QByteArray full = fixture.readAll()
+                                .replace("Hide Quorvane=1", "Hide Quorvane=0")
+                                .replace("Dir=/media\r\n", "Dir=" + drive.toUtf8() + "\r\n")
+                                .replace("Path=games/iso", "Path=" + HostServers::belowRoot(drive, games).toUtf8());
+    QStringEncoder utf16(QStringConverter::Utf16LE);
+    const QByteArray appended = utf16(QStringLiteral("ICO Path=C:\\Ic%1nes\\jeu.ico\r\nNET_IcoPath=C:\\Ic%1nes\\r%2seau.ico\r\n")
+                                          .arg(QChar(0xF4))
+                                          .arg(QChar(0xE9)));
+    ASSERT_TRUE(appended.contains(QByteArray("\xF4\0", 2)));
+    const struct
+    {
+        const char *what;
+        QByteArray line, written; // a line of the fixture, and what the Windows-1252 file holds there
+        const char *control;
+        QString typed;
+        const char *key;
+    } cases[] = {
+        {"the password, the only accented letter", "NET Password=open sesame", "NET Password=secr\xE9t", "txtPassword",
+         QStringLiteral("secret"), "NET Password"},
+        {"a path outside Windows-1252", "Pop_Up Sound Path=/opt/sounds/blocked pop.wav",
+         "Pop_Up Sound Path=C:\\Jeux\\Caf\xE9 PSP\\ISO\\blocked pop.wav", "txtPop_Up",
+         QStringLiteral("/home/me/") + QString::fromUtf8("\xC5\x81\xC3\xB3\x64\xC5\xBA") + QStringLiteral("/ISO/blocked pop.wav"),
+         "Pop_Up Sound Path"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray eightBit = QByteArray(full).replace(c.line, c.written);
+        ASSERT_NE(eightBit, full);
+        const QString source = home.write(QStringLiteral("source.ini"), eightBit);
+        Prompts::reset();
+        Forms::unload(QStringLiteral("frmMain"));
+        home.write(QStringLiteral("Opt.ini"), eightBit + appended);
+        ASSERT_NE(start(), nullptr);
+        EXPECT_TRUE(Prompts::shown().isEmpty()) << qPrintable(Prompts::shown().value(0).prompt);
+        EXPECT_EQ(ReadOpt(QStringLiteral("Settings"), QLatin1String(c.key)), ReadINI(QStringLiteral("Settings"), QLatin1String(c.key), source));
+        options()->control<QLineEdit>(QLatin1String(c.control))->setText(c.typed);
+        QString error;
+        ASSERT_TRUE(options()->Save(&error)) << qPrintable(error);
+
+        const QByteArray saved = home.read(QStringLiteral("Opt.ini"));
+        ASSERT_TRUE(saved.endsWith(appended)) << saved.right(appended.size() + 16).toHex(' ').constData();
+        EXPECT_FALSE(saved.chopped(appended.size()).contains('\0'));
+        const ProfileIni::Loaded again = ProfileIni::load(home.optIni());
+        EXPECT_EQ(again.doc.encoding(), IniDocument::Encoding::Utf8);
+        for (const AppSettings::Key &k : AppSettings::keys()) {
+            const QString want = k.key == QLatin1String(c.key) ? c.typed : ReadINI(k.section, k.key, source);
+            EXPECT_EQ(ReadOpt(k.section, k.key), want) << qPrintable(k.key);
+        }
+    }
+}
+
 // A start with a signal (SIGTERM, raised by the step seam) as it reaches a step of a random
 // number (a number past the last step lets the start run whole): what each later step makes (the
 // settings it reads, the record folder, the window on top, the served folder restored, the tray
