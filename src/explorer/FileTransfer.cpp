@@ -737,7 +737,18 @@ Result Copier::copyOne(const QByteArray &source, const QByteArray &target, Into 
     // Where the file system can swap two names, what the name held (a file or a link: a folder
     // refuses the copy) waits under the temporary name until the copy under its name is found
     // whole: a copy changed at the last moment gives the name back what it held. Elsewhere (FAT)
-    // the name is simply given.
+    // the name is simply given. A file waiting so is held, as the copy holds its own temporary,
+    // so that no sweep (of this process or another) takes it for one left by a killed copy; it is
+    // checked to be what comes out. (A link cannot be held: a sweep keeps one for a day.)
+    Fd oldLock;
+    if (replaces && S_ISREG(old.st_mode)) {
+        oldLock.fd = ::open(target.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        struct stat opened {};
+        if (oldLock.fd >= 0 && ::fstat(oldLock.fd, &opened) == 0) {
+            old = opened;
+            ::flock(oldLock.fd, LOCK_SH | LOCK_NB);
+        }
+    }
     const bool swapped = replaces && !S_ISDIR(old.st_mode)
         && ::renameat2(AT_FDCWD, written.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0;
     if (!swapped && ::rename(written.constData(), target.constData()) != 0) {
@@ -761,23 +772,28 @@ Result Copier::copyOne(const QByteArray &source, const QByteArray &target, Into 
         Fd dir;
         dir.fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         const QByteArray beside = FileReplace::keepBeside(AT_FDCWD, written.constData(), dir.fd, name);
-        if (beside.isEmpty()) {
-            Fd kept;
-            kept.fd = ::open(written.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-            if (kept.fd >= 0)
-                FileReplace::markFileKept(kept.fd);
+        if (!beside.isEmpty()) {
+            r.message += QStringLiteral(" It has its name, and what the name held is kept as \"%1\".").arg(decoded(beside));
+            return r;
         }
-        r.message += beside.isEmpty()
+        Fd kept;
+        kept.fd = ::open(written.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (kept.fd >= 0)
+            FileReplace::markFileKept(kept.fd);
+        // Named only where it is: what another program took away meanwhile is gone.
+        struct stat there {};
+        r.message += ::lstat(written.constData(), &there) == 0
             ? QStringLiteral(" It has its name, and what the name held is at %1.").arg(decoded(written))
-            : QStringLiteral(" It has its name, and what the name held is kept as \"%1\".").arg(decoded(beside));
+            : QStringLiteral(" It has its name, and what the name held is gone.");
         return r;
     };
     // What came out of the name is what was there when looked at, not a folder or a file that
     // another program put there meanwhile.
+    // Nothing there (another program removed it meanwhile) is nothing to give back: the copy goes on.
     if (swapped) {
         struct stat out {};
-        if (::lstat(written.constData(), &out) != 0 || out.st_dev != old.st_dev || out.st_ino != old.st_ino
-            || (out.st_mode & S_IFMT) != (old.st_mode & S_IFMT)) {
+        if (::lstat(written.constData(), &out) == 0
+            && (out.st_dev != old.st_dev || out.st_ino != old.st_ino || (out.st_mode & S_IFMT) != (old.st_mode & S_IFMT))) {
             return giveBack(replacedMeanwhile(target, out), QStringLiteral(" The copy was taken back."));
         }
     }

@@ -797,6 +797,82 @@ TEST_F(TransferFaults, AFileCopiedAloneThatAnotherProgramCutsShortIsNeverToldWho
     });
 }
 
+// A file copied alone over the user's f1.bin (3,000,000 bytes) swaps names with it, and the old file
+// waits under the copy's temporary name until the copy's size under its name is read again. The
+// copy pauses right then, and another process of the program writes into the folder (its sweep
+// first, as a second window's copy or save makes it): the waiting file is held, so no sweep takes
+// it, and the copy ends as it would without it: whole, or, cut short by another program just before
+// it was named, taken back with the old file under its name. Should another program remove the
+// waiting file, a whole copy is still whole; a cut one says the old file is gone. No message names
+// a path that is not there.
+TEST_F(TransferFaults, WhatTheNameHeldIsHeldWhileACopiedFileIsChecked)
+{
+    const QString src = write(QStringLiteral("src/f1.bin"), 3000000);
+    const QByteArray whole = home.read(QStringLiteral("src/f1.bin"));
+    const QString f1 = home.file(QStringLiteral("dst/f1.bin"));
+    const QString cutShort = QStringLiteral("Another program cut it short before the copy was complete: it held 1,500,000 of "
+                                            "the 3,000,000 bytes copied. ");
+    const QString keptOld = cutShort + QStringLiteral("The copy was taken back, and the name keeps its old file.");
+    enum class Meanwhile { Sweep, Save, Removed };
+    const struct
+    {
+        bool cut;
+        Meanwhile meanwhile;
+        QString told; // empty: the copy is whole and says nothing
+        QByteArray now;
+    } cases[] = {
+        {false, Meanwhile::Sweep, QString(), whole},
+        {false, Meanwhile::Save, QString(), whole},
+        {false, Meanwhile::Removed, QString(), whole},
+        {true, Meanwhile::Sweep, keptOld, "old f1"},
+        {true, Meanwhile::Save, keptOld, "old f1"},
+        {true, Meanwhile::Removed, cutShort + QStringLiteral("It has its name, and what the name held is gone."), whole.left(1500000)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.cut ? "cut short, " : "whole, ")
+                     + (c.meanwhile == Meanwhile::Sweep ? "a sweep" : c.meanwhile == Meanwhile::Save ? "a save" : "removed"));
+        clear(QStringLiteral("dst"));
+        home.write(QStringLiteral("dst/f1.bin"), "old f1");
+        Settings settings{{QStringLiteral("LD_PRELOAD"), FaultTool::preload()}, {QStringLiteral("QV_PAUSE_AT"), QStringLiteral("exchange:1")}};
+        if (c.cut)
+            settings << qMakePair(QStringLiteral("QV_CUT_AT"), QStringLiteral("rename:1:") + temporariesOf(f1));
+        const auto p = start({QStringLiteral("file"), src, f1}, settings);
+        QByteArray out;
+        while (!out.contains("paused\n") && p->waitForReadyRead(60000))
+            out += p->readAllStandardOutput();
+        ASSERT_TRUE(out.contains("paused\n")) << out.constData();
+
+        // The old file waits under the copy's temporary name.
+        const QStringList waiting = temporaries(QStringLiteral("dst"));
+        ASSERT_EQ(waiting.size(), 1) << waiting.join(' ').toStdString();
+        EXPECT_EQ(home.read(QStringLiteral("dst/") + waiting.first()), QByteArray("old f1"));
+        switch (c.meanwhile) {
+        case Meanwhile::Sweep:
+            EXPECT_EQ(run({QStringLiteral("sweep"), home.file(QStringLiteral("dst")), QStringLiteral("-")}).value(QStringLiteral("removed")),
+                      QStringLiteral("0"));
+            break;
+        case Meanwhile::Save:
+            EXPECT_EQ(run({QStringLiteral("save"), home.file(QStringLiteral("dst/x.ini")), QStringLiteral("x")}).value(QStringLiteral("outcome")),
+                      QString::number(int(FileTransfer::Outcome::Done)));
+            break;
+        case Meanwhile::Removed:
+            ASSERT_TRUE(QFile::remove(home.file(QStringLiteral("dst/") + waiting.first())));
+            break;
+        }
+        if (c.meanwhile != Meanwhile::Removed) {
+            EXPECT_EQ(temporaries(QStringLiteral("dst")), waiting);
+        }
+
+        p->write("\n");
+        ASSERT_TRUE(p->waitForFinished(60000));
+        const Ended e{false, QString::fromLocal8Bit(out + p->readAllStandardOutput())};
+        EXPECT_EQ(p->exitCode(), c.told.isEmpty() ? 0 : 1) << e.out.toStdString();
+        EXPECT_EQ(e.value(QStringLiteral("message")).toStdString(), c.told.toStdString());
+        EXPECT_TRUE(home.read(QStringLiteral("dst/f1.bin")) == c.now);
+        EXPECT_TRUE(temporaries(QStringLiteral("dst")).isEmpty()) << temporaries(QStringLiteral("dst")).join(' ').toStdString();
+    }
+}
+
 // Every rename from some point on fails (a full disk, a medium gone read-only): what the copy
 // replaced and cannot give its name back is never removed. It is kept beside its name as
 // "<name> (old copy)" (or, where not even that can be done, in its folder kept aside, marked so

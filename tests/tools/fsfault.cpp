@@ -37,6 +37,10 @@
 //                                 renameat and renameat2, a swap of two names included). `path`
 //                                 may hold wildcards (glob), as the name of a temporary,
 //                                 ".<name>.qvtmp-*", is not known before it is made
+//   QV_PAUSE_AT=call:n            as the n-th call of `call` returns (exchange: a swap of two
+//                                 names; rename: any rename), writes "paused" on a line of its own to
+//                                 the standard output and waits for a line on the standard input:
+//                                 the test does what another process would do at that moment
 //   QV_TRACE=file                 appends a line for each flush and rename to `file`, in order:
 //                                 "fsync PATH", "fdatasync PATH", "syncfs PATH", "rename FROM TO",
 //                                 "exchange FROM TO" (renameat2 swapping two names)
@@ -246,6 +250,20 @@ void maybeCut(const char *call, const char *from = nullptr)
         return;
     const int err = errno; // what the call it comes in says
     cutFiles(pattern);
+    errno = err;
+}
+
+// Waits when QV_PAUSE_AT's call has returned: "paused" goes out, a line comes in.
+void maybePause(bool exchange)
+{
+    static Count counts[2];
+    if (!isNth("QV_PAUSE_AT", "rename", nullptr, &counts[0]) && !(exchange && isNth("QV_PAUSE_AT", "exchange", nullptr, &counts[1])))
+        return;
+    const int err = errno;
+    [[maybe_unused]] const ssize_t w = ::write(STDOUT_FILENO, "paused\n", 7);
+    char c = 0;
+    while (::read(STDIN_FILENO, &c, 1) == 1 && c != '\n') {
+    }
     errno = err;
 }
 
@@ -466,7 +484,9 @@ int rename(const char *from, const char *to)
     if (renameFails())
         return -1;
     trace("rename", from, to);
-    return next(from, to);
+    const int rc = next(from, to);
+    maybePause(false);
+    return rc;
 }
 
 int renameat(int fromDir, const char *from, int toDir, const char *to)
@@ -480,7 +500,9 @@ int renameat(int fromDir, const char *from, int toDir, const char *to)
     if (renameFails())
         return -1;
     trace("rename", from, to);
-    return next(fromDir, from, toDir, to);
+    const int rc = next(fromDir, from, toDir, to);
+    maybePause(false);
+    return rc;
 }
 
 int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned int flags)
@@ -498,7 +520,9 @@ int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned
     if (renameFails())
         return -1;
     trace((flags & RENAME_EXCHANGE) ? "exchange" : "rename", from, to);
-    return next(fromDir, from, toDir, to, flags);
+    const int rc = next(fromDir, from, toDir, to, flags);
+    maybePause((flags & RENAME_EXCHANGE) != 0);
+    return rc;
 }
 
 int fchmod(int fd, mode_t mode)
