@@ -19,11 +19,16 @@ Rounds:
   starts: the start ends (status 130), or, once the program runs, the program ends with 0 (or
   130 when the signal came before it could take it).
 - The program killed outright (SIGKILL): the launcher ends with 137 and still stops the rest.
+- A temporary folder whose path holds a blank, an apostrophe, a comma, a semicolon, "=", "%" and
+  letters outside ASCII: the program starts on the bus the launcher starts there, and Ctrl+C ends
+  it as above. Then temporary folders of random names of such characters (QV_SEED=<n> repeats
+  them): a call on the session bus (gdbus) answers, and nothing is left.
 """
 
 import ctypes
 import os
 import pty
+import random
 import re
 import shutil
 import signal
@@ -171,11 +176,11 @@ def stop_everything_left():
 
 
 class Round:
-    def __init__(self, launcher, program, recorder, serve):
+    def __init__(self, launcher, program, recorder, serve, tmp="tmp", args=()):
         self.work = tempfile.mkdtemp(prefix="launch-test-")
         ROUNDS.append(self)
         self.home = os.path.join(self.work, "home")
-        self.tmp = os.path.join(self.work, "tmp")
+        self.tmp = os.path.join(self.work, tmp)
         self.tools = os.path.join(self.work, "tools")
         self.log = os.path.join(self.work, "tools.log")
         for folder in (self.home, self.tmp, self.tools, os.path.join(self.work, "Games")):
@@ -197,7 +202,7 @@ class Round:
                    XDG_CONFIG_HOME=os.path.join(self.work, "config"),
                    XDG_DATA_HOME=os.path.join(self.work, "data"),
                    QUORVANE_TOOL_LOG=self.log, QUORVANE_TOOL_STAY_MS="-1", QUORVANE_STARTUP_PROBE="1")
-        self.terminal = Terminal([launcher, program], env)
+        self.terminal = Terminal([launcher, program, *args], env)
         self.seen = {}
 
     def watch(self):
@@ -251,21 +256,50 @@ class Round:
         return status
 
 
-def run(launcher, program, recorder):
-    # Ctrl+C while the program runs: it ends as its Exit does, and the served folder's server
-    # gets its close.
-    r = Round(launcher, program, recorder, serve=True)
-    wait_until(lambda: "@@ usbhostfs_pc " in r.tool_log() and "quorvane-started" in r.terminal.text(),
-               "the program to start and serve its folder")
+# What a temporary folder's name may hold that a D-Bus address must escape, and more.
+ODD = " '\",;=%&$`\\!#()[]{}~^*?<>|@+:éüßЖ中"
+
+
+def ctrl_c_while_the_program_runs(launcher, program, recorder, tmp, what):
+    """Ctrl+C while the program runs: it ends as its Exit does, and the served folder's server
+    gets its close."""
+    r = Round(launcher, program, recorder, serve=True, tmp=tmp)
+    try:
+        wait_until(lambda: "@@ usbhostfs_pc " in r.tool_log() and "quorvane-started" in r.terminal.text(),
+                   "the program to start and serve its folder (%s)" % what)
+    except AssertionError as e:
+        fail("%s\n--- terminal ---\n%s" % (e, r.terminal.text()))
     r.watch()
     usb = re.search(r"^@@ usbhostfs_pc (\d+)", r.tool_log(), re.M).group(1)
     r.terminal.ctrl_c()
-    status = r.finish("Ctrl+C while the program runs")
+    status = r.finish("Ctrl+C while the program runs (%s)" % what)
     if status != 0:
-        fail("Ctrl+C while the program runs: the launcher ended with %d, not 0" % status)
+        fail("Ctrl+C while the program runs (%s): the launcher ended with %d, not 0" % (what, status))
     if "@@ term %s\n" % usb not in r.final_log:
-        fail("Ctrl+C while the program runs: the USB server did not get its close:\n" + r.final_log)
-    print("Ctrl+C while the program runs: the program ended as Exit does (0, the USB server closed), nothing left")
+        fail("Ctrl+C while the program runs (%s): the USB server did not get its close:\n%s" % (what, r.final_log))
+    print("Ctrl+C while the program runs (%s): the program ended as Exit does (0, the USB server closed), nothing left"
+          % what)
+
+
+def run(launcher, program, recorder):
+    ctrl_c_while_the_program_runs(launcher, program, recorder, "tmp", "a plain temporary folder")
+    ctrl_c_while_the_program_runs(launcher, program, recorder, "tmp of Zoë's, l'été; a=b %41",
+                                  "a temporary folder of an odd name")
+
+    # A call on the bus the launcher starts in temporary folders of random odd names.
+    gdbus = shutil.which("gdbus")
+    seed = int(os.environ.get("QV_SEED") or random.SystemRandom().randrange(1 << 32))
+    print("[   SEED   ] QV_SEED=%d" % seed)
+    rng = random.Random(seed)
+    for _ in range(6 if gdbus else 0):
+        tmp = "".join(rng.choice(ODD + "abc") for _ in range(rng.randint(1, 24)))
+        call = ("call", "--session", "--dest", "org.freedesktop.DBus", "--object-path", "/org/freedesktop/DBus",
+                "--method", "org.freedesktop.DBus.GetId")
+        r = Round(launcher, gdbus, recorder, serve=False, tmp=tmp, args=call)
+        status = r.finish("a bus call under %r" % tmp)
+        if status != 0 or not re.search(r"\('[0-9a-f]{32}',\)", r.terminal.text()):
+            fail("a bus call under %r: the launcher ended with %d:\n%s" % (tmp, status, r.terminal.text()))
+        print("a bus call under %r: answered, nothing left" % tmp)
 
     # Ctrl+C while what the program runs on starts, and while the program starts.
     for comm in ("Xvfb", "dbus-daemon", "quorvane"):
