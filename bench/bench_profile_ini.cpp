@@ -1,6 +1,7 @@
 // The start-up loader reads about a hundred keys of Opt.ini, one file access each. And a Windows-
-// 1252 Opt.ini of 110 lines with two UTF-16 lines appended: read whole (what the start-up's read
-// of every setting does), and a save of a value it cannot hold (the file goes over to UTF-8).
+// 1252 Opt.ini of 108 lines with two UTF-16 lines appended: read whole (what the start-up's read
+// of every setting does), and a save of a value it cannot hold (the file goes over to UTF-8); and
+// the same file without them, read whole.
 #include "BenchTools.h"
 #include "IniDocument.h"
 #include "ProfileIni.h"
@@ -45,8 +46,8 @@ void BM_LoaderHundredReads(benchmark::State &state)
 }
 BENCHMARK(BM_LoaderHundredReads)->Unit(benchmark::kMillisecond);
 
-// 108 lines of settings in Windows-1252 (accented values among them) and two UTF-16 lines.
-QByteArray mixedOptIni()
+// 108 lines of settings in Windows-1252 (accented values among them), and two UTF-16 lines.
+QByteArray mixedOptIni(bool appended = true)
 {
     QString text = QStringLiteral("[Settings]\r\n");
     for (int i = 0; i < 100; ++i)
@@ -55,11 +56,24 @@ QByteArray mixedOptIni()
     for (int i = 0; i < 6; ++i)
         text += QStringLiteral("Ad %1=5\r\n").arg(i);
     QStringEncoder utf16(QStringConverter::Utf16LE);
+    if (!appended)
+        return IniDocument::encodeCp1252(text);
     return IniDocument::encodeCp1252(text)
         + QByteArray(utf16(QStringLiteral("ICO Path=C:\\Ic%1nes\\jeu.ico\r\nNET_IcoPath=C:\\Ic%1nes\\r%2seau.ico\r\n")
                                .arg(QChar(0xF4))
                                .arg(QChar(0xE9))));
 }
+
+// The same without the UTF-16 lines.
+void BM_ReadPlainWhole(benchmark::State &state)
+{
+    const QByteArray bytes = mixedOptIni(false);
+    for (auto _ : state) {
+        const IniDocument doc = IniDocument::fromBytes(bytes);
+        benchmark::DoNotOptimize(doc.entries());
+    }
+}
+BENCHMARK(BM_ReadPlainWhole)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadMixedWhole(benchmark::State &state)
 {

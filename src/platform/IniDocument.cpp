@@ -853,7 +853,9 @@ QByteArray IniDocument::encode(const QString &text, bool *ok) const
 
 QList<bool> IniDocument::unreadLines() const
 {
-    if (isUtf16() || isUnknown())
+    // Without a NUL byte every line is the file's text.
+    const bool nul = std::any_of(m_lines.cbegin(), m_lines.cend(), [](const Line &l) { return l.nuls > 0 || l.raw.contains('\0'); });
+    if (isUtf16() || isUnknown() || !nul)
         return QList<bool>(m_lines.size(), false);
     QList<Line8> lines;
     lines.reserve(m_lines.size());
