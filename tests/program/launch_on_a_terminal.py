@@ -22,7 +22,8 @@ Rounds:
 - A temporary folder whose path holds a blank, an apostrophe, a comma, a semicolon, "=", "%" and
   letters outside ASCII: the program starts on the bus the launcher starts there, and Ctrl+C ends
   it as above. Then temporary folders of random names of such characters (QV_SEED=<n> repeats
-  them): a call on the session bus (gdbus) answers, and nothing is left.
+  them), the last one too long a path for the bus's socket: a call on the session bus (gdbus)
+  answers, and nothing is left.
 """
 
 import ctypes
@@ -291,8 +292,9 @@ def run(launcher, program, recorder):
     seed = int(os.environ.get("QV_SEED") or random.SystemRandom().randrange(1 << 32))
     print("[   SEED   ] QV_SEED=%d" % seed)
     rng = random.Random(seed)
-    for _ in range(6 if gdbus else 0):
-        tmp = "".join(rng.choice(ODD + "abc") for _ in range(rng.randint(1, 24)))
+    # The last one long: its socket's path would pass the 107 bytes a socket's path may have.
+    for n in range(7 if gdbus else 0):
+        tmp = "".join(rng.choice(ODD + "abc") for _ in range(rng.randint(1, 24) if n < 6 else 100))
         call = ("call", "--session", "--dest", "org.freedesktop.DBus", "--object-path", "/org/freedesktop/DBus",
                 "--method", "org.freedesktop.DBus.GetId")
         r = Round(launcher, gdbus, recorder, serve=False, tmp=tmp, args=call)
