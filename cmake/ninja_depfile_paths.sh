@@ -79,11 +79,18 @@ case $mode in
     build=$2
     cache="$build/CMakeCache.txt"
     [ -f "$cache" ] || exit 0
-    source_as=$(sed -n 's/^QUORVANE_DEPFILE_SOURCE_AS:INTERNAL=//p' "$cache")
+    # A value of the cache; CMake puts one with a blank at an end between single quotes.
+    cached() {
+      local v
+      v=$(sed -n "s/^$1:INTERNAL=//p" "$cache")
+      [[ $v == \'*\' && ${#v} -ge 2 ]] && v=${v:1:${#v}-2}
+      printf '%s' "$v"
+    }
+    source_as=$(cached QUORVANE_DEPFILE_SOURCE_AS)
     [ -n "$source_as" ] || exit 0 # nothing to rewrite in this build
-    source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$cache")
-    source_rel=$(sed -n 's/^QUORVANE_DEPFILE_SOURCE_REL:INTERNAL=//p' "$cache")
-    binary=$(sed -n 's/^QUORVANE_DEPFILE_BUILD:INTERNAL=//p' "$cache")
+    source=$(cached CMAKE_HOME_DIRECTORY)
+    source_rel=$(cached QUORVANE_DEPFILE_SOURCE_REL)
+    binary=$(cached QUORVANE_DEPFILE_BUILD)
     shopt -s nullglob
     for f in "$build"/CMakeFiles/d/*.d; do
       rewrite "$f" "$binary" "$source" "$source_rel" "$source_as" || exit 1

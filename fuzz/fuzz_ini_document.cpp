@@ -2,8 +2,7 @@
 // - parsing and serialising give back the very bytes;
 // - a refused write changes nothing, and a write is refused exactly when IniDocument::refusal says;
 // - after a change, every key of another section or name reads as before, and the changed key
-//   reads exactly as written (but for what lines that are no text of an 8-bit file read, which
-//   stay byte for byte when the file's encoding changes);
+//   reads exactly as written;
 // - the bytes outside the changed line stay as they were, unless the whole file had to change
 //   its encoding to hold the new text; a byte-order mark stays, and one is added only where the
 //   bytes without it would be read otherwise;
@@ -13,9 +12,6 @@
 #include "FuzzIni.h"
 
 #include <QHash>
-#include <QSet>
-
-#include <utility>
 
 namespace {
 
@@ -35,16 +31,12 @@ struct Name
 };
 using Reads = QHash<Name, QString>;
 
-// What every name of the document reads: the first section of a name, the first key in it; and
-// in `unread`, the names read from lines that are no text of the file.
-Reads readsOf(const IniDocument &doc, QSet<Name> *unread = nullptr)
+// What every name of the document reads: the first section of a name, the first key in it.
+Reads readsOf(const IniDocument &doc)
 {
     Reads out;
-    for (IniDocument::Entry &e : doc.entries()) {
-        if (unread && e.unread)
-            unread->insert({e.section, e.key});
+    for (IniDocument::Entry &e : doc.entries())
         out.insert({std::move(e.section), std::move(e.key)}, std::move(e.value));
-    }
     return out;
 }
 
@@ -85,14 +77,13 @@ FUZZ_HELPER qsizetype changedSpan(const QByteArray &before, const QByteArray &af
 }
 
 // The reads of `before` that a change of (section, key) must not touch. An empty key stands for
-// a whole section. `unread`: names read from lines that are no text of the file, left out.
-void checkOthersKept(const Reads &before, const Reads &after, const QString &section, const QString &key,
-                     const QSet<Name> &unread = {})
+// a whole section.
+void checkOthersKept(const Reads &before, const Reads &after, const QString &section, const QString &key)
 {
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         const bool touched = IniDocument::sameName(it.key().section.trimmed(), section.trimmed())
             && (key.isNull() || IniDocument::sameName(it.key().key.trimmed(), key.trimmed()));
-        if (touched || unread.contains(it.key()))
+        if (touched)
             continue;
         const auto found = after.constFind(it.key());
         FUZZ_CHECK(found != after.cend());
@@ -118,14 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (qsizetype i = 0; i < entries.size(); i += 1 + entries.size() / 8)
         FUZZ_CHECK(doc.value(entries.at(i).section, entries.at(i).key) == entries.at(i).value);
 
-    QSet<Name> unread;
-    Reads reads = readsOf(doc, &unread);
+    Reads reads = readsOf(doc);
     for (int op = 0; op < 6 && in.remaining_bytes() > 0; ++op) {
         const QByteArray bytesBefore = doc.toBytes();
         const Reads before = reads;
-        const QSet<Name> unreadBefore = std::exchange(unread, {});
-        // What lines that are no text of the file read changes only with the file's encoding.
-        const auto unreadChanged = [&] { return doc.encoding() == encodingBefore ? QSet<Name>() : unreadBefore; };
         const QStringList sectionsBefore = doc.sections();
         const IniDocument::Encoding encodingBefore = doc.encoding();
         const bool bomBefore = doc.hasBom();
@@ -151,8 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 break;
             }
             FUZZ_CHECK(doc.value(section, key) == value);
-            reads = readsOf(doc, &unread);
-            checkOthersKept(before, reads, section, key, unreadChanged());
+            reads = readsOf(doc);
+            checkOthersKept(before, reads, section, key);
             FUZZ_CHECK(existed ? doc.sections() == sectionsBefore
                                : doc.sections() == sectionsBefore + QStringList{section.trimmed()});
             const QByteArray bytesAfter = doc.hasBom() && !bomBefore ? doc.toBytes().mid(doc.isUtf16() ? 2 : 3) : doc.toBytes();
@@ -163,23 +150,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         case 3:
             doc.removeSection(section);
             FUZZ_CHECK(!doc.sections().contains(section.trimmed(), Qt::CaseInsensitive));
-            reads = readsOf(doc, &unread);
-            checkOthersKept(before, reads, section, QString(), unreadChanged());
+            reads = readsOf(doc);
+            checkOthersKept(before, reads, section, QString());
             break;
         case 4: {
             doc.removeExactSection(section);
             FUZZ_CHECK(!doc.hasExactHeader(section));
             // The header "[a]b]" names the section "a".
             const qsizetype close = section.indexOf(QLatin1Char(']'));
-            reads = readsOf(doc, &unread);
-            checkOthersKept(before, reads, close < 0 ? section : section.left(close), QString(), unreadChanged());
+            reads = readsOf(doc);
+            checkOthersKept(before, reads, close < 0 ? section : section.left(close), QString());
             break;
         }
         case 5: {
             const QString key = Fuzz::text(in, keys);
             doc.removeKey(section, key);
-            reads = readsOf(doc, &unread);
-            checkOthersKept(before, reads, section, key, unreadChanged());
+            reads = readsOf(doc);
+            checkOthersKept(before, reads, section, key);
             break;
         }
         }

@@ -636,8 +636,13 @@ IniDocument IniDocument::fromBytes(const QByteArray &bytes)
 QString IniDocument::decodeLine(const QByteArray &raw) const
 {
     switch (m_encoding) {
-    case Encoding::Utf8:
-        return decodeUtf8Line(QByteArrayView(raw).sliced(leadingNuls(raw)));
+    case Encoding::Utf8: {
+        // A line that holds a NUL byte or is no UTF-8 is no text of the UTF-8 file (UTF-16 text
+        // among its lines, damage; a line of settings of it is neither): it reads byte for byte, as
+        // Windows-1252 reads it, whatever bytes it holds.
+        const QByteArrayView text = QByteArrayView(raw).sliced(leadingNuls(raw));
+        return !text.contains('\0') && validUtf8(text) ? decodeUtf8Line(text) : ::decodeCp1252(text);
+    }
     case Encoding::Cp1252:
         return ::decodeCp1252(QByteArrayView(raw).sliced(leadingNuls(raw)));
     case Encoding::Utf16Le:
@@ -760,16 +765,12 @@ QList<IniDocument::Entry> IniDocument::entries() const
     QSet<SeenName> keysSeen;
     bool reading = false; // inside the first section of its name
     QString section;
-    bool sectionUnread = false;
-    const QList<bool> unread = unreadLines();
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const Line &l = m_lines.at(i);
+    for (const Line &l : m_lines) {
         if (const auto name = headerName(l.text)) {
             reading = !sectionsSeen.contains({*name});
             if (reading) {
                 sectionsSeen.insert({*name});
                 section = name->toString();
-                sectionUnread = unread.at(i);
                 keysSeen.clear();
             }
             continue;
@@ -780,7 +781,7 @@ QList<IniDocument::Entry> IniDocument::entries() const
         if (!k || keysSeen.contains({*k}))
             continue;
         keysSeen.insert({*k});
-        out.append({section, k->toString(), valueOf(l.text), sectionUnread || unread.at(i)});
+        out.append({section, k->toString(), valueOf(l.text)});
     }
     return out;
 }
@@ -792,7 +793,6 @@ QList<IniDocument::Entry> IniDocument::entries(const QString &section) const
     if (r.header < 0)
         return out;
     const QString name = headerName(m_lines.at(r.header).text)->toString();
-    const QList<bool> unread = unreadLines();
     QSet<SeenName> keysSeen;
     for (qsizetype i = r.begin; i < r.end; ++i) {
         const QString &text = m_lines.at(i).text;
@@ -800,7 +800,7 @@ QList<IniDocument::Entry> IniDocument::entries(const QString &section) const
         if (!k || keysSeen.contains({*k}))
             continue;
         keysSeen.insert({*k});
-        out.append({name, k->toString(), valueOf(text), unread.at(r.header) || unread.at(i)});
+        out.append({name, k->toString(), valueOf(text)});
     }
     return out;
 }
@@ -866,17 +866,18 @@ QList<bool> IniDocument::unreadLines() const
     return unreadOf(lines);
 }
 
-// The text as UTF-8: every line of it written anew from its text. The lines that are no text of
-// it stay byte for byte, and read as a reader of the UTF-8 file reads them.
+// The text as UTF-8: every line of it written anew from its text. A line that is no text of it
+// stays byte for byte, as a UTF-8 file reads it the same: a line with a NUL byte, no UTF-8 or plain
+// ASCII. (A piece of a UTF-16 line without NUL bytes whose bytes happen to be UTF-8 would read
+// otherwise there: it is written anew, so that no line reads otherwise after the change.)
 void IniDocument::writeAllAsUtf8()
 {
     const QList<bool> unread = unreadLines();
     m_encoding = Encoding::Utf8;
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         Line &l = m_lines[i];
-        if (unread.at(i))
-            l.text = decodeLine(l.raw);
-        else
+        const QByteArrayView text = QByteArrayView(l.raw).sliced(leadingNuls(l.raw));
+        if (!unread.at(i) || (!text.contains('\0') && !isAscii(text) && validUtf8(text)))
             l.raw = QByteArray(leadingNuls(l.raw), '\0') + l.text.toUtf8();
     }
 }

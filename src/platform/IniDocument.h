@@ -19,7 +19,8 @@
 //   its spelling) or appends the key after the last non-blank line of its section (in 8-bit text,
 //   the last that holds no NUL byte and is no piece of a UTF-16 line); an empty value keeps the key;
 // - CR LF, LF and lone CR all end a line; lines that are added end in CR LF;
-// - text is UTF-8; a file whose lines of settings (headers, keys and their values, comments: no
+// - text is UTF-8 (a line with a NUL byte or no UTF-8, which no line of settings of such a file
+//   is, reads as Windows-1252); a file whose lines of settings (headers, keys and their values, comments: no
 //   control character) are not all valid UTF-8 is Windows-1252 (other lines, such as a stray
 //   line of text or a UTF-16 line among 8-bit ones, do not decide it); a file that begins with a
 //   UTF-16 byte-order mark (little- or big-endian, as Notepad saves "Unicode") is UTF-16 and is
@@ -48,11 +49,11 @@
 // Changes touch only their own lines: every other line keeps its bytes and its line end, and a
 // leading byte-order mark stays. A Windows-1252 file stays Windows-1252 while it can hold the new
 // text; when it cannot (or when its bytes would read back as UTF-8 with another meaning), the
-// whole file is written as UTF-8 with the same text. So no write changes what another key of the
-// file's text reads. What is no text of the 8-bit file is written back byte for byte whatever its
-// encoding becomes: UTF-16 lines among its lines (and the lines without NUL bytes that pieces of
-// them read as) and damaged lines with NUL bytes; it reads as a reader of the new encoding reads
-// it (Entry::unread).
+// whole file is written as UTF-8 with the same text. So no write changes what another key reads.
+// What is no text of the 8-bit file is written back byte for byte whatever its encoding becomes:
+// UTF-16 lines among its lines (and the lines without NUL bytes that pieces of them read as) and
+// damaged lines with NUL bytes. A UTF-8 file reads such a line as Windows-1252, so it reads the
+// same after the change.
 // And whatever is written reads back the same: a file without a mark whose new bytes a reader
 // would take otherwise (8-bit text with NUL bytes that now look like UTF-16, UTF-16 whose text
 // now holds more line ends' bytes in characters of other scripts than Latin characters, a first
@@ -94,10 +95,6 @@ public:
         QString section;
         QString key;
         QString value;
-        // Read from a line (or under a header) that is no text of an 8-bit file: UTF-16 text
-        // among its lines, damage. Such a line is kept byte for byte, so what it reads changes
-        // when the file's encoding does; no name the program writes is read from one.
-        bool unread = false;
     };
     QList<Entry> entries() const;
     // The same for one section: what a read of each key of the first section of that name finds.

@@ -811,9 +811,10 @@ TEST_F(ProfileIniTest, EightBitAndUtf16LinesInOneFileReadInTheEncodingOfMostOfTh
 // or big-endian, at any offset), of values in Windows-1252, outside it, or plain ASCII ones that
 // leave the 8-bit text ASCII: whatever encoding the save writes its lines in (UTF-8, when the
 // file's Windows-1252 cannot hold a value or its bytes would read as UTF-8), the UTF-16 lines are
-// written back byte for byte, every 8-bit key reads what was saved, and the file read again reads
-// as the document in memory. An invariant over random files (shares of 8-bit and UTF-16 text, in
-// Latin and other scripts) and saves; QV_SEED=<n> takes other ones.
+// written back byte for byte, every 8-bit key reads what was saved, every other line (what UTF-16
+// lines read as 8-bit text included) reads as before, and the file read again reads as the
+// document in memory. An invariant over random files (shares of 8-bit and UTF-16 text, in Latin
+// and other scripts) and saves; QV_SEED=<n> takes other ones.
 TEST_F(ProfileIniTest, ASaveWritesBackByteForByteTheLinesItDoesNotRead)
 {
     struct Script
@@ -897,6 +898,13 @@ TEST_F(ProfileIniTest, ASaveWritesBackByteForByteTheLinesItDoesNotRead)
         IniDocument doc = IniDocument::fromBytes(file);
         ASSERT_TRUE(doc.encoding() == E::Utf8 || doc.encoding() == E::Cp1252);
         const E before = doc.encoding();
+        const auto all = [](const IniDocument &d) {
+            QStringList out;
+            for (const IniDocument::Entry &e : d.entries())
+                out << e.section + QLatin1Char('|') + e.key + QLatin1Char('=') + e.value;
+            return out;
+        };
+        const QStringList read = all(doc);
 
         // The save: values of some keys (of all of them, all plain ASCII, in one save in four), a
         // key added to an 8-bit section now and then, and one in a new section.
@@ -927,13 +935,14 @@ TEST_F(ProfileIniTest, ASaveWritesBackByteForByteTheLinesItDoesNotRead)
             EXPECT_EQ(doc.value(k.section, k.key), k.value) << qPrintable(k.key);
             EXPECT_EQ(again.value(k.section, k.key), k.value) << qPrintable(k.key);
         }
-        const auto all = [](const IniDocument &d) {
-            QStringList out;
-            for (const IniDocument::Entry &e : d.entries())
-                out << e.section + QLatin1Char('|') + e.key + QLatin1Char('=') + e.value;
-            return out;
-        };
-        EXPECT_EQ(all(again), all(doc));
+        // What every other line reads stays, UTF-16 lines and what pieces of them read as included.
+        const QStringList now = all(again);
+        EXPECT_EQ(now, all(doc));
+        for (const QString &entry : read) {
+            const QStringView name = QStringView(entry).left(entry.indexOf(QLatin1Char('=')));
+            const bool saved = std::any_of(keys.cbegin(), keys.cend(), [&](const Key &k) { return name == k.section + QLatin1Char('|') + k.key; });
+            EXPECT_TRUE(saved || now.contains(entry)) << qPrintable(entry);
+        }
         if (HasFailure())
             break;
     }
