@@ -21,38 +21,51 @@
 # the build's cache).
 set -uo pipefail
 
-# A path as compilers write it in a dependency file: blanks, tabs and "#" after a backslash, "$"
-# doubled.
+# escaped PATH: sets `escaped_path` to PATH as compilers write it in a dependency file: blanks, tabs
+# and "#" after a backslash, "$" doubled. (No command substitution: each would start a process,
+# for every compile.)
 escaped() {
-  local p=$1
-  p=${p//\$/\$\$}
-  p=${p//\#/\\#}
-  p=${p// /\\ }
-  p=${p//$'\t'/\\$'\t'}
-  printf '%s' "$p"
+  escaped_path=$1
+  escaped_path=${escaped_path//\$/\$\$}
+  escaped_path=${escaped_path//\#/\\#}
+  escaped_path=${escaped_path// /\\ }
+  escaped_path=${escaped_path//$'\t'/\\$'\t'}
 }
 
-# rewrite FILE BUILD SOURCE SOURCE_REL SOURCE_AS: the paths of FILE below BUILD and SOURCE,
-# relative. An absolute path starts a line (after its indentation) or follows a blank; the source
+# rewrite FILE BUILD SOURCE SOURCE_REL SOURCE_AS [WHOLE]: the paths of FILE below BUILD and
+# SOURCE, relative; with WHOLE, the file is replaced in one step (one that ninja reads on its next
+# build). An absolute path starts a line (after its indentation) or follows a blank; the source
 # folder named relative to the build folder is taken wherever it stands in a path (after the
 # folders a header was included from and the ".." back from them).
 rewrite() {
-  local file=$1 build=$2 source=$3 source_rel=$4 source_as=$5 text new from to
+  # Bytes, not characters: the paths are matched byte for byte, and bash takes a long string much
+  # faster so.
+  local LC_ALL=C
+  local file=$1 build=$2 source=$3 source_rel=$4 source_as=$5 whole=${6:-} text="" new from to escaped_path
   [ -f "$file" ] || return 0
-  text=$(<"$file") || return 1
-  to=$(escaped "$source_as")/
-  from=$(escaped "$build")/
+  IFS= read -r -d '' text <"$file"
+  escaped "$source_as"
+  to=$escaped_path/
+  escaped "$build"
+  from=$escaped_path/
   new=${text//" $from"/" "}
   new=${new//$'\t'"$from"/$'\t'}
-  from=$(escaped "$source")/
+  escaped "$source"
+  from=$escaped_path/
   new=${new//" $from"/" $to"}
   new=${new//$'\t'"$from"/$'\t'"$to"}
   if [ "$source_rel" != "$source_as" ]; then
-    from=$(escaped "$source_rel")/
+    escaped "$source_rel"
+    from=$escaped_path/
     new=${new//"$from"/"$to"}
   fi
   [ "$new" = "$text" ] && return 0
-  printf '%s\n' "$new" >"$file.rewritten" && mv -f "$file.rewritten" "$file"
+  if [ -n "$whole" ]; then
+    printf '%s' "$new" >"$file.rewritten" && mv -f "$file.rewritten" "$file"
+  else
+    # In place: ninja reads a compile's file once the compile has ended well, and then no more.
+    printf '%s' "$new" >"$file"
+  fi
 }
 
 mode=${1:-}
@@ -93,7 +106,7 @@ case $mode in
     binary=$(cached QUORVANE_DEPFILE_BUILD)
     shopt -s nullglob
     for f in "$build"/CMakeFiles/d/*.d; do
-      rewrite "$f" "$binary" "$source" "$source_rel" "$source_as" || exit 1
+      rewrite "$f" "$binary" "$source" "$source_rel" "$source_as" whole || exit 1
     done
     ;;
   *)

@@ -350,68 +350,44 @@ QList<Line8> lines8(QByteArrayView body)
     return lines;
 }
 
-// The NUL bytes of a line between two bytes that are not NUL: in UTF-16 text every Latin
-// character has one.
-qsizetype nulsAmidText(QByteArrayView raw)
-{
-    qsizetype n = 0;
-    for (qsizetype i = 1; i + 1 < raw.size(); ++i)
-        n += raw[i] == '\0' && raw[i - 1] != '\0' && raw[i + 1] != '\0';
-    return n;
-}
-
 // Which lines of 8-bit text are no text of it: UTF-16 lines among the 8-bit ones (appended by a
-// shell's ">>") and damage, which no setting reads, which do not decide whether the file is UTF-8
-// and which a change to another encoding leaves byte for byte.
+// shell's ">>") and damage, which a change to another encoding leaves byte for byte.
 // A line is one when it holds a NUL byte past those it begins with, is all NULs, or has the NULs
 // of a UTF-16 line end after it. So is a line that stands with one: a UTF-16 line whose characters
 // hold a line end's byte (U+4E0A is 0A 4E in little-endian order) reads in 8-bit text as several
-// lines, some without a NUL byte. What parts two lines of 8-bit text is a CR LF or a lone CR or
-// LF; what parts two UTF-16 lines is a CR or LF byte with a NUL on both sides (and in no byte
-// order one with no NUL beside it); what parts a UTF-16 line from 8-bit text is one of these, or
-// a lone CR or LF with a NUL on one side. So:
-// - after UTF-16 text (a line with NULs amid its text, or what such a line goes on into), a lone
-//   CR or LF with no NUL on either side is a character of the same UTF-16 line: the line after it
-//   is more of it, whatever it reads as;
-// - a line without NUL bytes that a lone CR or LF without NULs on both sides joins to such a line
-//   (before or after it) is one too, unless it is a line of settings (what a reader takes for
-//   8-bit text): whether a UTF-16 line begins after it or a line of 8-bit text ends there cannot
-//   be told, and a line of settings is read. (A NUL on one side only is the end of a UTF-16 line
-//   in one byte order and a character in the other: a Latin character then U+4E0A.)
-// A line the program wrote is the file's text.
+// lines, some without a NUL byte. What parts two lines of 8-bit text is a CR LF or a lone CR or LF;
+// what parts two UTF-16 lines is a CR or LF byte with a NUL on both sides; what parts a UTF-16 line
+// from 8-bit text is one of these, or a lone CR or LF with a NUL on one side. So a line without
+// NUL bytes that a lone CR or LF without NULs on both sides joins to such a line (before or after
+// it) is one too, unless it is a line of settings: those a reader takes for 8-bit text whatever
+// stands beside them, and decides the encoding by, so they are the file's text (and so is a line
+// the program wrote).
 QList<bool> unreadOf(const QList<Line8> &lines)
 {
     const qsizetype n = lines.size();
-    QList<bool> unread(n, false), text(n, false), sure(n, false);
+    QList<bool> unread(n, false), text(n, false);
     for (qsizetype i = 0; i < n; ++i) {
         const Line8 &l = lines.at(i);
         const QByteArrayView after = l.raw.sliced(leadingNuls(l.raw));
         unread[i] = !l.written && (after.contains('\0') || (after.isEmpty() && !l.raw.isEmpty()) || l.nuls > 0);
-        sure[i] = unread[i] && nulsAmidText(l.raw) >= 2;
         text[i] = l.written || (!unread[i] && settingsLine8(after, std::numeric_limits<qsizetype>::max()));
     }
-    // How line i and line i + 1 are joined: not at all (an end of 8-bit text, a CR LF, or a lone CR
-    // or LF with a NUL on both sides), by a lone CR or LF with a NUL on one side, or by one without.
-    enum class Join : char { None, OneNul, NoNul };
-    const auto join = [&](qsizetype i) {
+    // Whether line i and line i + 1 are joined: a lone CR or LF between them without a NUL on both
+    // sides (the byte before it, in the line or the NULs after the line before; the byte after it).
+    const auto joined = [&](qsizetype i) {
         const Line8 &l = lines.at(i);
         if (l.end != End8::Cr && l.end != End8::Lf)
-            return Join::None;
+            return false;
         const bool nulBefore = !l.raw.isEmpty() ? l.raw.back() == '\0' : i > 0 && lines.at(i - 1).nuls > 0;
         const bool nulAfter = l.nuls > 0 || lines.at(i + 1).raw.startsWith('\0');
-        return nulBefore && nulAfter ? Join::None : nulBefore || nulAfter ? Join::OneNul : Join::NoNul;
+        return !(nulBefore && nulAfter);
     };
     for (qsizetype i = 0; i + 1 < n; ++i) {
-        if (!unread.at(i) || lines.at(i + 1).written)
-            continue;
-        const Join j = join(i);
-        if (j == Join::NoNul && sure.at(i))
-            unread[i + 1] = sure[i + 1] = true;
-        else if (j != Join::None && !text.at(i + 1))
+        if (unread.at(i) && !text.at(i + 1) && joined(i))
             unread[i + 1] = true;
     }
     for (qsizetype i = n - 2; i >= 0; --i) {
-        if (unread.at(i + 1) && !unread.at(i) && !text.at(i) && join(i) != Join::None)
+        if (unread.at(i + 1) && !text.at(i) && joined(i))
             unread[i] = true;
     }
     return unread;
@@ -419,20 +395,17 @@ QList<bool> unreadOf(const QList<Line8> &lines)
 
 // Whether 8-bit text is UTF-8 (else it is Windows-1252): its lines of settings, keys of any
 // length, are valid UTF-8. What else it holds (blank lines, stray text, lines in UTF-16 among
-// the 8-bit ones and what they read as, damage) is no text of its encoding: decided line by
-// line, the next read of what a change leaves decides alike.
+// the 8-bit ones, whose bytes now and then make a line end, damage) is no text of its encoding:
+// decided line by line, the next read of what a change leaves decides alike.
 bool linesAreUtf8(QByteArrayView body)
 {
     if (validUtf8(body))
         return true;
-    const QList<Line8> lines = lines8(body);
-    const QList<bool> unread = body.contains('\0') ? unreadOf(lines) : QList<bool>(lines.size(), false);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArrayView text = lines.at(i).raw.sliced(leadingNuls(lines.at(i).raw));
-        if (!unread.at(i) && settingsLine8(text, std::numeric_limits<qsizetype>::max()) && !validUtf8(text))
-            return false;
-    }
-    return true;
+    bool valid = true;
+    eachLine8(body, [&](QByteArrayView text, qsizetype) {
+        valid = valid && (!settingsLine8(text, std::numeric_limits<qsizetype>::max()) || validUtf8(text));
+    });
+    return valid;
 }
 
 // The same for the UTF-16 reading of the given order (an odd last byte is no part of a line).

@@ -20,11 +20,11 @@
 //   the last that holds no NUL byte and is no piece of a UTF-16 line); an empty value keeps the key;
 // - CR LF, LF and lone CR all end a line; lines that are added end in CR LF;
 // - text is UTF-8 (a line with a NUL byte or no UTF-8, which no line of settings of such a file
-//   is, reads as Windows-1252); a file whose lines of settings (headers, keys and their values, comments: no
-//   control character) are not all valid UTF-8 is Windows-1252 (other lines, such as a stray
-//   line of text or a UTF-16 line among 8-bit ones, do not decide it); a file that begins with a
-//   UTF-16 byte-order mark (little- or big-endian, as Notepad saves "Unicode") is UTF-16 and is
-//   written back as UTF-16 with its mark;
+//   is, reads as Windows-1252); a file whose lines of settings (headers, keys and their values,
+//   comments: no control character) are not all valid UTF-8 is Windows-1252 (other lines, such
+//   as a stray line of text or a UTF-16 line among 8-bit ones, do not decide it); a file that
+//   begins with a UTF-16 byte-order mark (little- or big-endian, as Notepad saves "Unicode") is
+//   UTF-16 and is written back as UTF-16 with its mark;
 // - a file without a mark that holds NUL bytes is weighed whole: each reading (8-bit text, UTF-16
 //   of either order) by the bytes it reads as lines of settings (a comment, a header, a key of at
 //   most 64 characters and its value; no control character). When its 8-bit lines make more
@@ -51,7 +51,8 @@
 // text; when it cannot (or when its bytes would read back as UTF-8 with another meaning), the
 // whole file is written as UTF-8 with the same text. So no write changes what another key reads.
 // What is no text of the 8-bit file is written back byte for byte whatever its encoding becomes:
-// UTF-16 lines among its lines (and the lines without NUL bytes that pieces of them read as) and
+// UTF-16 lines among its lines (and the lines without NUL bytes that pieces of them read as, but
+// for one that reads as a line of settings or, in UTF-8, otherwise than in Windows-1252) and
 // damaged lines with NUL bytes. A UTF-8 file reads such a line as Windows-1252, so it reads the
 // same after the change.
 // And whatever is written reads back the same: a file without a mark whose new bytes a reader
