@@ -12,6 +12,9 @@ root=$1
 for tool in clang++ cmake ninja; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
 done
+# The copy's own build folder and the gate's own seed and scale, whatever the caller's are (CI
+# names its build folders).
+unset QUORVANE_FUZZ_BUILD_DIR FUZZ_GATE_SEED FUZZ_GATE_SCALE
 work=$(mktemp -d "${TMPDIR:-/tmp}/fuzz-gate.XXXXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
 project="$work/project of Zoë's"
