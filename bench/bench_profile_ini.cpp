@@ -64,26 +64,16 @@ QByteArray mixedOptIni(bool appended = true)
                                .arg(QChar(0xE9))));
 }
 
-// The same without the UTF-16 lines.
-void BM_ReadPlainWhole(benchmark::State &state)
+// Read whole: the file without the UTF-16 lines (0), and with them (1).
+void BM_ReadWhole(benchmark::State &state)
 {
-    const QByteArray bytes = mixedOptIni(false);
+    const QByteArray bytes = mixedOptIni(state.range(0) != 0);
     for (auto _ : state) {
         const IniDocument doc = IniDocument::fromBytes(bytes);
         benchmark::DoNotOptimize(doc.entries());
     }
 }
-BENCHMARK(BM_ReadPlainWhole)->Unit(benchmark::kMicrosecond);
-
-void BM_ReadMixedWhole(benchmark::State &state)
-{
-    const QByteArray bytes = mixedOptIni();
-    for (auto _ : state) {
-        const IniDocument doc = IniDocument::fromBytes(bytes);
-        benchmark::DoNotOptimize(doc.entries());
-    }
-}
-BENCHMARK(BM_ReadMixedWhole)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadWhole)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveMixedAsUtf8(benchmark::State &state)
 {

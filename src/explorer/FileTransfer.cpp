@@ -131,6 +131,24 @@ Result replacedMeanwhile(const QByteArray &target, const struct stat &out)
                   S_ISDIR(out.st_mode) ? EISDIR : EEXIST};
 }
 
+// Holds the file `path` names (a regular file, as `old` saw it) while a copy keeps it aside under
+// a temporary name, as the copy holds its own temporaries, so that no sweep of any process takes
+// it; `old` becomes what the descriptor is open on, to be checked against what comes out. A link
+// cannot be held (a sweep keeps one for a day), nor a file that cannot be opened.
+Fd holdAside(const QByteArray &path, struct stat *old)
+{
+    Fd held;
+    if (!S_ISREG(old->st_mode))
+        return held;
+    held.fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    struct stat opened {};
+    if (held.fd >= 0 && ::fstat(held.fd, &opened) == 0) {
+        *old = opened;
+        ::flock(held.fd, LOCK_SH | LOCK_NB);
+    }
+    return held;
+}
+
 QString canonicalOrClean(const QString &path)
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
@@ -737,18 +755,8 @@ Result Copier::copyOne(const QByteArray &source, const QByteArray &target, Into 
     // Where the file system can swap two names, what the name held (a file or a link: a folder
     // refuses the copy) waits under the temporary name until the copy under its name is found
     // whole: a copy changed at the last moment gives the name back what it held. Elsewhere (FAT)
-    // the name is simply given. A file waiting so is held, as the copy holds its own temporary,
-    // so that no sweep (of this process or another) takes it for one left by a killed copy; it is
-    // checked to be what comes out. (A link cannot be held: a sweep keeps one for a day.)
-    Fd oldLock;
-    if (replaces && S_ISREG(old.st_mode)) {
-        oldLock.fd = ::open(target.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        struct stat opened {};
-        if (oldLock.fd >= 0 && ::fstat(oldLock.fd, &opened) == 0) {
-            old = opened;
-            ::flock(oldLock.fd, LOCK_SH | LOCK_NB);
-        }
-    }
+    // the name is simply given. A file waiting so is held, and checked to be what comes out.
+    const Fd oldLock = replaces ? holdAside(target, &old) : Fd();
     const bool swapped = replaces && !S_ISDIR(old.st_mode)
         && ::renameat2(AT_FDCWD, written.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0;
     if (!swapped && ::rename(written.constData(), target.constData()) != 0) {
@@ -1346,16 +1354,8 @@ Result copyFolder(const QString &source, const QString &target, const Progress &
         // swap would take it away.
         if (p.kind == Pending::NewFolder || S_ISDIR(old.st_mode))
             return takeBack(replacedMeanwhile(to, old));
-        // The old file is held while it is kept aside, so that no sweep takes it; it is checked
-        // to be what comes out.
-        if (S_ISREG(old.st_mode)) {
-            n.oldLock.fd = ::open(to.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-            struct stat opened {};
-            if (n.oldLock.fd >= 0 && ::fstat(n.oldLock.fd, &opened) == 0) {
-                old = opened;
-                ::flock(n.oldLock.fd, LOCK_SH | LOCK_NB);
-            }
-        }
+        // The old file is held while it is kept aside; it is checked to be what comes out.
+        n.oldLock = holdAside(to, &old);
         const auto isOld = [&](const QByteArray &path, struct stat *out) {
             return ::lstat(path.constData(), out) == 0 && out->st_dev == old.st_dev && out->st_ino == old.st_ino
                 && (out->st_mode & S_IFMT) == (old.st_mode & S_IFMT);

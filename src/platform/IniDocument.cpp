@@ -294,105 +294,6 @@ qsizetype settingsBytes8(QByteArrayView body)
     return found;
 }
 
-// A line of 8-bit text as a read splits it (on CR LF, LF or a lone CR): its bytes without its
-// end, how it ends, and the NUL bytes after its end that are the high byte of a UTF-16 (little-
-// endian) line end among 8-bit lines: its last byte is one, or it is the LF after such a line's
-// CR. Other NULs after a line end begin the next line (a big-endian line's first high byte).
-enum class End8 : char { CrLf, Lf, Cr, None };
-struct Line8
-{
-    QByteArrayView raw;
-    End8 end = End8::None;
-    qsizetype nuls = 0;
-    bool written = false; // put there by a change
-};
-
-QList<Line8> lines8(QByteArrayView body)
-{
-    QList<Line8> lines;
-    const char *const begin = body.data();
-    const char *const stop = begin + body.size();
-    const char *nextCr = nullptr;
-    const char *nextLf = nullptr;
-    const auto find = [&](const char *from, char c) {
-        const void *at = std::memchr(from, c, size_t(stop - from));
-        return at ? static_cast<const char *>(at) : stop;
-    };
-    const char *p = begin;
-    while (p < stop) {
-        if (!nextCr || nextCr < p)
-            nextCr = find(p, '\r');
-        if (!nextLf || nextLf < p)
-            nextLf = find(p, '\n');
-        const char *eol = std::min(nextCr, nextLf);
-        Line8 line;
-        line.raw = QByteArrayView(p, eol - p);
-        if (eol == stop) {
-            line.end = End8::None;
-            p = stop;
-        } else if (*eol == '\n') {
-            line.end = End8::Lf;
-            p = eol + 1;
-        } else if (eol + 1 < stop && eol[1] == '\n') {
-            line.end = End8::CrLf;
-            p = eol + 2;
-        } else {
-            line.end = End8::Cr;
-            p = eol + 1;
-        }
-        const bool utf16End = line.raw.endsWith('\0') || (line.raw.isEmpty() && !lines.isEmpty() && lines.constLast().nuls > 0);
-        while (utf16End && line.end != End8::None && p < stop && *p == '\0') {
-            ++line.nuls;
-            ++p;
-        }
-        lines.append(line);
-    }
-    return lines;
-}
-
-// Which lines of 8-bit text are no text of it: UTF-16 lines among the 8-bit ones (appended by a
-// shell's ">>") and damage, which a change to another encoding leaves byte for byte.
-// A line is one when it holds a NUL byte past those it begins with, is all NULs, or has the NULs
-// of a UTF-16 line end after it. So is a line that stands with one: a UTF-16 line whose characters
-// hold a line end's byte (U+4E0A is 0A 4E in little-endian order) reads in 8-bit text as several
-// lines, some without a NUL byte. What parts two lines of 8-bit text is a CR LF or a lone CR or LF;
-// what parts two UTF-16 lines is a CR or LF byte with a NUL on both sides; what parts a UTF-16 line
-// from 8-bit text is one of these, or a lone CR or LF with a NUL on one side. So a line without
-// NUL bytes that a lone CR or LF without NULs on both sides joins to such a line (before or after
-// it) is one too, unless it is a line of settings: those a reader takes for 8-bit text whatever
-// stands beside them, and decides the encoding by, so they are the file's text (and so is a line
-// the program wrote).
-QList<bool> unreadOf(const QList<Line8> &lines)
-{
-    const qsizetype n = lines.size();
-    QList<bool> unread(n, false), text(n, false);
-    for (qsizetype i = 0; i < n; ++i) {
-        const Line8 &l = lines.at(i);
-        const QByteArrayView after = l.raw.sliced(leadingNuls(l.raw));
-        unread[i] = !l.written && (after.contains('\0') || (after.isEmpty() && !l.raw.isEmpty()) || l.nuls > 0);
-        text[i] = l.written || (!unread[i] && settingsLine8(after, std::numeric_limits<qsizetype>::max()));
-    }
-    // Whether line i and line i + 1 are joined: a lone CR or LF between them without a NUL on both
-    // sides (the byte before it, in the line or the NULs after the line before; the byte after it).
-    const auto joined = [&](qsizetype i) {
-        const Line8 &l = lines.at(i);
-        if (l.end != End8::Cr && l.end != End8::Lf)
-            return false;
-        const bool nulBefore = !l.raw.isEmpty() ? l.raw.back() == '\0' : i > 0 && lines.at(i - 1).nuls > 0;
-        const bool nulAfter = l.nuls > 0 || lines.at(i + 1).raw.startsWith('\0');
-        return !(nulBefore && nulAfter);
-    };
-    for (qsizetype i = 0; i + 1 < n; ++i) {
-        if (unread.at(i) && !text.at(i + 1) && joined(i))
-            unread[i + 1] = true;
-    }
-    for (qsizetype i = n - 2; i >= 0; --i) {
-        if (unread.at(i + 1) && !text.at(i) && joined(i))
-            unread[i] = true;
-    }
-    return unread;
-}
-
 // Whether 8-bit text is UTF-8 (else it is Windows-1252): its lines of settings, keys of any
 // length, are valid UTF-8. What else it holds (blank lines, stray text, lines in UTF-16 among
 // the 8-bit ones, whose bytes now and then make a line end, damage) is no text of its encoding:
@@ -591,16 +492,47 @@ IniDocument IniDocument::fromBytes(const QByteArray &bytes)
         }
         return doc;
     }
-    // A UTF-8 sequence never holds a CR or LF byte, so each line decodes as the whole file would
-    // (a U+FEFF at the start of a line included).
-    const QList<Line8> split = lines8(body);
-    doc.m_lines.reserve(split.size());
-    for (const Line8 &l : split) {
+    // Split on CR LF, LF or a lone CR. A UTF-8 sequence never holds either byte, so each line
+    // decodes as the whole file would (a U+FEFF at the start of a line included).
+    const char *const begin = body.data();
+    const char *const stop = begin + body.size();
+    const char *nextCr = nullptr;
+    const char *nextLf = nullptr;
+    const auto find = [&](const char *from, char c) {
+        const void *at = std::memchr(from, c, size_t(stop - from));
+        return at ? static_cast<const char *>(at) : stop;
+    };
+    const char *p = begin;
+    while (p < stop) {
+        if (!nextCr || nextCr < p)
+            nextCr = find(p, '\r');
+        if (!nextLf || nextLf < p)
+            nextLf = find(p, '\n');
+        const char *eol = std::min(nextCr, nextLf);
         Line line;
-        line.raw = l.raw.toByteArray();
+        line.raw = QByteArray(p, eol - p);
         line.text = doc.decodeLine(line.raw);
-        line.end = l.end == End8::CrLf ? End::CrLf : l.end == End8::Lf ? End::Lf : l.end == End8::Cr ? End::Cr : End::None;
-        line.nuls = l.nuls;
+        if (eol == stop) {
+            line.end = End::None;
+            p = stop;
+        } else if (*eol == '\n') {
+            line.end = End::Lf;
+            p = eol + 1;
+        } else if (eol + 1 < stop && eol[1] == '\n') {
+            line.end = End::CrLf;
+            p = eol + 2;
+        } else {
+            line.end = End::Cr;
+            p = eol + 1;
+        }
+        // NULs after the end of a line in UTF-16 (little-endian) among 8-bit lines (its last byte
+        // is one, or it is the LF after such a line's CR) are the high byte of its end; other
+        // NULs after a line end begin the next line (a big-endian line's first high byte).
+        const bool utf16End = line.raw.endsWith('\0') || (line.raw.isEmpty() && !doc.m_lines.isEmpty() && doc.m_lines.constLast().nuls > 0);
+        while (utf16End && line.end != End::None && p < stop && *p == '\0') {
+            ++line.nuls;
+            ++p;
+        }
         doc.m_lines.append(std::move(line));
     }
     return doc;
@@ -824,19 +756,51 @@ QByteArray IniDocument::encode(const QString &text, bool *ok) const
     return utf16Bytes(text, m_encoding == Encoding::Utf16Be);
 }
 
+// Which lines of 8-bit text are no text of it: UTF-16 lines among the 8-bit ones (appended by a
+// shell's ">>") and damage, which a change to another encoding leaves byte for byte.
+// A line is one when it holds a NUL byte past those it begins with, is all NULs, or has the NULs
+// of a UTF-16 line end after it. So is a line that stands with one: a UTF-16 line whose characters
+// hold a line end's byte (U+4E0A is 0A 4E in little-endian order) reads in 8-bit text as several
+// lines, some without a NUL byte. What parts two lines of 8-bit text is a CR LF or a lone CR or LF;
+// what parts two UTF-16 lines is a CR or LF byte with a NUL on both sides; what parts a UTF-16 line
+// from 8-bit text is one of these, or a lone CR or LF with a NUL on one side. So a line without
+// NUL bytes that a lone CR or LF without NULs on both sides joins to such a line (before or after
+// it) is one too, unless it is a line of settings: those a reader takes for 8-bit text whatever
+// stands beside them, and decides the encoding by, so they are the file's text (and so is a line
+// the program wrote).
 QList<bool> IniDocument::unreadLines() const
 {
+    const qsizetype n = m_lines.size();
+    QList<bool> unread(n, false), text(n, false);
     // Without a NUL byte every line is the file's text.
     const bool nul = std::any_of(m_lines.cbegin(), m_lines.cend(), [](const Line &l) { return l.nuls > 0 || l.raw.contains('\0'); });
     if (isUtf16() || isUnknown() || !nul)
-        return QList<bool>(m_lines.size(), false);
-    QList<Line8> lines;
-    lines.reserve(m_lines.size());
-    for (const Line &l : m_lines) {
-        const End8 end = l.end == End::CrLf ? End8::CrLf : l.end == End::Lf ? End8::Lf : l.end == End::Cr ? End8::Cr : End8::None;
-        lines.append({QByteArrayView(l.raw), end, l.nuls, l.written});
+        return unread;
+    for (qsizetype i = 0; i < n; ++i) {
+        const Line &l = m_lines.at(i);
+        const QByteArrayView after = QByteArrayView(l.raw).sliced(leadingNuls(l.raw));
+        unread[i] = !l.written && (after.contains('\0') || (after.isEmpty() && !l.raw.isEmpty()) || l.nuls > 0);
+        text[i] = l.written || (!unread[i] && settingsLine8(after, std::numeric_limits<qsizetype>::max()));
     }
-    return unreadOf(lines);
+    // Whether line i and line i + 1 are joined: a lone CR or LF between them without a NUL on both
+    // sides (the byte before it, in the line or the NULs after the line before; the byte after it).
+    const auto joined = [&](qsizetype i) {
+        const Line &l = m_lines.at(i);
+        if (l.end != End::Cr && l.end != End::Lf)
+            return false;
+        const bool nulBefore = !l.raw.isEmpty() ? l.raw.back() == '\0' : i > 0 && m_lines.at(i - 1).nuls > 0;
+        const bool nulAfter = l.nuls > 0 || m_lines.at(i + 1).raw.startsWith('\0');
+        return !(nulBefore && nulAfter);
+    };
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        if (unread.at(i) && !text.at(i + 1) && joined(i))
+            unread[i + 1] = true;
+    }
+    for (qsizetype i = n - 2; i >= 0; --i) {
+        if (unread.at(i + 1) && !text.at(i) && joined(i))
+            unread[i] = true;
+    }
+    return unread;
 }
 
 // The text as UTF-8: every line of it written anew from its text. A line that is no text of it
